@@ -1,0 +1,50 @@
+# reel_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable, run by ctest under the offscreen Qt platform.
+# The shared test main creates a QApplication and points AppDir at a fresh
+# temporary folder, so no test writes beside the build output.
+function(reel_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} reel_testmain)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;LC_ALL=C.UTF-8")
+endfunction()
+
+# reel_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dir>)
+# A fuzz target defines LLVMFuzzerTestOneInput. With REELSTACKER_FUZZ (clang)
+# it becomes a libFuzzer binary; otherwise it is linked with a small driver
+# that replays the seed corpus plus a few thousand mutated inputs, and runs as
+# an ordinary ctest so the target keeps building and holding.
+function(reel_add_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+  if(REELSTACKER_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/FuzzDriver.cpp)
+    add_test(NAME ${name} COMMAND ${name} ${F_CORPUS})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  endif()
+endfunction()
+
+# reel_add_test_folder(<prefix> LIBS <targets...>)
+# Every tst_<name>.cpp in the calling folder becomes the test <prefix>_<name>.
+# Shared helper sources of the folder (no tst_ prefix) go into HELPERS.
+function(reel_add_test_folder prefix)
+  cmake_parse_arguments(F "" "" "LIBS;HELPERS" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(src ${_tests})
+    get_filename_component(n ${src} NAME_WE)
+    string(REGEX REPLACE "^tst_" "" n ${n})
+    reel_add_test(${prefix}_${n} SOURCES ${src} ${F_HELPERS} LIBS ${F_LIBS})
+  endforeach()
+endfunction()

@@ -1,0 +1,16 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252 ("ANSI") text at file boundaries. Every 8-bit text the program
+// reads or writes (catalogue files, CSV, old lists, scripts, templates) goes
+// through these two functions; in memory text is always QString.
+namespace Cp1252 {
+QString decode(const char *data, qsizetype size);
+inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+// Characters with no Windows-1252 code become '?', as the Windows ANSI
+// conversion does.
+QByteArray encode(const QString &text);
+// Appends the encoding of text to out (no allocation for pure ASCII beyond out's growth).
+void encodeAppend(const QString &text, QByteArray &out);
+}
