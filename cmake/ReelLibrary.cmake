@@ -1,0 +1,16 @@
+# reel_add_library(<name> LIBS <targets...>)
+# A static library of every .cpp/.h in the calling folder (not below it).
+# Does nothing while the folder has no sources yet.
+function(reel_add_library name)
+  cmake_parse_arguments(L "" "" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(ex ${L_EXCLUDE})
+    list(FILTER _src EXCLUDE REGEX ".*/${ex}$")
+  endforeach()
+  if(NOT _src)
+    return()
+  endif()
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_LIBS})
+endfunction()
