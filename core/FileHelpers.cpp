@@ -1,0 +1,72 @@
+#include "core/FileHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+
+qint64 GetFileSize64(const QString &path)
+{
+    if (path.isEmpty())
+        return -1;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (name.contains(u'*') || name.contains(u'?')) {
+        const QFileInfoList matches = info.dir().entryInfoList(
+            {name}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        if (matches.isEmpty())
+            return -1;
+        return matches.first().isDir() ? 0 : matches.first().size();
+    }
+    if (!info.exists())
+        return -1;
+    return info.isDir() ? 0 : info.size();
+}
+
+void AddFileSizeText(const QString &path, bool joinAsText, QString &sizeText, int unit, int &fileCount)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;
+    qint64 size = info.isDir() ? 0 : info.size();
+    if (unit <= 0)
+        size = size / 1024 / 1024;
+    else if (unit == 1)
+        size = size / 1024;
+
+    if (sizeText.isEmpty()) {
+        sizeText = QString::number(size);
+    } else if (joinAsText) {
+        sizeText = sizeText + u'+' + QString::number(size);
+    } else {
+        bool ok = false;
+        const qint64 old = sizeText.toLongLong(&ok);
+        if (ok)
+            sizeText = QString::number(old + size);
+    }
+    ++fileCount;
+}
+
+QString DetectPictureExt(const QByteArray &head, const QString &pngExt, const QString &jpegExt,
+                         const QString &gifExt)
+{
+    const QByteArray first = head.left(10);
+    if (first.contains("PNG"))
+        return pngExt;
+    // A JPEG carries "JFIF" only when it starts with that block; one that
+    // starts with an Exif block (most camera pictures) still opens with the
+    // start-of-image bytes.
+    if (first.contains("JFIF") || first.startsWith("\xFF\xD8\xFF"))
+        return jpegExt;
+    if (first.contains("GIF"))
+        return gifExt;
+    return QString();
+}
+
+void DetectPictureExt(QIODevice &stream, const QString &pngExt, const QString &jpegExt, QString &result,
+                      const QString &gifExt)
+{
+    QByteArray head;
+    if (stream.seek(0))
+        head = stream.read(10);
+    result = DetectPictureExt(head, pngExt, jpegExt, gifExt);
+}

@@ -1,0 +1,223 @@
+#include "core/TMovie.h"
+
+#include "core/CatalogStream.h"
+#include "core/FileHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Slot of each field index in the packed text, -1 for integer fields.
+constexpr std::array<int, FieldCount> makeSlots()
+{
+    std::array<int, FieldCount> result{};
+    int next = 0;
+    for (int i = 0; i < FieldCount; ++i)
+        result[i] = IsIntegerField(i) ? -1 : next++;
+    return result;
+}
+constexpr std::array<int, FieldCount> kSlot = makeSlots();
+static_assert(kSlot[FieldCount - 1] == TextFieldCount - 1);
+
+// The fields of a record in file order: field 18 follows field 50.
+constexpr std::array<int, FieldCount> kFileOrder = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26,
+    27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 18};
+
+qint32 *intMember(TMovie &m, int index)
+{
+    switch (index) {
+    case fieldNummer: return &m.Nummer;
+    case fieldJahr: return &m.Jahr;
+    case fieldGroesse: return &m.Groesse;
+    case fieldDisks: return &m.Disks;
+    case fieldFSK: return &m.FSK;
+    case fieldStaffelnummer: return &m.Staffelnummer;
+    case fieldEpisodennummer: return &m.Episodennummer;
+    case fieldRegionCode: return &m.RegionCode;
+    default: return nullptr;
+    }
+}
+
+}
+
+TMovie::TMovie() = default;
+TMovie::~TMovie() = default;
+
+int TMovie::textSlot(int index)
+{
+    return (index >= 0 && index < FieldCount) ? kSlot[index] : -1;
+}
+
+QStringView TMovie::TextField(int index) const
+{
+    const int slot = textSlot(index);
+    if (slot < 0)
+        return {};
+    const quint32 start = slot == 0 ? 0 : m_end[slot - 1];
+    return QStringView(m_text).mid(start, m_end[slot] - start);
+}
+
+void TMovie::setText(int slot, QStringView value)
+{
+    const quint32 start = slot == 0 ? 0 : m_end[slot - 1];
+    const quint32 oldLength = m_end[slot] - start;
+    if (QStringView(m_text).mid(start, oldLength) == value)
+        return;
+    m_text.replace(qsizetype(start), qsizetype(oldLength), value.data(), value.size());
+    const qint64 delta = qint64(value.size()) - qint64(oldLength);
+    for (int i = slot; i < TextFieldCount; ++i)
+        m_end[i] = quint32(qint64(m_end[i]) + delta);
+}
+
+QString TMovie::GetField(int index) const
+{
+    if (index < 0 || index >= FieldCount)
+        return QString();
+    if (IsIntegerField(index)) {
+        const qint32 v = GetIntField(index);
+        if (v == -1 && index != fieldNummer)
+            return QString();
+        return QString::number(v);
+    }
+    return TextField(index).toString();
+}
+
+void TMovie::SetField(int index, const QString &value)
+{
+    if (index == PictureFieldIndex) {
+        PictureFile = value;
+        return;
+    }
+    if (qint32 *p = intMember(*this, index)) {
+        bool ok = false;
+        const int v = value.toInt(&ok, 10);
+        *p = ok ? v : 0;
+        return;
+    }
+    const int slot = textSlot(index);
+    if (slot >= 0)
+        setText(slot, value);
+}
+
+QString TMovie::GetFieldByName(const QString &name) const
+{
+    return GetField(FieldIndexOfName(name));
+}
+
+void TMovie::SetFieldByName(const QString &name, const QString &value)
+{
+    const int index = FieldIndexOfName(name);
+    // An unknown name writes nothing, not even the cover (index 99).
+    if (index >= 0)
+        SetField(index, value);
+}
+
+qint32 TMovie::GetIntField(int index) const
+{
+    if (const qint32 *p = intMember(const_cast<TMovie &>(*this), index))
+        return *p;
+    return -1;
+}
+
+void TMovie::Assign(const TMovie &source, bool withNumber)
+{
+    if (&source == this)
+        return;
+    m_text = source.m_text;
+    m_end = source.m_end;
+    if (withNumber)
+        Nummer = source.Nummer;
+    Jahr = source.Jahr;
+    Groesse = source.Groesse;
+    Disks = source.Disks;
+    FSK = source.FSK;
+    Staffelnummer = source.Staffelnummer;
+    Episodennummer = source.Episodennummer;
+    RegionCode = source.RegionCode;
+    PictureFile = source.PictureFile;
+    // A source without a stored picture leaves the film's own picture alone.
+    if (source.HasPicture())
+        Picture = source.Picture;
+}
+
+bool TMovie::IsIncluded(int mode) const
+{
+    switch (mode) {
+    case 1: return IsCurrent;
+    case 2: return SameMedium;
+    case 3: return IsLent;
+    default: return true;
+    }
+}
+
+qint64 TMovie::GetPictureSize(const QString &folder) const
+{
+    if (PictureFile.isEmpty())
+        return 0;
+    if (HasPicture())
+        return Picture.size();
+    // Linked covers are relative to the catalogue's folder; the callers rely
+    // on that folder being the current one afterwards.
+    if (!folder.isEmpty())
+        QDir::setCurrent(folder);
+    return GetFileSize64(QFileInfo(PictureFile).absoluteFilePath());
+}
+
+bool TMovie::LoadFromStream(CatalogReader &stream)
+{
+    struct Raw {
+        const char *bytes;
+        qint32 length;
+    };
+    std::array<Raw, TextFieldCount> raw{};
+    qsizetype total = 0;
+    for (int index : kFileOrder) {
+        if (qint32 *p = intMember(*this, index)) {
+            if (!stream.ReadInt(*p))
+                return false;
+        } else {
+            Raw &r = raw[kSlot[index]];
+            if (!stream.ReadRawString(r.bytes, r.length))
+                return false;
+            total += r.length;
+        }
+    }
+    QString reserved, pictureFile;
+    qint32 pictureSize = 0;
+    QByteArray picture;
+    if (!stream.ReadString(reserved) || !stream.ReadString(pictureFile) || !stream.ReadInt(pictureSize)
+        || !stream.ReadBytes(picture, pictureSize))
+        return false;
+
+    // One allocation for all text fields.
+    QString text(total, Qt::Uninitialized);
+    quint32 pos = 0;
+    for (int slot = 0; slot < TextFieldCount; ++slot) {
+        CatalogReader::DecodeInto(raw[slot].bytes, raw[slot].length, text.data() + pos);
+        pos += quint32(raw[slot].length);
+        m_end[slot] = pos;
+    }
+    m_text = std::move(text);
+    Reserved = std::move(reserved);
+    PictureFile = std::move(pictureFile);
+    Picture = std::move(picture);
+    return true;
+}
+
+void TMovie::SaveToStream(CatalogWriter &stream) const
+{
+    for (int index : kFileOrder) {
+        if (IsIntegerField(index)) {
+            stream.WriteInt(GetIntField(index));
+        } else {
+            const QStringView v = TextField(index);
+            stream.WriteString(v);
+        }
+    }
+    stream.WriteString(Reserved);
+    stream.WriteString(PictureFile);
+    stream.WriteInt(qint32(Picture.size()));
+    stream.WriteBytes(Picture);
+}

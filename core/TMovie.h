@@ -1,0 +1,151 @@
+#pragma once
+#include "core/FieldTables.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <memory>
+
+class CatalogReader;
+class CatalogWriter;
+
+// The text fields of a film: accessor name and field index. Every field that
+// is not an integer field (see IsIntegerField) is listed here, in index order.
+#define REEL_TEXT_FIELDS(X)                                                                   \
+    X(MedienLabel, fieldMedienLabel) X(Titel, fieldTitel) X(OriginalTitel, fieldOriginalTitel) \
+    X(Land, fieldLand) X(Codec, fieldCodec) X(Aufloesung, fieldAufloesung)                     \
+    X(Sprache, fieldSprache) X(Laenge, fieldLaenge) X(Regie, fieldRegie)                       \
+    X(Darsteller, fieldDarsteller) X(Stand, fieldStand) X(Info, fieldInfo)                     \
+    X(Genre, fieldGenre) X(VerliehenAn, fieldVerliehenAn) X(VerliehenSeit, fieldVerliehenSeit) \
+    X(SchonGesehen, fieldSchonGesehen) X(BildQualitaet, fieldBildQualitaet)                    \
+    X(TonQualitaet, fieldTonQualitaet) X(Rating, fieldRating) X(Inhalt, fieldInhalt)           \
+    X(Kommentar, fieldKommentar) X(Status, fieldStatus) X(Serientitel, fieldSerientitel)       \
+    X(Episodentitel, fieldEpisodentitel) X(Untertitel, fieldUntertitel)                        \
+    X(Sprachen, fieldSprachen) X(Bildformate, fieldBildformate) X(Tonformate, fieldTonformate) \
+    X(Extras, fieldExtras) X(Drehbuch, fieldDrehbuch) X(Kamera, fieldKamera)                   \
+    X(Studio, fieldStudio) X(Verleih, fieldVerleih) X(Musik, fieldMusik)                       \
+    X(Website, fieldWebsite) X(EAN, fieldEAN) X(TerminKino, fieldTerminKino)                   \
+    X(TerminVerkauf, fieldTerminVerkauf) X(TerminVerleih, fieldTerminVerleih)                  \
+    X(Case, fieldCase) X(AlternativTitel, fieldAlternativTitel) X(Medientyp, fieldMedientyp)   \
+    X(CoverVorhanden, fieldCoverVorhanden)
+
+inline constexpr int TextFieldCount = FieldCount - 8;
+
+// One film of a catalogue: 51 stored fields addressed by index 0..50, a cover
+// (linked file or picture stored in the catalogue) and a few flags that only
+// printing uses.
+//
+// The eight integer fields are plain members. The 43 text fields live packed
+// in one string (a catalogue of 100,000 films would otherwise spend most of
+// its memory on empty string headers); read them with GetField or the named
+// getters (Titel(), Inhalt(), ...), write them with SetField or the named
+// setters (SetTitel(...), ...).
+//
+// Films are shared: catalogue lists and windows hold them through TMoviePtr,
+// and a film is released when the last holder lets go.
+class TMovie
+{
+public:
+    TMovie();
+    ~TMovie();
+    TMovie(const TMovie &) = delete;
+    TMovie &operator=(const TMovie &) = delete;
+
+    // --- integer fields (index 0, 5, 6, 9, 22, 28, 30, 43) ---
+    qint32 Nummer = 0;
+    qint32 Jahr = 0;
+    qint32 Groesse = 0;
+    qint32 Disks = 0;
+    qint32 FSK = 0;
+    qint32 Staffelnummer = 0;
+    qint32 Episodennummer = 0;
+    qint32 RegionCode = 0;
+
+    // --- cover ---
+    // Linked cover: path of the picture file (absolute or relative to the
+    // catalogue's folder). Stored cover: only its extension with the dot.
+    // Empty: no cover. Pseudo field index 99.
+    QString PictureFile;
+    // The stored cover, byte for byte the imported file; empty when the cover
+    // is linked or there is none.
+    QByteArray Picture;
+    bool HasPicture() const { return !Picture.isEmpty(); }
+
+    // Kept in the catalogue file; nothing else uses it, Assign leaves it.
+    QString Reserved;
+
+    // --- not stored: set by the printing code ---
+    bool IsCurrent = false;
+    bool SameMedium = false;
+    bool IsLent = false;
+    qint32 DiskNr = 0;
+    qint32 DisksGesamt = 0;
+
+    // --- text fields by name ---
+#define REEL_DECLARE_TEXT_ACCESSORS(name, index)                                  \
+    QString name() const { return GetField(index); }                              \
+    void Set##name(const QString &value) { SetField(index, value); }
+    REEL_TEXT_FIELDS(REEL_DECLARE_TEXT_ACCESSORS)
+#undef REEL_DECLARE_TEXT_ACCESSORS
+
+    // --- field access ---
+    // Text of a field: integer fields as decimal text (-1 reads as empty text,
+    // except for Nummer); empty for any index outside 0..50 (also 99).
+    QString GetField(int index) const;
+    // Integer fields take the text's value (0 when it is not an integer);
+    // text fields take the text unchanged; 99 sets PictureFile; others nothing.
+    void SetField(int index, const QString &value);
+    // Access through FieldList(), name compared without case; unknown names
+    // read as empty text and write nothing.
+    QString GetFieldByName(const QString &name) const;
+    void SetFieldByName(const QString &name, const QString &value);
+    // Value of an integer field; -1 for every other index.
+    qint32 GetIntField(int index) const;
+    // View of a text field's characters without a copy; valid until the film
+    // changes. Empty for integer fields and indices outside 0..50.
+    QStringView TextField(int index) const;
+
+    // Copies every stored field, PictureFile and (when the source has one)
+    // the stored picture; Nummer only with withNumber. Reserved and the
+    // printing flags stay.
+    void Assign(const TMovie &source, bool withNumber);
+
+    // Print selection: 1 IsCurrent, 2 SameMedium, 3 IsLent, otherwise true.
+    bool IsIncluded(int mode) const;
+
+    // Bytes of the cover: 0 without cover, the stored picture's size, or the
+    // linked file's size (-1 when missing). A relative link is resolved
+    // against folder, which then becomes the current directory.
+    qint64 GetPictureSize(const QString &folder) const;
+
+    // One catalogue record. LoadFromStream returns false when the record is
+    // incomplete; the film's content is then unspecified.
+    bool LoadFromStream(CatalogReader &stream);
+    void SaveToStream(CatalogWriter &stream) const;
+
+private:
+    static int textSlot(int index);
+    void setText(int slot, QStringView value);
+
+    // All text fields one after another; m_end[i] is where slot i ends.
+    QString m_text;
+    std::array<quint32, TextFieldCount> m_end{};
+};
+
+using TMoviePtr = std::shared_ptr<TMovie>;
+
+// How a field sorts: integer fields as numbers, other fields 0..50 as text,
+// anything else not at all.
+enum class TSortKind { Integer, Text, None };
+TSortKind FieldSortKind(int index);
+
+// Compares two films on the current sort field (set by
+// TMovieList::SortByField): numbers as signed integers, text ignoring case by
+// the user's locale collation, an empty text before any other. Negative, 0 or
+// positive.
+int CompareMovies(const TMovie *a, const TMovie *b);
+// The process-wide current sort field; only the GUI thread sorts.
+int CurrentSortField();
+void SetCurrentSortField(int index);

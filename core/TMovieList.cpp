@@ -1,0 +1,258 @@
+#include "core/TMovieList.h"
+
+#include "core/CatalogStream.h"
+#include "core/Exception.h"
+#include "core/MovieSort.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+#include <new>
+
+namespace {
+
+// The program maker's part of the header: a fixed 25-character host name.
+constexpr char kMaker[] = "www.reelstacker-films.net";
+static_assert(sizeof(kMaker) - 1 == 25);
+constexpr char kVersion20[] = " QX20 Reelstacker 2.0.x ";
+constexpr char kVersion12[] = " QX12 Reelstacker 1.2.x ";
+static_assert(sizeof(kVersion20) - 1 == 24 && sizeof(kVersion12) - 1 == 24);
+
+QString loadPrefix(const QString &fileName)
+{
+    return QStringLiteral("Die Datei \"%1\" kann nicht geladen werden: ").arg(fileName);
+}
+
+QString savePrefix(const QString &fileName)
+{
+    return QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(fileName);
+}
+
+// Why a file could not be opened, in the user's language.
+QString openFailure(const QFileDevice &file, const QString &fileName, bool forWriting)
+{
+    const QFileInfo info(fileName);
+    if (!forWriting && !info.exists())
+        return QStringLiteral("Die Datei existiert nicht.");
+    if (info.isDir())
+        return QStringLiteral("Der Name bezeichnet einen Ordner.");
+    if (forWriting && !info.absoluteDir().exists())
+        return QStringLiteral("Der Ordner existiert nicht.");
+    if (file.error() == QFileDevice::PermissionsError
+        || (info.exists() && (forWriting ? !info.isWritable() : !info.isReadable())))
+        return QStringLiteral("Zugriff verweigert.");
+    return QStringLiteral("Die Datei kann nicht geöffnet werden (%1).").arg(file.errorString());
+}
+
+QString writeFailure(const QFileDevice &file)
+{
+    if (file.error() == QFileDevice::ResourceError)
+        return QStringLiteral("Nicht genügend Speicherplatz (%1).").arg(file.errorString());
+    return QStringLiteral("Schreibfehler (%1).").arg(file.errorString());
+}
+
+}
+
+namespace CatalogHeader {
+QByteArray Version20()
+{
+    return QByteArray(kVersion20) + kMaker;
+}
+QByteArray Version12()
+{
+    return QByteArray(kVersion12) + kMaker;
+}
+}
+
+TMovieList::TMovieList()
+{
+    Properties.Clear();
+}
+
+TMovieList::~TMovieList() = default;
+
+TMoviePtr TMovieList::SharedOf(const TMovie *movie) const
+{
+    const int i = IndexOf(movie);
+    return i < 0 ? TMoviePtr() : m_items.at(i);
+}
+
+int TMovieList::Add(TMoviePtr movie)
+{
+    m_items.append(std::move(movie));
+    return int(m_items.size() - 1);
+}
+
+void TMovieList::Insert(int index, TMoviePtr movie)
+{
+    m_items.insert(index, std::move(movie));
+}
+
+void TMovieList::Delete(int index)
+{
+    m_items.removeAt(index);
+}
+
+int TMovieList::Remove(const TMovie *movie)
+{
+    const int i = IndexOf(movie);
+    if (i >= 0)
+        m_items.removeAt(i);
+    return i;
+}
+
+int TMovieList::IndexOf(const TMovie *movie) const
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items.at(i).get() == movie)
+            return int(i);
+    return -1;
+}
+
+void TMovieList::Exchange(int i, int j)
+{
+    m_items.swapItemsAt(i, j);
+}
+
+void TMovieList::Move(int from, int to)
+{
+    m_items.move(from, to);
+}
+
+void TMovieList::Clear()
+{
+    m_items.clear();
+}
+
+void TMovieList::LoadFromFile(const QString &fileName)
+{
+    QByteArray data;
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Exception(loadPrefix(fileName) + openFailure(file, fileName, false));
+        try {
+            data = file.readAll();
+        } catch (const std::bad_alloc &) {
+            throw Exception(loadPrefix(fileName) + QStringLiteral("Nicht genügend Arbeitsspeicher."));
+        }
+        if (file.error() != QFileDevice::NoError)
+            throw Exception(loadPrefix(fileName) + QStringLiteral("Lesefehler (%1).").arg(file.errorString()));
+    }
+
+    CatalogReader reader(data.constData(), data.size());
+    const QByteArray header = data.left(CatalogHeader::Size);
+    if (header != CatalogHeader::Version20() && header != CatalogHeader::Version12())
+        throw Exception(loadPrefix(fileName) + QStringLiteral("Die Datei-Version konnte nicht erkannt werden."));
+    char skip[CatalogHeader::Size];
+    reader.Read(skip, CatalogHeader::Size);
+
+    try {
+        Properties.LoadFromStream(reader);
+    } catch (const Exception &e) {
+        throw Exception(loadPrefix(fileName) + e.Message());
+    }
+
+    // A record cut short (or one that does not fit in memory) ends the
+    // catalogue; every complete record before it stays.
+    try {
+        while (!reader.AtEnd()) {
+            auto movie = std::make_shared<TMovie>();
+            if (!movie->LoadFromStream(reader))
+                break;
+            m_items.append(std::move(movie));
+        }
+    } catch (const std::bad_alloc &) {
+    }
+}
+
+void TMovieList::SaveToFile(const QString &fileName) const
+{
+    // The new catalogue goes to a temporary file beside the old one and
+    // replaces it only once it is complete: a full disk or a failing device
+    // must never cost the user the catalogue they had.
+    QSaveFile file(fileName);
+    const QFileInfo info(fileName);
+    if ((info.exists() && !info.isWritable()) || !file.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden. %2")
+                                .arg(fileName, openFailure(file, fileName, true)));
+    try {
+        CatalogWriter writer(&file);
+        writer.WriteBytes(CatalogHeader::Version20());
+        Properties.SaveToStream(writer);
+        for (const TMoviePtr &movie : m_items)
+            movie->SaveToStream(writer);
+        writer.Flush();
+    } catch (const Exception &) {
+        const QString cause = writeFailure(file);
+        file.cancelWriting();
+        throw Exception(savePrefix(fileName) + cause);
+    } catch (const std::bad_alloc &) {
+        file.cancelWriting();
+        throw Exception(savePrefix(fileName) + QStringLiteral("Nicht genügend Arbeitsspeicher."));
+    }
+    if (!file.commit())
+        throw Exception(savePrefix(fileName) + writeFailure(file));
+}
+
+void TMovieList::SortByField(int fieldIndex)
+{
+    SortMoviesByField(m_items, fieldIndex);
+}
+
+TMovie *TMovieList::FindByNumber(qint32 number) const
+{
+    for (const TMoviePtr &m : m_items)
+        if (m->Nummer == number)
+            return m.get();
+    return nullptr;
+}
+
+void TMovieList::AddFromList(TMovieList *other)
+{
+    if (!other || other->IsEmpty())
+        return;
+    other->SortByField(fieldNummer);
+    // A snapshot, so that merging a list into itself copies each film once.
+    const QList<TMoviePtr> sources = other->m_items;
+    for (const TMoviePtr &source : sources) {
+        auto movie = std::make_shared<TMovie>();
+        qint32 number = source->Nummer;
+        if (number <= 0 || FindByNumber(number))
+            number = GetMaxNumber() + 1;
+        movie->Nummer = number;
+        movie->Assign(*source, false);
+        m_items.append(std::move(movie));
+    }
+}
+
+TMovie *TMovieList::AddNew()
+{
+    m_items.append(std::make_shared<TMovie>());
+    return m_items.last().get();
+}
+
+qint32 TMovieList::GetMaxNumber()
+{
+    SortByField(fieldNummer);
+    return m_items.isEmpty() ? 0 : m_items.last()->Nummer;
+}
+
+void CollectFieldValues(const TMovieList &list, QStringList &target, int fieldIndex, Qt::CaseSensitivity cs)
+{
+    target.clear();
+    QSet<QString> seen;
+    for (const TMoviePtr &movie : list) {
+        const QString value = movie->GetField(fieldIndex);
+        if (value.isEmpty())
+            continue;
+        const QString key = cs == Qt::CaseInsensitive ? value.toCaseFolded() : value;
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        target.append(value);
+    }
+}
