@@ -1,0 +1,168 @@
+#include "window/grid/IndexFilter.h"
+#include "window/grid/TFilterCondition.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FilterCase {
+    const char *condition;
+    const char *cell;
+    bool shown;
+};
+
+void PrintTo(const FilterCase &c, std::ostream *os)
+{
+    *os << "condition \"" << c.condition << "\" cell \"" << c.cell << "\"";
+}
+
+class FilterTable : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterTable, MatchesCell)
+{
+    const FilterCase &c = GetParam();
+    const TFilterCondition condition(QString::fromUtf8(c.condition));
+    EXPECT_EQ(condition.Matches(QString::fromUtf8(c.cell)), c.shown);
+}
+
+const QString Sonstige = *IndexButtonCondition(28);
+
+INSTANTIATE_TEST_SUITE_P(Language, FilterTable, ::testing::Values(
+    // patterns match the whole cell, case ignored
+    FilterCase{"A*", "Alien", true},
+    FilterCase{"A*", "apocalypse now", true},
+    FilterCase{"A*", "Batman", false},
+    FilterCase{"A*", "", false},
+    FilterCase{"alien", "ALIEN", true},
+    FilterCase{"alien", "Aliens", false},
+    FilterCase{"?lien", "Alien", true},
+    FilterCase{"?lien", "lien", false},
+    FilterCase{"*a*b*", "xAyBz", true},
+    FilterCase{"*a*b*", "xByAz", false},
+    FilterCase{"**", "", true},
+    FilterCase{"*", "anything", true},
+    FilterCase{"", "", true},
+    FilterCase{"", "x", false},
+    // a leading "=" is dropped, blanks around operators too
+    FilterCase{"=*Stern*", "Krieg der Sterne", true},
+    FilterCase{"  = *Stern*  ", "Krieg der Sterne", true},
+    FilterCase{"=", "12", false},
+    // "\" makes the next character literal
+    FilterCase{"\\*", "*", true},
+    FilterCase{"\\*", "x", false},
+    FilterCase{"Was\\?", "Was?", true},
+    FilterCase{"Was\\?", "Wasx", false},
+    FilterCase{"*\\\\*", "C:\\Filme", true},
+    // "!" negates the part
+    FilterCase{"!A*", "Batman", true},
+    FilterCase{"!A*", "alien", false},
+    FilterCase{"!A*", "", true},
+    FilterCase{"*Hilfe!", "Hilfe!", true},
+    // and/or strictly from left to right
+    FilterCase{"A* | B*", "Batman", true},
+    FilterCase{"A*;B*", "Alien", true},
+    FilterCase{"A*^B*", "Cobra", false},
+    FilterCase{"A* & *n", "Alien", true},
+    FilterCase{"A* & *n", "Aliens", false},
+    FilterCase{"A* | B* & *n", "Alien", true},     // (A or B) and ends with n
+    FilterCase{"A* | B* & *n", "Batmax", false},
+    FilterCase{"B* & *x | A*", "Alien", true},     // (B and x) or A
+    // comparisons: numbers first
+    FilterCase{">=16", "16", true},
+    FilterCase{">=16", "18", true},
+    FilterCase{">=16", "12", false},
+    FilterCase{">= 16", "6", false},                // blanks after "=" are dropped
+    FilterCase{">16", "16", false},
+    FilterCase{"<100", "95", true},
+    FilterCase{"<100", "100", false},
+    FilterCase{"<=100", "100", true},
+    FilterCase{"> 5", "7", true},                   // the operand starts after blanks
+    FilterCase{">5 Filme", "7", true},              // and ends at the next blank
+    FilterCase{">\"5\"", "7", true},                // quotes around it are dropped
+    FilterCase{">1,5", "2", true},
+    FilterCase{"<1,5", "1,25", true},
+    FilterCase{">999", "1.000", true},               // thousands separators ignored
+    FilterCase{"<-1", "-3", true},
+    // then dates
+    FilterCase{">01.01.2000", "31.12.1999", false},
+    FilterCase{">01.01.2000", "2.1.2000", true},
+    FilterCase{"<=1.1.2000", "01.01.2000", true},
+    // then texts, case ignored
+    FilterCase{"<M*", "Alien", true},
+    FilterCase{"<M*", "matrix", false},
+    FilterCase{"<M*", "M", true},
+    FilterCase{">m", "Zorro", true},
+    FilterCase{">", "x", true},
+    FilterCase{">", "", false},
+    // "&" inside the search text splits it
+    FilterCase{"=*Tom & Jerry*", "Jerry und Tom", true},
+    FilterCase{"=*Tom & Jerry*", "Tom & Jerry", false},
+    FilterCase{"=*Tom & Jerry*", "Jerry, Tom", true},
+    // index bar "0..9"
+    FilterCase{">0 & <9", "2001 Odyssee", true},
+    FilterCase{">0 & <9", "7", true},
+    FilterCase{">0 & <9", "9 Songs", false},
+    FilterCase{">0 & <9", "1984", false},
+    FilterCase{">0 & <9", "0", false},
+    FilterCase{">0 & <9", "", false},
+    FilterCase{">0 & <9", "Alien", false}
+));
+
+TEST(FilterCondition, SonstigeButton)
+{
+    const TFilterCondition condition(Sonstige);
+    EXPECT_TRUE(condition.Matches(u"(500) Days of Summer"));
+    EXPECT_TRUE(condition.Matches(QStringLiteral("Über den Wolken")));
+    EXPECT_TRUE(condition.Matches(QStringLiteral("ärger")));
+    EXPECT_TRUE(condition.Matches(u""));
+    EXPECT_FALSE(condition.Matches(u"0"));
+    EXPECT_FALSE(condition.Matches(u"1984"));
+    EXPECT_FALSE(condition.Matches(u"alien"));
+    EXPECT_FALSE(condition.Matches(u"Zorro"));
+}
+
+TEST(FilterCondition, EmptyTitleOnlyUnderSonstige)
+{
+    int shownUnder = 0;
+    for (int i = 1; i < IndexButtons().size(); ++i) {
+        if (TFilterCondition(*IndexButtonCondition(i)).Matches(u""))
+            ++shownUnder;
+    }
+    EXPECT_EQ(shownUnder, 1);
+    EXPECT_TRUE(TFilterCondition(Sonstige).Matches(u""));
+}
+
+TEST(FilterCondition, UmlautsIgnoreCase)
+{
+    EXPECT_TRUE(TFilterCondition(QStringLiteral("ü*")).Matches(QStringLiteral("Über")));
+    EXPECT_TRUE(TFilterCondition(QStringLiteral("*straße*")).Matches(QStringLiteral("STRAßE")));
+}
+
+TEST(FilterCondition, CaseSensitiveWhenAsked)
+{
+    const TFilterCondition condition(QStringLiteral("a*"), true);
+    EXPECT_TRUE(condition.Matches(u"alien"));
+    EXPECT_FALSE(condition.Matches(u"Alien"));
+}
+
+TEST(FilterCondition, NormalizeDropsBlanksAroundOperators)
+{
+    EXPECT_EQ(TFilterCondition::Normalize(QStringLiteral("  =  *a b*  &  c ; d ^ e | f = g ")),
+              QStringLiteral("*a b*&c;d^e|f=g"));
+    EXPECT_EQ(TFilterCondition::Normalize(QStringLiteral("> 5")), QStringLiteral("> 5"));
+}
+
+TEST(FilterCondition, DefaultMatchesEverything)
+{
+    EXPECT_TRUE(TFilterCondition().Matches(u"x"));
+    EXPECT_TRUE(TFilterCondition().Matches(u""));
+}
+
+TEST(FilterCondition, TextComparisonUsesAtMost255Characters)
+{
+    const QString operand = QString(255, u'A');
+    const TFilterCondition condition(QStringLiteral("<=") + operand);
+    EXPECT_TRUE(condition.Matches(QString(300, u'a')));
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+#include "window/grid/TFilterCondition.h"
+
+#include "window/grid/GridValues.h"
+
+namespace {
+
+constexpr qsizetype MaxCompareLength = 255;
+
+bool isOperatorChar(QChar c)
+{
+    return c == u'&' || c == u';' || c == u'^' || c == u'|' || c == u'=';
+}
+
+bool isJoinChar(QChar c)
+{
+    return c == u'&' || c == u';' || c == u'^' || c == u'|';
+}
+
+} // namespace
+
+QString TFilterCondition::Normalize(const QString &condition)
+{
+    const QString text = condition.trimmed();
+    QString out;
+    out.reserve(text.size());
+    bool skipBlanks = false;
+    for (const QChar c : text) {
+        if (c == u' ' && skipBlanks)
+            continue;
+        if (isOperatorChar(c)) {
+            while (out.endsWith(u' '))
+                out.chop(1);
+            skipBlanks = true;
+        } else {
+            skipBlanks = false;
+        }
+        out += c;
+    }
+    if (out.startsWith(u'='))
+        out.remove(0, 1);
+    return out;
+}
+
+TFilterCondition::TFilterCondition(const QString &condition, bool caseSensitive)
+    : m_text(condition)
+    , m_caseSensitive(caseSensitive)
+{
+    const QString text = Normalize(condition);
+    qsizetype start = 0;
+    bool orWithPrevious = false;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isJoinChar(text[i]))
+            continue;
+        compilePart(QStringView(text).mid(start, i - start), orWithPrevious);
+        if (i < text.size())
+            orWithPrevious = text[i] != u'&';
+        start = i + 1;
+    }
+}
+
+char16_t TFilterCondition::fold(char16_t c) const
+{
+    if (m_caseSensitive)
+        return c;
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+    return QChar::toUpper(c);
+}
+
+void TFilterCondition::compilePart(QStringView text, bool orWithPrevious)
+{
+    Part part;
+    part.orWithPrevious = orWithPrevious;
+
+    qsizetype op = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'<' || text[i] == u'>') {
+            op = i;
+            break;
+        }
+    }
+
+    if (op >= 0) {
+        const bool greater = text[op] == u'>';
+        qsizetype pos = op + 1;
+        bool orEqual = false;
+        if (pos < text.size() && text[pos] == u'=') {
+            orEqual = true;
+            ++pos;
+        }
+        part.kind = greater ? (orEqual ? Kind::GreaterEqual : Kind::Greater)
+                            : (orEqual ? Kind::LessEqual : Kind::Less);
+        while (pos < text.size() && text[pos] == u' ')
+            ++pos;
+        qsizetype end = text.indexOf(u' ', pos);
+        if (end < 0)
+            end = text.size();
+        QStringView operand = text.mid(pos, end - pos);
+        if (operand.startsWith(u'"'))
+            operand = operand.mid(1);
+        if (operand.endsWith(u'"'))
+            operand.chop(1);
+        if (const auto n = GridValues::ReadNumber(operand)) {
+            part.operandIsNumber = true;
+            part.number = *n;
+        }
+        if (const auto d = GridValues::ReadDate(operand)) {
+            part.operandIsDate = true;
+            part.date = *d;
+        }
+        operand = operand.left(MaxCompareLength);
+        part.operand.reserve(operand.size());
+        for (const QChar c : operand)
+            part.operand += QChar(fold(c.unicode()));
+    } else {
+        qsizetype pos = 0;
+        if (pos < text.size() && text[pos] == u'!') {
+            part.negate = true;
+            ++pos;
+        }
+        for (; pos < text.size(); ++pos) {
+            const char16_t c = text[pos].unicode();
+            if (c == u'*') {
+                // Runs of stars match the same as one.
+                if (part.tokens.isEmpty() || part.tokens.last().kind != TokenKind::AnyRun)
+                    part.tokens.append({c, TokenKind::AnyRun});
+            } else if (c == u'?') {
+                part.tokens.append({c, TokenKind::AnyChar});
+            } else if (c == u'\\' && pos + 1 < text.size()) {
+                ++pos;
+                part.tokens.append({fold(text[pos].unicode()), TokenKind::Literal});
+            } else {
+                part.tokens.append({fold(c), TokenKind::Literal});
+            }
+        }
+    }
+    m_parts.append(std::move(part));
+}
+
+bool TFilterCondition::Matches(QStringView cell) const
+{
+    if (m_parts.isEmpty())
+        return true;
+    bool result = matchPart(m_parts.first(), cell);
+    for (qsizetype i = 1; i < m_parts.size(); ++i) {
+        const Part &part = m_parts[i];
+        // Strict left-to-right folding; a part is only evaluated when it can
+        // still change the result.
+        if (part.orWithPrevious) {
+            if (!result)
+                result = matchPart(part, cell);
+        } else if (result) {
+            result = matchPart(part, cell);
+        }
+    }
+    return result;
+}
+
+bool TFilterCondition::matchPart(const Part &part, QStringView cell) const
+{
+    if (part.kind == Kind::Pattern)
+        return matchPattern(part.tokens, cell) != part.negate;
+
+    int order = 0;
+    bool decided = false;
+    if (part.operandIsNumber) {
+        if (const auto n = GridValues::ReadNumber(cell)) {
+            order = *n < part.number ? -1 : (*n > part.number ? 1 : 0);
+            decided = true;
+        }
+    }
+    if (!decided && part.operandIsDate) {
+        if (const auto d = GridValues::ReadDate(cell)) {
+            order = *d < part.date ? -1 : (*d > part.date ? 1 : 0);
+            decided = true;
+        }
+    }
+    if (!decided)
+        order = compareText(cell, part.operand);
+
+    switch (part.kind) {
+    case Kind::Less: return order < 0;
+    case Kind::LessEqual: return order <= 0;
+    case Kind::Greater: return order > 0;
+    case Kind::GreaterEqual: return order >= 0;
+    case Kind::Pattern: break;
+    }
+    return false;
+}
+
+int TFilterCondition::compareText(QStringView cell, const QString &operand) const
+{
+    cell = cell.left(MaxCompareLength);
+    const qsizetype n = std::min(cell.size(), operand.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = fold(cell[i].unicode());
+        const char16_t b = operand[i].unicode();
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    if (cell.size() == operand.size())
+        return 0;
+    return cell.size() < operand.size() ? -1 : 1;
+}
+
+bool TFilterCondition::matchPattern(const QList<Token> &tokens, QStringView cell) const
+{
+    const qsizetype m = tokens.size();
+    const qsizetype n = cell.size();
+    qsizetype p = 0, c = 0;
+    qsizetype starP = -1, starC = 0;
+    while (c < n) {
+        if (p < m && tokens[p].kind == TokenKind::AnyRun) {
+            starP = p++;
+            starC = c;
+        } else if (p < m && (tokens[p].kind == TokenKind::AnyChar
+                             || tokens[p].ch == fold(cell[c].unicode()))) {
+            ++p;
+            ++c;
+        } else if (starP >= 0) {
+            // Let the last star swallow one more character and retry.
+            p = starP + 1;
+            c = ++starC;
+        } else {
+            return false;
+        }
+    }
+    while (p < m && tokens[p].kind == TokenKind::AnyRun)
+        ++p;
+    return p == m;
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// One condition of the list grid's filter, compiled once from its text and
+// then tested against many cell texts.
+//
+// The language:
+//  - the text is trimmed, blanks right before or after "&", ";", "^", "|" and
+//    "=" are dropped, and a "=" at the very start is dropped;
+//  - "&", ";", "^" and "|" cut it into parts, combined strictly from left to
+//    right: "&" is and, the others are or;
+//  - a part with ">" or "<" compares the cell with the operand that follows
+//    (">", ">=", "<", "<="; the operand ends at the next blank, double quotes
+//    around it are dropped): as numbers when both read as numbers, else as
+//    dates when both read as dates, else as texts (at most 255 characters);
+//  - any other part is a pattern for the whole cell: "*" any run, "?" one
+//    character, "\" makes the next character literal; a leading "!" negates
+//    the part.
+// Without case sensitivity both texts are compared in upper case.
+class TFilterCondition
+{
+public:
+    TFilterCondition() = default;
+    explicit TFilterCondition(const QString &condition, bool caseSensitive = false);
+
+    bool Matches(QStringView cell) const;
+    const QString &Text() const { return m_text; }
+
+    // The condition text after trimming and removing the blanks around the
+    // operators, before it is cut into parts.
+    static QString Normalize(const QString &condition);
+
+private:
+    enum class Kind : quint8 { Pattern, Less, LessEqual, Greater, GreaterEqual };
+    enum class TokenKind : quint8 { Literal, AnyChar, AnyRun };
+    struct Token {
+        char16_t ch;
+        TokenKind kind;
+    };
+    struct Part {
+        bool orWithPrevious = false;
+        Kind kind = Kind::Pattern;
+        bool negate = false;
+        QList<Token> tokens;   // patterns
+        QString operand;       // comparisons, at most 255 characters
+        bool operandIsNumber = false;
+        bool operandIsDate = false;
+        double number = 0;
+        qint64 date = 0;
+    };
+
+    void compilePart(QStringView text, bool orWithPrevious);
+    bool matchPart(const Part &part, QStringView cell) const;
+    bool matchPattern(const QList<Token> &tokens, QStringView cell) const;
+    int compareText(QStringView cell, const QString &operand) const;
+    char16_t fold(char16_t c) const;
+
+    QString m_text;
+    bool m_caseSensitive = false;
+    QList<Part> m_parts;
+};
