@@ -142,7 +142,11 @@ void TMovieList::LoadFromFile(const QString &fileName)
         if (file.error() != QFileDevice::NoError)
             throw Exception(loadPrefix(fileName) + QStringLiteral("Lesefehler (%1).").arg(file.errorString()));
     }
+    LoadFromData(data, fileName);
+}
 
+void TMovieList::LoadFromData(const QByteArray &data, const QString &fileName)
+{
     CatalogReader reader(data.constData(), data.size());
     const QByteArray header = data.left(CatalogHeader::Size);
     if (header != CatalogHeader::Version20() && header != CatalogHeader::Version12())
@@ -180,12 +184,7 @@ void TMovieList::SaveToFile(const QString &fileName) const
         throw EFCreateError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden. %2")
                                 .arg(fileName, openFailure(file, fileName, true)));
     try {
-        CatalogWriter writer(&file);
-        writer.WriteBytes(CatalogHeader::Version20());
-        Properties.SaveToStream(writer);
-        for (const TMoviePtr &movie : m_items)
-            movie->SaveToStream(writer);
-        writer.Flush();
+        SaveToDevice(file);
     } catch (const Exception &) {
         const QString cause = writeFailure(file);
         file.cancelWriting();
@@ -196,6 +195,16 @@ void TMovieList::SaveToFile(const QString &fileName) const
     }
     if (!file.commit())
         throw Exception(savePrefix(fileName) + writeFailure(file));
+}
+
+void TMovieList::SaveToDevice(QIODevice &device) const
+{
+    CatalogWriter writer(&device);
+    writer.WriteBytes(CatalogHeader::Version20());
+    Properties.SaveToStream(writer);
+    for (const TMoviePtr &movie : m_items)
+        movie->SaveToStream(writer);
+    writer.Flush();
 }
 
 void TMovieList::SortByField(int fieldIndex)

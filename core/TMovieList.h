@@ -2,6 +2,7 @@
 #include "core/TMovie.h"
 #include "core/TMovieProperties.h"
 
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,11 @@ public:
     // Exception "Die Datei "<name>" kann nicht gespeichert werden: <cause>"
     // when writing fails.
     void SaveToFile(const QString &fileName) const;
+    // The same two steps on a file's bytes held in memory (fileName only
+    // names it in messages) and on an open device (throws Exception with the
+    // bare cause when writing fails).
+    void LoadFromData(const QByteArray &data, const QString &fileName);
+    void SaveToDevice(QIODevice &device) const;
 
     // --- catalogue operations ---
     // Sorts ascending by the field with CompareMovies; sets the current sort field.
