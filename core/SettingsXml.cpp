@@ -1,7 +1,208 @@
 #include "core/SettingsXml.h"
-namespace SettingsXml {
-int readInt(const QDomElement &e, const QString &name, int def) { return def; }
-QString readText(const QDomElement &e, const QString &name, const QString &def) { return def; }
+
+#include "core/Cp1252.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamWriter>
+
+void XmlNode::SetAttribute(const QString &name, const QString &value)
+{
+    for (auto &attribute : Attributes) {
+        if (attribute.first == name) {
+            attribute.second = value;
+            return;
+        }
+    }
+    Attributes.append({name, value});
 }
-void XmlNode::SetAttribute(const QString &name, const QString &value) {}
-XmlNode &XmlNode::AddChild(const QString &name) { Children.emplace_back(name); return Children.back(); }
+
+XmlNode &XmlNode::AddChild(const QString &name)
+{
+    Children.emplace_back(name);
+    return Children.back();
+}
+
+void XmlNode::AddDom(const QDomNode &node)
+{
+    Children.emplace_back();
+    Children.back().Dom = node;
+}
+
+namespace SettingsXml {
+
+int readInt(const QDomElement &e, const QString &name, int def)
+{
+    if (!e.hasAttribute(name))
+        return def;
+    bool ok = false;
+    const int value = e.attribute(name).trimmed().toInt(&ok, 10);
+    return ok ? value : -1;
+}
+
+bool parseBool(const QString &text, bool def)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return def;
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const qlonglong whole = t.toLongLong(&ok, 10);
+    if (ok)
+        return whole != 0;
+    const double number = t.toDouble(&ok);
+    if (ok)
+        return number != 0.0;
+    return false;
+}
+
+bool readBool(const QDomElement &e, const QString &name, bool def)
+{
+    if (!e.hasAttribute(name))
+        return def;
+    return parseBool(e.attribute(name), def);
+}
+
+QString readText(const QDomElement &e, const QString &name, const QString &def)
+{
+    if (!e.hasAttribute(name))
+        return def;
+    return e.attribute(name);
+}
+
+QStringList readList(const QDomElement &list, const QString &attribute)
+{
+    QStringList items;
+    for (QDomElement child = list.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.hasAttribute(attribute))
+            items.append(child.attribute(attribute));
+    }
+    return items;
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+namespace {
+
+// True when the prolog declares a Unicode encoding, or a byte-order mark
+// says so; such a file is handed to the parser as it is.
+bool isUnicodeFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    if (!bytes.startsWith("<?xml"))
+        return false;
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0)
+        return false;
+    static const QRegularExpression encoding(
+        QStringLiteral("encoding\\s*=\\s*[\"']\\s*(utf-?8|utf-?16)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return encoding.match(QString::fromLatin1(bytes.left(end))).hasMatch();
+}
+
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+        || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+}
+
+QDomDocument parseFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QDomDocument doc;
+    const bool ok = isUnicodeFile(bytes) ? bool(doc.setContent(bytes))
+                                         : bool(doc.setContent(Cp1252::decode(bytes)));
+    if (!ok || doc.documentElement().isNull())
+        return {};
+    return doc;
+}
+
+QByteArray toFileBytes(const XmlNode &root)
+{
+    QString text;
+    QXmlStreamWriter w(&text);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    writeNode(w, root);
+
+    QByteArray out("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n");
+    out.reserve(out.size() + text.size() + 64);
+    QString run;
+    auto flush = [&] {
+        Cp1252::encodeAppend(run, out);
+        run.clear();
+    };
+    const auto codePoints = text.toUcs4();
+    for (char32_t c : codePoints) {
+        if (!isXmlChar(c))
+            continue;
+        const QString s = QString::fromUcs4(&c, 1);
+        // '?' comes out of the encoder for characters it cannot hold.
+        if (c != U'?' && Cp1252::encode(s) == "?") {
+            flush();
+            out += "&#" + QByteArray::number(quint32(c)) + ';';
+        } else {
+            run += s;
+        }
+    }
+    flush();
+    out += '\n';
+    return out;
+}
+
+void writeNode(QXmlStreamWriter &w, const XmlNode &node)
+{
+    if (!node.Dom.isNull()) {
+        writeDomNode(w, node.Dom);
+        return;
+    }
+    w.writeStartElement(node.Name);
+    for (const auto &attribute : node.Attributes)
+        w.writeAttribute(attribute.first, attribute.second);
+    for (const XmlNode &child : node.Children)
+        writeNode(w, child);
+    w.writeEndElement();
+}
+
+void writeDomNode(QXmlStreamWriter &w, const QDomNode &node)
+{
+    if (node.isElement()) {
+        const QDomElement e = node.toElement();
+        w.writeStartElement(e.tagName());
+        const QDomNamedNodeMap attributes = e.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr a = attributes.item(i).toAttr();
+            w.writeAttribute(a.name(), a.value());
+        }
+        for (QDomNode child = e.firstChild(); !child.isNull(); child = child.nextSibling())
+            writeDomNode(w, child);
+        w.writeEndElement();
+    } else if (node.isCDATASection()) {
+        w.writeCDATA(node.toCDATASection().data());
+    } else if (node.isText()) {
+        const QString t = node.toText().data();
+        // Indentation between elements is the writer's own business.
+        if (!t.trimmed().isEmpty())
+            w.writeCharacters(t);
+    } else if (node.isComment()) {
+        w.writeComment(node.toComment().data());
+    } else if (node.isProcessingInstruction()) {
+        const QDomProcessingInstruction pi = node.toProcessingInstruction();
+        w.writeProcessingInstruction(pi.target(), pi.data());
+    }
+}
+
+}
