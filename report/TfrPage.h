@@ -1,0 +1,44 @@
+#pragma once
+#include "report/TfrBand.h"
+
+#include <QMarginsF>
+#include <QSizeF>
+
+#include <memory>
+#include <vector>
+
+// One page of a template: paper and margins in millimetres and its bands.
+// Several bands of one type are printed in their list order.
+class TfrPage
+{
+public:
+    enum class Orientation { Portrait, Landscape };
+
+    TfrPage();
+    TfrPage(const TfrPage &other);
+    TfrPage &operator=(const TfrPage &other);
+
+    // The paper as it lies in the printer (portrait measures); the printed
+    // page swaps width and height for landscape.
+    QSizeF PaperSize{210.0, 297.0};
+    Orientation PageOrientation = Orientation::Portrait;
+    QMarginsF Margins{10.0, 10.0, 10.0, 10.0};
+
+    // Size of the printed page after orientation.
+    QSizeF PageSize() const;
+    // The printable area inside the margins, in page millimetres.
+    QRectF ContentRect() const;
+
+    int BandCount() const { return int(m_bands.size()); }
+    TfrBand *Band(int index) const;
+    // The first band of a type, nullptr when there is none.
+    TfrBand *FindBand(TfrBandType type) const;
+    TfrBand *AddBand(std::unique_ptr<TfrBand> band, int index = -1);
+    TfrBand *AddBand(TfrBandType type, double height) { return AddBand(std::make_unique<TfrBand>(type, height)); }
+    std::unique_ptr<TfrBand> TakeBand(int index);
+    void RemoveBand(int index) { TakeBand(index); }
+    void MoveBand(int from, int to);
+
+private:
+    std::vector<std::unique_ptr<TfrBand>> m_bands;
+};

@@ -1,0 +1,176 @@
+#include "report/TfrReport.h"
+
+#include "report/TfrError.h"
+#include "report/TfrErrorBox.h"
+#include "report/TfrPreparer.h"
+#include "report/TfrPreview.h"
+#include "report/TfrRenderer.h"
+#include "report/TfrTemplateFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QSaveFile>
+
+TfrReport::TfrReport(QObject *parent)
+    : QObject(parent), m_prepared(std::make_shared<TfrPreparedPages>())
+{
+}
+
+TfrReport::~TfrReport() = default;
+
+TfrPage *TfrReport::Page(int index) const
+{
+    return index >= 0 && index < PageCount() ? m_pages[size_t(index)].get() : nullptr;
+}
+
+TfrPage *TfrReport::AddPage(int index)
+{
+    auto page = std::make_unique<TfrPage>();
+    TfrPage *raw = page.get();
+    if (index < 0 || index > PageCount())
+        m_pages.push_back(std::move(page));
+    else
+        m_pages.insert(m_pages.begin() + index, std::move(page));
+    return raw;
+}
+
+std::unique_ptr<TfrPage> TfrReport::TakePage(int index)
+{
+    if (index < 0 || index >= PageCount())
+        return nullptr;
+    auto p = std::move(m_pages[size_t(index)]);
+    m_pages.erase(m_pages.begin() + index);
+    return p;
+}
+
+void TfrReport::Clear()
+{
+    m_pages.clear();
+    Variables.clear();
+}
+
+TfrPreview *TfrReport::Preview() const
+{
+    return static_cast<TfrPreview *>(m_preview.data());
+}
+
+void TfrReport::SetPreview(TfrPreview *preview)
+{
+    m_preview = preview;
+}
+
+IReportErrorBox *TfrReport::ErrorBox() const
+{
+    return m_errorBox ? m_errorBox : TfrErrorBox::Default();
+}
+
+void TfrReport::notifyLoaded()
+{
+    if (OnReportLoaded)
+        OnReportLoaded(this);
+}
+
+bool TfrReport::LoadFromFile(const QString &fileName)
+{
+    struct Notify {
+        TfrReport *r;
+        ~Notify() { r->notifyLoaded(); }
+    } notify{this};
+
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, f.errorString()));
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, f.errorString()));
+    return loadData(data, fileName);
+}
+
+bool TfrReport::LoadFromData(const QByteArray &data, const QString &sourceName)
+{
+    const bool ok = loadData(data, sourceName);
+    notifyLoaded();
+    return ok;
+}
+
+bool TfrReport::loadData(const QByteArray &data, const QString &sourceName)
+{
+    TfrTemplateFile::Content content;
+    QString error;
+    if (!TfrTemplateFile::Read(data, content, &error)) {
+        const QString name = sourceName.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(sourceName);
+        ErrorBox()->ShowError(QStringLiteral("Die Berichtsvorlage%1 kann nicht geladen werden: %2").arg(name, error));
+        return false;
+    }
+    m_pages = std::move(content.Pages);
+    Variables = content.Variables;
+    return true;
+}
+
+QByteArray TfrReport::SaveToData() const
+{
+    std::vector<const TfrPage *> pages;
+    for (const auto &p : m_pages)
+        pages.push_back(p.get());
+    return TfrTemplateFile::Write(pages, Variables);
+}
+
+void TfrReport::SaveToFile(const QString &fileName) const
+{
+    // Written aside and renamed, so a failed save keeps the old template.
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(fileName, f.errorString()));
+    f.write(SaveToData());
+    if (!f.commit())
+        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(fileName, f.errorString()));
+}
+
+bool TfrReport::PrepareReport()
+{
+    auto pages = std::make_shared<TfrPreparedPages>();
+    try {
+        TfrPreparer(*this, *pages).Run();
+    } catch (const TfrError &e) {
+        m_prepared = std::make_shared<TfrPreparedPages>();
+        ErrorBox()->ShowError(QStringLiteral("Fehler beim Aufbereiten des Berichts: %1").arg(e.Message()));
+        return false;
+    } catch (const std::exception &e) {
+        m_prepared = std::make_shared<TfrPreparedPages>();
+        ErrorBox()->ShowError(QStringLiteral("Fehler beim Aufbereiten des Berichts: %1").arg(QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+    m_prepared = std::move(pages);
+    return true;
+}
+
+void TfrReport::ShowPreparedReport()
+{
+    if (TfrPreview *preview = Preview())
+        preview->SetReport(this, m_prepared);
+}
+
+bool TfrReport::ShowReport()
+{
+    const bool ok = PrepareReport();
+    ShowPreparedReport();
+    return ok;
+}
+
+bool TfrReport::PrintPreparedReport(QPrinter &printer, int fromPage, int toPage) const
+{
+    if (!Title.isEmpty())
+        printer.setDocName(Title);
+    return TfrRenderer::Print(*m_prepared, printer, fromPage, toPage);
+}
+
+bool TfrReport::ExportToPdf(const QString &fileName) const
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    printer.setDocName(Title);
+    printer.setCreator(Title);
+    return PrintPreparedReport(printer);
+}

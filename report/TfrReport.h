@@ -1,0 +1,114 @@
+#pragma once
+#include "report/TfrPage.h"
+#include "report/TfrPreparedPages.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IReportErrorBox;
+class QPrinter;
+class TfrPreview;
+class TfrUserDataset;
+class TfrView;
+
+// A report: the template (pages with bands and objects, the variable list)
+// and what was prepared from it.
+//
+// Hooks (plain callables, each may be left empty):
+// - OnGetValue(name, value) is asked first for every [name] in a memo; a
+//   value left invalid means "not mine" and the engine's own names follow
+//   ([PAGE#], [TOTALPAGES], [DATE], [TIME], [LINE#]); other names give an
+//   empty text. The current record is Dataset()->RecNo().
+// - OnEnterRect(memo, view) runs before each object is placed on a prepared
+//   page, with the template's memo lines and the object's copy on that page
+//   (set a picture object's Picture there). Throwing a TfrError (or any
+//   std::exception) fails the preparation.
+// - OnReportLoaded(sender) fires at the end of every load from a file or
+//   from data, also when the load failed.
+class TfrReport : public QObject
+{
+    Q_OBJECT
+public:
+    using TGetValueEvent = std::function<void(const QString &name, QVariant &value)>;
+    using TEnterRectEvent = std::function<void(const QStringList &memo, TfrView *view)>;
+    using TNotifyEvent = std::function<void(TfrReport *sender)>;
+
+    explicit TfrReport(QObject *parent = nullptr);
+    ~TfrReport() override;
+
+    // The variables offered to template authors: category lines without a
+    // leading blank, each variable line under its category with one blank.
+    QStringList Variables;
+    // The print job's name.
+    QString Title;
+    // The folder a designer's open and save dialogs start in.
+    QString DesignInitialDir;
+
+    TGetValueEvent OnGetValue;
+    TEnterRectEvent OnEnterRect;
+    TNotifyEvent OnReportLoaded;
+
+    // Template pages; the report owns them.
+    int PageCount() const { return int(m_pages.size()); }
+    TfrPage *Page(int index) const;
+    TfrPage *AddPage(int index = -1);
+    std::unique_ptr<TfrPage> TakePage(int index);
+    void RemovePage(int index) { TakePage(index); }
+    // Removes every page and the variables.
+    void Clear();
+
+    // Not owned; nullptr means no records.
+    TfrUserDataset *Dataset() const { return m_dataset; }
+    void SetDataset(TfrUserDataset *dataset) { m_dataset = dataset; }
+    // Where ShowPreparedReport shows the pages; not owned.
+    TfrPreview *Preview() const;
+    void SetPreview(TfrPreview *preview);
+    // nullptr (the default) means the engine's message box. Not owned.
+    IReportErrorBox *ErrorBox() const;
+    void SetErrorBox(IReportErrorBox *box) { m_errorBox = box; }
+
+    // Loads a template. A file that cannot be opened throws a TfrError with
+    // the reason; a file that is no readable template (or of a newer format
+    // version) is reported in the error box and answers false, leaving the
+    // report as it was. OnReportLoaded fires in every case.
+    bool LoadFromFile(const QString &fileName);
+    bool LoadFromData(const QByteArray &data, const QString &sourceName = QString());
+    // Throws a TfrError when the file cannot be written.
+    void SaveToFile(const QString &fileName) const;
+    QByteArray SaveToData() const;
+
+    // Builds the prepared pages. A failure (from a hook or the engine) is
+    // shown in the error box and leaves no prepared pages; answers success.
+    bool PrepareReport();
+    // Hands the prepared pages to the preview (first page shown).
+    void ShowPreparedReport();
+    // PrepareReport, then ShowPreparedReport; a failed preparation leaves
+    // the preview empty.
+    bool ShowReport();
+
+    const TfrPreparedPages &PreparedPages() const { return *m_prepared; }
+    std::shared_ptr<const TfrPreparedPages> SharedPreparedPages() const { return m_prepared; }
+
+    // Prints prepared pages fromPage..toPage (1-based, toPage 0 = last) on a
+    // printer that is set up already; the job is named after Title.
+    bool PrintPreparedReport(QPrinter &printer, int fromPage = 1, int toPage = 0) const;
+    // Writes the prepared pages to a PDF file.
+    bool ExportToPdf(const QString &fileName) const;
+
+private:
+    bool loadData(const QByteArray &data, const QString &sourceName);
+    void notifyLoaded();
+
+    std::vector<std::unique_ptr<TfrPage>> m_pages;
+    std::shared_ptr<TfrPreparedPages> m_prepared;
+    TfrUserDataset *m_dataset = nullptr;
+    QPointer<QObject> m_preview; // a TfrPreview
+    IReportErrorBox *m_errorBox = nullptr;
+};

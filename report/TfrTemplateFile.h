@@ -1,0 +1,58 @@
+#pragma once
+#include "report/TfrPage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// Reader and writer of report templates ("*.frf").
+//
+// The file is UTF-8 XML:
+//
+//   <ReelReport version="1">
+//     <Variables>
+//       <Variable value="Movie-Felder"/>       category: no leading blank
+//       <Variable value=" Nummer"/>            variable: one leading blank
+//     </Variables>
+//     <Page paperWidth="210" paperHeight="297" orientation="portrait|landscape"
+//           marginLeft=".." marginTop=".." marginRight=".." marginBottom="..">
+//       <Band type="ReportTitle|PageHeader|MasterHeader|MasterData|MasterFooter|
+//                   PageFooter|ReportSummary" height=".." reprint="0|1">
+//         <Memo  .. common .. fontFamily fontSize bold italic underline strikeOut
+//                textColor hAlign="left|center|right|justify"
+//                vAlign="top|center|bottom" wordWrap="0|1" stretched="0|1"/>
+//         <Picture .. common .. scale="stretch|keepAspect|center">
+//           <Image>base64 of a PNG</Image>
+//         </Picture>
+//         <Line .. common ../>
+//       </Band>
+//     </Page>
+//   </ReelReport>
+//
+// Common object attributes: name, x, y, width, height (millimetres), frameSides
+// (bit set: 1 left, 2 top, 4 right, 8 bottom), frameWidth (mm), frameColor,
+// fill (colours as #AARRGGBB); each object holds its memo lines as
+// <Text value=".."/> children, in order. Lines and values sit in attributes so
+// that leading blanks survive.
+//
+// A reader of version N reads every file of version <= N, ignores elements and
+// attributes it does not know, and refuses newer versions.
+class TfrTemplateFile
+{
+public:
+    static constexpr int FormatVersion = 1;
+
+    struct Content
+    {
+        std::vector<std::unique_ptr<TfrPage>> Pages;
+        QStringList Variables;
+    };
+
+    // Parses a whole file. On failure returns false with a German reason in
+    // *error and leaves content unspecified.
+    static bool Read(const QByteArray &data, Content &content, QString *error);
+    static QByteArray Write(const std::vector<const TfrPage *> &pages, const QStringList &variables);
+};

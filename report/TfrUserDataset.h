@@ -1,0 +1,21 @@
+#pragma once
+
+// A data source the host fills itself: the engine only walks record numbers
+// 0..RecordCount-1; the host reads its own data for RecNo() in the value and
+// object hooks.
+class TfrUserDataset
+{
+public:
+    int RecordCount() const { return m_count; }
+    // A negative count counts as none.
+    void SetRecordCount(int count) { m_count = count < 0 ? 0 : count; }
+
+    int RecNo() const { return m_recNo; }
+    void First() { m_recNo = 0; }
+    void Next() { ++m_recNo; }
+    bool Eof() const { return m_recNo >= m_count; }
+
+private:
+    int m_count = 0;
+    int m_recNo = 0;
+};

@@ -1,0 +1,341 @@
+#include "ReportFixtures.h"
+#include "TestSupport.h"
+
+#include "report/TfrError.h"
+#include "report/TfrLineView.h"
+#include "report/TfrMemoView.h"
+#include "report/TfrPictureView.h"
+#include "report/TfrReport.h"
+#include "report/TfrTemplateFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage checkerImage()
+{
+    QImage img(4, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            img.setPixelColor(x, y, (x + y) % 2 ? QColor(Qt::red) : QColor(0, 0, 255, 128));
+    return img;
+}
+
+// A template that uses every attribute the format knows.
+void makeFullReport(TfrReport &r)
+{
+    r.Clear();
+    r.Variables = QStringList{QStringLiteral("Movie-Felder"), QStringLiteral(" Nummer"),
+                              QStringLiteral(" Cover vorhanden"), QStringLiteral("Zweite"), QStringLiteral(" Größe")};
+    TfrPage *p = r.AddPage();
+    p->PaperSize = QSizeF(148, 210);
+    p->PageOrientation = TfrPage::Orientation::Landscape;
+    p->Margins = QMarginsF(5, 6.5, 7, 8.25);
+    TfrBand *title = p->AddBand(TfrBandType::ReportTitle, 20.5);
+    auto *m = ReportFixtures::addMemo(title, 1.5, 2, 80, 10,
+                                      {QStringLiteral("  führende Blanks"), QString(), QStringLiteral("<&\"'>\tTab"),
+                                       QStringLiteral("[Titel] – €")});
+    m->Name = QStringLiteral("Überschrift");
+    m->Font.setFamily(QStringLiteral("DejaVu Serif"));
+    m->Font.setPointSizeF(14.5);
+    m->Font.setBold(true);
+    m->Font.setItalic(true);
+    m->Font.setUnderline(true);
+    m->Font.setStrikeOut(true);
+    m->TextColor = QColor(10, 20, 30);
+    m->HorzAlign = TfrMemoView::HAlign::Justify;
+    m->VertAlign = TfrMemoView::VAlign::Bottom;
+    m->WordWrap = false;
+    m->Stretched = true;
+    m->FrameSides = TfrFrame::Left | TfrFrame::Bottom;
+    m->FrameWidth = 0.5;
+    m->FrameColor = QColor(200, 0, 0);
+    m->FillColor = QColor(255, 255, 0, 100);
+
+    TfrBand *data = p->AddBand(TfrBandType::MasterData, 30);
+    data->ReprintOnNewPage = true;
+    auto pic = std::make_unique<TfrPictureView>();
+    pic->Name = QStringLiteral("Bild");
+    pic->Rect = QRectF(0, 0, 25, 30);
+    pic->Memo = QStringList{QStringLiteral("[Cover]")};
+    pic->ScaleMode = TfrPictureView::Scale::Center;
+    pic->Picture = checkerImage();
+    data->AddObject(std::move(pic));
+    auto empty = std::make_unique<TfrPictureView>();
+    empty->ScaleMode = TfrPictureView::Scale::Stretch;
+    data->AddObject(std::move(empty));
+    auto line = std::make_unique<TfrLineView>();
+    line->Rect = QRectF(0, 29, 100, 0);
+    line->FrameWidth = 1;
+    data->AddObject(std::move(line));
+    r.AddPage()->AddBand(TfrBandType::ReportSummary, 4);
+}
+
+void expectSameView(const TfrView *a, const TfrView *b)
+{
+    ASSERT_EQ(a->Kind(), b->Kind());
+    EXPECT_EQ(a->Name, b->Name);
+    EXPECT_EQ(a->Rect, b->Rect);
+    EXPECT_EQ(a->Memo, b->Memo);
+    EXPECT_EQ(a->FrameSides, b->FrameSides);
+    EXPECT_DOUBLE_EQ(a->FrameWidth, b->FrameWidth);
+    EXPECT_EQ(a->FrameColor, b->FrameColor);
+    EXPECT_EQ(a->FillColor, b->FillColor);
+    if (a->Kind() == TfrViewKind::Memo) {
+        auto *ma = static_cast<const TfrMemoView *>(a);
+        auto *mb = static_cast<const TfrMemoView *>(b);
+        EXPECT_EQ(ma->Font.family(), mb->Font.family());
+        EXPECT_DOUBLE_EQ(ma->Font.pointSizeF(), mb->Font.pointSizeF());
+        EXPECT_EQ(ma->Font.bold(), mb->Font.bold());
+        EXPECT_EQ(ma->Font.italic(), mb->Font.italic());
+        EXPECT_EQ(ma->Font.underline(), mb->Font.underline());
+        EXPECT_EQ(ma->Font.strikeOut(), mb->Font.strikeOut());
+        EXPECT_EQ(ma->TextColor, mb->TextColor);
+        EXPECT_EQ(ma->HorzAlign, mb->HorzAlign);
+        EXPECT_EQ(ma->VertAlign, mb->VertAlign);
+        EXPECT_EQ(ma->WordWrap, mb->WordWrap);
+        EXPECT_EQ(ma->Stretched, mb->Stretched);
+    }
+    if (a->Kind() == TfrViewKind::Picture) {
+        auto *pa = static_cast<const TfrPictureView *>(a);
+        auto *pb = static_cast<const TfrPictureView *>(b);
+        EXPECT_EQ(pa->ScaleMode, pb->ScaleMode);
+        EXPECT_EQ(pa->Picture.isNull(), pb->Picture.isNull());
+        if (!pa->Picture.isNull()) {
+            EXPECT_EQ(pa->Picture.convertToFormat(QImage::Format_ARGB32),
+                      pb->Picture.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+}
+
+void expectSameReport(const TfrReport &a, const TfrReport &b)
+{
+    EXPECT_EQ(a.Variables, b.Variables);
+    ASSERT_EQ(a.PageCount(), b.PageCount());
+    for (int i = 0; i < a.PageCount(); ++i) {
+        const TfrPage *pa = a.Page(i), *pb = b.Page(i);
+        EXPECT_EQ(pa->PaperSize, pb->PaperSize);
+        EXPECT_EQ(pa->PageOrientation, pb->PageOrientation);
+        EXPECT_EQ(pa->Margins, pb->Margins);
+        ASSERT_EQ(pa->BandCount(), pb->BandCount());
+        for (int j = 0; j < pa->BandCount(); ++j) {
+            const TfrBand *ba = pa->Band(j), *bb = pb->Band(j);
+            EXPECT_EQ(ba->Type, bb->Type);
+            EXPECT_DOUBLE_EQ(ba->Height, bb->Height);
+            EXPECT_EQ(ba->ReprintOnNewPage, bb->ReprintOnNewPage);
+            ASSERT_EQ(ba->ObjectCount(), bb->ObjectCount());
+            for (int k = 0; k < ba->ObjectCount(); ++k)
+                expectSameView(ba->Object(k), bb->Object(k));
+        }
+    }
+}
+
+struct LoadCount {
+    int loads = 0;
+    void hook(TfrReport &r) { r.OnReportLoaded = [this](TfrReport *) { ++loads; }; }
+};
+
+} // namespace
+
+TEST(TfrTemplateFile, FileRoundTripKeepsEveryAttribute)
+{
+    TfrReport written;
+    makeFullReport(written);
+    const QString file = TestSupport::makeTempDir(QStringLiteral("frf")) + QStringLiteral("Liste.frf");
+    written.SaveToFile(file);
+
+    TfrReport read;
+    FakeErrorBox box;
+    read.SetErrorBox(&box);
+    LoadCount count;
+    count.hook(read);
+    EXPECT_TRUE(read.LoadFromFile(file));
+    EXPECT_TRUE(box.Messages.isEmpty()) << box.Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count.loads, 1);
+    expectSameReport(written, read);
+    // Writing what was read gives the same bytes: nothing drifts.
+    EXPECT_EQ(read.SaveToData(), written.SaveToData());
+}
+
+TEST(TfrTemplateFile, IsUtf8XmlWithAVersionAttribute)
+{
+    TfrReport r;
+    makeFullReport(r);
+    const QByteArray data = r.SaveToData();
+    EXPECT_TRUE(data.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_TRUE(data.contains("<ReelReport version=\"1\">"));
+    EXPECT_TRUE(data.contains(QStringLiteral("Größe").toUtf8()));
+}
+
+TEST(TfrTemplateFile, DefaultPageIsA4PortraitAndEmptyReportRoundTrips)
+{
+    TfrReport r;
+    TfrPage *p = r.AddPage();
+    EXPECT_EQ(p->PaperSize, QSizeF(210, 297));
+    EXPECT_EQ(p->PageOrientation, TfrPage::Orientation::Portrait);
+    TfrReport back;
+    EXPECT_TRUE(back.LoadFromData(r.SaveToData()));
+    expectSameReport(r, back);
+
+    TfrReport none;
+    TfrReport none2;
+    EXPECT_TRUE(none2.LoadFromData(none.SaveToData()));
+    EXPECT_EQ(none2.PageCount(), 0);
+}
+
+TEST(TfrTemplateFile, LoadingReplacesTheVariablesAndNotifiesAfterwards)
+{
+    TfrReport source;
+    ReportFixtures::makeListReport(source);
+    source.Variables = QStringList{QStringLiteral("Alt"), QStringLiteral(" Eins")};
+    const QByteArray data = source.SaveToData();
+
+    TfrReport r;
+    r.Variables = QStringList{QStringLiteral("Vorher"), QStringLiteral(" X"), QStringLiteral(" Y")};
+    QStringList seenInHook;
+    r.OnReportLoaded = [&](TfrReport *sender) {
+        EXPECT_EQ(sender, &r);
+        seenInHook = sender->Variables;
+        // The host replaces the list at the end of every load.
+        sender->Variables = QStringList{QStringLiteral("Movie-Felder"), QStringLiteral(" Nummer")};
+    };
+    EXPECT_TRUE(r.LoadFromData(data));
+    EXPECT_EQ(seenInHook, source.Variables);
+    EXPECT_EQ(r.Variables, (QStringList{QStringLiteral("Movie-Felder"), QStringLiteral(" Nummer")}));
+    EXPECT_EQ(r.PageCount(), 1);
+}
+
+TEST(TfrTemplateFile, DamagedFilesAreRefusedWithAGermanMessage)
+{
+    struct Case {
+        const char *what;
+        QByteArray data;
+        const char *expect;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "keine lesbare Berichtsvorlage"},
+        {"binary", QByteArray("\x00\x01\x02\xff garbage", 12), "keine lesbare Berichtsvorlage"},
+        {"truncated", QByteArray("<?xml version=\"1.0\"?><ReelReport version=\"1\"><Page>"), "keine lesbare"},
+        {"other root", QByteArray("<Report version=\"1\"/>"), "keine Berichtsvorlage"},
+        {"no version", QByteArray("<ReelReport/>"), "keine gültige Formatversion"},
+        {"bad version", QByteArray("<ReelReport version=\"eins\"/>"), "keine gültige Formatversion"},
+        {"newer version", QByteArray("<ReelReport version=\"2\"/>"), "neuere Formatversion 2"},
+        {"unknown band", QByteArray("<ReelReport version=\"1\"><Page><Band type=\"Detail\"/></Page></ReelReport>"),
+         "Ungültiger Wert \"Detail\" für \"type\""},
+        {"bad number",
+         QByteArray("<ReelReport version=\"1\"><Page><Band type=\"MasterData\" height=\"x\"/></Page></ReelReport>"),
+         "\"height\""},
+        {"negative size",
+         QByteArray("<ReelReport version=\"1\"><Page><Band type=\"MasterData\"><Memo width=\"-3\"/></Band></Page>"
+                    "</ReelReport>"),
+         "\"width\""},
+        {"endless paper", QByteArray("<ReelReport version=\"1\"><Page paperHeight=\"1e300\"/></ReelReport>"),
+         "\"paperHeight\""},
+        {"not a number", QByteArray("<ReelReport version=\"1\"><Page paperWidth=\"nan\"/></ReelReport>"),
+         "\"paperWidth\""},
+        {"margins", QByteArray("<ReelReport version=\"1\"><Page paperWidth=\"20\" marginLeft=\"15\" marginRight=\"5\"/>"
+                               "</ReelReport>"),
+         "Seitenränder"},
+        {"bad colour",
+         QByteArray("<ReelReport version=\"1\"><Page><Band type=\"PageHeader\"><Line frameColor=\"grün\"/></Band>"
+                    "</Page></ReelReport>"),
+         "\"frameColor\""},
+        {"bad picture",
+         QByteArray("<ReelReport version=\"1\"><Page><Band type=\"MasterData\"><Picture name=\"P\"><Image>aGFsbG8="
+                    "</Image></Picture></Band></Page></ReelReport>"),
+         "Bild des Objekts \"P\""},
+        {"bad base64",
+         QByteArray("<ReelReport version=\"1\"><Page><Band type=\"MasterData\"><Picture name=\"P\"><Image>**"
+                    "</Image></Picture></Band></Page></ReelReport>"),
+         "beschädigt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrReport r;
+        ReportFixtures::makeListReport(r);
+        r.Variables = QStringList{QStringLiteral("Bleibt")};
+        const QByteArray before = r.SaveToData();
+        FakeErrorBox box;
+        r.SetErrorBox(&box);
+        LoadCount count;
+        count.hook(r);
+        EXPECT_FALSE(r.LoadFromData(c.data, QStringLiteral("kaputt.frf")));
+        EXPECT_EQ(count.loads, 1);
+        ASSERT_EQ(box.Messages.size(), 1);
+        EXPECT_TRUE(box.Messages[0].startsWith(QStringLiteral("Die Berichtsvorlage \"kaputt.frf\" kann nicht geladen werden: ")))
+            << box.Messages[0].toStdString();
+        EXPECT_TRUE(box.Messages[0].contains(QString::fromUtf8(c.expect))) << box.Messages[0].toStdString();
+        // The report keeps what it held.
+        EXPECT_EQ(r.SaveToData(), before);
+    }
+}
+
+TEST(TfrTemplateFile, UnknownElementsAndAttributesOfTheSameVersionAreIgnored)
+{
+    const QByteArray data("<ReelReport version=\"1\" future=\"x\"><Extra/><Page paperWidth=\"100\" shade=\"1\">"
+                          "<Band type=\"MasterData\" height=\"7\"><Gauge/><Memo x=\"1\" glow=\"9\"><Text value=\"a\"/>"
+                          "<Note/><Text value=\"b\"/></Memo></Band></Page></ReelReport>");
+    TfrReport r;
+    FakeErrorBox box;
+    r.SetErrorBox(&box);
+    ASSERT_TRUE(r.LoadFromData(data));
+    ASSERT_EQ(r.PageCount(), 1);
+    EXPECT_DOUBLE_EQ(r.Page(0)->PaperSize.width(), 100);
+    const TfrBand *b = r.Page(0)->Band(0);
+    ASSERT_EQ(b->ObjectCount(), 1);
+    EXPECT_EQ(b->Object(0)->Memo, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST(TfrTemplateFile, AFileThatCannotBeOpenedThrowsAndStillNotifies)
+{
+    TfrReport r;
+    LoadCount count;
+    count.hook(r);
+    const QString missing = TestSupport::makeTempDir(QStringLiteral("missing")) + QStringLiteral("fehlt.frf");
+    try {
+        r.LoadFromFile(missing);
+        FAIL() << "no error";
+    } catch (const TfrError &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden").arg(missing)));
+    }
+    EXPECT_EQ(count.loads, 1);
+}
+
+TEST(TfrTemplateFile, SaveToAnUnwritablePlaceThrows)
+{
+    TfrReport r;
+    ReportFixtures::makeListReport(r);
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("nowrite"));
+    EXPECT_THROW(r.SaveToFile(dir + QStringLiteral("gibtsnicht/x.frf")), TfrError);
+}
+
+TEST(TfrTemplateFile, ObjectModelCanBeEdited)
+{
+    TfrReport r;
+    ReportFixtures::makeListReport(r);
+    TfrPage *p = r.Page(0);
+    TfrBand *data = p->FindBand(TfrBandType::MasterData);
+    ASSERT_NE(data, nullptr);
+    auto *second = ReportFixtures::addMemo(data, 60, 0, 20, 5, {QStringLiteral("[Jahr]")});
+    EXPECT_EQ(data->ObjectCount(), 2);
+    EXPECT_EQ(data->IndexOf(second), 1);
+    data->MoveObject(1, 0);
+    EXPECT_EQ(data->Object(0), second);
+    EXPECT_EQ(data->FindObject(QStringLiteral("Titel")), data->Object(1));
+    auto taken = data->TakeObject(0);
+    EXPECT_EQ(taken.get(), second);
+    EXPECT_EQ(data->ObjectCount(), 1);
+    EXPECT_EQ(data->TakeObject(5), nullptr);
+    data->MoveObject(0, 3); // out of range: nothing happens
+    EXPECT_EQ(data->ObjectCount(), 1);
+
+    p->MoveBand(0, 2);
+    EXPECT_EQ(p->Band(2)->Type, TfrBandType::PageHeader);
+    p->RemoveBand(2);
+    EXPECT_EQ(p->FindBand(TfrBandType::PageHeader), nullptr);
+
+    // A copied page is independent of the original.
+    TfrPage copy(*p);
+    copy.Band(0)->Object(0)->Memo = QStringList{QStringLiteral("anders")};
+    EXPECT_EQ(p->Band(0)->Object(0)->Memo, QStringList{QStringLiteral("[Titel]")});
+}
