@@ -1,0 +1,48 @@
+#include "window/card/TNoDateEdit.h"
+
+#include "window/card/ShortDate.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TNoDateEdit::TNoDateEdit(QWidget *parent)
+    : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setMinimumDate(ShortDate::DayZero());
+    setMaximumDate(QDate(9999, 12, 31));
+    // The special text must not be empty, or Qt ignores it; a blank looks empty.
+    setSpecialValueText(QStringLiteral(" "));
+    setCalendarPopup(true);
+    SetNoDate();
+}
+
+bool TNoDateEdit::IsNoDate() const
+{
+    return date() == minimumDate();
+}
+
+void TNoDateEdit::SetNoDate()
+{
+    setDate(minimumDate());
+}
+
+void TNoDateEdit::stepBy(int steps)
+{
+    if (IsNoDate()) {
+        setDate(QDate::currentDate());
+        return;
+    }
+    QDateEdit::stepBy(steps);
+}
+
+void TNoDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+        && (IsNoDate() || lineEdit()->selectedText() == lineEdit()->text())) {
+        SetNoDate();
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
