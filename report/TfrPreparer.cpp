@@ -80,6 +80,8 @@ void TfrPreparer::runPage(const TfrPage &page)
             placeBands(int(TfrBandType::MasterData));
             ds->Next();
         }
+        // Footers and the summary still see a record, not one past the end.
+        ds->Last();
         placeBands(int(TfrBandType::MasterFooter));
         m_inData = false;
     }

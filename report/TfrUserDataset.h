@@ -13,6 +13,8 @@ public:
     int RecNo() const { return m_recNo; }
     void First() { m_recNo = 0; }
     void Next() { ++m_recNo; }
+    // Back on the last record (or 0 without records).
+    void Last() { m_recNo = m_count > 0 ? m_count - 1 : 0; }
     bool Eof() const { return m_recNo >= m_count; }
 
 private:
