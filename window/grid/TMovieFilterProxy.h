@@ -1,0 +1,51 @@
+#pragma once
+#include "window/grid/TFilterCondition.h"
+
+#include <QList>
+#include <QSortFilterProxyModel>
+
+class TMovieGridModel;
+
+// One condition of the grid's filter: the column (entry of the column model)
+// whose cell is tested and the compiled condition.
+struct TFilterData {
+    int Column = 0;
+    TFilterCondition Condition;
+};
+
+// Sorting and filtering of the list grid's rows over a TMovieGridModel.
+//
+// The filter is a list of conditions (all must hold) and a switch: while the
+// switch is on, only rows that satisfy the conditions are shown. Conditions
+// and the sort order stay in force when the source model is refilled, so new
+// rows are filtered and sorted like the old ones.
+class TMovieFilterProxy : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    explicit TMovieFilterProxy(QObject *parent = nullptr);
+
+    void SetGridModel(TMovieGridModel *model);
+    TMovieGridModel *GridModel() const { return m_model; }
+
+    // Removes all conditions.
+    void ClearFilters();
+    // Adds a condition on a column; compiled once here.
+    void AddFilter(int column, const QString &condition, bool caseSensitive = false);
+    const QList<TFilterData> &Filters() const { return m_filters; }
+
+    void SetFilterActive(bool active);
+    bool FilterActive() const { return m_active; }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    void refilter();
+
+    TMovieGridModel *m_model = nullptr;
+    QList<TFilterData> m_filters;
+    bool m_active = false;
+    mutable QString m_cellBuffer;
+};

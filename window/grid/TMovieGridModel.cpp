@@ -1,0 +1,134 @@
+#include "window/grid/TMovieGridModel.h"
+
+#include "core/FieldTables.h"
+#include "core/TMovieList.h"
+
+namespace {
+
+constexpr int CoverColumn = 49;
+constexpr int LoanDateColumn = 50;
+// The date that stands for "no date".
+constexpr QStringView NoDate = u"30.12.1899";
+
+} // namespace
+
+TMovieGridModel::TMovieGridModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    const QStringList &defaults = DefaultColumnTitles();
+    for (int c = 0; c < ColumnCount; ++c)
+        m_headers[c] = defaults.value(c);
+}
+
+void TMovieGridModel::SetMovieList(const TMovieList *list)
+{
+    m_list = list;
+    Refill();
+}
+
+void TMovieGridModel::Refill()
+{
+    beginResetModel();
+    m_rows = m_list ? m_list->Count() : 0;
+    m_sortKeys.Clear();
+    endResetModel();
+}
+
+void TMovieGridModel::SetHeaderTexts(const std::array<QString, ColumnCount> &titles)
+{
+    m_headers = titles;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+const TMovie *TMovieGridModel::MovieAt(int row) const
+{
+    // The list may have changed since the last refill; never read past it.
+    if (!m_list || row < 0 || row >= m_rows || row >= m_list->Count())
+        return nullptr;
+    return m_list->Items(row);
+}
+
+QString TMovieGridModel::CellText(const TMovie &movie, int column)
+{
+    QString buffer;
+    const QStringView view = CellView(movie, column, buffer);
+    return view.data() == buffer.constData() ? buffer : view.toString();
+}
+
+QStringView TMovieGridModel::CellView(const TMovie &movie, int column, QString &buffer)
+{
+    if (column == CoverColumn) {
+        buffer = movie.PictureFile.isEmpty() ? QStringLiteral("nein") : QStringLiteral("ja");
+        return buffer;
+    }
+    const int field = ColumnFieldIndex(column);
+    if (field < 0) {
+        buffer.clear();
+        return buffer;
+    }
+    if (IsIntegerField(field)) {
+        // The stored value unchanged, -1 included.
+        buffer.setNum(movie.GetIntField(field));
+        return buffer;
+    }
+    const QStringView text = movie.TextField(field);
+    if (column == LoanDateColumn && text == NoDate)
+        return {};
+    return text;
+}
+
+QString TMovieGridModel::CellText(int row, int column) const
+{
+    const TMovie *movie = MovieAt(row);
+    return movie ? CellText(*movie, column) : QString();
+}
+
+QStringView TMovieGridModel::CellView(int row, int column, QString &buffer) const
+{
+    const TMovie *movie = MovieAt(row);
+    if (!movie) {
+        buffer.clear();
+        return buffer;
+    }
+    return CellView(*movie, column, buffer);
+}
+
+const TColumnSortKeys &TMovieGridModel::SortKeys(int column) const
+{
+    if (!m_sortKeys.IsBuilt() || m_sortKeys.Column() != column) {
+        m_sortKeys.Build(column, ColumnSortKind(column), m_rows,
+                         [this, column](int row) { return CellText(row, column); });
+    }
+    return m_sortKeys;
+}
+
+int TMovieGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int TMovieGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TMovieGridModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return CellText(index.row(), index.column());
+}
+
+QVariant TMovieGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < ColumnCount ? QVariant(m_headers[section]) : QVariant();
+    return section + 1;
+}
+
+Qt::ItemFlags TMovieGridModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "core/TSettings.h"
+#include "window/grid/TColumnSortKeys.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+class TMovie;
+class TMovieList;
+
+// The open catalogue as the list grid shows it: one row per film in list
+// order, the 51 columns of the column model (column = entry of
+// DefaultColumnTitles). Cell texts are made when the view asks for them; the
+// model holds no copy of the catalogue.
+//
+// The model reads the list it was given; after the list changes, Refill()
+// makes the grid show the new state.
+class TMovieGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit TMovieGridModel(QObject *parent = nullptr);
+
+    void SetMovieList(const TMovieList *list);
+    const TMovieList *MovieList() const { return m_list; }
+    // Shows the list's current films again (rows, cells, sort keys).
+    void Refill();
+
+    // Header texts of the columns, as the column set-up chose them.
+    void SetHeaderTexts(const std::array<QString, ColumnCount> &titles);
+
+    // The film of a row in list order (no lookup by number); nullptr outside.
+    const TMovie *MovieAt(int row) const;
+
+    // The text of a cell as the grid shows it.
+    QString CellText(int row, int column) const;
+    // The same without a copy where the film holds the text itself; other
+    // cells are written into buffer. Valid until the film or buffer changes.
+    QStringView CellView(int row, int column, QString &buffer) const;
+    static QString CellText(const TMovie &movie, int column);
+    static QStringView CellView(const TMovie &movie, int column, QString &buffer);
+
+    // Sort keys of a column for all rows, made on first use after a refill.
+    const TColumnSortKeys &SortKeys(int column) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    const TMovieList *m_list = nullptr;
+    int m_rows = 0;
+    std::array<QString, ColumnCount> m_headers;
+    mutable TColumnSortKeys m_sortKeys;
+};
