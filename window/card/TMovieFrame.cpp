@@ -160,7 +160,9 @@ QLabel *TMovieFrame::addLabel(QGridLayout *grid, int row, int column, const QStr
 {
     auto *label = new QLabel(text, grid->parentWidget());
     label->setBuddy(buddy);
-    grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignTop);
+    // Labels of memos stay at the memo's top line.
+    const bool tall = qobject_cast<QPlainTextEdit *>(buddy) != nullptr;
+    grid->addWidget(label, row, column, Qt::AlignLeft | (tall ? Qt::AlignTop : Qt::AlignVCenter));
     return label;
 }
 

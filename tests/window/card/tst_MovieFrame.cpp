@@ -308,6 +308,10 @@ TEST(MovieFrame, DigitFilterOnNumberSizeAndAgeRating)
     TMovieFrame f;
     f.cbManuell->setChecked(true);
     f.show();
+    // Without the filter the same keys paste (so the checks below mean something).
+    QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+    QTest::keyClick(f.edtLand, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(f.edtLand->text(), "99");
     for (QLineEdit *e : {f.edtFilmnummer, f.edtGroesse, f.edtFSK}) {
         e->clear();
         QTest::keyClicks(e, QStringLiteral("1a2 -x3."));
