@@ -1,0 +1,185 @@
+#include "ReportFixtures.h"
+
+#include "report/TfrLineView.h"
+#include "report/TfrMemoView.h"
+#include "report/TfrPictureView.h"
+#include "report/TfrPreparedPages.h"
+#include "report/TfrRenderer.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+// 254 dpi: exactly 10 pixels per millimetre.
+constexpr double kDpi = 254.0;
+
+QPoint px(double xMm, double yMm) { return QPoint(int(xMm * 10), int(yMm * 10)); }
+
+QColor at(const QImage &img, double xMm, double yMm) { return img.pixelColor(px(xMm, yMm)); }
+
+bool isDark(const QColor &c) { return c.lightness() < 128; }
+
+// Counts dark pixels inside a millimetre rectangle.
+int darkPixels(const QImage &img, const QRectF &mm)
+{
+    int n = 0;
+    for (int y = int(mm.top() * 10); y < int(mm.bottom() * 10); ++y)
+        for (int x = int(mm.left() * 10); x < int(mm.right() * 10); ++x)
+            if (x >= 0 && y >= 0 && x < img.width() && y < img.height() && isDark(img.pixelColor(x, y)))
+                ++n;
+    return n;
+}
+
+TfrPreparedPage smallPage()
+{
+    TfrPreparedPage p;
+    p.PaperSize = QSizeF(60, 40);
+    return p;
+}
+
+template <typename T>
+T *add(TfrPreparedPage &page, const QRectF &rect)
+{
+    auto v = std::make_unique<T>();
+    v->Rect = rect;
+    T *raw = v.get();
+    page.Objects.push_back(std::move(v));
+    return raw;
+}
+
+} // namespace
+
+TEST(TfrRenderer, ImageHasThePaperSizeAtTheResolution)
+{
+    TfrPreparedPage page = smallPage();
+    EXPECT_EQ(TfrRenderer::RenderToImage(page, kDpi).size(), QSize(600, 400));
+    page.PageOrientation = TfrPage::Orientation::Landscape;
+    EXPECT_EQ(TfrRenderer::RenderToImage(page, kDpi).size(), QSize(400, 600));
+    EXPECT_EQ(TfrRenderer::RenderToImage(page, kDpi).pixelColor(0, 0), QColor(Qt::white));
+}
+
+TEST(TfrRenderer, FillAndFrameSidesLandWhereTheyBelong)
+{
+    TfrPreparedPage page = smallPage();
+    auto *m = add<TfrMemoView>(page, QRectF(10, 10, 20, 10));
+    m->FillColor = QColor(255, 0, 0);
+    m->FrameSides = TfrFrame::Left | TfrFrame::Bottom;
+    m->FrameWidth = 1.0;
+    m->FrameColor = QColor(0, 0, 255);
+    const QImage img = TfrRenderer::RenderToImage(page, kDpi);
+    EXPECT_EQ(at(img, 20, 15), QColor(255, 0, 0));
+    EXPECT_EQ(at(img, 5, 15), QColor(Qt::white));
+    EXPECT_EQ(at(img, 35, 15), QColor(Qt::white));
+    EXPECT_EQ(at(img, 10.1, 15), QColor(0, 0, 255));  // left side
+    EXPECT_EQ(at(img, 20, 19.9), QColor(0, 0, 255));  // bottom side
+    EXPECT_EQ(at(img, 29.8, 15), QColor(255, 0, 0)); // no right side
+    EXPECT_EQ(at(img, 20, 10.1), QColor(255, 0, 0)); // no top side
+}
+
+TEST(TfrRenderer, TextIsAlignedAndClippedToItsRectangle)
+{
+    struct Case {
+        TfrMemoView::HAlign h;
+        QRectF inkIn, emptyIn;
+    };
+    const Case cases[] = {
+        {TfrMemoView::HAlign::Left, QRectF(10, 10, 15, 10), QRectF(35, 10, 15, 10)},
+        {TfrMemoView::HAlign::Right, QRectF(35, 10, 15, 10), QRectF(10, 10, 15, 10)},
+    };
+    for (const Case &c : cases) {
+        TfrPreparedPage page = smallPage();
+        auto *m = add<TfrMemoView>(page, QRectF(10, 10, 40, 10));
+        m->Memo = QStringList{QStringLiteral("██")};
+        m->Font.setPointSizeF(20);
+        m->HorzAlign = c.h;
+        m->WordWrap = false;
+        const QImage img = TfrRenderer::RenderToImage(page, kDpi);
+        EXPECT_GT(darkPixels(img, c.inkIn), 1000);
+        EXPECT_EQ(darkPixels(img, c.emptyIn), 0);
+    }
+
+    // A text far wider than its memo stays inside it.
+    TfrPreparedPage page = smallPage();
+    auto *m = add<TfrMemoView>(page, QRectF(10, 10, 20, 5));
+    m->Memo = QStringList{QStringLiteral("████████████████████████████")};
+    m->Font.setPointSizeF(30);
+    m->WordWrap = false;
+    const QImage img = TfrRenderer::RenderToImage(page, kDpi);
+    EXPECT_GT(darkPixels(img, QRectF(10, 10, 20, 5)), 5000);
+    EXPECT_EQ(darkPixels(img, QRectF(30.2, 0, 30, 40)), 0);
+    EXPECT_EQ(darkPixels(img, QRectF(0, 15.2, 60, 25)), 0);
+}
+
+TEST(TfrRenderer, WrappedTextStaysWithinTheMeasuredHeight)
+{
+    TfrPreparedPage page = smallPage();
+    auto *m = add<TfrMemoView>(page, QRectF(5, 5, 25, 1));
+    m->Memo = QStringList{QStringLiteral("Wort Wort Wort Wort Wort Wort Wort Wort")};
+    m->Rect.setHeight(m->TextHeight());
+    ASSERT_GT(m->Rect.height(), 8.0); // several lines
+    const QImage img = TfrRenderer::RenderToImage(page, kDpi);
+    // Ink reaches the last line and nothing lies beyond it or the width.
+    EXPECT_GT(darkPixels(img, QRectF(5, m->Rect.bottom() - 3, 25, 3)), 20);
+    EXPECT_EQ(darkPixels(img, QRectF(30.1, 0, 29, 40)), 0);
+}
+
+TEST(TfrRenderer, PictureScaleModes)
+{
+    QImage twoByOne(2, 1, QImage::Format_RGB32);
+    twoByOne.setPixelColor(0, 0, QColor(255, 0, 0));
+    twoByOne.setPixelColor(1, 0, QColor(0, 255, 0));
+
+    TfrPreparedPage page = smallPage();
+    auto *stretch = add<TfrPictureView>(page, QRectF(0, 0, 20, 20));
+    stretch->Picture = twoByOne;
+    stretch->ScaleMode = TfrPictureView::Scale::Stretch;
+    auto *keep = add<TfrPictureView>(page, QRectF(20, 0, 20, 20));
+    keep->Picture = twoByOne;
+    keep->ScaleMode = TfrPictureView::Scale::KeepAspect;
+    auto *center = add<TfrPictureView>(page, QRectF(40, 0, 20, 20));
+    QImage tiny(20, 20, QImage::Format_RGB32); // 20 px at 254 dpi = 2 mm
+    tiny.fill(QColor(0, 0, 255));
+    tiny.setDotsPerMeterX(10000);
+    tiny.setDotsPerMeterY(10000);
+    center->Picture = tiny;
+    center->ScaleMode = TfrPictureView::Scale::Center;
+
+    const QImage img = TfrRenderer::RenderToImage(page, kDpi);
+    EXPECT_EQ(at(img, 4, 1).rgb(), QColor(255, 0, 0).rgb());
+    EXPECT_EQ(at(img, 16, 19).rgb(), QColor(0, 255, 0).rgb());
+    // Kept in proportion: a 20 x 10 mm strip in the middle.
+    EXPECT_EQ(at(img, 25, 2), QColor(Qt::white));
+    EXPECT_EQ(at(img, 24, 10).rgb(), QColor(255, 0, 0).rgb());
+    EXPECT_EQ(at(img, 36, 10).rgb(), QColor(0, 255, 0).rgb());
+    EXPECT_EQ(at(img, 25, 18), QColor(Qt::white));
+    // Centred at its own size.
+    EXPECT_EQ(at(img, 50, 10).rgb(), QColor(0, 0, 255).rgb());
+    EXPECT_EQ(at(img, 48.5, 10), QColor(Qt::white));
+    EXPECT_EQ(at(img, 51.5, 10), QColor(Qt::white));
+}
+
+TEST(TfrRenderer, LinesAndScaledTargets)
+{
+    TfrPreparedPage page = smallPage();
+    auto *line = add<TfrLineView>(page, QRectF(0, 20, 60, 0));
+    line->FrameWidth = 0.5;
+    line->FrameColor = QColor(0, 128, 0);
+    const QImage img = TfrRenderer::RenderToImage(page, kDpi);
+    EXPECT_EQ(at(img, 30, 20), QColor(0, 128, 0));
+    EXPECT_EQ(at(img, 30, 22), QColor(Qt::white));
+
+    // Half the resolution, same place.
+    const QImage half = TfrRenderer::RenderToImage(page, kDpi / 2);
+    EXPECT_EQ(half.size(), QSize(300, 200));
+    EXPECT_EQ(half.pixelColor(150, 100), QColor(0, 128, 0));
+
+    // Rendering into a part of a larger device.
+    QImage canvas(1000, 1000, QImage::Format_RGB32);
+    canvas.fill(Qt::gray);
+    QPainter p(&canvas);
+    TfrRenderer::RenderPage(p, page, QRectF(100, 100, 600, 400));
+    p.end();
+    EXPECT_EQ(canvas.pixelColor(400, 300), QColor(0, 128, 0));
+    EXPECT_EQ(canvas.pixelColor(50, 300), QColor(Qt::gray));
+}
