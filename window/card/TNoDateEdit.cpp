@@ -2,6 +2,7 @@
 
 #include "window/card/ShortDate.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -14,7 +15,18 @@ TNoDateEdit::TNoDateEdit(QWidget *parent)
     // The special text must not be empty, or Qt ignores it; a blank looks empty.
     setSpecialValueText(QStringLiteral(" "));
     setCalendarPopup(true);
+    // Without a date the calendar would open in December 1899.
+    calendarWidget()->installEventFilter(this);
     SetNoDate();
+}
+
+bool TNoDateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == calendarWidget() && event->type() == QEvent::Show && IsNoDate()) {
+        const QDate today = QDate::currentDate();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 bool TNoDateEdit::IsNoDate() const

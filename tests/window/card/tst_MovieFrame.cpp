@@ -221,6 +221,8 @@ TEST(MovieFrame, ClearingTheLoanDateGivesNoDate)
     // Stepping from no date starts at today, not at the last day of 1899.
     f.dpeVerliehenSeit->stepBy(1);
     EXPECT_EQ(f.dpeVerliehenSeit->date(), QDate::currentDate());
+    f.dpeVerliehenSeit->stepBy(1);
+    EXPECT_EQ(f.dpeVerliehenSeit->date(), QDate::currentDate().addDays(1));
 }
 
 TEST(MovieFrame, IntegerBoxesStoreZeroForNonNumbers)
@@ -375,6 +377,17 @@ TEST(MovieFrame, FocusEnteringAPanelMarksIt)
         EXPECT_EQ(last(), panels[i]);
     }
     EXPECT_EQ(entered.count(), 6);
+
+    // Focus coming back with the window is no entry.
+    emit qApp->focusChanged(nullptr, f.edtWebsite);
+    EXPECT_EQ(entered.count(), 6);
+
+    // A click into the title box is enough; nothing needs to be typed.
+    focus(f.BitBtn1);
+    QTest::mouseClick(f.edtTitel, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(entered.count(), 7);
+    EXPECT_EQ(last(), f.pnlTitel);
 }
 
 TEST(MovieFrame, CoverClickAndCoverActions)
