@@ -121,9 +121,11 @@ void TCorelButton::SetButtonStyle(bool active)
 
 QSize TCorelButton::sizeHint() const
 {
-    const QSize styled = m_ownerDrawn ? QSize() : QPushButton::sizeHint();
-    const int textWidth = fontMetrics().horizontalAdvance(text()) + 16;
-    return QSize(qMax(75, textWidth), 25).expandedTo(styled);
+    // The dialogs' buttons are 75 x 25 unless a long caption needs more room.
+    QString caption = text();
+    caption.remove(QLatin1Char('&'));
+    const int textWidth = fontMetrics().horizontalAdvance(caption) + 16;
+    return QSize(qMax(75, textWidth), 25);
 }
 
 void TCorelButton::paintEvent(QPaintEvent *event)

@@ -1,0 +1,165 @@
+#include "window/kit/TBaseDlg.h"
+
+#include "window/kit/TCorelButton.h"
+#include "window/kit/TZubAutoHintLabel.h"
+#include "window/kit/ZubCommon.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TBaseDlg::TBaseDlg(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("basedlg"));
+
+    m_client = new QWidget(this);
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setFixedHeight(2);
+    ZubAutoHintLabel1 = new TZubAutoHintLabel(this);
+    btn1 = new TCorelButton(QStringLiteral("btn1"), this);
+    btn2 = new TCorelButton(QStringLiteral("btn2"), this);
+    btn3 = new TCorelButton(QStringLiteral("btn3"), this);
+    setTabOrder(btn3, btn2);
+    setTabOrder(btn2, btn1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(3, 3, 3, 3);
+    bottom->setSpacing(5);
+    bottom->addWidget(ZubAutoHintLabel1, 1, Qt::AlignBottom);
+    bottom->addWidget(btn3);
+    bottom->addWidget(btn2);
+    bottom->addWidget(btn1);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(m_client, 1);
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(3, 0, 3, 0);
+    line->addWidget(Bevel1);
+    lay->addLayout(line);
+    lay->addLayout(bottom);
+
+    resize(329, 88);
+}
+
+TBaseDlg::~TBaseDlg() = default;
+
+void TBaseDlg::Created()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    FormCreate();
+}
+
+void TBaseDlg::FormCreate()
+{
+    RestoreSettings();
+    m_centre = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+void TBaseDlg::FormShow()
+{
+    struct CursorBack {
+        ~CursorBack() { ResetScreenCursor(); }
+    } cursorBack;
+    BeforeShowDialog();
+}
+
+void TBaseDlg::FormClose() { StoreSettings(); }
+
+void TBaseDlg::SetModalResult(int result) { ::SetModalResult(this, result); }
+
+void TBaseDlg::SetFixedBorder(const QSize &clientSize)
+{
+    const QSize size = clientSize.expandedTo(minimumSizeHint());
+    setFixedSize(size);
+    setSizeGripEnabled(false);
+}
+
+void TBaseDlg::centreOverOwner()
+{
+    QRect area;
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMainWindow *>(w) && w->isVisible()) {
+                owner = w;
+                break;
+            }
+        }
+    }
+    if (owner)
+        area = owner->frameGeometry();
+    else if (QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (!area.isValid())
+        return;
+    const QSize size = frameGeometry().size();
+    move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+void TBaseDlg::showEvent(QShowEvent *event)
+{
+    if (!m_created)
+        Created();
+    if (m_centre && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        centreOverOwner();
+    QDialog::showEvent(event);
+    try {
+        FormShow();
+    } catch (...) {
+        // Exceptions must not unwind through Qt's event delivery: keep the
+        // failure, close again without a close handler (the dialog was never
+        // really open), and let exec() throw it on.
+        m_showError = std::current_exception();
+        QTimer::singleShot(0, this, [this] { QDialog::done(mrCancel); });
+    }
+}
+
+int TBaseDlg::exec()
+{
+    m_showError = nullptr;
+    const int result = QDialog::exec();
+    if (m_showError) {
+        std::exception_ptr error = m_showError;
+        m_showError = nullptr;
+        std::rethrow_exception(error);
+    }
+    return result;
+}
+
+void TBaseDlg::done(int result)
+{
+    if (isVisible() && !m_showError)
+        FormClose();
+    QDialog::done(result);
+}
+
+void TBaseDlg::reject() { done(mrCancel); }
+
+void TBaseDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Escape clicks the cancel button; without one it does nothing.
+        for (TCorelButton *b : findChildren<TCorelButton *>()) {
+            if (b->Cancel() && b->isVisible() && b->isEnabled()) {
+                b->click();
+                break;
+            }
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

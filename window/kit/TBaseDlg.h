@@ -1,0 +1,77 @@
+#pragma once
+#include <QDialog>
+
+#include <exception>
+
+class QFrame;
+class TCorelButton;
+class TZubAutoHintLabel;
+
+// The frame every dialog of the catalogue window shares: a client area for
+// the dialog's own controls, a line, up to three buttons in the bottom right
+// corner (btn3 leftmost, btn1 rightmost) and the hint line along the bottom.
+//
+// Life of a dialog: create (FormCreate: RestoreSettings, centring over the
+// owner unless restored maximised or minimised), show (FormShow:
+// BeforeShowDialog, then the normal cursor again), modal run, close
+// (FormClose: StoreSettings, whatever closed it).
+//
+// The constructor of the most derived dialog ends with Created(), which runs
+// FormCreate once all its controls exist. A dialog overrides FormCreate or
+// FormShow to run code of its own around the base behaviour, and leaves the
+// base call out where it must not run.
+class TBaseDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TBaseDlg(QWidget *owner = nullptr);
+    ~TBaseDlg() override;
+
+    QFrame *Bevel1 = nullptr;
+    TZubAutoHintLabel *ZubAutoHintLabel1 = nullptr;
+    TCorelButton *btn1 = nullptr;
+    TCorelButton *btn2 = nullptr;
+    TCorelButton *btn3 = nullptr;
+
+    // Where the dialog puts its own controls (give it a layout).
+    QWidget *ClientArea() const { return m_client; }
+
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void FormClose();
+
+    // Decided by FormCreate: the dialog is placed over the centre of its
+    // owner (or of the main window when it has none) each time it is shown.
+    bool CentredOverOwner() const { return m_centre; }
+
+    void SetModalResult(int result);
+    int ModalResult() const { return result(); }
+
+    // A failure of the show handler closes the dialog again and is thrown on
+    // from here.
+    int exec() override;
+    void done(int result) override;
+    // The close box and reject() close with mrCancel.
+    void reject() override;
+
+protected:
+    virtual void RestoreSettings() {}
+    virtual void BeforeShowDialog() {}
+    virtual void StoreSettings() {}
+
+    void Created();
+    // Fixed dialog border: the dialog keeps the given client size (or what
+    // its controls need at least).
+    void SetFixedBorder(const QSize &clientSize);
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void centreOverOwner();
+
+    QWidget *m_client = nullptr;
+    bool m_created = false;
+    bool m_centre = false;
+    std::exception_ptr m_showError;
+};
