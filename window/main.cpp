@@ -1,17 +1,12 @@
-// Start-up of the catalogue program.
+// The catalogue program.
 #include "core/AppDir.h"
+#include "window/Startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vividReelstacker"));
     SetAppDir(QCoreApplication::applicationDirPath());
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("vividReelstacker %1").arg(QStringLiteral(REEL_VERSION)));
-    w.resize(900, 670);
-    w.show();
-    return app.exec();
+    return RunProgram();
 }

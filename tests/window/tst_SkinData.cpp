@@ -1,0 +1,91 @@
+// Skin files: header keys, the style sheet, missing files, the shipped skins.
+#include "TestSupport.h"
+#include "window/TSkinData.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+const QByteArray kSkin =
+    "/* vividReelstacker skin\n"
+    " * Name: Test\n"
+    " * FaceColor: #102030        a comment after the value\n"
+    " * WindowColor: nonsense\n"
+    " */\n"
+    "QWidget { background: #102030; }\n";
+}
+
+TEST(SkinData, HeaderKeysAreReadWithoutCaseAndBadColoursFallBack)
+{
+    const auto header = TSkinFile::ParseHeader(QString::fromUtf8(kSkin));
+    EXPECT_EQ(header.value("name"), QStringLiteral("Test"));
+    EXPECT_EQ(header.value("facecolor"), QStringLiteral("#102030"));
+
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("skins1"));
+    TestSupport::writeFile(dir + "t.skn", kSkin);
+    TSkinData skin;
+    skin.SetSkinFile(dir + "t.skn");
+    ASSERT_TRUE(skin.Loaded());
+    EXPECT_EQ(skin.FaceColor(), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(skin.WindowColor(), QApplication::palette().color(QPalette::Base));
+}
+
+TEST(SkinData, FileWithoutHeaderIsAPlainStyleSheet)
+{
+    EXPECT_TRUE(TSkinFile::ParseHeader(QStringLiteral("QWidget { color: red; }")).isEmpty());
+    // A comment later in the file is not a header.
+    EXPECT_TRUE(TSkinFile::ParseHeader(QStringLiteral("QWidget {}\n/* FaceColor: #fff */")).isEmpty());
+}
+
+TEST(SkinData, ActiveSkinStylesItsTargetAndInactiveRemovesIt)
+{
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("skins2"));
+    TestSupport::writeFile(dir + "t.skn", kSkin);
+    QWidget target;
+    TSkinData skin;
+    skin.SetTarget(&target);
+    QSignalSpy formSkin(&skin, &TSkinData::FormSkin);
+    QSignalSpy changed(&skin, &TSkinData::SkinChanged);
+
+    skin.SetSkinFile(dir + "t.skn");
+    EXPECT_TRUE(target.styleSheet().isEmpty()) << "an inactive skin only carries the file";
+    skin.SetActive(true);
+    EXPECT_EQ(target.styleSheet(), QString::fromUtf8(kSkin));
+    EXPECT_GE(formSkin.count(), 1);
+    skin.SetActive(false);
+    EXPECT_TRUE(target.styleSheet().isEmpty());
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(SkinData, MissingFileLoadsNothing)
+{
+    QWidget target;
+    TSkinData skin;
+    skin.SetTarget(&target);
+    skin.SetActive(true);
+    QSignalSpy changed(&skin, &TSkinData::SkinChanged);
+    skin.SetSkinFile(TestSupport::testAppDir() + "Skins/fehlt.skn");
+    EXPECT_FALSE(skin.Loaded());
+    EXPECT_TRUE(skin.SkinFile().isEmpty());
+    EXPECT_TRUE(target.styleSheet().isEmpty());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(skin.FaceColor(), QApplication::palette().color(QPalette::Button));
+}
+
+TEST(SkinData, ShippedSkinsHaveNameAndColours)
+{
+    const QDir dir(TestSupport::sourceDir() + "resources/Skins");
+    const QStringList files = dir.entryList({"*.skn"}, QDir::Files);
+    ASSERT_GE(files.size(), 2);
+    EXPECT_TRUE(files.contains("mxskin24.skn")) << "the default skin of a fresh settings file";
+    for (const QString &f : files) {
+        TSkinFile skin;
+        ASSERT_TRUE(skin.Load(dir.filePath(f))) << f.toStdString();
+        EXPECT_FALSE(skin.Name().isEmpty()) << f.toStdString();
+        EXPECT_TRUE(skin.Color("FaceColor").isValid()) << f.toStdString();
+        EXPECT_TRUE(skin.Color("WindowColor").isValid()) << f.toStdString();
+    }
+}

@@ -1,0 +1,310 @@
+#include "window/TMainActions.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// A tool-bar item that shows an action but may carry a hint of its own; the
+// plain tool button would take the action's hint back whenever the action
+// changes (for instance when it is enabled).
+class TToolItemButton : public QToolButton
+{
+public:
+    TToolItemButton(QAction *action, const QString &hint, QWidget *parent)
+        : QToolButton(parent)
+        , m_hint(hint)
+    {
+        setAutoRaise(true);
+        setDefaultAction(action);
+        applyHint();
+    }
+
+protected:
+    void actionEvent(QActionEvent *event) override
+    {
+        QToolButton::actionEvent(event);
+        if (event->type() == QEvent::ActionChanged)
+            applyHint();
+    }
+
+private:
+    void applyHint()
+    {
+        if (m_hint.isEmpty())
+            return;
+        setToolTip(m_hint);
+        setStatusTip(m_hint);
+    }
+
+    QString m_hint;
+};
+
+QIcon stdIcon(int icon)
+{
+    if (icon < 0)
+        return {};
+    return QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon));
+}
+
+}
+
+TMainActions::TMainActions(QMainWindow *window)
+    : QObject(window)
+{
+    // ActionList1, in the order of its categories.
+    add("ActionCatalogNew", "Catalog", "neu", "eine neue Datenbank anlegen", QStyle::SP_FileIcon);
+    add("ActionCatalogOpen", "Catalog", "öffnen", "eine Datenbank öffnen", QStyle::SP_DialogOpenButton);
+    add("ActionCatalogSave", "Catalog", "speichern", "eine Datenbank speichern", QStyle::SP_DialogSaveButton);
+    add("ActionCatalogSaveAs", "Catalog", "speichern unter", "eine Datenbank unter neuem Namen speichern");
+    add("ActionCatalogImport", "Catalog", "Importieren", "Filmeinträge importieren", QStyle::SP_ArrowDown);
+    add("ActionCatalogExport", "Catalog", "Exportieren", "Filmeinträge exportieren", QStyle::SP_ArrowUp);
+    add("ActionCatalogProperties", "Catalog", "Eigenschaften", QString());
+    add("ActionMovieAdd", "Movie", "Hinzufügen", "neuer Filmeintrag", QStyle::SP_FileDialogNewFolder);
+    add("ActionMovieDelete", "Movie", "Löschen", "Filmeintrag löschen", QStyle::SP_TrashIcon);
+    add("ActionMovieGetInfos", "Movie", "... aus Filmdatei", QString(), QStyle::SP_DriveDVDIcon);
+    add("ActionMovieScript", "Movie", "Script", QString());
+    add("ActionMovieFilmDB", "Movie", "FilmDB", QString(), QStyle::SP_DriveNetIcon);
+    add("ActionCoverImport", "Cover", "Importieren", "Cover importieren");
+    add("ActionCoverLink", "Cover", "Verlinken", "Cover verlinken");
+    add("ActionCoverSaveAs", "Cover", "Speichern als", "Cover unter neuem Namen abspeichern");
+    add("ActionCoverDelete", "Cover", "Löschen", "Cover löschen");
+    add("ActionProgramConfig", "Program", "Einstellungen", "Programm-Einstellungen", QStyle::SP_FileDialogDetailedView);
+    add("ActionProgramScript", "Program", "Script-Editor", QString(), QStyle::SP_FileDialogContentsView);
+    add("ActionProgramPrint", "Program", "Drucken", QString(), QStyle::SP_DialogApplyButton);
+    add("ActionProgramLoan", "Program", "Verleih", QString(), QStyle::SP_DirHomeIcon);
+    add("ActionProgramInfo", "Program", "About", "About");
+    add("ActionProgramUpdate", "Program", "Update", QString());
+    add("ActionProgramHelp", "Program", "Hilfe", QString(), QStyle::SP_DialogHelpButton);
+    add("ActionProgramExit", "Program", "Beenden", "Programm beenden", QStyle::SP_DialogCloseButton);
+    add("ActionAnsichtShortCut", "Ansicht", "ShortCut", QString());
+    add("ActionAnsichtSuche", "Ansicht", "Suche", QString());
+    add("ActionAnsichtIndex", "Ansicht", "Index", QString());
+    for (const char *n : {"ActionAnsichtShortCut", "ActionAnsichtSuche", "ActionAnsichtIndex"})
+        m_actions.value(QLatin1String(n))->setCheckable(true);
+
+    buildMenus(window);
+    buildToolbarMain(window);
+    buildSearchBar(window);
+    buildIndexBar(window);
+    buildPopups(window);
+}
+
+QAction *TMainActions::add(const QString &name, const QString &category, const QString &caption,
+                           const QString &hint, int icon)
+{
+    auto *a = new QAction(stdIcon(icon), caption, this);
+    a->setObjectName(name);
+    a->setProperty("category", category);
+    a->setIconVisibleInMenu(false);
+    if (!hint.isEmpty()) {
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+    } else {
+        a->setToolTip(caption);
+    }
+    a->setEnabled(false);
+    m_actions.insert(name, a);
+    m_actionList.append(a);
+    return a;
+}
+
+void TMainActions::SetHandler(const QString &name, std::function<void()> handler)
+{
+    QAction *a = Action(name);
+    if (!a)
+        return;
+    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    m_handled.insert(name);
+    a->setEnabled(true);
+}
+
+QStringList TMainActions::ActionsWithoutHandler() const
+{
+    QStringList out;
+    for (QAction *a : m_actionList)
+        if (!m_handled.contains(a->objectName()))
+            out << a->objectName();
+    return out;
+}
+
+void TMainActions::buildMenus(QMainWindow *window)
+{
+    TBToolbar2 = window->menuBar();
+    TBToolbar2->setObjectName(QStringLiteral("TBToolbar2"));
+    auto act = [this](const char *n) { return Action(QLatin1String(n)); };
+
+    mnuDatei = TBToolbar2->addMenu(QStringLiteral("Datei"));
+    mnuDatei->setObjectName(QStringLiteral("mnuDatei"));
+    for (const char *n : {"ActionCatalogNew", "ActionCatalogOpen", "ActionCatalogSave", "ActionCatalogSaveAs",
+                          "ActionCatalogImport", "ActionCatalogExport", "ActionCatalogProperties",
+                          "ActionProgramPrint"})
+        mnuDatei->addAction(act(n));
+    RecentFilesMarker = mnuDatei->addSeparator();
+    RecentFilesMarker->setObjectName(QStringLiteral("TBMRUList1Begin"));
+    mnuDatei->addSeparator()->setObjectName(QStringLiteral("TBMRUList1End"));
+    mnuDatei->addAction(act("ActionProgramExit"));
+
+    mnuFilm = TBToolbar2->addMenu(QStringLiteral("Film"));
+    mnuFilm->setObjectName(QStringLiteral("mnuFilm"));
+    mnuFilm->addAction(act("ActionMovieAdd"));
+    mnuFilm->addAction(act("ActionMovieDelete"));
+    mnuFilminfos = mnuFilm->addMenu(QStringLiteral("Filminfos"));
+    mnuFilminfos->setObjectName(QStringLiteral("mnuFilminfos"));
+    mnuFilminfos->addAction(act("ActionMovieGetInfos"));
+    mnuFilminfos->addAction(act("ActionMovieScript"));
+    mnuFilminfos->addAction(act("ActionMovieFilmDB"));
+
+    mnuTools = TBToolbar2->addMenu(QStringLiteral("Tools"));
+    mnuTools->setObjectName(QStringLiteral("mnuTools"));
+    for (const char *n : {"ActionProgramConfig", "ActionProgramScript", "ActionProgramLoan", "ActionMovieFilmDB"})
+        mnuTools->addAction(act(n));
+
+    mnuAnsicht = TBToolbar2->addMenu(QStringLiteral("Ansicht"));
+    mnuAnsicht->setObjectName(QStringLiteral("mnuAnsicht"));
+    for (const char *n : {"ActionAnsichtShortCut", "ActionAnsichtSuche", "ActionAnsichtIndex"})
+        mnuAnsicht->addAction(act(n));
+
+    mnuInfo = TBToolbar2->addMenu(QStringLiteral("Info"));
+    mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
+    mnuInfo->addAction(act("ActionProgramUpdate"));
+    mnuInfo->addAction(act("ActionProgramInfo"));
+}
+
+void TMainActions::buildToolbarMain(QMainWindow *window)
+{
+    ToolbarMain = new QToolBar(QStringLiteral("ToolbarMain"), window);
+    ToolbarMain->setObjectName(QStringLiteral("ToolbarMain"));
+    ToolbarMain->setFloatable(false);
+    ToolbarMain->setAllowedAreas(Qt::TopToolBarArea | Qt::LeftToolBarArea);
+    ToolbarMain->setIconSize(QSize(16, 16));
+
+    struct Item { const char *name; const char *action; const char *hint; };
+    static const Item items[] = {
+        {"itNeu", "ActionCatalogNew", nullptr},
+        {"itOpen", "ActionCatalogOpen", nullptr},
+        {"itSave", "ActionCatalogSave", nullptr},
+        {"TBItem11", "ActionCatalogSaveAs", nullptr},
+        {"TBItem24", "ActionCatalogImport", nullptr},
+        {"TBItem23", "ActionCatalogExport", nullptr},
+        {"TBSeparatorItem1", nullptr, nullptr},
+        {"itAdd", "ActionMovieAdd", nullptr},
+        {"itDelete", "ActionMovieDelete", nullptr},
+        {"TBSeparatorItem2", nullptr, nullptr},
+        {"TBItem17", "ActionMovieGetInfos", "Filminfos aus Datei"},
+        {"TBItem18", "ActionProgramScript", "Filminfos über Skript"},
+        {"TBItem19", "ActionMovieFilmDB", "Filminfos über FilmDB"},
+        {"TBSeparatorItem7", nullptr, nullptr},
+        {"TBItem20", "ActionProgramConfig", nullptr},
+        {"TBItem21", "ActionProgramLoan", "Verleih-Verwaltung"},
+        {"TBItem22", "ActionProgramPrint", "Drucken"},
+        {"TBSeparatorItem6", nullptr, nullptr},
+        {"TBItem29", "ActionProgramHelp", "Hilfetext anzeigen"},
+        {"itExit", "ActionProgramExit", nullptr},
+    };
+    for (const Item &it : items) {
+        QAction *item = nullptr;
+        if (!it.action) {
+            item = ToolbarMain->addSeparator();
+        } else {
+            auto *button = new TToolItemButton(Action(QLatin1String(it.action)),
+                                               it.hint ? QString::fromUtf8(it.hint) : QString(), ToolbarMain);
+            button->setObjectName(QLatin1String(it.name) + QStringLiteral("Button"));
+            item = ToolbarMain->addWidget(button);
+        }
+        item->setObjectName(QLatin1String(it.name));
+        ToolbarMainItems.append(item);
+    }
+    window->addToolBar(Qt::TopToolBarArea, ToolbarMain);
+}
+
+void TMainActions::buildSearchBar(QMainWindow *window)
+{
+    ToolWinSuche = new QToolBar(QStringLiteral("ToolWinSuche"), window);
+    ToolWinSuche->setObjectName(QStringLiteral("ToolWinSuche"));
+    ToolWinSuche->setFloatable(false);
+    ToolWinSuche->setAllowedAreas(Qt::TopToolBarArea | Qt::LeftToolBarArea);
+    Label1 = new QLabel(QStringLiteral("Suche: "), ToolWinSuche);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cbFilterColumn = new QComboBox(ToolWinSuche);
+    cbFilterColumn->setObjectName(QStringLiteral("cbFilterColumn"));
+    cbFilterOp = new QComboBox(ToolWinSuche);
+    cbFilterOp->setObjectName(QStringLiteral("cbFilterOp"));
+    edtFilter = new QLineEdit(ToolWinSuche);
+    edtFilter->setObjectName(QStringLiteral("edtFilter"));
+    edtFilter->setMinimumWidth(90);
+    for (QWidget *w : std::initializer_list<QWidget *>{Label1, cbFilterColumn, cbFilterOp, edtFilter})
+        ToolWinSuche->addWidget(w);
+    window->addToolBar(Qt::TopToolBarArea, ToolWinSuche);
+}
+
+void TMainActions::buildIndexBar(QMainWindow *window)
+{
+    window->addToolBarBreak(Qt::TopToolBarArea);
+    ToolbarIndex = new QToolBar(QStringLiteral("ToolbarIndex"), window);
+    ToolbarIndex->setObjectName(QStringLiteral("ToolbarIndex"));
+    ToolbarIndex->setFloatable(false);
+    ToolbarIndex->setAllowedAreas(Qt::TopToolBarArea | Qt::LeftToolBarArea);
+    auto addButton = [this](const QString &caption, const QString &name) {
+        QAction *a = ToolbarIndex->addAction(caption);
+        a->setObjectName(name);
+        IndexButtons.append(a);
+    };
+    addButton(QStringLiteral("Alle"), QStringLiteral("FilterAlle"));
+    addButton(QStringLiteral("0..9"), QStringLiteral("FilterZahl"));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        addButton(QString(QLatin1Char(c)), QStringLiteral("Filter") + QLatin1Char(c));
+    addButton(QStringLiteral("sonstige"), QStringLiteral("FilterSonst"));
+    window->addToolBar(Qt::TopToolBarArea, ToolbarIndex);
+}
+
+void TMainActions::buildPopups(QMainWindow *window)
+{
+    auto act = [this](const char *n) { return Action(QLatin1String(n)); };
+    popListe = new QMenu(window);
+    popListe->setObjectName(QStringLiteral("popListe"));
+    // The popup names its entries differently from the menus; it gets its
+    // own entries that follow and trigger the shared actions.
+    auto forward = [this](QMenu *menu, const char *action, const QString &caption) {
+        QAction *target = Action(QLatin1String(action));
+        QAction *a = menu->addAction(caption.isEmpty() ? target->text() : caption);
+        a->setObjectName(QStringLiteral("pop") + QLatin1String(action));
+        a->setEnabled(target->isEnabled());
+        connect(target, &QAction::changed, a, [a, target] { a->setEnabled(target->isEnabled()); });
+        connect(a, &QAction::triggered, target, &QAction::trigger);
+        return a;
+    };
+    forward(popListe, "ActionMovieAdd", QStringLiteral("Film hinzufügen"));
+    forward(popListe, "ActionMovieDelete", QStringLiteral("Eintrag löschen"));
+    popListe->addSeparator();
+    QMenu *infos = popListe->addMenu(QStringLiteral("Filminfos"));
+    forward(infos, "ActionMovieGetInfos", QString());
+    forward(infos, "ActionProgramScript", QStringLiteral("... via Script"));
+    forward(infos, "ActionMovieFilmDB", QStringLiteral("... via FilmDB"));
+    popListe->addSeparator();
+    forward(popListe, "ActionProgramPrint", QString());
+    popListe->addSeparator();
+    forward(popListe, "ActionProgramLoan", QString());
+
+    popLeisten = new QMenu(window);
+    popLeisten->setObjectName(QStringLiteral("popLeisten"));
+    popLeisten->addAction(act("ActionAnsichtShortCut"));
+    popLeisten->addAction(act("ActionAnsichtSuche"));
+    popLeisten->addAction(act("ActionAnsichtIndex"));
+    for (QToolBar *bar : {ToolbarMain, ToolbarIndex, ToolWinSuche}) {
+        bar->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(bar, &QWidget::customContextMenuRequested, this,
+                [this, bar](const QPoint &pos) { popLeisten->popup(bar->mapToGlobal(pos)); });
+    }
+}

@@ -1,0 +1,212 @@
+#include "window/TMainDocuments.h"
+
+#include "core/Exception.h"
+#include "core/IMessageBox.h"
+#include "core/TFileManager.h"
+#include "core/TMovieList.h"
+#include "core/TSettings.h"
+#include "window/TPlatformDialogs.h"
+#include "window/TQtFileDialog.h"
+#include "window/TRecentFiles.h"
+#include "window/TfrmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTabWidget>
+
+const QString TMainDocuments::OpenFilter = QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc");
+const QString TMainDocuments::SaveFilter = QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc|XML (*.xml)|*.xml");
+
+namespace {
+constexpr int CatalogFolder = 0;
+constexpr int KindError = 1;
+
+QString folderOf(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return QString();
+    QString dir = QFileInfo(fileName).absolutePath();
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return QDir::toNativeSeparators(dir);
+}
+}
+
+TMainDocuments::TMainDocuments(TfrmMain *window)
+    : QObject(window)
+    , m_window(window)
+{
+}
+
+void TMainDocuments::SetupFileManager(TFileManager *fm)
+{
+    using namespace std::placeholders;
+    fm->OnFileNameChange = [this](TFileManager *s, const QString &f, bool &a) { CatalogFileNameChange(s, f, a); };
+    fm->OnModifiedChange = [this](TFileManager *s, bool m) { CatalogModifiedChange(s, m); };
+    fm->OnNew = [this](TFileManager *s, const QString &f, bool &a) { CatalogNew(s, f, a); };
+    fm->OnOpen = [this](TFileManager *s, const QString &f, bool &a) { CatalogOpen(s, f, a); };
+    fm->OnSave = [this](TFileManager *s, const QString &f, bool &a) { CatalogSave(s, f, a); };
+    if (!fm->OpenDialog())
+        fm->SetOpenDialog(std::make_unique<TQtFileDialog>(TQtFileDialog::OpenMode, m_window));
+    if (!fm->SaveDialog())
+        fm->SetSaveDialog(std::make_unique<TQtFileDialog>(TQtFileDialog::SaveMode, m_window));
+    fm->OpenDialog()->Filter = OpenFilter;
+    fm->SaveDialog()->Filter = SaveFilter;
+}
+
+void TMainDocuments::ActionCatalogNewExecute()
+{
+    m_window->FileManager->New();
+}
+
+void TMainDocuments::ActionCatalogOpenExecute()
+{
+    TFileManager *fm = m_window->FileManager;
+    TSettings *s = Settings();
+    if (fm->OpenDialog() && s)
+        fm->OpenDialog()->InitialDir = s->Folders[CatalogFolder].GetPath();
+    if (!fm->OpenWithDialog())
+        return;
+    // After a failed load the manager holds the empty name of the new
+    // catalogue: nothing is added, and a remembering folder forgets its path.
+    const QString name = fm->FileName();
+    if (s)
+        s->Folders[CatalogFolder].RememberPath(folderOf(name));
+    AddRecentFile(name);
+}
+
+void TMainDocuments::ActionCatalogSaveExecute()
+{
+    PrepareSaveDialog();
+    m_window->FileManager->Save();
+}
+
+void TMainDocuments::ActionCatalogSaveAsExecute()
+{
+    PrepareSaveDialog();
+    m_window->FileManager->SaveAs();
+}
+
+void TMainDocuments::TBMRUList1Click(TRecentFiles *, const QString &fileName)
+{
+    AddRecentFile(m_window->FileManager->FileName());
+    m_window->FileManager->Open(fileName);
+}
+
+void TMainDocuments::CatalogNew(TFileManager *sender, const QString &fileName, bool &accept)
+{
+    m_window->SetCurrentMovie(nullptr);
+    sender->SetModified(false);
+    m_window->MovieList = std::make_unique<TMovieList>();
+    AddRecentFile(fileName);
+    m_window->SetupColumns();
+    m_window->FillGrid();
+    accept = true;
+}
+
+void TMainDocuments::CatalogOpen(TFileManager *sender, const QString &fileName, bool &accept)
+{
+    accept = true;
+    QApplication::processEvents();
+    try {
+        auto list = std::make_unique<TMovieList>();
+        m_window->MovieList.reset();
+        list->LoadFromFile(fileName);
+        m_window->MovieList = std::move(list);
+
+        if (TSettings *s = Settings()) {
+            QStringList &borrowers = s->Lists[ListCount - 1].Items;
+            for (const TMoviePtr &movie : *m_window->MovieList) {
+                const QString name = movie->VerliehenAn();
+                if (!name.isEmpty() && !borrowers.contains(name, Qt::CaseInsensitive))
+                    borrowers.append(name);
+            }
+        }
+        m_window->FillGrid();
+        m_window->pgcKartei->setCurrentIndex(0);
+        sender->SetModified(false);
+        AddRecentFile(fileName);
+        m_window->asgListeClickCell(1, 0);
+    } catch (const Exception &e) {
+        QApplication::processEvents();
+        m_window->pgcKartei->setCurrentIndex(0);
+        sender->New();
+        ShowProgramMessage(e.Message(), KindError, {QStringLiteral("&OK")});
+    } catch (const std::exception &e) {
+        QApplication::processEvents();
+        m_window->pgcKartei->setCurrentIndex(0);
+        sender->New();
+        ShowProgramMessage(QString::fromLocal8Bit(e.what()), KindError, {QStringLiteral("&OK")});
+    }
+}
+
+void TMainDocuments::MakeBackup(const QString &fileName)
+{
+    if (!QFile::exists(fileName))
+        return;
+    const QFileInfo fi(fileName);
+    const QString bak = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".bak"));
+    // A file without extension would be its own backup name only if it were
+    // called "x.bak" already; never rename a file onto itself.
+    if (QFileInfo(bak).absoluteFilePath() == fi.absoluteFilePath())
+        return;
+    QFile::remove(bak);
+    QFile::rename(fileName, bak);
+}
+
+void TMainDocuments::CatalogSave(TFileManager *, const QString &fileName, bool &accept)
+{
+    accept = true;
+    m_window->StoreCurrentMovie(m_window->CurrentMovie());
+    if (Settings() && Settings()->Backup)
+        MakeBackup(fileName);
+    if (!m_window->MovieList)
+        m_window->MovieList = std::make_unique<TMovieList>();
+    m_window->MovieList->SaveToFile(fileName);
+}
+
+void TMainDocuments::CatalogFileNameChange(TFileManager *, const QString &, bool &accept)
+{
+    UpdateCaption();
+    m_window->FillDropDownLists();
+    accept = true;
+}
+
+void TMainDocuments::CatalogModifiedChange(TFileManager *, bool modified)
+{
+    m_window->StatusPanels[1]->setText(modified ? QStringLiteral("modified") : QString());
+}
+
+void TMainDocuments::AddRecentFile(const QString &fileName)
+{
+    m_window->TBMRUList1->Add(fileName);
+}
+
+void TMainDocuments::PrepareSaveDialog()
+{
+    IFileDialog *dlg = m_window->FileManager->SaveDialog();
+    if (!dlg)
+        return;
+    const QString name = m_window->FileManager->FileName();
+    const QString ext = QFileInfo(name).suffix();
+    dlg->DefaultExt = name.isEmpty() ? QStringLiteral("QXC") : ext;
+    if (TSettings *s = Settings())
+        dlg->InitialDir = s->Folders[CatalogFolder].GetPath();
+}
+
+void TMainDocuments::UpdateCaption()
+{
+    const QString name = m_window->FileManager->FileName();
+    m_window->setWindowTitle(QStringLiteral("vividReelstacker %1 - %2")
+                                 .arg(m_window->VersionString,
+                                      name.isEmpty() ? QStringLiteral("<untitled>") : name));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("vividReelstacker"));
+}
+
+void TMainDocuments::GetCatalogFileName(QString &fileName) const
+{
+    fileName = m_window->FileManager->FileName();
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class TFileManager;
+class TfrmMain;
+class TRecentFiles;
+
+// The catalogue document commands of the main window: New, Open, Save,
+// Save As, the recent files, and the handlers through which the document
+// manager calls the window back.
+class TMainDocuments : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TMainDocuments(TfrmMain *window);
+
+    // Wires the window's document manager to the handlers below and gives it
+    // its dialogs with their filters.
+    void SetupFileManager(TFileManager *manager);
+
+    void ActionCatalogNewExecute();
+    void ActionCatalogOpenExecute();
+    void ActionCatalogSaveExecute();
+    void ActionCatalogSaveAsExecute();
+    void TBMRUList1Click(TRecentFiles *sender, const QString &fileName);
+
+    void CatalogNew(TFileManager *sender, const QString &fileName, bool &accept);
+    void CatalogOpen(TFileManager *sender, const QString &fileName, bool &accept);
+    void CatalogSave(TFileManager *sender, const QString &fileName, bool &accept);
+    void CatalogFileNameChange(TFileManager *sender, const QString &fileName, bool &accept);
+    void CatalogModifiedChange(TFileManager *sender, bool modified);
+
+    void AddRecentFile(const QString &fileName);
+    void PrepareSaveDialog();
+    void UpdateCaption();
+    void GetCatalogFileName(QString &fileName) const;
+
+    // The backup step of saving: "Filme.qxc" is renamed to "Filme.bak",
+    // replacing an older backup. Failures are ignored.
+    static void MakeBackup(const QString &fileName);
+
+    static const QString OpenFilter;
+    static const QString SaveFilter;
+
+private:
+    TfrmMain *m_window;
+};

@@ -1,0 +1,515 @@
+#include "window/TfrmMain.h"
+
+#include "core/AppDir.h"
+#include "core/FieldTables.h"
+#include "core/TFileManager.h"
+#include "core/TMovieList.h"
+#include "core/TSettings.h"
+#include "window/TInstanceGuard.h"
+#include "window/TMainActions.h"
+#include "window/TMainDocuments.h"
+#include "window/TPlatformDialogs.h"
+#include "window/TRecentFiles.h"
+#include "window/TSkinData.h"
+#include "window/TToolbarLayout.h"
+#include "window/TUpdateChecker.h"
+#include "window/card/TMovieFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int HelpContextMain = 1000;
+constexpr int KindError = 1;
+constexpr int KindInformation = 2;
+
+const QString kNoSkin = QStringLiteral("-- keins --");
+
+TSettings &settings()
+{
+    if (!Settings())
+        SetSettings(std::make_unique<TSettings>());
+    return *Settings();
+}
+}
+
+TfrmMain::TfrmMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setProperty("HelpContext", HelpContextMain);
+    Fields = FieldNames();
+    buildComponents();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    // FormDestroy: the settings object ends with the window that saved it.
+    if (!m_startRefused)
+        SetSettings(nullptr);
+}
+
+void TfrmMain::buildComponents()
+{
+    resize(900, 670);
+    Actions = new TMainActions(this);
+    ToolbarMain = Actions->ToolbarMain;
+    ToolbarIndex = Actions->ToolbarIndex;
+    ToolWinSuche = Actions->ToolWinSuche;
+    m_toolbarLayout = std::make_unique<TToolbarLayout>(this, Actions->TBToolbar2,
+                                                       QList<QToolBar *>{ToolbarMain, ToolWinSuche, ToolbarIndex});
+
+    pgcKartei = new QTabWidget(this);
+    pgcKartei->setObjectName(QStringLiteral("pgcKartei"));
+    tbsGesamtliste = new QWidget;
+    tbsGesamtliste->setObjectName(QStringLiteral("tbsGesamtliste"));
+    tbsFilmInfo = new QWidget;
+    tbsFilmInfo->setObjectName(QStringLiteral("tbsFilmInfo"));
+    pgcKartei->addTab(tbsGesamtliste, QStringLiteral("Gesamtliste"));
+    pgcKartei->addTab(tbsFilmInfo, QStringLiteral("FilmInfo"));
+    setCentralWidget(pgcKartei);
+
+    gbListe = new QGroupBox(tbsGesamtliste);
+    gbListe->setObjectName(QStringLiteral("gbListe"));
+    auto *listLayout = new QVBoxLayout(tbsGesamtliste);
+    listLayout->addWidget(gbListe);
+    asgListe = new QTableView(gbListe);
+    asgListe->setObjectName(QStringLiteral("asgListe"));
+    auto *gridLayout = new QVBoxLayout(gbListe);
+    gridLayout->addWidget(asgListe);
+
+    MovieFrame = new TMovieFrame(tbsFilmInfo);
+    MovieFrame->setObjectName(QStringLiteral("MovieFrame"));
+    auto *cardLayout = new QVBoxLayout(tbsFilmInfo);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->addWidget(MovieFrame);
+
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 3; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    }
+    StatusPanels[1]->setFixedWidth(75);
+    StatusPanels[2]->setFixedWidth(175);
+    StatusBar1->addWidget(StatusPanels[0], 1);
+    StatusBar1->addPermanentWidget(StatusPanels[1]);
+    StatusBar1->addPermanentWidget(StatusPanels[2]);
+
+    TBMRUList1 = new TRecentFiles(this);
+    TBMRUList1->setObjectName(QStringLiteral("TBMRUList1"));
+    TBMRUList1->AttachToMenu(Actions->mnuDatei, Actions->RecentFilesMarker);
+
+    SkinData1 = new TSkinData(this);
+    SkinData1->setObjectName(QStringLiteral("SkinData1"));
+    SkinData2 = new TSkinData(this);
+    SkinData2->setObjectName(QStringLiteral("SkinData2"));
+    connect(SkinData1, &TSkinData::FormSkin, this, &TfrmMain::SkinData1FormSkin);
+    connect(SkinData1, &TSkinData::SkinChanged, this, &TfrmMain::SkinData1SkinChanged);
+
+    AutoUpgrader = new TUpdateChecker(this);
+    AutoUpgrader->setObjectName(QStringLiteral("AutoUpgrader"));
+    connect(AutoUpgrader, &TUpdateChecker::UpdateAvailable, this, &TfrmMain::showUpdate);
+    connect(AutoUpgrader, &TUpdateChecker::NoUpdate, this, [] {
+        ShowProgramMessage(QStringLiteral("Es ist keine neuere Version verfügbar."), KindInformation,
+                           {QStringLiteral("&OK")});
+    });
+    connect(AutoUpgrader, &TUpdateChecker::CheckFailed, this, [](const QString &message) {
+        ShowProgramMessage(message, KindError, {QStringLiteral("&OK")});
+    });
+
+    Documents = new TMainDocuments(this);
+    connect(TBMRUList1, &TRecentFiles::Clicked, Documents, &TMainDocuments::TBMRUList1Click);
+    connect(pgcKartei, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0)
+            tbsGesamtlisteShow();
+    });
+    connectHandlers();
+}
+
+void TfrmMain::connectHandlers()
+{
+    TMainActions *a = Actions;
+    a->SetHandler(QStringLiteral("ActionCatalogNew"), [this] { ActionCatalogNewExecute(); });
+    a->SetHandler(QStringLiteral("ActionCatalogOpen"), [this] { ActionCatalogOpenExecute(); });
+    a->SetHandler(QStringLiteral("ActionCatalogSave"), [this] { ActionCatalogSaveExecute(); });
+    a->SetHandler(QStringLiteral("ActionCatalogSaveAs"), [this] { ActionCatalogSaveAsExecute(); });
+    a->SetHandler(QStringLiteral("ActionProgramExit"), [this] { ActionProgramExitExecute(); });
+    a->SetHandler(QStringLiteral("ActionProgramHelp"), [this] { ActionProgramHelpExecute(); });
+    a->SetHandler(QStringLiteral("ActionProgramUpdate"), [this] { ActionProgramUpdateExecute(); });
+    // The menu has already inverted the check mark when these run.
+    a->SetHandler(QStringLiteral("ActionAnsichtShortCut"),
+                  [this] { setBarVisible(ToolbarMain, "ActionAnsichtShortCut", settings().ShowShortCut); });
+    a->SetHandler(QStringLiteral("ActionAnsichtSuche"),
+                  [this] { setBarVisible(ToolWinSuche, "ActionAnsichtSuche", settings().ShowSuche); });
+    a->SetHandler(QStringLiteral("ActionAnsichtIndex"),
+                  [this] { setBarVisible(ToolbarIndex, "ActionAnsichtIndex", settings().ShowIndex); });
+}
+
+void TfrmMain::FormCreate()
+{
+    VersionString = QStringLiteral(REEL_VERSION);
+
+    m_guard = std::make_unique<TInstanceGuard>(QStringLiteral("Reelstacker2"));
+    if (!m_guard->Acquire(100)) {
+        m_startRefused = true;
+        ShowPlatformWarning(nullptr, QString::fromUtf8("Achtung: Das Programm [REELSTACKER] läuft bereits\n"
+                                                       "und kann nicht ein weiteres Mal gestartet werden."));
+    }
+
+    AutoUpgrader->SetInfoUrl(TUpdateChecker::DefaultInfoUrl());
+    // A refused start ends before the delayed check could matter.
+    if (!m_startRefused)
+        AutoUpgrader->SetAutoCheck(true);
+
+    CheckDir(QStringLiteral("Templates"));
+    CheckDir(QStringLiteral("Scripts"));
+    CheckDir(QStringLiteral("Skins"));
+
+    SetupColumns();
+
+    FileManager = new TFileManager(this);
+    FileManager->setObjectName(QStringLiteral("FileManager"));
+    Documents->SetupFileManager(FileManager);
+
+    TSettings &s = settings();
+    Actions->Action(QStringLiteral("ActionAnsichtShortCut"))->setChecked(s.ShowShortCut);
+    Actions->Action(QStringLiteral("ActionAnsichtSuche"))->setChecked(s.ShowSuche);
+    Actions->Action(QStringLiteral("ActionAnsichtIndex"))->setChecked(s.ShowIndex);
+
+    SkinData1->SetTarget(this);
+}
+
+bool TfrmMain::CheckDir(const QString &name)
+{
+    const QString folder = AppDir() + name;
+    if (QDir(folder).exists())
+        return true;
+    if (QDir().mkpath(folder))
+        return true;
+    ShowPlatformWarning(this, QStringLiteral("Verzeichnis ") + QDir::toNativeSeparators(folder)
+                                  + QStringLiteral(" kann nicht angelegt werden!"));
+    return false;
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown || m_startRefused)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TfrmMain::FormShow()
+{
+    ApplySettings();
+    pgcKartei->setCurrentIndex(0);
+    TSettings &s = settings();
+    if (s.AutoLoadEnabled && !s.AutoLoadFile.isEmpty())
+        FileManager->Open(s.AutoLoadFile);
+    else
+        FileManager->New();
+    asgListeClickCell(1, 0);
+}
+
+void TfrmMain::ApplySettings()
+{
+    TSettings &s = settings();
+    m_toolbarLayout->LoadPositions(s.MainToolbars);
+
+    // Tool-button visibility; a damaged list only leaves buttons as they are.
+    const QDomElement main = s.MainToolbars.isNull() ? QDomElement()
+                                                     : s.MainToolbars.firstChildElement(QStringLiteral("ToolbarMain"));
+    for (QDomElement b = main.firstChildElement(); !b.isNull(); b = b.nextSiblingElement()) {
+        const QString name = b.attribute(QStringLiteral("Name"));
+        if (name.isEmpty())
+            continue;
+        for (QAction *item : Actions->ToolbarMainItems) {
+            if (item->objectName() != name)
+                continue;
+            const QString v = b.attribute(QStringLiteral("Visible")).trimmed();
+            if (v.isEmpty())
+                break;
+            bool isNumber = false;
+            const int n = v.toInt(&isNumber);
+            if (isNumber)
+                item->setVisible(n != 0);
+            else if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                item->setVisible(true);
+            else if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                item->setVisible(false);
+            break;
+        }
+    }
+
+    switch (s.MainWindow.State) {
+    case 0:
+        setWindowState(Qt::WindowMinimized);
+        break;
+    case 1:
+        setWindowState(Qt::WindowNoState);
+        if (s.MainWindow.Width > 0 && s.MainWindow.Height > 0)
+            resize(s.MainWindow.Width, s.MainWindow.Height);
+        break;
+    case 2:
+        setWindowState(Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(Qt::WindowNoState);
+        break;
+    }
+
+    TBMRUList1->SetItems(s.MRUFiles);
+    AutoUpgrader->SetAutoCheck(s.CheckUpdates);
+
+    if (!s.Skin.isEmpty() && s.Skin != kNoSkin) {
+        SkinData1->SetActive(true);
+        const QString file = AppDir() + QStringLiteral("Skins/") + s.Skin;
+        SkinData1->SetSkinFile(file);
+        SkinData2->SetSkinFile(file);
+        ApplySkinColors();
+    } else {
+        SkinData1->SetActive(false);
+    }
+    ApplyOptions();
+}
+
+void TfrmMain::ApplyOptions()
+{
+    TSettings &s = settings();
+    FillDropDownLists();
+    TBMRUList1->SetMaxItems(s.RecentFiles);
+    s.HelpFile = AppDir() + QStringLiteral("vividReelstacker.chm");
+}
+
+void TfrmMain::ApplySkinColors()
+{
+    const bool active = SkinData1->Active();
+    const QPalette base = QApplication::palette();
+    const QColor face = active ? SkinData1->FaceColor() : base.color(QPalette::Button);
+    const QColor window = active ? SkinData1->WindowColor() : base.color(QPalette::Base);
+
+    QPalette bar = ToolWinSuche->palette();
+    bar.setColor(QPalette::Window, face);
+    bar.setColor(QPalette::Button, face);
+    ToolWinSuche->setPalette(bar);
+    ToolWinSuche->setAutoFillBackground(true);
+
+    QHeaderView *header = asgListe->horizontalHeader();
+    QPalette hp = header->palette();
+    hp.setColor(QPalette::Button, face);
+    hp.setColor(QPalette::Window, face);
+    header->setPalette(hp);
+
+    MovieFrame->ApplyNumberBoxColors(window, face);
+}
+
+void TfrmMain::SkinData1FormSkin(QWidget *)
+{
+    ApplySkinColors();
+}
+
+void TfrmMain::SkinData1SkinChanged()
+{
+    ApplySkinColors();
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    Documents->PrepareSaveDialog();
+    TSettings &s = settings();
+    if (s.AutoLoadLast)
+        s.AutoLoadFile = FileManager->FileName();
+    return FileManager->Close();
+}
+
+void TfrmMain::FormClose()
+{
+    SaveWindowSettings();
+    m_currentMovie.reset();
+    MovieList.reset();
+    m_closed = true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_startRefused || m_closed) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfrmMain::SaveWindowSettings()
+{
+    TSettings &s = settings();
+    if (isMinimized()) {
+        s.MainWindow.State = 0;
+    } else if (isMaximized()) {
+        s.MainWindow.State = 2;
+    } else {
+        s.MainWindow.State = 1;
+        s.MainWindow.Width = width();
+        s.MainWindow.Height = height();
+    }
+    s.MRUFiles = TBMRUList1->Items();
+
+    if (!s.MainToolbars.isNull()) {
+        XmlEmptyElement(s.MainToolbars);
+        m_toolbarLayout->SavePositions(s.MainToolbars);
+        QDomElement main = s.MainToolbars.firstChildElement(QStringLiteral("ToolbarMain"));
+        if (main.isNull()) {
+            main = s.MainToolbars.ownerDocument().createElement(QStringLiteral("ToolbarMain"));
+            s.MainToolbars.appendChild(main);
+        }
+        QDomDocument doc = s.MainToolbars.ownerDocument();
+        for (QAction *item : Actions->ToolbarMainItems) {
+            QDomElement b = doc.createElement(QStringLiteral("Button"));
+            b.setAttribute(QStringLiteral("Name"), item->objectName());
+            b.setAttribute(QStringLiteral("Visible"), item->isVisible() ? QStringLiteral("-1") : QStringLiteral("0"));
+            main.appendChild(b);
+        }
+    }
+    s.Save();
+}
+
+QMenu *TfrmMain::createPopupMenu()
+{
+    // popLeisten belongs to the window; QMainWindow frees what this returns.
+    auto *menu = new QMenu(this);
+    menu->addActions(Actions->popLeisten->actions());
+    return menu;
+}
+
+void TfrmMain::ActionProgramExitExecute()
+{
+    close();
+}
+
+void TfrmMain::ActionProgramHelpExecute()
+{
+    settings().ShowFormHelp(this);
+}
+
+void TfrmMain::ActionProgramUpdateExecute()
+{
+    AutoUpgrader->SetShowNoUpdate(true);
+    AutoUpgrader->CheckNow();
+}
+
+void TfrmMain::showUpdate(const TUpdateInfo &info)
+{
+    QString text = QStringLiteral("Eine neue Version von vividReelstacker ist verfügbar: %1").arg(info.Version);
+    if (!info.Page.isValid()) {
+        ShowProgramMessage(text, KindInformation, {QStringLiteral("&OK")});
+        return;
+    }
+    text += QStringLiteral("\n\nDownload-Seite: %1").arg(info.Page.toString());
+    const int answer = ShowProgramMessage(text, KindInformation,
+                                          {QStringLiteral("&Download-Seite öffnen"), QStringLiteral("&OK")});
+    // Only the page is opened, in the browser; the program downloads nothing.
+    if (answer == 1)
+        QDesktopServices::openUrl(info.Page);
+}
+
+void TfrmMain::setBarVisible(QToolBar *bar, const char *action, bool &setting)
+{
+    const bool on = Actions->Action(QLatin1String(action))->isChecked();
+    bar->setVisible(on);
+    setting = on;
+}
+
+void TfrmMain::ActionAnsichtShortCutExecute()
+{
+    QAction *a = Actions->Action(QStringLiteral("ActionAnsichtShortCut"));
+    a->setChecked(!a->isChecked());
+    setBarVisible(ToolbarMain, "ActionAnsichtShortCut", settings().ShowShortCut);
+}
+
+void TfrmMain::ActionAnsichtSucheExecute()
+{
+    QAction *a = Actions->Action(QStringLiteral("ActionAnsichtSuche"));
+    a->setChecked(!a->isChecked());
+    setBarVisible(ToolWinSuche, "ActionAnsichtSuche", settings().ShowSuche);
+}
+
+void TfrmMain::ActionAnsichtIndexExecute()
+{
+    QAction *a = Actions->Action(QStringLiteral("ActionAnsichtIndex"));
+    a->setChecked(!a->isChecked());
+    setBarVisible(ToolbarIndex, "ActionAnsichtIndex", settings().ShowIndex);
+}
+
+void TfrmMain::ActionCatalogNewExecute() { Documents->ActionCatalogNewExecute(); }
+void TfrmMain::ActionCatalogOpenExecute() { Documents->ActionCatalogOpenExecute(); }
+void TfrmMain::ActionCatalogSaveExecute() { Documents->ActionCatalogSaveExecute(); }
+void TfrmMain::ActionCatalogSaveAsExecute() { Documents->ActionCatalogSaveAsExecute(); }
+void TfrmMain::GetCatalogFileName(QString &fileName) const { Documents->GetCatalogFileName(fileName); }
+
+// --- list grid and film card (until the grid's own model takes over) ---
+
+void TfrmMain::SetupColumns() {}
+
+void TfrmMain::FillGrid() {}
+
+TMoviePtr TfrmMain::MovieOfRow(int) const
+{
+    return nullptr;
+}
+
+void TfrmMain::asgListeClickCell(int row, int)
+{
+    if (!MovieList)
+        return;
+    try {
+        if (CurrentMovie())
+            MovieFrame->StoreToMovie(CurrentMovie());
+    } catch (...) {
+    }
+    if (row >= 1 && row <= MovieList->Count()) {
+        m_currentMovie = MovieList->Shared(row - 1);
+        MovieFrame->LoadFromMovie(*m_currentMovie);
+    }
+}
+
+void TfrmMain::FillDropDownLists() {}
+
+int TfrmMain::StoreCurrentMovie(TMovie *movie)
+{
+    if (!movie)
+        return -1;
+    MovieFrame->StoreToMovie(movie);
+    FillGrid();
+    return 0;
+}
+
+void TfrmMain::StoreCurrentMovieIfModified()
+{
+    if (FileManager->Modified() && CurrentMovie())
+        StoreCurrentMovie(CurrentMovie());
+}
+
+void TfrmMain::tbsGesamtlisteShow()
+{
+    StoreCurrentMovie(CurrentMovie());
+}

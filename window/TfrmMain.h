@@ -1,0 +1,134 @@
+#pragma once
+#include "core/TMovie.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class TFileManager;
+class TInstanceGuard;
+class TMainActions;
+class TMainDocuments;
+class TMovieFrame;
+class TMovieList;
+class TRecentFiles;
+class TSkinData;
+class TToolbarLayout;
+class TUpdateChecker;
+
+// The main window: owns the open catalogue, its document manager, the list
+// grid and the film card. The commands live in focused helpers:
+// TMainActions (actions, menus, bars), TMainDocuments (New/Open/Save and the
+// document manager's handlers); this class keeps the window's own life cycle:
+// creation, show, settings in and out, closing, view switches, skin, help
+// and the update check.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // The single-instance guard refused this start: the window must not be
+    // shown and the program ends without a message loop.
+    bool StartRefused() const { return m_startRefused; }
+
+    // --- fields other parts of the program use ---
+    QString VersionString;
+    TFileManager *FileManager = nullptr;
+    // The open catalogue; nullptr until the first New or Open.
+    std::unique_ptr<TMovieList> MovieList;
+    // The film on the film card. Held shared: after a New or Open the card is
+    // still stored into the previous catalogue's current film once.
+    TMovie *CurrentMovie() const { return m_currentMovie.get(); }
+    const TMoviePtr &CurrentMovieShared() const { return m_currentMovie; }
+    void SetCurrentMovie(TMoviePtr movie) { m_currentMovie = std::move(movie); }
+    // The 51 field names; becomes the global FieldList at start-up.
+    QStringList Fields;
+
+    // --- components ---
+    TMainActions *Actions = nullptr;
+    TMainDocuments *Documents = nullptr;
+    TRecentFiles *TBMRUList1 = nullptr;
+    TSkinData *SkinData1 = nullptr;
+    TSkinData *SkinData2 = nullptr;
+    TUpdateChecker *AutoUpgrader = nullptr;
+    QToolBar *ToolbarMain = nullptr;
+    QToolBar *ToolbarIndex = nullptr;
+    QToolBar *ToolWinSuche = nullptr;
+    QTabWidget *pgcKartei = nullptr;
+    QWidget *tbsGesamtliste = nullptr;
+    QWidget *tbsFilmInfo = nullptr;
+    QGroupBox *gbListe = nullptr;
+    QTableView *asgListe = nullptr;
+    TMovieFrame *MovieFrame = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    std::array<QLabel *, 3> StatusPanels{};
+
+    // --- the window's life cycle ---
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    // Makes sure the program folder's sub-folder exists; warns when it
+    // cannot be created. True when it exists afterwards.
+    bool CheckDir(const QString &name);
+    void ApplySettings();
+    void ApplyOptions();
+    void SaveWindowSettings();
+    void ApplySkinColors();
+    void SkinData1FormSkin(QWidget *form);
+    void SkinData1SkinChanged();
+
+    // --- commands of the window itself ---
+    void ActionProgramExitExecute();
+    void ActionProgramHelpExecute();
+    void ActionProgramUpdateExecute();
+    void ActionAnsichtShortCutExecute();
+    void ActionAnsichtSucheExecute();
+    void ActionAnsichtIndexExecute();
+
+    // --- catalogue document commands (delegated to Documents) ---
+    void ActionCatalogNewExecute();
+    void ActionCatalogOpenExecute();
+    void ActionCatalogSaveExecute();
+    void ActionCatalogSaveAsExecute();
+    void GetCatalogFileName(QString &fileName) const;
+
+    // --- the list grid and the film card ---
+    void SetupColumns();
+    void FillGrid();
+    void asgListeClickCell(int row, int col);
+    void FillDropDownLists();
+    int StoreCurrentMovie(TMovie *movie);
+    void StoreCurrentMovieIfModified();
+    void tbsGesamtlisteShow();
+    // The film of a grid row, found through its "Nummer" cell; nullptr when
+    // the cell holds no number of a film.
+    TMoviePtr MovieOfRow(int row) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    QMenu *createPopupMenu() override;
+
+private:
+    void FormCreate();
+    void buildComponents();
+    void connectHandlers();
+    void setBarVisible(QToolBar *bar, const char *action, bool &setting);
+    void showUpdate(const class TUpdateInfo &info);
+
+    bool m_startRefused = false;
+    bool m_shown = false;
+    bool m_closed = false;
+    TMoviePtr m_currentMovie;
+    std::unique_ptr<TInstanceGuard> m_guard;
+    std::unique_ptr<TToolbarLayout> m_toolbarLayout;
+};
