@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -52,14 +53,21 @@ void setAutoComplete(QComboBox *combo, bool on)
 {
     if (!combo->isEditable())
         return;
+    QCompleter *completer = combo->completer();
     if (!on) {
+        // Depending on the Qt version the box deletes its old completer
+        // itself; watch it so that it is deleted exactly once.
+        const QPointer<QCompleter> old = completer;
         combo->setCompleter(nullptr);
+        delete old.data();
         return;
     }
-    auto *completer = new QCompleter(combo->model(), combo);
+    if (!completer) {
+        completer = new QCompleter(combo->model(), combo);
+        combo->setCompleter(completer);
+    }
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::InlineCompletion);
-    combo->setCompleter(completer);
 }
 
 } // namespace

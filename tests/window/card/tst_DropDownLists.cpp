@@ -111,6 +111,13 @@ TEST_F(DropDownFixture, AutoCompletionFollowsTheSetting)
     settings.Lists[Codec].AutoComplete = false;
     lists.FillDropDownList(frame.cbCodec, Codec);
     EXPECT_EQ(frame.cbCodec->completer(), nullptr);
+    // Refilling does not pile up completers.
+    settings.Lists[Codec].AutoComplete = true;
+    for (int i = 0; i < 3; ++i)
+        lists.FillDropDownList(frame.cbCodec, Codec);
+    EXPECT_EQ(frame.cbCodec->findChildren<QCompleter *>().size(), 1);
+    ASSERT_NE(frame.cbCodec->completer(), nullptr);
+    EXPECT_EQ(frame.cbCodec->completer()->completionMode(), QCompleter::InlineCompletion);
 }
 
 TEST_F(DropDownFixture, FillingAllListsEmitsSkinRequestsAndKeepsTheModifiedFlag)
