@@ -104,49 +104,17 @@ void CatalogReader::DecodeInto(const char *bytes, qsizetype length, QChar *out)
     }
 }
 
-void CatalogWriter::flushIfFull()
+namespace {
+// Narrows text that is pure ASCII or Latin-1 above 0x9F (the characters
+// Windows-1252 shares with Latin-1); returns how many characters it did.
+qsizetype narrowLatin1(const char16_t *in, qsizetype n, char *o)
 {
-    if (m_buffer.size() >= BufferSize)
-        Flush();
-}
-
-void CatalogWriter::Flush()
-{
-    const char *p = m_buffer.constData();
-    qsizetype left = m_buffer.size();
-    while (left > 0) {
-        const qint64 written = m_device->write(p, left);
-        if (written <= 0)
-            throw Exception(m_device->errorString());
-        p += written;
-        left -= written;
-    }
-    m_buffer.resize(0);
-}
-
-void CatalogWriter::WriteInt(qint32 value)
-{
-    char bytes[4];
-    qToLittleEndian<qint32>(value, bytes);
-    m_buffer.append(bytes, 4);
-    flushIfFull();
-}
-
-void CatalogWriter::WriteString(QStringView value)
-{
-    // Room for the count, filled in once the encoded length is known.
-    const qsizetype countAt = m_buffer.size();
-    m_buffer.append("\0\0\0\0", 4);
-    const qsizetype n = value.size();
-    m_buffer.resize(countAt + 4 + n);
-    char *o = m_buffer.data() + countAt + 4;
-    const char16_t *in = value.utf16();
     qsizetype i = 0;
 #ifdef __SSE2__
-    // ASCII and Latin-1 above 0x9F narrow unchanged; anything else goes
-    // through the codec.
     const __m128i highMask = _mm_set1_epi16(short(0xFF00));
     const __m128i zero = _mm_setzero_si128();
+    const __m128i topBits = _mm_set1_epi8(char(0xE0));
+    const __m128i c1 = _mm_set1_epi8(char(0x80));
     for (; i + 16 <= n; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
@@ -154,44 +122,82 @@ void CatalogWriter::WriteString(QStringView value)
         if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF)
             break;
         const __m128i packed = _mm_packus_epi16(a, b);
-        // 0x80..0x9F are not Latin-1 in Windows-1252; leave them to the codec.
-        const __m128i c1 = _mm_cmpeq_epi8(_mm_and_si128(packed, _mm_set1_epi8(char(0xE0))),
-                                          _mm_set1_epi8(char(0x80)));
-        if (_mm_movemask_epi8(c1) != 0)
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(packed, topBits), c1)) != 0)
             break;
         _mm_storeu_si128(reinterpret_cast<__m128i *>(o + i), packed);
     }
 #endif
     for (; i < n; ++i) {
         const char16_t c = in[i];
-        if (c >= 0x80 && c < 0xA0)
-            break;
-        if (c > 0xFF)
+        if (c > 0xFF || (c >= 0x80 && c < 0xA0))
             break;
         o[i] = char(c);
     }
-    qsizetype length = n;
-    if (i < n) {
-        // Rare: characters outside Latin-1; the codec may also shorten the
-        // text (a surrogate pair becomes one '?').
-        m_buffer.resize(countAt + 4 + i);
-        Cp1252::encodeAppend(value.mid(i).toString(), m_buffer);
-        length = m_buffer.size() - countAt - 4;
+    return i;
+}
+}
+
+CatalogWriter::CatalogWriter(QIODevice *device) : m_device(device), m_buffer(new char[BufferSize]) {}
+
+CatalogWriter::~CatalogWriter()
+{
+    delete[] m_buffer;
+}
+
+void CatalogWriter::writeDirect(const char *data, qsizetype count)
+{
+    while (count > 0) {
+        const qint64 written = m_device->write(data, count);
+        if (written <= 0)
+            throw Exception(m_device->errorString());
+        data += written;
+        count -= written;
     }
-    qToLittleEndian<qint32>(qint32(length), m_buffer.data() + countAt);
-    flushIfFull();
+}
+
+void CatalogWriter::Flush()
+{
+    const qsizetype used = m_used;
+    m_used = 0;
+    writeDirect(m_buffer, used);
+}
+
+void CatalogWriter::WriteInt(qint32 value)
+{
+    qToLittleEndian<qint32>(value, reserve(4));
+    m_used += 4;
+}
+
+void CatalogWriter::WriteString(QStringView value)
+{
+    const qsizetype n = value.size();
+    const char16_t *in = value.utf16();
+    if (n + 4 <= BufferSize) {
+        char *o = reserve(n + 4);
+        const qsizetype done = narrowLatin1(in, n, o + 4);
+        if (done == n) {
+            qToLittleEndian<qint32>(qint32(n), o);
+            m_used += n + 4;
+            return;
+        }
+    }
+    // Rare: characters outside Latin-1 (the codec may also shorten the text,
+    // a surrogate pair becomes one '?'), or a text larger than the buffer.
+    const QByteArray bytes = Cp1252::encode(value.toString());
+    WriteInt(qint32(bytes.size()));
+    WriteBytes(bytes);
 }
 
 void CatalogWriter::WriteBytes(const char *data, qsizetype count)
 {
     if (count <= 0)
         return;
-    if (count >= BufferSize) {
+    // Covers and other large blocks go to the device without a copy.
+    if (count >= BufferSize / 4) {
         Flush();
-        m_buffer.append(data, count);
-        Flush();
+        writeDirect(data, count);
         return;
     }
-    m_buffer.append(data, count);
-    flushIfFull();
+    std::memcpy(reserve(count), data, size_t(count));
+    m_used += count;
 }

@@ -40,8 +40,10 @@ private:
 class CatalogWriter
 {
 public:
-    explicit CatalogWriter(QIODevice *device) : m_device(device) { m_buffer.reserve(BufferSize); }
-    ~CatalogWriter() = default;
+    explicit CatalogWriter(QIODevice *device);
+    ~CatalogWriter();
+    CatalogWriter(const CatalogWriter &) = delete;
+    CatalogWriter &operator=(const CatalogWriter &) = delete;
 
     void WriteInt(qint32 value);
     void WriteString(QStringView value);
@@ -52,8 +54,16 @@ public:
 
 private:
     static constexpr qsizetype BufferSize = 1 << 20;
-    void flushIfFull();
+    // Makes room for count more bytes in the buffer (count <= BufferSize).
+    char *reserve(qsizetype count)
+    {
+        if (m_used + count > BufferSize)
+            Flush();
+        return m_buffer + m_used;
+    }
+    void writeDirect(const char *data, qsizetype count);
 
     QIODevice *m_device;
-    QByteArray m_buffer;
+    char *m_buffer;
+    qsizetype m_used = 0;
 };

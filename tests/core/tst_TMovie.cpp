@@ -112,8 +112,9 @@ TEST(TMovie, TextFieldsKeepTheirValuesWhateverTheOrderOfWrites)
         expected[index] = v;
     }
     for (int i = 0; i < FieldCount; ++i) {
-        if (!IsIntegerField(i))
+        if (!IsIntegerField(i)) {
             EXPECT_EQ(m.GetField(i), expected.count(i) ? expected[i] : QString()) << i;
+        }
     }
     m.SetTitel(u"Named"_qs);
     EXPECT_EQ(m.GetField(fieldTitel), u"Named"_qs);
@@ -130,8 +131,9 @@ TEST(TMovie, AccessByNameIgnoresCase)
     EXPECT_EQ(m.GetFieldByName(u"Beschreibung"_qs), QString());
     m.SetFieldByName(u"Beschreibung"_qs, u"x"_qs);
     for (int i = 0; i < FieldCount; ++i) {
-        if (i != fieldInhalt)
+        if (i != fieldInhalt) {
             EXPECT_EQ(m.GetField(i), IsIntegerField(i) ? u"0"_qs : QString()) << i;
+        }
     }
     EXPECT_TRUE(m.PictureFile.isEmpty());
     m.SetFieldByName(u"verliehen SEIT"_qs, u"heute"_qs);
