@@ -177,6 +177,8 @@ TEST(TMovieList, LongTextsSurviveTheWriterBuffer)
         longText += QChar(char16_t(i % 17 == 0 ? 0x20AC : (i % 13 == 0 ? 0xE4 : u'a' + i % 26)));
     TMovieList list;
     list.AddNew()->SetInhalt(longText);
+    const QString biggerThanTheBuffer(1200000, u'k');
+    list[0]->SetKommentar(biggerThanTheBuffer);
     list[0]->Picture = QByteArray(3 << 20, 'p');
     list[0]->PictureFile = u".png"_qs;
     const QString path = tempFile(u"lang.qxc"_qs);
@@ -185,6 +187,7 @@ TEST(TMovieList, LongTextsSurviveTheWriterBuffer)
     back.LoadFromFile(path);
     ASSERT_EQ(back.Count(), 1);
     EXPECT_EQ(back[0]->Inhalt(), longText);
+    EXPECT_EQ(back[0]->Kommentar(), biggerThanTheBuffer);
     EXPECT_EQ(back[0]->Picture, list[0]->Picture);
 }
 
