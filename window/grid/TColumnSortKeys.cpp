@@ -2,6 +2,9 @@
 
 #include "window/grid/GridValues.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // The user's collation; where the system names no language (the "C" locale),
@@ -34,10 +37,31 @@ QCollator &TColumnSortKeys::Collator(TGridSortKind kind)
 void TColumnSortKeys::Clear()
 {
     m_column = -1;
-    m_values.clear();
-    m_valid.clear();
-    m_keys.clear();
+    m_rank.clear();
 }
+
+namespace {
+
+// Ranks rows by an ascending compare of their keys.
+template<typename Key, typename Less>
+std::vector<int> rankRows(const std::vector<Key> &keys, Less less)
+{
+    const int n = int(keys.size());
+    std::vector<int> order(n);
+    for (int r = 0; r < n; ++r)
+        order[r] = r;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return less(keys[a], keys[b]); });
+    std::vector<int> rank(n);
+    int current = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && less(keys[order[i - 1]], keys[order[i]]))
+            ++current;
+        rank[order[i]] = current;
+    }
+    return rank;
+}
+
+} // namespace
 
 void TColumnSortKeys::Build(int column, TGridSortKind kind, int rowCount, const CellText &cellText)
 {
@@ -46,36 +70,29 @@ void TColumnSortKeys::Build(int column, TGridSortKind kind, int rowCount, const 
     m_kind = kind;
     if (kind == TGridSortKind::TextCase || kind == TGridSortKind::TextNoCase) {
         const QCollator &collator = Collator(kind);
-        m_keys.reserve(rowCount);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(rowCount);
         for (int r = 0; r < rowCount; ++r)
-            m_keys.push_back(collator.sortKey(cellText(r)));
+            keys.push_back(collator.sortKey(cellText(r)));
+        m_rank = rankRows(keys, [](const QCollatorSortKey &a, const QCollatorSortKey &b) {
+            return a.compare(b) < 0;
+        });
         return;
     }
-    m_values.resize(rowCount);
-    m_valid.resize(rowCount);
+    // Cells that do not read as values rank before all others, all equal.
+    std::vector<std::optional<double>> values(rowCount);
     for (int r = 0; r < rowCount; ++r) {
         const QString text = cellText(r);
-        std::optional<double> value;
         if (kind == TGridSortKind::Numeric) {
-            value = GridValues::ReadNumber(text);
+            values[r] = GridValues::ReadNumber(text);
         } else if (kind == TGridSortKind::Date) {
             if (const auto d = GridValues::ReadDate(text))
-                value = double(*d);
+                values[r] = double(*d);
         } else if (const auto ms = GridValues::TryParseDurationMs(text)) {
-            value = double(*ms);
+            values[r] = double(*ms);
         }
-        m_valid[r] = value.has_value();
-        m_values[r] = value.value_or(0);
     }
-}
-
-int TColumnSortKeys::Compare(int rowA, int rowB) const
-{
-    if (!m_keys.empty())
-        return m_keys[rowA].compare(m_keys[rowB]);
-    const bool va = m_valid[rowA], vb = m_valid[rowB];
-    if (!va || !vb)
-        return int(va) - int(vb);
-    const double a = m_values[rowA], b = m_values[rowB];
-    return a < b ? -1 : (b < a ? 1 : 0);
+    m_rank = rankRows(values, [](const std::optional<double> &a, const std::optional<double> &b) {
+        return b.has_value() && (!a.has_value() || *a < *b);
+    });
 }

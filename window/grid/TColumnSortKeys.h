@@ -2,14 +2,15 @@
 #include "window/grid/SortKinds.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
-// Sort keys of one grid column, made once per sort so that the many compares
-// of sorting 100,000 rows need neither number parsing nor collation again.
+// Sort keys of one grid column: every row's rank in the column's ascending
+// order (equal cells share a rank). Made once after a refill, so the many
+// compares of sorting and re-filtering 100,000 rows are integer compares,
+// without number parsing or collation.
 class TColumnSortKeys
 {
 public:
@@ -22,7 +23,8 @@ public:
     int Column() const { return m_column; }
 
     // Ascending compare of two rows; the same order as CompareCells.
-    int Compare(int rowA, int rowB) const;
+    int Compare(int rowA, int rowB) const { return m_rank[rowA] - m_rank[rowB]; }
+    int Rank(int row) const { return m_rank[row]; }
 
     // The collator of the text kinds (case-insensitive for TextNoCase).
     static QCollator &Collator(TGridSortKind kind);
@@ -30,7 +32,5 @@ public:
 private:
     int m_column = -1;
     TGridSortKind m_kind = TGridSortKind::TextNoCase;
-    std::vector<double> m_values;
-    std::vector<bool> m_valid;
-    std::vector<QCollatorSortKey> m_keys;
+    std::vector<int> m_rank;
 };

@@ -114,16 +114,14 @@ int TListGrid::entryAt(int gridColumn) const
 
 void TListGrid::ApplyFilter(const QString &title, const QString &condition)
 {
-    m_proxy->SetFilterActive(false);
-    m_proxy->ClearFilters();
+    // Switching the filter off, replacing its condition and switching it on
+    // again, with one pass over the rows.
     const int entry = entryAt(ColumnOf(title));
-    m_proxy->AddFilter(entry < 0 ? 0 : entry, condition);
-    m_proxy->SetFilterActive(true);
+    m_proxy->SetSingleFilter(entry < 0 ? 0 : entry, condition);
 }
 
 void TListGrid::ClearFilter()
 {
-    m_proxy->SetFilterActive(false);
     m_proxy->ClearFilters();
     m_proxy->SetFilterActive(true);
 }

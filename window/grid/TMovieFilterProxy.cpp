@@ -36,6 +36,14 @@ void TMovieFilterProxy::SetFilterActive(bool active)
     refilter();
 }
 
+void TMovieFilterProxy::SetSingleFilter(int column, const QString &condition, bool caseSensitive)
+{
+    m_filters.clear();
+    m_filters.append({column, TFilterCondition(condition, caseSensitive)});
+    m_active = true;
+    refilter();
+}
+
 void TMovieFilterProxy::refilter()
 {
     // A whole new mapping (one pass over the rows, then one sort of what is

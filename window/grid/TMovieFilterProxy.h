@@ -35,6 +35,9 @@ public:
     const QList<TFilterData> &Filters() const { return m_filters; }
 
     void SetFilterActive(bool active);
+    // Replaces all conditions by one and switches the filter on, evaluating
+    // the rows once.
+    void SetSingleFilter(int column, const QString &condition, bool caseSensitive = false);
     bool FilterActive() const { return m_active; }
 
 protected:
