@@ -1,5 +1,7 @@
 #include "window/TMainActions.h"
 
+#include "window/TPlatformDialogs.h"
+
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
@@ -125,7 +127,7 @@ void TMainActions::SetHandler(const QString &name, std::function<void()> handler
     QAction *a = Action(name);
     if (!a)
         return;
-    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { RunCommand(handler); });
     m_handled.insert(name);
     a->setEnabled(true);
 }

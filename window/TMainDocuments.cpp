@@ -23,6 +23,8 @@ const QString TMainDocuments::SaveFilter = QStringLiteral("Reelstacker Datenbank
 namespace {
 constexpr int CatalogFolder = 0;
 constexpr int KindError = 1;
+// Button code of "&OK" in the message box's caption table.
+constexpr int CaptionOK = 2;
 
 QString folderOf(const QString &fileName)
 {
@@ -134,12 +136,12 @@ void TMainDocuments::CatalogOpen(TFileManager *sender, const QString &fileName, 
         QApplication::processEvents();
         m_window->pgcKartei->setCurrentIndex(0);
         sender->New();
-        ShowProgramMessage(e.Message(), KindError, {QStringLiteral("&OK")});
+        ShowProgramMessage(e.Message(), KindError, {CaptionOK});
     } catch (const std::exception &e) {
         QApplication::processEvents();
         m_window->pgcKartei->setCurrentIndex(0);
         sender->New();
-        ShowProgramMessage(QString::fromLocal8Bit(e.what()), KindError, {QStringLiteral("&OK")});
+        ShowProgramMessage(QString::fromLocal8Bit(e.what()), KindError, {CaptionOK});
     }
 }
 

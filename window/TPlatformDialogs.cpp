@@ -1,5 +1,6 @@
 #include "window/TPlatformDialogs.h"
 
+#include "core/Exception.h"
 #include "core/IMessageBox.h"
 
 #include <QApplication>
@@ -46,4 +47,22 @@ int ShowProgramMessage(const QString &text, int kind, const QList<QVariant> &but
         break;
     }
     return 1;
+}
+
+void RunCommand(const std::function<void()> &command)
+{
+    QString message;
+    try {
+        command();
+        return;
+    } catch (const Exception &e) {
+        message = e.Message();
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    if (warningFunc()) {
+        warningFunc()(nullptr, message);
+        return;
+    }
+    QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), message, QMessageBox::Ok);
 }

@@ -25,3 +25,8 @@ TPlatformWarningFunc SetPlatformWarningFunc(TPlatformWarningFunc func);
 // answers the pressed button 1..4, 0 for Escape. Before the message box
 // exists the platform's dialog stands in (answering 1).
 int ShowProgramMessage(const QString &text, int kind, const QList<QVariant> &buttons);
+
+// Runs a command of a menu, tool bar or other control. An error that leaves
+// the command is shown in the platform's error box (through the exchangeable
+// function above when one is installed) and goes no further.
+void RunCommand(const std::function<void()> &command);

@@ -13,7 +13,9 @@
 #include "window/TSkinData.h"
 #include "window/TToolbarLayout.h"
 #include "window/TUpdateChecker.h"
+#include "window/card/TDropDownLists.h"
 #include "window/card/TMovieFrame.h"
+#include "window/grid/TListGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,13 +29,14 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int HelpContextMain = 1000;
 constexpr int KindError = 1;
+// Button code of "&OK" in the message box's caption table.
+constexpr int CaptionOK = 2;
 constexpr int KindInformation = 2;
 
 const QString kNoSkin = QStringLiteral("-- keins --");
@@ -59,6 +62,9 @@ TfrmMain::TfrmMain(QWidget *parent)
 TfrmMain::~TfrmMain()
 {
     // FormDestroy: the settings object ends with the window that saved it.
+    // The grid writes column moves into the settings: it goes first.
+    delete asgListe;
+    asgListe = nullptr;
     if (!m_startRefused)
         SetSettings(nullptr);
 }
@@ -87,8 +93,9 @@ void TfrmMain::buildComponents()
     gbListe->setObjectName(QStringLiteral("gbListe"));
     auto *listLayout = new QVBoxLayout(tbsGesamtliste);
     listLayout->addWidget(gbListe);
-    asgListe = new QTableView(gbListe);
+    asgListe = new TListGrid(gbListe);
     asgListe->setObjectName(QStringLiteral("asgListe"));
+    asgListe->SetColumns(&settings().Columns);
     auto *gridLayout = new QVBoxLayout(gbListe);
     gridLayout->addWidget(asgListe);
 
@@ -97,6 +104,12 @@ void TfrmMain::buildComponents()
     auto *cardLayout = new QVBoxLayout(tbsFilmInfo);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->addWidget(MovieFrame);
+    MovieFrame->BindCoverActions(Actions->Action(QStringLiteral("ActionCoverImport")),
+                                 Actions->Action(QStringLiteral("ActionCoverLink")),
+                                 Actions->Action(QStringLiteral("ActionCoverSaveAs")),
+                                 Actions->Action(QStringLiteral("ActionCoverDelete")));
+    DropDownLists = new TDropDownLists(MovieFrame, &settings(), this);
+    DropDownLists->Catalog = [this] { return MovieList.get(); };
 
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -126,17 +139,37 @@ void TfrmMain::buildComponents()
     connect(AutoUpgrader, &TUpdateChecker::UpdateAvailable, this, &TfrmMain::showUpdate);
     connect(AutoUpgrader, &TUpdateChecker::NoUpdate, this, [] {
         ShowProgramMessage(QStringLiteral("Es ist keine neuere Version verfügbar."), KindInformation,
-                           {QStringLiteral("&OK")});
+                           {CaptionOK});
     });
     connect(AutoUpgrader, &TUpdateChecker::CheckFailed, this, [](const QString &message) {
-        ShowProgramMessage(message, KindError, {QStringLiteral("&OK")});
+        ShowProgramMessage(message, KindError, {CaptionOK});
     });
 
     Documents = new TMainDocuments(this);
-    connect(TBMRUList1, &TRecentFiles::Clicked, Documents, &TMainDocuments::TBMRUList1Click);
+    connect(TBMRUList1, &TRecentFiles::Clicked, Documents, [this](TRecentFiles *sender, const QString &name) {
+        RunCommand([&] { Documents->TBMRUList1Click(sender, name); });
+    });
+    // Errors inside the selection handlers are swallowed: the card keeps
+    // what it showed.
+    auto quiet = [](auto &&f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    connect(asgListe, &TListGrid::ClickCell, this, [this, quiet](int r, int c) { quiet([&] { asgListeClickCell(r, c); }); });
+    connect(asgListe, &TListGrid::DblClickCell, this, [this, quiet](int r, int c) { quiet([&] { asgListeDblClickCell(r, c); }); });
+    connect(asgListe, &TListGrid::RightClickCell, this, [this, quiet](int r, int c) { quiet([&] { asgListeRightClickCell(r, c); }); });
+    connect(asgListe, &TListGrid::GridClick, this, [this, quiet](int r, int c) { quiet([&] { asgListeClick(r, c); }); });
+    connect(asgListe, &TListGrid::TotalsChanged, gbListe, &QGroupBox::setTitle);
+    connect(DropDownLists, &TDropDownLists::skinReapplyRequested, SkinData1, &TSkinData::Reapply);
+    connect(MovieFrame, &TMovieFrame::panelEntered, this, [this] {
+        if (FileManager)
+            FileManager->SetModified(true);
+    });
     connect(pgcKartei, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0)
-            tbsGesamtlisteShow();
+            RunCommand([this] { tbsGesamtlisteShow(); });
     });
     connectHandlers();
 }
@@ -185,6 +218,7 @@ void TfrmMain::FormCreate()
     FileManager = new TFileManager(this);
     FileManager->setObjectName(QStringLiteral("FileManager"));
     Documents->SetupFileManager(FileManager);
+    DropDownLists->FileManager = FileManager;
 
     TSettings &s = settings();
     Actions->Action(QStringLiteral("ActionAnsichtShortCut"))->setChecked(s.ShowShortCut);
@@ -352,7 +386,9 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    bool mayClose = false;
+    RunCommand([&] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
         event->ignore();
         return;
     }
@@ -421,12 +457,12 @@ void TfrmMain::showUpdate(const TUpdateInfo &info)
 {
     QString text = QStringLiteral("Eine neue Version von vividReelstacker ist verfügbar: %1").arg(info.Version);
     if (!info.Page.isValid()) {
-        ShowProgramMessage(text, KindInformation, {QStringLiteral("&OK")});
+        ShowProgramMessage(text, KindInformation, {CaptionOK});
         return;
     }
     text += QStringLiteral("\n\nDownload-Seite: %1").arg(info.Page.toString());
     const int answer = ShowProgramMessage(text, KindInformation,
-                                          {QStringLiteral("&Download-Seite öffnen"), QStringLiteral("&OK")});
+                                          {QStringLiteral("&Download-Seite öffnen"), CaptionOK});
     // Only the page is opened, in the browser; the program downloads nothing.
     if (answer == 1)
         QDesktopServices::openUrl(info.Page);
@@ -466,40 +502,116 @@ void TfrmMain::ActionCatalogSaveExecute() { Documents->ActionCatalogSaveExecute(
 void TfrmMain::ActionCatalogSaveAsExecute() { Documents->ActionCatalogSaveAsExecute(); }
 void TfrmMain::GetCatalogFileName(QString &fileName) const { Documents->GetCatalogFileName(fileName); }
 
-// --- list grid and film card (until the grid's own model takes over) ---
+// --- list grid and film card ---
 
-void TfrmMain::SetupColumns() {}
-
-void TfrmMain::FillGrid() {}
-
-TMoviePtr TfrmMain::MovieOfRow(int) const
+void TfrmMain::SetupColumns()
 {
-    return nullptr;
+    asgListe->SetColumns(&settings().Columns);
+    asgListe->SetupColumns();
 }
 
-void TfrmMain::asgListeClickCell(int row, int)
+void TfrmMain::FillGrid()
 {
-    if (!MovieList)
-        return;
+    asgListe->SetMovieList(MovieList.get());
+    gbListe->setTitle(asgListe->FillGrid());
+}
+
+int TfrmMain::ColumnOf(const QString &title) const
+{
+    return asgListe->ColumnOf(title);
+}
+
+void TfrmMain::storeCardQuietly()
+{
+    // A card that cannot be stored (a number box that is no number) loses
+    // its edits; selecting must go on.
     try {
         if (CurrentMovie())
             MovieFrame->StoreToMovie(CurrentMovie());
     } catch (...) {
     }
-    if (row >= 1 && row <= MovieList->Count()) {
-        m_currentMovie = MovieList->Shared(row - 1);
-        MovieFrame->LoadFromMovie(*m_currentMovie);
-    }
 }
 
-void TfrmMain::FillDropDownLists() {}
+void TfrmMain::enableAction(const char *name, bool on)
+{
+    // Commands the program does not offer yet stay disabled.
+    if (Actions->HasHandler(QLatin1String(name)))
+        Actions->Action(QLatin1String(name))->setEnabled(on);
+}
+
+void TfrmMain::deselect()
+{
+    storeCardQuietly();
+    asgListe->SetSelectionFrame(false);
+    m_currentMovie.reset();
+    enableAction("ActionMovieDelete", false);
+}
+
+void TfrmMain::asgListeClickCell(int row, int)
+{
+    asgListe->SetSelectionFrame(true);
+    storeCardQuietly();
+    if (!MovieList)
+        return;
+    bool isNumber = false;
+    const int number = asgListe->Cells(ColumnOf(QStringLiteral("Nummer")), row).trimmed().toInt(&isNumber);
+    if (!isNumber)
+        return;
+    TMovie *movie = MovieList->FindByNumber(number);
+    m_currentMovie = movie ? MovieList->SharedOf(movie) : TMoviePtr();
+    if (m_currentMovie)
+        MovieFrame->LoadFromMovie(*m_currentMovie);
+}
+
+void TfrmMain::asgListeDblClickCell(int row, int col)
+{
+    asgListeClickCell(row, col);
+    pgcKartei->setCurrentIndex(pgcKartei->currentIndex() + 1 < pgcKartei->count() ? pgcKartei->currentIndex() + 1 : 0);
+}
+
+void TfrmMain::asgListeRightClickCell(int row, int col)
+{
+    for (const char *n : {"ActionMovieAdd", "ActionMovieDelete", "ActionMovieGetInfos", "ActionMovieScript",
+                          "ActionMovieFilmDB"})
+        enableAction(n, true);
+    if (row == -1) {
+        deselect();
+    } else if (row == 0) {
+        // The column editor opens here once the program has one.
+        return;
+    } else if (row >= 1) {
+        asgListe->SelectRow(row);
+        asgListe->SetSelectionFrame(true);
+        asgListeClickCell(row, col);
+    } else {
+        return;
+    }
+    Actions->popListe->popup(QCursor::pos());
+}
+
+void TfrmMain::asgListeClick(int row, int col)
+{
+    if (row == -1 && col == -1)
+        deselect();
+    else
+        enableAction("ActionMovieDelete", true);
+}
+
+void TfrmMain::FillDropDownLists()
+{
+    DropDownLists->FillDropDownLists();
+}
 
 int TfrmMain::StoreCurrentMovie(TMovie *movie)
 {
     if (!movie)
         return -1;
     MovieFrame->StoreToMovie(movie);
+    DropDownLists->AddDropDownValues();
+    const bool filtered = asgListe->FilterActive();
+    asgListe->SetFilterActive(false);
     FillGrid();
+    asgListe->SetFilterActive(filtered);
     return 0;
 }
 

@@ -10,10 +10,11 @@
 class QGroupBox;
 class QLabel;
 class QTabWidget;
-class QTableView;
 class QToolBar;
 class TFileManager;
+class TDropDownLists;
 class TInstanceGuard;
+class TListGrid;
 class TMainActions;
 class TMainDocuments;
 class TMovieFrame;
@@ -67,8 +68,9 @@ public:
     QWidget *tbsGesamtliste = nullptr;
     QWidget *tbsFilmInfo = nullptr;
     QGroupBox *gbListe = nullptr;
-    QTableView *asgListe = nullptr;
+    TListGrid *asgListe = nullptr;
     TMovieFrame *MovieFrame = nullptr;
+    TDropDownLists *DropDownLists = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     std::array<QLabel *, 3> StatusPanels{};
 
@@ -104,14 +106,16 @@ public:
     // --- the list grid and the film card ---
     void SetupColumns();
     void FillGrid();
+    // The grid column of a column given by its default title.
+    int ColumnOf(const QString &title) const;
     void asgListeClickCell(int row, int col);
+    void asgListeDblClickCell(int row, int col);
+    void asgListeRightClickCell(int row, int col);
+    void asgListeClick(int row, int col);
     void FillDropDownLists();
     int StoreCurrentMovie(TMovie *movie);
     void StoreCurrentMovieIfModified();
     void tbsGesamtlisteShow();
-    // The film of a grid row, found through its "Nummer" cell; nullptr when
-    // the cell holds no number of a film.
-    TMoviePtr MovieOfRow(int row) const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -124,6 +128,9 @@ private:
     void connectHandlers();
     void setBarVisible(QToolBar *bar, const char *action, bool &setting);
     void showUpdate(const class TUpdateInfo &info);
+    void storeCardQuietly();
+    void deselect();
+    void enableAction(const char *name, bool on);
 
     bool m_startRefused = false;
     bool m_shown = false;

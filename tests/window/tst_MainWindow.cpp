@@ -1,0 +1,357 @@
+// The main window's start-up, settings, view switches, closing and the
+// single-instance refusal.
+#include "MainWindowFixture.h"
+
+#include "core/AppDir.h"
+#include "core/FieldTables.h"
+#include "window/TMainActions.h"
+#include "window/TRecentFiles.h"
+#include "window/TSkinData.h"
+#include "window/TUpdateChecker.h"
+#include "window/card/TMovieFrame.h"
+#include "window/grid/TListGrid.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace {
+QDomDocument readXml(const QString &path)
+{
+    QDomDocument doc;
+    doc.setContent(TestSupport::readFile(path));
+    return doc;
+}
+QDomElement settingsChild(const QDomDocument &doc, const QString &path)
+{
+    QDomElement e = doc.documentElement().firstChildElement(QStringLiteral("Settings"));
+    for (const QString &part : path.split(QLatin1Char('/')))
+        e = e.firstChildElement(part);
+    return e;
+}
+}
+
+TEST_F(MainWindowTest, FirstStartWithoutSettingsFile)
+{
+    ASSERT_FALSE(QFile::exists(settingsFile()));
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->StartRefused());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("|").toStdString();
+    EXPECT_EQ(m->size(), QSize(900, 670));
+    EXPECT_EQ(m->windowState(), Qt::WindowNoState);
+    EXPECT_TRUE(m->ToolbarMain->isVisibleTo(m));
+    EXPECT_TRUE(m->ToolbarIndex->isVisibleTo(m));
+    EXPECT_TRUE(m->ToolWinSuche->isVisibleTo(m));
+    for (const char *a : {"ActionAnsichtShortCut", "ActionAnsichtSuche", "ActionAnsichtIndex"})
+        EXPECT_TRUE(m->Actions->Action(a)->isChecked()) << a;
+    EXPECT_EQ(m->windowTitle(), QStringLiteral("vividReelstacker 2.0.0 - <untitled>"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("vividReelstacker"));
+    EXPECT_EQ(m->VersionString, QStringLiteral("2.0.0"));
+    ASSERT_TRUE(m->MovieList);
+    EXPECT_EQ(m->MovieList->Count(), 0);
+    EXPECT_EQ(m->CurrentMovie(), nullptr);
+    EXPECT_TRUE(m->StatusPanels[1]->text().isEmpty());
+    EXPECT_EQ(m->pgcKartei->currentIndex(), 0);
+    EXPECT_EQ(m->gbListe->title(),
+              QString::fromUtf8("Gesamt: 0 Filme   Gesamtgröße: 0 MB   Gesamtdauer: 00:00:00 h verteilt auf: 0 Disks"));
+    // The program's folders and the shared field list.
+    for (const char *f : {"Templates", "Scripts", "Skins"})
+        EXPECT_TRUE(QDir(AppDir() + f).exists()) << f;
+    EXPECT_EQ(FieldList(), FieldNames());
+    EXPECT_EQ(m->Fields.size(), 51);
+    EXPECT_EQ(m->Fields.at(24), QStringLiteral("Inhalt"));
+    EXPECT_EQ(Settings()->HelpFile, AppDir() + "vividReelstacker.chm");
+    // The document dialogs' filters.
+    EXPECT_EQ(openFilter, QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc"));
+    EXPECT_EQ(saveFilter, QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc|XML (*.xml)|*.xml"));
+}
+
+TEST_F(MainWindowTest, MenusToolbarAndActions)
+{
+    TfrmMain *m = start(false);
+    ASSERT_TRUE(m);
+    QStringList menus;
+    for (QAction *a : m->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"Datei", "Film", "Tools", "Ansicht", "Info"}));
+
+    QStringList items;
+    for (QAction *a : m->Actions->ToolbarMainItems)
+        items << a->objectName();
+    EXPECT_EQ(items, (QStringList{"itNeu", "itOpen", "itSave", "TBItem11", "TBItem24", "TBItem23",
+                                  "TBSeparatorItem1", "itAdd", "itDelete", "TBSeparatorItem2", "TBItem17",
+                                  "TBItem18", "TBItem19", "TBSeparatorItem7", "TBItem20", "TBItem21", "TBItem22",
+                                  "TBSeparatorItem6", "TBItem29", "itExit"}));
+    EXPECT_EQ(m->Actions->IndexButtons.size(), 29);
+    EXPECT_EQ(m->Actions->IndexButtons.first()->text(), QStringLiteral("Alle"));
+    EXPECT_EQ(m->Actions->IndexButtons.last()->text(), QStringLiteral("sonstige"));
+
+    struct Row { const char *name, *caption, *hint; };
+    const Row rows[] = {
+        {"ActionCatalogNew", "neu", "eine neue Datenbank anlegen"},
+        {"ActionCatalogOpen", "öffnen", "eine Datenbank öffnen"},
+        {"ActionCatalogSaveAs", "speichern unter", "eine Datenbank unter neuem Namen speichern"},
+        {"ActionMovieGetInfos", "... aus Filmdatei", ""},
+        {"ActionCoverSaveAs", "Speichern als", "Cover unter neuem Namen abspeichern"},
+        {"ActionProgramConfig", "Einstellungen", "Programm-Einstellungen"},
+        {"ActionProgramExit", "Beenden", "Programm beenden"},
+        {"ActionAnsichtIndex", "Index", ""},
+    };
+    for (const Row &r : rows) {
+        QAction *a = m->Actions->Action(r.name);
+        ASSERT_TRUE(a) << r.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(r.caption)) << r.name;
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(r.hint)) << r.name;
+    }
+    EXPECT_EQ(m->Actions->Actions().size(), 27);
+    // Commands the window carries out itself are usable; the others wait for
+    // their dialogs and stay disabled.
+    for (const char *a : {"ActionCatalogNew", "ActionCatalogOpen", "ActionCatalogSave", "ActionCatalogSaveAs",
+                          "ActionProgramExit", "ActionProgramHelp", "ActionProgramUpdate", "ActionAnsichtShortCut",
+                          "ActionAnsichtSuche", "ActionAnsichtIndex"})
+        EXPECT_TRUE(m->Actions->Action(a)->isEnabled()) << a;
+    for (const QString &a : m->Actions->ActionsWithoutHandler())
+        EXPECT_FALSE(m->Actions->Action(a)->isEnabled()) << a.toStdString();
+
+    // A tool-bar item with its own hint keeps it when its action changes.
+    QWidget *b = m->ToolbarMain->widgetForAction(m->Actions->ToolbarMainItems.at(16));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->toolTip(), QStringLiteral("Drucken"));
+    m->Actions->Action("ActionProgramPrint")->setEnabled(true);
+    EXPECT_EQ(b->toolTip(), QStringLiteral("Drucken"));
+}
+
+TEST_F(MainWindowTest, SecondStartIsRefusedWithTheWarning)
+{
+    TfrmMain *first = start();
+    ASSERT_TRUE(first);
+    QFile::remove(settingsFile());
+    std::unique_ptr<TfrmMain> second(new TfrmMain);
+    EXPECT_TRUE(second->StartRefused());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings.first(), QString::fromUtf8("Achtung: Das Programm [REELSTACKER] läuft bereits\n"
+                                                  "und kann nicht ein weiteres Mal gestartet werden."));
+    // A refused start shows nothing and writes no settings.
+    second->show();
+    EXPECT_EQ(second->MovieList, nullptr);
+    second->close();
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    second.reset();
+    EXPECT_FALSE(first->StartRefused());
+}
+
+TEST_F(MainWindowTest, FolderThatCannotBeCreatedIsReported)
+{
+    // A file in the way of the folder.
+    QDir(AppDir()).rename("Templates", "Templates.moved");
+    TestSupport::writeFile(AppDir() + "Templates", "x");
+    TfrmMain *m = start(false);
+    QFile::remove(AppDir() + "Templates");
+    QDir(AppDir()).rename("Templates.moved", "Templates");
+    ASSERT_TRUE(m);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings.first(), QStringLiteral("Verzeichnis ") + QDir::toNativeSeparators(AppDir() + "Templates")
+                                    + QStringLiteral(" kann nicht angelegt werden!"));
+}
+
+TEST_F(MainWindowTest, CloseSavesPlacementRecentFilesAndToolbarLayout)
+{
+    const QString a = writeCatalog("a.qxc", {{1, "Alien", ""}});
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    m->resize(1000, 750);
+    m->FileManager->Open(a);
+    m->Actions->ToolbarMainItems.at(0)->setVisible(false);
+    m->ActionAnsichtIndexExecute();
+    EXPECT_FALSE(m->ToolbarIndex->isVisibleTo(m));
+    EXPECT_FALSE(m->Actions->Action("ActionAnsichtIndex")->isChecked());
+    EXPECT_FALSE(Settings()->ShowIndex);
+    ASSERT_TRUE(closeWindow());
+
+    const QDomDocument doc = readXml(settingsFile());
+    const QDomElement main = settingsChild(doc, "Main");
+    EXPECT_EQ(main.attribute("WindowState"), "1");
+    EXPECT_EQ(main.attribute("WindowWidth"), "1000");
+    EXPECT_EQ(main.attribute("WindowHeight"), "750");
+    EXPECT_EQ(main.attribute("ShowIndex"), "0");
+    EXPECT_EQ(settingsChild(doc, "Main/MRU").firstChildElement().attribute("Name"), a);
+    const QDomElement bars = settingsChild(doc, "Main/Toolbars");
+    for (const char *bar : {"TBToolbar2", "ToolbarMain", "ToolbarIndex", "ToolWinSuche"})
+        EXPECT_FALSE(bars.firstChildElement(bar).isNull()) << bar;
+    EXPECT_EQ(bars.firstChildElement("ToolbarIndex").attribute("Visible"), "0");
+    QStringList buttons;
+    for (QDomElement b = bars.firstChildElement("ToolbarMain").firstChildElement("Button"); !b.isNull();
+         b = b.nextSiblingElement("Button"))
+        buttons << b.attribute("Name") + "=" + b.attribute("Visible");
+    ASSERT_EQ(buttons.size(), 20);
+    EXPECT_EQ(buttons.at(0), "itNeu=0");
+    EXPECT_EQ(buttons.at(1), "itOpen=-1");
+    EXPECT_EQ(buttons.at(6), "TBSeparatorItem1=-1");
+
+    // The next start takes it all back.
+    m = start();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->size(), QSize(1000, 750));
+    EXPECT_FALSE(m->ToolbarIndex->isVisibleTo(m));
+    EXPECT_TRUE(m->ToolbarMain->isVisibleTo(m));
+    EXPECT_FALSE(m->Actions->Action("ActionAnsichtIndex")->isChecked());
+    EXPECT_FALSE(m->Actions->ToolbarMainItems.at(0)->isVisible());
+    EXPECT_TRUE(m->Actions->ToolbarMainItems.at(1)->isVisible());
+    EXPECT_EQ(m->TBMRUList1->Items(), QStringList{a});
+    // The view switch shows the bar again.
+    m->ActionAnsichtIndexExecute();
+    EXPECT_TRUE(m->ToolbarIndex->isVisibleTo(m));
+    EXPECT_TRUE(Settings()->ShowIndex);
+}
+
+TEST_F(MainWindowTest, ButtonElementsNamingNothingAreIgnored)
+{
+    TestSupport::writeFile(settingsFile(),
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Reelstacker><Settings><Main><Toolbars>"
+        "<ToolbarMain><Button Name=\"gibtsnicht\" Visible=\"0\"/><Button Visible=\"0\"/>"
+        "<Button Name=\"itSave\" Visible=\"False\"/><Button Name=\"itOpen\" Visible=\"kaputt\"/></ToolbarMain>"
+        "<ToolbarIndex Visible=\"abc\" DockRow=\"-5\"/>"
+        "</Toolbars></Main></Settings></Reelstacker>");
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->Actions->ToolbarMainItems.at(0)->isVisible());
+    EXPECT_TRUE(m->Actions->ToolbarMainItems.at(1)->isVisible());
+    EXPECT_FALSE(m->Actions->ToolbarMainItems.at(2)->isVisible());
+    EXPECT_TRUE(m->ToolbarIndex->isVisibleTo(m));
+}
+
+TEST_F(MainWindowTest, WindowStatesAreStoredAndRestored)
+{
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    m->setWindowState(Qt::WindowMinimized);
+    m->SaveWindowSettings();
+    EXPECT_EQ(Settings()->MainWindow.State, 0);
+    m->setWindowState(Qt::WindowMaximized);
+    m->SaveWindowSettings();
+    EXPECT_EQ(Settings()->MainWindow.State, 2);
+
+    for (int state : {0, 2, 7}) {
+        Settings()->MainWindow.State = state;
+        m->ApplySettings();
+        if (state == 0)
+            EXPECT_TRUE(m->windowState() & Qt::WindowMinimized);
+        else if (state == 2)
+            EXPECT_TRUE(m->windowState() & Qt::WindowMaximized);
+        else
+            EXPECT_EQ(m->windowState(), Qt::WindowNoState);
+    }
+}
+
+TEST_F(MainWindowTest, AutoLoadOptions)
+{
+    const QString a = writeCatalog("auto.qxc", {{3, "Brazil", ""}, {1, "Alien", ""}});
+    // Enabled with an empty file: a new catalogue, no error.
+    TfrmMain *m = start(false);
+    Settings()->AutoLoadEnabled = true;
+    Settings()->AutoLoadFile.clear();
+    m->show();
+    EXPECT_EQ(m->windowTitle(), QStringLiteral("vividReelstacker 2.0.0 - <untitled>"));
+    EXPECT_TRUE(box.calls.isEmpty());
+    // Last on: the name is stored at close, also when it is empty.
+    Settings()->AutoLoadLast = true;
+    m->FileManager->Open(a);
+    ASSERT_TRUE(closeWindow());
+
+    m = start(false);
+    EXPECT_EQ(Settings()->AutoLoadFile, a);
+    EXPECT_TRUE(Settings()->AutoLoadEnabled);
+    m->show();
+    EXPECT_EQ(m->FileManager->FileName(), a);
+    EXPECT_EQ(m->MovieList->Count(), 2);
+    ASSERT_TRUE(m->CurrentMovie());
+    // Row 1 of the grid, which starts sorted by number.
+    EXPECT_EQ(m->CurrentMovie()->Titel(), QStringLiteral("Alien"));
+    m->ActionCatalogNewExecute();
+    ASSERT_TRUE(closeWindow());
+    m = start(false);
+    EXPECT_TRUE(Settings()->AutoLoadFile.isEmpty());
+    Settings()->AutoLoadEnabled = false;
+    Settings()->AutoLoadFile = a;
+    m->show();
+    EXPECT_TRUE(m->FileManager->FileName().isEmpty()) << "without Enabled nothing is opened";
+}
+
+TEST_F(MainWindowTest, CloseQuestionCancelKeepsTheWindowOpen)
+{
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    Settings()->AutoLoadLast = true;
+    Settings()->AutoLoadFile = QStringLiteral("/alt.qxc");
+    m->FileManager->SetModified(true);
+    EXPECT_EQ(m->StatusPanels[1]->text(), QStringLiteral("modified"));
+    box.answers = {3};
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(box.calls.first().text, QString::fromUtf8("Die Datei wurde verändert. Jetzt speichern?"));
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(Settings()->AutoLoadFile.isEmpty()) << "set before the question";
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    // "&Nein" closes without saving the catalogue.
+    box.answers = {2};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(QFile::exists(settingsFile()));
+}
+
+TEST_F(MainWindowTest, SkinIsLoadedFromTheSkinsFolder)
+{
+    QDir(AppDir()).mkpath("Skins");
+    TestSupport::writeFile(AppDir() + "Skins/test.skn",
+                           "/* vividReelstacker skin\n * FaceColor: #123456\n * WindowColor: #fedcba\n */\n"
+                           "QToolBar { background: #123456; }\n");
+    TfrmMain *m = start(false);
+    Settings()->Skin = QStringLiteral("test.skn");
+    m->show();
+    EXPECT_TRUE(m->SkinData1->Active());
+    EXPECT_TRUE(m->SkinData1->Loaded());
+    EXPECT_EQ(m->SkinData2->SkinFile(), m->SkinData1->SkinFile());
+    EXPECT_FALSE(m->SkinData2->Active());
+    EXPECT_TRUE(m->styleSheet().contains("#123456"));
+    EXPECT_EQ(m->ToolWinSuche->palette().color(QPalette::Window), QColor("#123456"));
+    EXPECT_EQ(m->asgListe->horizontalHeader()->palette().color(QPalette::Button), QColor("#123456"));
+
+    Settings()->Skin = QStringLiteral("-- keins --");
+    m->ApplySettings();
+    EXPECT_FALSE(m->SkinData1->Active());
+    EXPECT_TRUE(m->styleSheet().isEmpty());
+    m->ApplySkinColors();
+    EXPECT_EQ(m->ToolWinSuche->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+}
+
+TEST_F(MainWindowTest, MissingSkinFileLoadsNothing)
+{
+    TfrmMain *m = start(false);
+    Settings()->Skin = QStringLiteral("gibtsnicht.skn");
+    m->show();
+    EXPECT_TRUE(m->SkinData1->Active());
+    EXPECT_FALSE(m->SkinData1->Loaded());
+    EXPECT_TRUE(m->styleSheet().isEmpty());
+    EXPECT_TRUE(m->windowTitle().endsWith("<untitled>")) << "the rest of the start went on";
+}
+
+TEST_F(MainWindowTest, UpdateCheckFollowsTheSetting)
+{
+    TfrmMain *m = start(false);
+    Settings()->CheckUpdates = false;
+    m->show();
+    EXPECT_FALSE(m->AutoUpgrader->AutoCheckTimer().isActive());
+    Settings()->CheckUpdates = true;
+    m->ApplySettings();
+    EXPECT_TRUE(m->AutoUpgrader->AutoCheckTimer().isActive());
+    EXPECT_EQ(m->AutoUpgrader->AutoCheckTimer().interval(), 20000);
+}
