@@ -1,0 +1,337 @@
+#include "window/dialogs/TfrmColumns.h"
+
+#include "core/TSettings.h"
+#include "window/dialogs/ColumnLists.h"
+#include "window/kit/TCorelButton.h"
+#include "window/kit/ZubCommon.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton *pictureButton(QStyle::StandardPixmap pixmap, const char *name)
+{
+    auto *b = new QToolButton;
+    b->setObjectName(QLatin1String(name));
+    b->setAutoRaise(true);
+    b->setIcon(QApplication::style()->standardIcon(pixmap));
+    b->setFixedSize(24, 22);
+    return b;
+}
+
+int selectedRow(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+void selectRow(QListWidget *list, int row)
+{
+    if (row < 0 || row >= list->count()) {
+        list->clearSelection();
+        return;
+    }
+    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+QStringList texts(const QListWidget *list)
+{
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result.append(list->item(i)->text());
+    return result;
+}
+
+// Moves the selected item of from to the end of to; the item now at the
+// same place in from (or the last one) becomes selected.
+void moveSelected(QListWidget *from, QListWidget *to)
+{
+    const int row = selectedRow(from);
+    if (row < 0)
+        return;
+    to->addItem(from->item(row)->text());
+    delete from->takeItem(row);
+    selectRow(from, qMin(row, from->count() - 1));
+}
+
+void moveAll(QListWidget *from, QListWidget *to)
+{
+    to->addItems(texts(from));
+    from->clear();
+}
+
+void swapWithNeighbour(QListWidget *list, int delta)
+{
+    const int row = selectedRow(list);
+    const int target = row + delta;
+    if (row < 0 || target < 0 || target >= list->count())
+        return;
+    QListWidgetItem *item = list->takeItem(row);
+    list->insertItem(target, item);
+    selectRow(list, target);
+}
+
+} // namespace
+
+TfrmColumns::TfrmColumns(QWidget *owner) : TBaseDlg(owner)
+{
+    setWindowTitle(QStringLiteral("Spalten-Editor"));
+    buildControls();
+
+    btn3->SetCaption(QStringLiteral("OK"));
+    btn2->SetCaption(QStringLiteral("Cancel"));
+    btn2->SetModalResult(mrCancel);
+    btn2->SetCancel(true);
+    btn1->SetCaption(QStringLiteral("Hilfe"));
+    btn1->setVisible(false);
+    // OK closes only after the model was stored (btn3Click).
+    connect(btn3, &QAbstractButton::clicked, this, &TfrmColumns::btn3Click);
+
+    connect(sbAdd, &QToolButton::clicked, this, &TfrmColumns::sbAddClick);
+    connect(sbRemove, &QToolButton::clicked, this, &TfrmColumns::sbRemoveClick);
+    connect(sbAddAll, &QToolButton::clicked, this, &TfrmColumns::sbAddAllClick);
+    connect(sbRemoveAll, &QToolButton::clicked, this, &TfrmColumns::sbRemoveAllClick);
+    connect(spUp, &QToolButton::clicked, this, &TfrmColumns::spUpClick);
+    connect(sbDown, &QToolButton::clicked, this, &TfrmColumns::sbDownClick);
+    connect(sbEdit, &QToolButton::clicked, this, &TfrmColumns::sbEditClick);
+    connect(sbOK, &QToolButton::clicked, this, &TfrmColumns::sbOKClick);
+    connect(sbCancel, &QToolButton::clicked, this, &TfrmColumns::sbCancelClick);
+    connect(sbRestore, &QToolButton::clicked, this, &TfrmColumns::sbRestoreClick);
+    connect(lbAllColumns, &QListWidget::itemSelectionChanged, this, &TfrmColumns::lbAllColumnsClick);
+    connect(lbSelectedColumns, &QListWidget::itemSelectionChanged, this, &TfrmColumns::lbSelectedColumnsClick);
+    connect(lbAllColumns, &QListWidget::itemDoubleClicked, this, &TfrmColumns::lbAllColumnsDblClick);
+    connect(lbSelectedColumns, &QListWidget::itemDoubleClicked, this, &TfrmColumns::lbSelectedColumnsDblClick);
+    edtNewTitle->installEventFilter(this);
+
+    SetFixedBorder(QSize(ClientWidth, ClientHeight));
+    Created();
+}
+
+void TfrmColumns::buildControls()
+{
+    Label1 = new QLabel(QStringLiteral("verfügbar:"));
+    Label2 = new QLabel(QStringLiteral("ausgewählt:"));
+    lbAllColumns = new QListWidget;
+    lbAllColumns->setObjectName(QStringLiteral("lbAllColumns"));
+    lbSelectedColumns = new QListWidget;
+    lbSelectedColumns->setObjectName(QStringLiteral("lbSelectedColumns"));
+    for (QListWidget *list : {lbAllColumns, lbSelectedColumns}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setMinimumSize(120, 60);
+    }
+    sbAdd = pictureButton(QStyle::SP_ArrowRight, "sbAdd");
+    sbRemove = pictureButton(QStyle::SP_ArrowLeft, "sbRemove");
+    sbAddAll = pictureButton(QStyle::SP_MediaSeekForward, "sbAddAll");
+    sbRemoveAll = pictureButton(QStyle::SP_MediaSeekBackward, "sbRemoveAll");
+    spUp = pictureButton(QStyle::SP_ArrowUp, "spUp");
+    sbDown = pictureButton(QStyle::SP_ArrowDown, "sbDown");
+    sbEdit = pictureButton(QStyle::SP_FileDialogDetailedView, "sbEdit");
+
+    auto *middle = new QVBoxLayout;
+    middle->addStretch(1);
+    for (QToolButton *b : {sbAdd, sbRemove, sbAddAll, sbRemoveAll})
+        middle->addWidget(b);
+    middle->addStretch(1);
+    auto *right = new QVBoxLayout;
+    for (QToolButton *b : {spUp, sbDown, sbEdit})
+        right->addWidget(b);
+    right->addStretch(1);
+
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Label2, 0, 2);
+    grid->addWidget(lbAllColumns, 1, 0);
+    grid->addLayout(middle, 1, 1);
+    grid->addWidget(lbSelectedColumns, 1, 2);
+    grid->addLayout(right, 1, 3);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(1, 1);
+
+    pnlEdit = new QWidget;
+    pnlEdit->setObjectName(QStringLiteral("pnlEdit"));
+    edtNewTitle = new QLineEdit;
+    sbOK = pictureButton(QStyle::SP_DialogApplyButton, "sbOK");
+    sbCancel = pictureButton(QStyle::SP_DialogCancelButton, "sbCancel");
+    sbRestore = pictureButton(QStyle::SP_BrowserReload, "sbRestore");
+    auto *panel = new QHBoxLayout(pnlEdit);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(edtNewTitle, 1);
+    panel->addWidget(sbOK);
+    panel->addWidget(sbCancel);
+    panel->addWidget(sbRestore);
+    pnlEdit->setFixedHeight(ClientHeightEditing - ClientHeight - 4);
+    pnlEdit->setVisible(false);
+
+    auto *layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(6, 6, 6, 2);
+    layout->setSpacing(4);
+    layout->addLayout(grid, 1);
+    layout->addWidget(pnlEdit);
+}
+
+bool TfrmColumns::Execute() { return exec() == mrOk; }
+
+void TfrmColumns::setClientHeight(int height) { SetFixedBorder(QSize(ClientWidth, height)); }
+
+void TfrmColumns::FormShow()
+{
+    TBaseDlg::FormShow();
+    setClientHeight(ClientHeight);
+}
+
+void TfrmColumns::RestoreSettings()
+{
+    TSettings *s = Settings();
+    if (!s)
+        return;
+    const TWindowSetting &w = s->ColumnsWindow;
+    if (w.State == 1)
+        resize(w.Width, w.Height);
+    else if (w.State == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmColumns::BeforeShowDialog()
+{
+    lbAllColumns->clear();
+    lbSelectedColumns->clear();
+    TSettings *s = Settings();
+    if (!s)
+        return;
+    QStringList available, selected;
+    ColumnListsFromModel(s->Columns, available, selected);
+    lbAllColumns->addItems(available);
+    lbSelectedColumns->addItems(selected);
+}
+
+void TfrmColumns::StoreSettings()
+{
+    TSettings *s = Settings();
+    if (!s)
+        return;
+    if (windowState() & Qt::WindowMaximized) {
+        s->ColumnsWindow.State = 2;
+    } else if (!(windowState() & Qt::WindowMinimized)) {
+        s->ColumnsWindow.State = 1;
+        const QSize outer = isVisible() ? frameGeometry().size() : size();
+        s->ColumnsWindow.Width = outer.width();
+        s->ColumnsWindow.Height = outer.height();
+    }
+    ColumnListsToModel(s->Columns, texts(lbSelectedColumns), texts(lbAllColumns));
+}
+
+void TfrmColumns::sbAddClick() { moveSelected(lbAllColumns, lbSelectedColumns); }
+
+void TfrmColumns::sbRemoveClick() { moveSelected(lbSelectedColumns, lbAllColumns); }
+
+void TfrmColumns::sbAddAllClick() { moveAll(lbAllColumns, lbSelectedColumns); }
+
+void TfrmColumns::sbRemoveAllClick() { moveAll(lbSelectedColumns, lbAllColumns); }
+
+void TfrmColumns::spUpClick() { swapWithNeighbour(lbSelectedColumns, -1); }
+
+void TfrmColumns::sbDownClick() { swapWithNeighbour(lbSelectedColumns, +1); }
+
+// At most one of the two lists has a selected item.
+void TfrmColumns::lbAllColumnsClick()
+{
+    if (selectedRow(lbAllColumns) >= 0)
+        lbSelectedColumns->clearSelection();
+}
+
+void TfrmColumns::lbSelectedColumnsClick()
+{
+    if (selectedRow(lbSelectedColumns) >= 0)
+        lbAllColumns->clearSelection();
+}
+
+void TfrmColumns::lbAllColumnsDblClick() { startTitleEdit(); }
+
+void TfrmColumns::lbSelectedColumnsDblClick() { startTitleEdit(); }
+
+void TfrmColumns::sbEditClick() { startTitleEdit(); }
+
+void TfrmColumns::startTitleEdit()
+{
+    setClientHeight(ClientHeightEditing);
+    edtNewTitle->clear();
+    m_editedEntry = -1;
+    QString title;
+    bool found = false;
+    for (QListWidget *list : {lbAllColumns, lbSelectedColumns}) {
+        const int row = selectedRow(list);
+        if (row >= 0) {
+            title = list->item(row)->text();
+            found = true;
+            break;
+        }
+    }
+    if (found) {
+        if (TSettings *s = Settings())
+            m_editedEntry = ColumnEntryOfTitle(s->Columns, title);
+        edtNewTitle->setText(title);
+    }
+    // The model holds the lists as they stand, so that the refill after the
+    // new title shows them unchanged.
+    StoreSettings();
+    btn3->setEnabled(false);
+    pnlEdit->setVisible(true);
+    edtNewTitle->setFocus();
+}
+
+void TfrmColumns::endTitleEdit()
+{
+    edtNewTitle->clear();
+    btn3->setEnabled(true);
+    pnlEdit->setVisible(false);
+    setClientHeight(ClientHeight);
+}
+
+void TfrmColumns::sbOKClick()
+{
+    TSettings *s = Settings();
+    if (s && m_editedEntry >= 0 && m_editedEntry < ColumnCount)
+        s->Columns[m_editedEntry].Title = edtNewTitle->text();
+    BeforeShowDialog();
+    endTitleEdit();
+}
+
+void TfrmColumns::sbCancelClick() { endTitleEdit(); }
+
+void TfrmColumns::sbRestoreClick()
+{
+    TSettings *s = Settings();
+    if (s && m_editedEntry >= 0 && m_editedEntry < ColumnCount)
+        edtNewTitle->setText(s->Columns[m_editedEntry].Title);
+    else
+        edtNewTitle->clear();
+}
+
+void TfrmColumns::btn3Click()
+{
+    StoreSettings();
+    SetModalResult(mrOk);
+}
+
+bool TfrmColumns::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtNewTitle && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            sbOKClick();
+            return true;
+        }
+    }
+    return TBaseDlg::eventFilter(watched, event);
+}
