@@ -22,6 +22,10 @@ TMovieGridModel::TMovieGridModel(QObject *parent)
 
 void TMovieGridModel::SetMovieList(const TMovieList *list)
 {
+    // The same list again changes nothing; the caller refills when its
+    // films changed. That spares a big catalogue a second sort per refill.
+    if (list == m_list)
+        return;
     m_list = list;
     Refill();
 }

@@ -5,6 +5,7 @@
 #include "window/grid/TMovieGridModel.h"
 
 #include <QHeaderView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -241,6 +242,49 @@ TEST_F(ListGridTest, MovingAndResizingWritesTheModel)
     EXPECT_EQ(columns[0].Width, 64);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(grid.ColumnOf("Titel"), 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListGridMouse, RowsAreNumberedFromOneBelowTheHeader)
+{
+    TMovieList list;
+    addFilm(list, 1, "Alien");
+    addFilm(list, 2, "Brazil");
+    TColumnModel columns = defaultColumns();
+    TListGrid grid;
+    grid.SetColumns(&columns);
+    grid.SetupColumns();
+    grid.SetMovieList(&list);
+    grid.FillGrid();
+    grid.resize(600, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    QList<QPair<int, int>> clicks, rightClicks, anyClicks;
+    QObject::connect(&grid, &TListGrid::ClickCell, [&](int r, int c) { clicks.append({r, c}); });
+    QObject::connect(&grid, &TListGrid::RightClickCell, [&](int r, int c) { rightClicks.append({r, c}); });
+    QObject::connect(&grid, &TListGrid::GridClick, [&](int r, int c) { anyClicks.append({r, c}); });
+
+    const QRect cell = grid.visualRect(grid.Proxy()->index(1, 2));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(clicks, (QList<QPair<int, int>>{{2, 2}}));
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_TRUE(grid.SelectionFrame());
+    EXPECT_EQ(grid.MovieOfRow(grid.Row())->Titel(), QStringLiteral("Brazil"));
+
+    // below the last row: no cell
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), 250));
+    EXPECT_EQ(anyClicks.last(), (QPair<int, int>{-1, -1}));
+    EXPECT_EQ(clicks.size(), 1);
+
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.Proxy()->index(0, 0)).center());
+    EXPECT_EQ(rightClicks.last(), (QPair<int, int>{1, 0}));
+    EXPECT_EQ(grid.Row(), 1);
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, QPoint(10, 250));
+    EXPECT_EQ(rightClicks.last(), (QPair<int, int>{-1, -1}));
 }
 
 } // namespace
