@@ -5,7 +5,6 @@
 #include <QSizeF>
 
 #include <memory>
-#include <vector>
 
 // One page of a template: paper and margins in millimetres and its bands.
 // Several bands of one type are printed in their list order.
@@ -17,6 +16,8 @@ public:
     TfrPage();
     TfrPage(const TfrPage &other);
     TfrPage &operator=(const TfrPage &other);
+    TfrPage(TfrPage &&) = default;
+    TfrPage &operator=(TfrPage &&) = default;
 
     // The paper as it lies in the printer (portrait measures); the printed
     // page swaps width and height for landscape.
@@ -29,16 +30,16 @@ public:
     // The printable area inside the margins, in page millimetres.
     QRectF ContentRect() const;
 
-    int BandCount() const { return int(m_bands.size()); }
-    TfrBand *Band(int index) const;
+    int BandCount() const { return m_bands.Count(); }
+    TfrBand *Band(int index) const { return m_bands.At(index); }
     // The first band of a type, nullptr when there is none.
     TfrBand *FindBand(TfrBandType type) const;
-    TfrBand *AddBand(std::unique_ptr<TfrBand> band, int index = -1);
+    TfrBand *AddBand(std::unique_ptr<TfrBand> band, int index = -1) { return m_bands.Add(std::move(band), index); }
     TfrBand *AddBand(TfrBandType type, double height) { return AddBand(std::make_unique<TfrBand>(type, height)); }
-    std::unique_ptr<TfrBand> TakeBand(int index);
+    std::unique_ptr<TfrBand> TakeBand(int index) { return m_bands.Take(index); }
     void RemoveBand(int index) { TakeBand(index); }
-    void MoveBand(int from, int to);
+    void MoveBand(int from, int to) { m_bands.Move(from, to); }
 
 private:
-    std::vector<std::unique_ptr<TfrBand>> m_bands;
+    TfrOwnedList<TfrBand> m_bands;
 };

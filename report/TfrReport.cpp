@@ -19,34 +19,9 @@ TfrReport::TfrReport(QObject *parent)
 
 TfrReport::~TfrReport() = default;
 
-TfrPage *TfrReport::Page(int index) const
-{
-    return index >= 0 && index < PageCount() ? m_pages[size_t(index)].get() : nullptr;
-}
-
-TfrPage *TfrReport::AddPage(int index)
-{
-    auto page = std::make_unique<TfrPage>();
-    TfrPage *raw = page.get();
-    if (index < 0 || index > PageCount())
-        m_pages.push_back(std::move(page));
-    else
-        m_pages.insert(m_pages.begin() + index, std::move(page));
-    return raw;
-}
-
-std::unique_ptr<TfrPage> TfrReport::TakePage(int index)
-{
-    if (index < 0 || index >= PageCount())
-        return nullptr;
-    auto p = std::move(m_pages[size_t(index)]);
-    m_pages.erase(m_pages.begin() + index);
-    return p;
-}
-
 void TfrReport::Clear()
 {
-    m_pages.clear();
+    m_pages.Clear();
     Variables.clear();
 }
 
@@ -103,7 +78,9 @@ bool TfrReport::loadData(const QByteArray &data, const QString &sourceName)
         ErrorBox()->ShowError(QStringLiteral("Die Berichtsvorlage%1 kann nicht geladen werden: %2").arg(name, error));
         return false;
     }
-    m_pages = std::move(content.Pages);
+    m_pages.Clear();
+    for (auto &page : content.Pages)
+        m_pages.Add(std::move(page));
     Variables = content.Variables;
     return true;
 }

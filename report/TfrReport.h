@@ -1,4 +1,5 @@
 #pragma once
+#include "report/TfrOwnedList.h"
 #include "report/TfrPage.h"
 #include "report/TfrPreparedPages.h"
 
@@ -56,10 +57,10 @@ public:
     TNotifyEvent OnReportLoaded;
 
     // Template pages; the report owns them.
-    int PageCount() const { return int(m_pages.size()); }
-    TfrPage *Page(int index) const;
-    TfrPage *AddPage(int index = -1);
-    std::unique_ptr<TfrPage> TakePage(int index);
+    int PageCount() const { return m_pages.Count(); }
+    TfrPage *Page(int index) const { return m_pages.At(index); }
+    TfrPage *AddPage(int index = -1) { return m_pages.Add(std::make_unique<TfrPage>(), index); }
+    std::unique_ptr<TfrPage> TakePage(int index) { return m_pages.Take(index); }
     void RemovePage(int index) { TakePage(index); }
     // Removes every page and the variables.
     void Clear();
@@ -106,7 +107,7 @@ private:
     bool loadData(const QByteArray &data, const QString &sourceName);
     void notifyLoaded();
 
-    std::vector<std::unique_ptr<TfrPage>> m_pages;
+    TfrOwnedList<TfrPage> m_pages;
     std::shared_ptr<TfrPreparedPages> m_prepared;
     TfrUserDataset *m_dataset = nullptr;
     QPointer<QObject> m_preview; // a TfrPreview
