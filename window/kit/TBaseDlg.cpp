@@ -87,6 +87,24 @@ void TBaseDlg::SetFixedBorder(const QSize &clientSize)
     setSizeGripEnabled(false);
 }
 
+QSize TBaseDlg::FrameExtra() const
+{
+    const QSize extra = frameGeometry().size() - geometry().size();
+    return extra.expandedTo(QSize(0, 0));
+}
+
+void TBaseDlg::SetMinimumOuterSize(const QSize &outer)
+{
+    m_minimumOuter = outer;
+    applyMinimumOuterSize();
+}
+
+void TBaseDlg::applyMinimumOuterSize()
+{
+    if (m_minimumOuter.isValid())
+        setMinimumSize((m_minimumOuter - FrameExtra()).expandedTo(QSize(0, 0)));
+}
+
 void TBaseDlg::centreOverOwner()
 {
     QRect area;
@@ -113,6 +131,7 @@ void TBaseDlg::showEvent(QShowEvent *event)
 {
     if (!m_created)
         Created();
+    applyMinimumOuterSize();
     if (m_centre && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         centreOverOwner();
     QDialog::showEvent(event);

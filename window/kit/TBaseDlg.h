@@ -63,15 +63,22 @@ protected:
     // Fixed dialog border: the dialog keeps the given client size (or what
     // its controls need at least).
     void SetFixedBorder(const QSize &clientSize);
+    // The smallest size of the whole window, frame included (as far as the
+    // window system tells the frame; without a frame it is the client size).
+    void SetMinimumOuterSize(const QSize &outer);
+    // The extra size of the window frame around the client area.
+    QSize FrameExtra() const;
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void centreOverOwner();
+    void applyMinimumOuterSize();
 
     QWidget *m_client = nullptr;
     bool m_created = false;
     bool m_centre = false;
+    QSize m_minimumOuter;
     std::exception_ptr m_showError;
 };
