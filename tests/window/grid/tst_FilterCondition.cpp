@@ -1,6 +1,8 @@
 #include "window/grid/IndexFilter.h"
 #include "window/grid/TFilterCondition.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +165,48 @@ TEST(FilterCondition, TextComparisonUsesAtMost255Characters)
     const QString operand = QString(255, u'A');
     const TFilterCondition condition(QStringLiteral("<=") + operand);
     EXPECT_TRUE(condition.Matches(QString(300, u'a')));
+}
+
+} // namespace
+
+namespace {
+
+// The pattern part as a regular expression, as a second opinion.
+QRegularExpression referencePattern(const QString &pattern)
+{
+    QString rx;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'*')
+            rx += QStringLiteral(".*");
+        else if (c == u'?')
+            rx += u'.';
+        else if (c == u'\\' && i + 1 < pattern.size())
+            rx += QRegularExpression::escape(QString(pattern[++i]));
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
+TEST(FilterCondition, PatternsAgreeWithRegularExpressions)
+{
+    QRandomGenerator rng(7);
+    const QString patternChars = QStringLiteral("aAb*?\\x");
+    const QString cellChars = QStringLiteral("aAbBx*?\\");
+    for (int n = 0; n < 5000; ++n) {
+        QString pattern, cell;
+        for (int i = int(rng.bounded(7)); i > 0; --i)
+            pattern += patternChars[rng.bounded(int(patternChars.size()))];
+        for (int i = int(rng.bounded(8)); i > 0; --i)
+            cell += cellChars[rng.bounded(int(cellChars.size()))];
+        if (pattern.startsWith(u'!'))
+            continue;
+        const bool expected = referencePattern(pattern).match(cell).hasMatch();
+        ASSERT_EQ(TFilterCondition(pattern).Matches(cell), expected)
+            << "pattern " << pattern.toStdString() << " cell " << cell.toStdString();
+    }
 }
 
 } // namespace
