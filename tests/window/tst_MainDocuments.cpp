@@ -1,0 +1,272 @@
+// The catalogue document commands through the main window: New, Open,
+// Save with backup, Save As, recent files and the failed open.
+#include "MainWindowFixture.h"
+
+#include "core/AppDir.h"
+#include "window/TMainActions.h"
+#include "window/TRecentFiles.h"
+#include "window/card/TMovieFrame.h"
+#include "window/grid/TListGrid.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+QStringList titlesOf(const QString &path)
+{
+    TMovieList list;
+    list.LoadFromFile(path);
+    QStringList out;
+    for (const TMoviePtr &m : list)
+        out << m->Titel();
+    return out;
+}
+}
+
+TEST_F(MainWindowTest, OpenEditSaveRoundTripThroughTheWindow)
+{
+    const QString a = writeCatalog("filme.qxc", {{1, "Alien", "Meier"}, {2, "Brazil", ""}});
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    Settings()->Folders[0].Kind = fkRemember;
+
+    openDlg->picks = {a};
+    m->Actions->Action("ActionCatalogOpen")->trigger();
+    EXPECT_EQ(openDlg->runs, 1);
+    EXPECT_TRUE(openDlg->lastProposed.isEmpty());
+    EXPECT_EQ(m->windowTitle(), "vividReelstacker 2.0.0 - " + a);
+    ASSERT_EQ(m->MovieList->Count(), 2);
+    EXPECT_EQ(m->asgListe->FilmRowCount(), 2);
+    EXPECT_TRUE(m->gbListe->title().startsWith("Gesamt: 2 Filme"));
+    ASSERT_TRUE(m->CurrentMovie());
+    EXPECT_EQ(m->CurrentMovie()->Titel(), "Alien");
+    EXPECT_EQ(m->MovieFrame->edtTitel->text(), "Alien");
+    EXPECT_EQ(m->TBMRUList1->Items().value(0), a);
+    EXPECT_EQ(QDir::fromNativeSeparators(Settings()->Folders[0].Path), QDir::fromNativeSeparators(dir));
+    EXPECT_TRUE(Settings()->Lists[6].Items.contains("Meier"));
+    EXPECT_FALSE(m->FileManager->Modified());
+    EXPECT_TRUE(box.calls.isEmpty());
+
+    // Edit on the card, save: the card goes into the film, the old file
+    // becomes the backup.
+    m->MovieFrame->edtTitel->setText("Alien - Das unheimliche Wesen");
+    m->FileManager->SetModified(true);
+    EXPECT_EQ(m->StatusPanels[1]->text(), "modified");
+    Settings()->Backup = true;
+    m->Actions->Action("ActionCatalogSave")->trigger();
+    EXPECT_EQ(saveDlg->runs, 0) << "a named catalogue is saved without a dialog";
+    EXPECT_EQ(saveDlg->DefaultExt, "qxc");
+    EXPECT_FALSE(m->FileManager->Modified());
+    EXPECT_TRUE(m->StatusPanels[1]->text().isEmpty());
+    EXPECT_EQ(titlesOf(a), (QStringList{"Alien - Das unheimliche Wesen", "Brazil"}));
+    EXPECT_EQ(titlesOf(dir + "filme.bak"), (QStringList{"Alien", "Brazil"}));
+    EXPECT_TRUE(m->gbListe->title().startsWith("Gesamt: 2 Filme"));
+
+    // A second save replaces the old backup by the previous version.
+    m->MovieFrame->edtTitel->setText("Alien 1");
+    m->ActionCatalogSaveExecute();
+    EXPECT_EQ(titlesOf(dir + "filme.bak").value(0), "Alien - Das unheimliche Wesen");
+    EXPECT_EQ(titlesOf(a).value(0), "Alien 1");
+}
+
+TEST_F(MainWindowTest, SaveWithoutBackupOptionLeavesNoBakFile)
+{
+    const QString a = writeCatalog("ohne.qxc", {{1, "Alien", ""}});
+    TfrmMain *m = start();
+    Settings()->Backup = false;
+    m->FileManager->Open(a);
+    m->ActionCatalogSaveExecute();
+    EXPECT_FALSE(QFile::exists(dir + "ohne.bak"));
+    EXPECT_EQ(titlesOf(a), QStringList{"Alien"});
+}
+
+TEST_F(MainWindowTest, SaveOfAnUnnamedCatalogue)
+{
+    TfrmMain *m = start();
+    m->FileManager->SetModified(true);
+    // Cancelled: nothing changes.
+    m->ActionCatalogSaveExecute();
+    EXPECT_EQ(saveDlg->runs, 1);
+    EXPECT_EQ(saveDlg->lastDefaultExt, "QXC");
+    EXPECT_EQ(saveDlg->lastInitialDir, Settings()->Folders[0].GetPath());
+    EXPECT_TRUE(m->FileManager->Modified());
+    EXPECT_TRUE(m->windowTitle().endsWith("<untitled>"));
+
+    // Chosen: written in the catalogue format whatever the extension.
+    saveDlg->picks = {dir + "neu.xml"};
+    m->ActionCatalogSaveAsExecute();
+    EXPECT_EQ(m->windowTitle(), "vividReelstacker 2.0.0 - " + dir + "neu.xml");
+    EXPECT_FALSE(m->FileManager->Modified());
+    EXPECT_TRUE(TestSupport::readFile(dir + "neu.xml").startsWith(" QX20 Reelstacker 2.0.x "));
+    // Save As proposes the file name without its folder.
+    saveDlg->picks = {QString()};
+    m->ActionCatalogSaveAsExecute();
+    EXPECT_EQ(saveDlg->lastProposed, "neu.xml");
+    EXPECT_EQ(saveDlg->lastDefaultExt, "xml");
+}
+
+TEST_F(MainWindowTest, OpenOfAForeignFileEndsInAnEmptyUnnamedCatalogue)
+{
+    const QString ok = writeCatalog("gut.qxc", {{1, "Alien", ""}});
+    const QString bad = dir + "fremd.qxc";
+    TestSupport::writeFile(bad, QByteArray("Dies ist keine Katalogdatei, sondern nur ein Text.\n"));
+    TfrmMain *m = start();
+    Settings()->Folders[0].Kind = fkRemember;
+    m->FileManager->Open(ok);
+    ASSERT_EQ(m->MovieList->Count(), 1);
+
+    openDlg->picks = {bad};
+    m->ActionCatalogOpenExecute();
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(box.calls.first().text, "Die Datei \"" + bad
+                                          + "\" kann nicht geladen werden: Die Datei-Version konnte nicht erkannt werden.");
+    EXPECT_EQ(box.calls.first().kind, 1);
+    EXPECT_EQ(box.calls.first().buttons, QList<QVariant>{2});
+    EXPECT_EQ(m->windowTitle(), "vividReelstacker 2.0.0 - <untitled>");
+    ASSERT_TRUE(m->MovieList);
+    EXPECT_EQ(m->MovieList->Count(), 0);
+    EXPECT_EQ(m->pgcKartei->currentIndex(), 0);
+    EXPECT_FALSE(m->TBMRUList1->Items().contains(bad));
+    EXPECT_TRUE(Settings()->Folders[0].Path.isEmpty()) << "a remembering folder forgets its path";
+    EXPECT_TRUE(m->gbListe->title().startsWith("Gesamt: 0 Filme"));
+}
+
+TEST_F(MainWindowTest, BorrowersAreCollectedOnceIgnoringCase)
+{
+    const QString a = writeCatalog("leih.qxc", {{1, "A", "Meier"}, {2, "B", "meier"}, {3, "C", "Schulz"},
+                                                {4, "D", "SCHULZ"}, {5, "E", ""}});
+    TfrmMain *m = start(false);
+    Settings()->Lists[6].Items = QStringList{"MEIER"};
+    m->show();
+    m->FileManager->Open(a);
+    EXPECT_EQ(Settings()->Lists[6].Items, (QStringList{"MEIER", "Schulz"}));
+}
+
+TEST_F(MainWindowTest, NewWithoutChangesAsksNothing)
+{
+    const QString a = writeCatalog("a.qxc", {{1, "Alien", ""}});
+    TfrmMain *m = start();
+    m->FileManager->Open(a);
+    m->Actions->Action("ActionCatalogNew")->trigger();
+    EXPECT_TRUE(box.calls.isEmpty());
+    EXPECT_EQ(m->windowTitle(), "vividReelstacker 2.0.0 - <untitled>");
+    EXPECT_TRUE(m->StatusPanels[1]->text().isEmpty());
+    EXPECT_EQ(m->MovieList->Count(), 0);
+    EXPECT_EQ(m->asgListe->FilmRowCount(), 0);
+    EXPECT_EQ(m->CurrentMovie(), nullptr);
+    // Clicking the empty row changes nothing.
+    m->asgListeClickCell(1, 0);
+    EXPECT_EQ(m->CurrentMovie(), nullptr);
+}
+
+TEST_F(MainWindowTest, RecentFileWithCancelledQuestionOnlyMovesTheCurrentName)
+{
+    const QString a = writeCatalog("a.qxc", {{1, "Alien", ""}});
+    const QString b = writeCatalog("b.qxc", {{1, "Brazil", ""}});
+    TfrmMain *m = start();
+    m->FileManager->Open(b);
+    m->FileManager->Open(a);
+    m->ActionCatalogNewExecute();
+    m->FileManager->Open(b);
+    // Recent: b, a. Open b again from the list order a first:
+    m->TBMRUList1->SetItems({a, b});
+    m->FileManager->SetModified(true);
+    box.answers = {3};
+    ASSERT_GE(m->TBMRUList1->MenuActions().size(), 2);
+    m->TBMRUList1->MenuActions().at(0)->trigger();   // a
+    EXPECT_EQ(m->FileManager->FileName(), b);
+    EXPECT_TRUE(m->FileManager->Modified());
+    EXPECT_EQ(m->TBMRUList1->Items(), (QStringList{b, a}));
+
+    // Answered "&Nein": a is opened; the folder setting is not touched.
+    Settings()->Folders[0].Kind = fkRemember;
+    Settings()->Folders[0].Path = "/anderswo/";
+    box.answers = {2};
+    m->TBMRUList1->MenuActions().at(1)->trigger();   // a
+    EXPECT_EQ(m->FileManager->FileName(), a);
+    EXPECT_EQ(m->MovieList->Count(), 1);
+    EXPECT_EQ(m->TBMRUList1->Items(), (QStringList{a, b}));
+    EXPECT_EQ(Settings()->Folders[0].Path, "/anderswo/");
+}
+
+TEST_F(MainWindowTest, DeletedRecentFileGivesAnErrorAndStaysInTheList)
+{
+    const QString a = writeCatalog("weg.qxc", {{1, "Alien", ""}});
+    TfrmMain *m = start();
+    m->FileManager->Open(a);
+    m->ActionCatalogNewExecute();
+    QFile::remove(a);
+    ASSERT_EQ(m->TBMRUList1->Items(), QStringList{a});
+    m->TBMRUList1->MenuActions().at(0)->trigger();
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_TRUE(box.calls.first().text.startsWith("Die Datei \"" + a + "\" kann nicht geladen werden: "));
+    EXPECT_EQ(m->MovieList->Count(), 0);
+    EXPECT_TRUE(m->FileManager->FileName().isEmpty());
+    EXPECT_EQ(m->TBMRUList1->Items(), QStringList{a});
+}
+
+TEST_F(MainWindowTest, RecentFilesKeepTheLimitOfTheSettings)
+{
+    TfrmMain *m = start(false);
+    Settings()->RecentFiles = 2;
+    Settings()->MRUFiles = {"/1.qxc", "/2.qxc", "/3.qxc"};
+    m->show();
+    EXPECT_EQ(m->TBMRUList1->Items(), (QStringList{"/1.qxc", "/2.qxc"}));
+    EXPECT_EQ(m->TBMRUList1->MenuActions().size(), 2);
+}
+
+TEST_F(MainWindowTest, FailedSaveIsReportedAndKeepsTheCatalogueModified)
+{
+    TfrmMain *m = start();
+    m->FileManager->SetModified(true);
+    saveDlg->picks = {dir + "fehlt/gibtsnicht/neu.qxc"};
+    m->Actions->Action("ActionCatalogSave")->trigger();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_FALSE(warnings.first().isEmpty());
+    EXPECT_TRUE(m->FileManager->Modified());
+    EXPECT_EQ(m->StatusPanels[1]->text(), "modified");
+}
+
+TEST_F(MainWindowTest, CardIsStoredWhenTheListPageIsShownAgain)
+{
+    const QString a = writeCatalog("k.qxc", {{1, "Alien", ""}, {2, "Brazil", ""}});
+    TfrmMain *m = start();
+    m->FileManager->Open(a);
+    m->pgcKartei->setCurrentIndex(1);
+    m->MovieFrame->edtTitel->setText("Zardoz");
+    m->pgcKartei->setCurrentIndex(0);
+    EXPECT_EQ(m->MovieList->FindByNumber(1)->Titel(), "Zardoz");
+    // The grid was refilled and keeps its sort by number.
+    EXPECT_EQ(m->asgListe->Cells(m->ColumnOf("Titel"), 1), "Zardoz");
+
+    // Selecting another row stores the card into the old film first.
+    m->MovieFrame->edtTitel->setText("Zardoz 2");
+    m->asgListeClickCell(2, 0);
+    EXPECT_EQ(m->MovieList->FindByNumber(1)->Titel(), "Zardoz 2");
+    EXPECT_EQ(m->CurrentMovie()->Titel(), "Brazil");
+    // The header is no number: the current film stays.
+    m->asgListeClickCell(0, 0);
+    EXPECT_EQ(m->CurrentMovie()->Titel(), "Brazil");
+    // A click beside the rows deselects.
+    m->asgListeClick(-1, -1);
+    EXPECT_EQ(m->CurrentMovie(), nullptr);
+}
+
+TEST_F(MainWindowTest, StoreIfModifiedOnlyStoresAModifiedCatalogue)
+{
+    const QString a = writeCatalog("m.qxc", {{1, "Alien", ""}});
+    TfrmMain *m = start();
+    m->FileManager->Open(a);
+    m->MovieFrame->edtTitel->setText("Anders");
+    m->StoreCurrentMovieIfModified();
+    EXPECT_EQ(m->CurrentMovie()->Titel(), "Alien");
+    m->FileManager->SetModified(true);
+    m->StoreCurrentMovieIfModified();
+    EXPECT_EQ(m->CurrentMovie()->Titel(), "Anders");
+    EXPECT_EQ(m->StoreCurrentMovie(nullptr), -1);
+}
