@@ -1,0 +1,628 @@
+#include "pascal/PascalCompiler.h"
+
+#include "pascal/PascalError.h"
+#include "pascal/PascalLexer.h"
+
+PascalCompiler::PascalCompiler(PProgram &program, const PascalLibrary &lib, ConstEval constEval, qint64 maxArrayItems)
+    : m_prog(program), m_lib(lib), m_constEval(std::move(constEval)), m_maxArrayItems(maxArrayItems)
+{
+}
+
+void PascalCompiler::fail(const QString &msg, const PNode *at) const
+{
+    throw PascalCompileError{msg, at ? at->row : 0, at ? at->col : 0};
+}
+
+bool PascalCompiler::isVariable(const PNode *n)
+{
+    switch (n->kind) {
+    case PK::Local:
+    case PK::Outer:
+    case PK::Global:
+    case PK::RefLocal:
+    case PK::RefOuter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PascalCompiler::isLValue(const PNode *n)
+{
+    if (isVariable(n))
+        return true;
+    switch (n->kind) {
+    case PK::Index:
+        return isLValue(n->a) || n->a->kind == PK::Member || n->a->kind == PK::MemberCall
+               || n->a->kind == PK::IndexedProp || n->a->kind == PK::WithMember;
+    case PK::IndexedProp:
+    case PK::Member:
+        return true;
+    case PK::WithMember:
+        return n->op != 1;
+    default:
+        return false;
+    }
+}
+
+bool PascalCompiler::isConst(const PNode *n)
+{
+    switch (n->kind) {
+    case PK::Literal:
+        return true;
+    case PK::Unary:
+        return isConst(n->a);
+    case PK::Binary:
+        return isConst(n->a) && (n->b->kind == PK::ClassRef || isConst(n->b));
+    case PK::Range:
+        return isConst(n->a) && isConst(n->b);
+    case PK::NativeCall:
+    case PK::ArrayLit:
+    case PK::InSet:
+        if (n->kind == PK::NativeCall && !n->native->pure)
+            return false;
+        if (n->kind == PK::InSet && !isConst(n->a))
+            return false;
+        for (const PNode *a : n->list)
+            if (!isConst(a))
+                return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+int PascalCompiler::addHiddenSlot(PRoutine *r)
+{
+    r->slotInit.emplace_back();
+    return r->frameSize++;
+}
+
+PValue PascalCompiler::constValue(PNode *e, PRoutine *r)
+{
+    Ctx c;
+    c.r = r;
+    PNode *n = expr(e, c);
+    if (!isConst(n))
+        fail(QStringLiteral("Konstanter Ausdruck erwartet"), e);
+    try {
+        return m_constEval(n);
+    } catch (const PascalRuntimeError &err) {
+        fail(err.message, e);
+    }
+}
+
+PValue PascalCompiler::typeDefault(const PTypeSpec &t)
+{
+    switch (t.kind) {
+    case PTypeSpec::None:
+        return PValue();
+    case PTypeSpec::Named: {
+        const QString n = t.name.toLower();
+        static const QStringList ints = {"integer", "longint", "cardinal", "int64", "word", "byte", "shortint",
+                                         "smallint", "longword", "uint64", "nativeint"};
+        static const QStringList strs = {"string", "ansistring", "widestring", "shortstring", "unicodestring",
+                                         "char", "ansichar", "widechar"};
+        static const QStringList floats = {"double", "extended", "real", "single", "currency", "comp"};
+        if (ints.contains(n))
+            return PValue(qint64(0));
+        if (strs.contains(n))
+            return PValue(QString());
+        if (floats.contains(n))
+            return PValue(0.0);
+        if (n == QLatin1String("boolean"))
+            return PValue(false);
+        if (n == QLatin1String("tdatetime") || n == QLatin1String("tdate") || n == QLatin1String("ttime"))
+            return PValue::date(0);
+        return PValue();
+    }
+    case PTypeSpec::DynArray:
+        return PValue::array(std::make_shared<PArray>());
+    case PTypeSpec::StaticArray: {
+        PValue elem = typeDefault(*t.elem);
+        for (auto it = t.ranges.rbegin(); it != t.ranges.rend(); ++it) {
+            PRoutine *scope = m_prog.main; // bounds are constants of the script
+            const qint64 lo = constValue(it->first, scope).toInt();
+            const qint64 hi = constValue(it->second, scope).toInt();
+            if (hi < lo || hi - lo + 1 > m_maxArrayItems)
+                fail(QStringLiteral("Ungültige oder zu große Array-Grenzen"), it->first);
+            auto a = std::make_shared<PArray>();
+            a->low = lo;
+            a->isStatic = true;
+            a->items.assign(size_t(hi - lo + 1), elem);
+            for (PValue &v : a->items)
+                v = v.assignable();
+            elem = PValue::array(a);
+        }
+        return elem;
+    }
+    }
+    return PValue();
+}
+
+void PascalCompiler::declare(PRoutine *r)
+{
+    auto add = [&](const QString &name, const PSymbol &sym, int row, int col) {
+        const QString key = name.toLower();
+        auto it = r->symbols.find(key);
+        if (it != r->symbols.end()) {
+            if (it->kind == PSymbol::Routine && it->routine->isForward && sym.kind == PSymbol::Routine) {
+                *it = sym;
+                return;
+            }
+            throw PascalCompileError{QStringLiteral("Bezeichner doppelt deklariert: '%1'").arg(name), row, col};
+        }
+        r->symbols.insert(key, sym);
+    };
+    int slot = 0;
+    for (const PParam &p : r->params) {
+        PSymbol s;
+        s.kind = p.mode == 2 ? PSymbol::VarRef : PSymbol::Var;
+        s.slot = slot++;
+        add(p.name, s, p.row, p.col);
+        r->slotInit.push_back(PValue());
+    }
+    if (r->isFunction) {
+        r->resultSlot = slot++;
+        PSymbol s;
+        s.slot = r->resultSlot;
+        r->symbols.insert(QStringLiteral("result"), s);
+        r->slotInit.push_back(PValue());
+    }
+    r->frameSize = slot;
+    for (PRoutine *n : r->nested) {
+        PSymbol s;
+        s.kind = PSymbol::Routine;
+        s.routine = n;
+        add(n->name, s, n->row, n->col);
+    }
+    for (const PConstDecl &cd : r->consts) {
+        PSymbol s;
+        s.kind = PSymbol::Const;
+        s.value = constValue(cd.expr, r);
+        add(cd.name, s, cd.row, cd.col);
+    }
+    for (const PVarDecl &v : r->vars) {
+        PSymbol s;
+        s.slot = r->frameSize++;
+        add(v.name, s, v.row, v.col);
+        r->slotInit.push_back(v.init ? constValue(v.init, r) : typeDefault(v.type));
+    }
+    for (PRoutine *n : r->nested) {
+        if (n->isForward)
+            continue;
+        declare(n);
+    }
+    for (PRoutine *n : r->nested)
+        if (n->isForward && r->symbols.value(n->name.toLower()).routine == n)
+            throw PascalCompileError{QStringLiteral("Ungenügende Forward-Deklaration: '%1'").arg(n->name), n->row, n->col};
+}
+
+void PascalCompiler::compile(std::vector<PInstruction> &instructions)
+{
+    m_instr = &instructions;
+    PRoutine *main = m_prog.main;
+    declare(main);
+    // compile the main block first so that instruction 0 is the script's start
+    std::vector<PRoutine *> order{main};
+    for (size_t i = 0; i < order.size(); ++i)
+        for (PRoutine *n : order[i]->nested)
+            if (!n->isForward)
+                order.push_back(n);
+    for (PRoutine *r : order)
+        compileRoutine(r);
+}
+
+void PascalCompiler::compileRoutine(PRoutine *r)
+{
+    r->entryInstr = int(m_instr->size());
+    m_instr->push_back(PInstruction{r->beginRow, 1, false, r});
+    Ctx c;
+    c.r = r;
+    stmt(r->body, c);
+    r->compiled = true;
+}
+
+PNode *PascalCompiler::compileExpression(PNode *e, PRoutine *scope)
+{
+    Ctx c;
+    c.r = scope;
+    return expr(e, c);
+}
+
+void PascalCompiler::numberStatement(PNode *n, Ctx &c)
+{
+    n->instr = int(m_instr->size());
+    m_instr->push_back(PInstruction{n->row, n->col, true, c.r});
+}
+
+void PascalCompiler::stmtList(std::vector<PNode *> &list, Ctx &c)
+{
+    for (PNode *s : list)
+        stmt(s, c);
+}
+
+void PascalCompiler::stmt(PNode *n, Ctx &c)
+{
+    if (n->kind != PK::Compound && n->kind != PK::Empty)
+        numberStatement(n, c);
+    switch (n->kind) {
+    case PK::Compound:
+        stmtList(n->list, c);
+        break;
+    case PK::Assign:
+        n->a = lvalue(n->a, c);
+        n->b = expr(n->b, c);
+        break;
+    case PK::ExprStmt:
+        n->a = expr(n->a, c);
+        break;
+    case PK::If:
+        n->a = expr(n->a, c);
+        stmt(n->b, c);
+        if (n->c)
+            stmt(n->c, c);
+        break;
+    case PK::Case:
+        n->a = expr(n->a, c);
+        for (PNode *br : n->list) {
+            for (PNode *&l : br->list) {
+                if (l->kind == PK::Range) {
+                    l->a = expr(l->a, c);
+                    l->b = expr(l->b, c);
+                } else {
+                    l = expr(l, c);
+                }
+            }
+            stmt(br->a, c);
+        }
+        stmtList(n->list2, c);
+        break;
+    case PK::For: {
+        n->a = expr(n->a, c);
+        if (!isVariable(n->a))
+            fail(QStringLiteral("Schleifenvariable muss eine Variable sein"), n->a);
+        n->b = expr(n->b, c);
+        n->c = expr(n->c, c);
+        ++c.loops;
+        stmt(n->d, c);
+        --c.loops;
+        break;
+    }
+    case PK::While:
+        n->a = expr(n->a, c);
+        ++c.loops;
+        stmt(n->b, c);
+        --c.loops;
+        break;
+    case PK::Repeat:
+        ++c.loops;
+        stmtList(n->list, c);
+        --c.loops;
+        n->a = expr(n->a, c);
+        break;
+    case PK::Break:
+    case PK::Continue:
+        if (c.loops == 0)
+            fail(QStringLiteral("BREAK oder CONTINUE außerhalb einer Schleife"), n);
+        break;
+    case PK::Exit:
+        if (n->a) {
+            if (!c.r->isFunction)
+                fail(QStringLiteral("Exit mit Wert nur in Funktionen"), n);
+            n->a = expr(n->a, c);
+            n->slot = c.r->resultSlot;
+        }
+        break;
+    case PK::TryFinally:
+        stmt(n->a, c);
+        stmt(n->b, c);
+        break;
+    case PK::TryExcept: {
+        stmt(n->a, c);
+        for (PNode *h : n->list) {
+            h->value = PValue(h->value.rawString().toLower());
+            if (!h->name.isEmpty()) {
+                h->slot = addHiddenSlot(c.r);
+                const QString key = h->name.toLower();
+                const bool had = c.r->symbols.contains(key);
+                const PSymbol saved = c.r->symbols.value(key);
+                PSymbol s;
+                s.slot = h->slot;
+                c.r->symbols.insert(key, s);
+                stmt(h->a, c);
+                if (had)
+                    c.r->symbols.insert(key, saved);
+                else
+                    c.r->symbols.remove(key);
+            } else {
+                stmt(h->a, c);
+            }
+        }
+        stmtList(n->list2, c);
+        break;
+    }
+    case PK::Raise:
+        if (n->a)
+            n->a = expr(n->a, c);
+        break;
+    case PK::With: {
+        for (PNode *&e : n->list)
+            e = expr(e, c);
+        n->slot = -1;
+        for (size_t i = 0; i < n->list.size(); ++i) {
+            const int s = addHiddenSlot(c.r);
+            if (i == 0)
+                n->slot = s;
+            c.withSlots.push_back(s);
+        }
+        stmt(n->a, c);
+        c.withSlots.resize(c.withSlots.size() - n->list.size());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+PNode *PascalCompiler::lvalue(PNode *n, Ctx &c)
+{
+    if (n->kind == PK::Name) {
+        // assignment to the function's own name sets its result
+        for (PRoutine *r = c.r; r; r = r->parent) {
+            if (r->isFunction && r->name.compare(n->name, Qt::CaseInsensitive) == 0) {
+                const PSymbol sym = r->symbols.value(n->name.toLower());
+                if (sym.kind == PSymbol::Routine || !r->symbols.contains(n->name.toLower())) {
+                    // only when no local of that name hides it
+                    bool hidden = false;
+                    for (PRoutine *q = c.r; q != r; q = q->parent)
+                        hidden = hidden || q->symbols.contains(n->name.toLower());
+                    if (!hidden) {
+                        const int depth = c.r->level - r->level;
+                        n->kind = depth == 0 ? PK::Local : PK::Outer;
+                        n->slot = r->resultSlot;
+                        n->depth = depth;
+                        return n;
+                    }
+                }
+            }
+        }
+    }
+    PNode *e = expr(n, c);
+    if (!isLValue(e))
+        fail(QStringLiteral("Der linken Seite kann nichts zugewiesen werden"), n);
+    return e;
+}
+
+PNode *PascalCompiler::expr(PNode *n, Ctx &c)
+{
+    switch (n->kind) {
+    case PK::Literal:
+        return n;
+    case PK::Name:
+        return resolveName(n, c, false, nullptr);
+    case PK::Call:
+        return resolveCall(n, c);
+    case PK::Member:
+        return resolveMember(n, c, nullptr);
+    case PK::Index: {
+        PNode *base = n->a;
+        for (PNode *&i : n->list)
+            i = expr(i, c);
+        if (base->kind == PK::Member) {
+            PNode *obj = expr(base->a, c);
+            n->kind = PK::IndexedProp;
+            n->a = obj;
+            n->atom = PAtoms::intern(base->name);
+            n->name = base->name;
+            return n;
+        }
+        n->a = expr(base, c);
+        if (n->a->kind == PK::WithMember && n->a->op == 0) {
+            // Strings[i] inside `with`: an indexed property of the with object
+            PNode *w = n->a;
+            w->op = 2;
+            w->list = n->list;
+            if (w->a) {
+                n->a = w->a;
+                w->a = n;
+            }
+            return w;
+        }
+        return n;
+    }
+    case PK::Unary:
+        n->a = expr(n->a, c);
+        return n;
+    case PK::Binary: {
+        n->a = expr(n->a, c);
+        if (n->op == int(PTok::KwIn) && n->b->kind == PK::SetLit) {
+            n->kind = PK::InSet;
+            n->list = n->b->list;
+            for (PNode *&i : n->list) {
+                if (i->kind == PK::Range) {
+                    i->a = expr(i->a, c);
+                    i->b = expr(i->b, c);
+                } else {
+                    i = expr(i, c);
+                }
+            }
+            n->b = nullptr;
+            return n;
+        }
+        if (n->op == int(PTok::KwIs) || n->op == int(PTok::KwAs)) {
+            if (n->b->kind != PK::Name)
+                fail(QStringLiteral("Klassenname erwartet"), n->b);
+            n->b->kind = PK::ClassRef;
+            n->b->value = PValue(n->b->name.toLower());
+            if (n->op == int(PTok::KwAs))
+                return n->a;
+            return n;
+        }
+        n->b = expr(n->b, c);
+        return n;
+    }
+    case PK::SetLit:
+        n->kind = PK::ArrayLit;
+        for (PNode *&i : n->list) {
+            if (i->kind == PK::Range) {
+                i->a = expr(i->a, c);
+                i->b = expr(i->b, c);
+            } else {
+                i = expr(i, c);
+            }
+        }
+        return n;
+    default:
+        // already resolved (shared subtrees)
+        return n;
+    }
+}
+
+PNode *PascalCompiler::resolveName(PNode *n, Ctx &c, bool forCall, std::vector<PNode *> *args)
+{
+    const QString key = n->name.toLower();
+    // inside `with`: members of the object come first
+    if (!c.withSlots.empty()) {
+        const int atom = PAtoms::intern(key);
+        if (m_lib.isMemberAtom(atom)) {
+            PNode *w = m_prog.make(PK::WithMember, n->row, n->col);
+            w->atom = atom;
+            w->name = n->name;
+            w->list2.reserve(c.withSlots.size());
+            for (auto it = c.withSlots.rbegin(); it != c.withSlots.rend(); ++it) {
+                PNode *slotRef = m_prog.make(PK::Local, n->row, n->col);
+                slotRef->slot = *it;
+                w->list2.push_back(slotRef);
+            }
+            w->op = forCall ? 1 : 0;
+            if (args)
+                w->list = *args;
+            std::vector<int> saved;
+            saved.swap(c.withSlots);
+            try {
+                PNode *fallback = m_prog.make(PK::Name, n->row, n->col);
+                fallback->name = n->name;
+                if (forCall) {
+                    PNode *call = m_prog.make(PK::Call, n->row, n->col);
+                    call->a = fallback;
+                    call->list = args ? *args : std::vector<PNode *>{};
+                    w->a = resolveCall(call, c);
+                } else {
+                    w->a = resolveName(fallback, c, false, nullptr);
+                }
+            } catch (const PascalCompileError &) {
+                w->a = nullptr;
+            }
+            c.withSlots.swap(saved);
+            return w;
+        }
+    }
+    for (PRoutine *r = c.r; r; r = r->parent) {
+        auto it = r->symbols.constFind(key);
+        if (it == r->symbols.constEnd())
+            continue;
+        const int depth = c.r->level - r->level;
+        switch (it->kind) {
+        case PSymbol::Var:
+            n->kind = r->level == 0 ? PK::Global : (depth == 0 ? PK::Local : PK::Outer);
+            n->slot = it->slot;
+            n->depth = depth;
+            return n;
+        case PSymbol::VarRef:
+            n->kind = depth == 0 ? PK::RefLocal : PK::RefOuter;
+            n->slot = it->slot;
+            n->depth = depth;
+            return n;
+        case PSymbol::Const:
+            n->kind = PK::Literal;
+            n->value = it->value;
+            return n;
+        case PSymbol::Routine:
+            return finishRoutineCall(n, it->routine, args ? *args : std::vector<PNode *>{}, n->name);
+        }
+    }
+    if (const PValue *v = m_lib.constant(key)) {
+        n->kind = PK::Literal;
+        n->value = *v;
+        return n;
+    }
+    if (const PNative *f = m_lib.routine(key))
+        return finishNativeCall(n, f, args ? *args : std::vector<PNode *>{}, n->name);
+    if (m_lib.classConstructor(key)) {
+        n->kind = PK::ClassRef;
+        n->value = PValue(key);
+        return n;
+    }
+    fail(QStringLiteral("Unbekannter Bezeichner: '%1'").arg(n->name), n);
+}
+
+PNode *PascalCompiler::finishRoutineCall(PNode *n, PRoutine *r, std::vector<PNode *> args, const QString &name)
+{
+    if (args.size() != r->params.size())
+        fail(QStringLiteral("Falsche Anzahl von Argumenten für '%1'").arg(name), n);
+    for (size_t i = 0; i < args.size(); ++i)
+        if (r->params[i].mode == 2 && !isLValue(args[i]))
+            fail(QStringLiteral("Für den var-Parameter '%1' von '%2' ist eine Variable erforderlich")
+                     .arg(r->params[i].name, name),
+                 args[i]);
+    n->kind = PK::RoutineCall;
+    n->routine = r;
+    n->list = std::move(args);
+    return n;
+}
+
+PNode *PascalCompiler::finishNativeCall(PNode *n, const PNative *f, std::vector<PNode *> args, const QString &name)
+{
+    if (int(args.size()) < f->minArgs || int(args.size()) > f->maxArgs)
+        fail(QStringLiteral("Falsche Anzahl von Argumenten für '%1'").arg(name), n);
+    for (size_t i = 0; i < args.size(); ++i)
+        if (i < 32 && (f->varMask & (1u << i)) && !isLValue(args[i]))
+            fail(QStringLiteral("Für das %1. Argument von '%2' ist eine Variable erforderlich").arg(i + 1).arg(name),
+                 args[i]);
+    n->kind = PK::NativeCall;
+    n->native = f;
+    n->list = std::move(args);
+    return n;
+}
+
+PNode *PascalCompiler::resolveCall(PNode *n, Ctx &c)
+{
+    std::vector<PNode *> args = n->list;
+    for (PNode *&a : args)
+        a = expr(a, c);
+    PNode *callee = n->a;
+    if (callee->kind == PK::Name) {
+        PNode *r = resolveName(callee, c, true, &args);
+        if (r->kind == PK::RoutineCall || r->kind == PK::NativeCall || r->kind == PK::WithMember)
+            return r;
+        if (r->kind == PK::ClassRef)
+            fail(QStringLiteral("'%1' ist keine Routine").arg(callee->name), callee);
+        // a variable followed by (): nothing to call
+        fail(QStringLiteral("'%1' ist keine Routine").arg(callee->name), callee);
+    }
+    if (callee->kind == PK::Member)
+        return resolveMember(callee, c, &args);
+    fail(QStringLiteral("Aufruf nicht möglich"), n);
+}
+
+PNode *PascalCompiler::resolveMember(PNode *n, Ctx &c, std::vector<PNode *> *args)
+{
+    PNode *obj = expr(n->a, c);
+    const int atom = PAtoms::intern(n->name);
+    if (obj->kind == PK::ClassRef) {
+        if (atom != PAtoms::Create)
+            fail(QStringLiteral("Unbekannte Klassenmethode: '%1'").arg(n->name), n);
+        const PNative *ctor = m_lib.classConstructor(obj->value.rawString());
+        finishNativeCall(n, ctor, args ? *args : std::vector<PNode *>{}, obj->value.rawString() + QStringLiteral(".Create"));
+        n->kind = PK::ClassCreate;
+        return n;
+    }
+    n->a = obj;
+    n->atom = atom;
+    if (args) {
+        n->kind = PK::MemberCall;
+        n->list = *args;
+    }
+    return n;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+#include <memory>
+
+class PObject;
+
+// Compile failure: message with the source position (row and column from 1).
+struct PascalCompileError
+{
+    QString message;
+    int row = 0;
+    int col = 0;
+};
+
+// Runtime failure inside a script. Scripts can catch it with try..except;
+// `object` is the script's exception object once one exists.
+struct PascalRuntimeError
+{
+    QString message;
+    int line = 0;
+    std::shared_ptr<PObject> object;
+    bool fatal = false; // limits: not catchable by the script
+};
+
+// Thrown through the script when the host halts it; never caught by scripts.
+struct PascalHalt
+{
+};
+
+[[noreturn]] inline void pascalFail(const QString &message)
+{
+    throw PascalRuntimeError{message, 0, nullptr, false};
+}

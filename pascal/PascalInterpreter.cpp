@@ -1,0 +1,825 @@
+#include "pascal/PascalInterpreter.h"
+
+#include "pascal/PascalError.h"
+#include "pascal/PascalLexer.h"
+
+#include <QVarLengthArray>
+
+#include <cmath>
+
+namespace {
+QString nilMessage()
+{
+    return QStringLiteral("Zugriff auf ein nicht zugewiesenes Objekt (nil)");
+}
+} // namespace
+
+PascalInterpreter::PascalInterpreter(PascalUi &ui) : m_ui(ui) {}
+
+void PascalInterpreter::fail(const QString &message) const
+{
+    throw PascalRuntimeError{message, m_current ? m_current->row : 0, nullptr, false};
+}
+
+void PascalInterpreter::checkString(qint64 length) const
+{
+    if (length > limits.maxStringLength)
+        throw PascalRuntimeError{QStringLiteral("Speichergrenze überschritten: Zeichenkette zu lang"),
+                                 m_current ? m_current->row : 0, nullptr, false};
+}
+
+void PascalInterpreter::checkItems(qint64 count) const
+{
+    if (count > limits.maxArrayItems || count < 0)
+        throw PascalRuntimeError{QStringLiteral("Speichergrenze überschritten: zu viele Elemente"),
+                                 m_current ? m_current->row : 0, nullptr, false};
+}
+
+// ---------------------------------------------------------------- debugger
+
+void PascalInterpreter::updateChecks()
+{
+    const bool on = m_halt || m_pauseRequested || m_mode != StepMode::Run || m_runTo >= 0
+                    || !m_breakpoints.isEmpty() || bool(m_hook);
+    m_checks.store(on, std::memory_order_relaxed);
+}
+
+void PascalInterpreter::requestHalt()
+{
+    m_halt = true;
+    m_checks = true;
+}
+
+void PascalInterpreter::setPaused(bool paused)
+{
+    if (!m_running) {
+        // a pause before the start stops at the first statement
+        m_pauseRequested = paused;
+        updateChecks();
+        return;
+    }
+    if (paused) {
+        m_pauseRequested = true;
+    } else {
+        m_pauseRequested = false;
+        m_paused = false;
+    }
+    updateChecks();
+}
+
+void PascalInterpreter::setStepMode(StepMode mode)
+{
+    m_mode = mode;
+    m_stepDepth = m_depth;
+    updateChecks();
+}
+
+void PascalInterpreter::setRunToInstruction(int instr)
+{
+    m_runTo = instr;
+    updateChecks();
+}
+
+void PascalInterpreter::setBreakpoints(const QSet<int> &instrs)
+{
+    m_breakpoints = instrs;
+    updateChecks();
+}
+
+void PascalInterpreter::setHook(std::function<void()> hook)
+{
+    m_hook = std::move(hook);
+    updateChecks();
+}
+
+void PascalInterpreter::loopCheck()
+{
+    if (m_halt.load(std::memory_order_relaxed))
+        throw PascalHalt{};
+}
+
+void PascalInterpreter::statementHook(PNode *n)
+{
+    if (m_halt)
+        throw PascalHalt{};
+    if (m_evaluating)
+        return;
+    bool stop = m_pauseRequested;
+    switch (m_mode) {
+    case StepMode::Run: break;
+    case StepMode::TraceInto: stop = true; break;
+    case StepMode::StepOver: stop = stop || m_depth <= m_stepDepth; break;
+    case StepMode::RunToReturn: stop = stop || m_depth < m_stepDepth; break;
+    }
+    if (m_runTo >= 0 && m_runTo == n->instr)
+        stop = true;
+    if (!stop && m_breakpoints.contains(n->instr))
+        stop = true;
+    if (m_hook)
+        m_hook();
+    if (m_halt)
+        throw PascalHalt{};
+    if (!stop)
+        return;
+    m_pauseRequested = false;
+    m_mode = StepMode::Run;
+    if (m_runTo == n->instr)
+        m_runTo = -1;
+    m_paused = true;
+    updateChecks();
+    if (onPausedChanged)
+        onPausedChanged(true);
+    // The host processes its messages in the hook; commands given there
+    // (step, run, halt) end the wait by clearing the paused state.
+    while (m_paused && !m_halt) {
+        if (m_hook)
+            m_hook();
+        else
+            break; // nobody can resume: do not hang
+    }
+    m_paused = false;
+    if (onPausedChanged)
+        onPausedChanged(false);
+    if (m_halt)
+        throw PascalHalt{};
+    updateChecks();
+}
+
+// ---------------------------------------------------------------- running
+
+struct PCallGuard
+{
+    PascalInterpreter &in;
+    PFrame *savedFrame;
+    PNode *savedCurrent;
+    PCallGuard(PascalInterpreter &i, PFrame *f) : in(i), savedFrame(i.m_frame), savedCurrent(i.m_current)
+    {
+        in.m_frame = f;
+        ++in.m_depth;
+    }
+    ~PCallGuard()
+    {
+        in.m_frame = savedFrame;
+        in.m_current = savedCurrent;
+        --in.m_depth;
+    }
+};
+
+void PascalInterpreter::run(PProgram &program)
+{
+    PRoutine *main = program.main;
+    std::vector<PValue> globals(size_t(main->frameSize));
+    for (int i = 0; i < main->frameSize; ++i)
+        globals[size_t(i)] = main->slotInit[size_t(i)].assignable();
+    PFrame frame{globals.data(), nullptr, main};
+    char probe = 0;
+    m_stackBase = &probe;
+    m_globals = &frame;
+    m_frame = &frame;
+    m_depth = 0;
+    m_current = nullptr;
+    m_running = true;
+    m_paused = false;
+    m_handling.clear();
+    updateChecks();
+    struct Reset
+    {
+        PascalInterpreter &in;
+        ~Reset()
+        {
+            in.m_running = false;
+            in.m_paused = false;
+            in.m_pauseRequested = false;
+            in.m_mode = StepMode::Run;
+            in.m_runTo = -1;
+            in.m_halt = false;
+            in.m_frame = nullptr;
+            in.m_globals = nullptr;
+            in.m_current = nullptr;
+            in.m_handling.clear();
+            in.updateChecks();
+            if (in.onRunningChanged)
+                in.onRunningChanged(false);
+        }
+    } reset{*this};
+    if (onRunningChanged)
+        onRunningChanged(true);
+    try {
+        execList(main->body->list);
+    } catch (PascalRuntimeError &e) {
+        if (e.line == 0 && m_current)
+            e.line = m_current->row;
+        throw;
+    }
+}
+
+PValue PascalInterpreter::evaluatePaused(PNode *n)
+{
+    const bool saved = m_evaluating;
+    m_evaluating = true;
+    PNode *savedCurrent = m_current;
+    struct Restore
+    {
+        PascalInterpreter &in;
+        bool saved;
+        PNode *cur;
+        ~Restore()
+        {
+            in.m_evaluating = saved;
+            in.m_current = cur;
+        }
+    } restore{*this, saved, savedCurrent};
+    return eval(n);
+}
+
+PascalInterpreter::Flow PascalInterpreter::execList(const std::vector<PNode *> &list)
+{
+    for (PNode *s : list) {
+        const Flow f = exec(s);
+        if (f != Flow::Normal)
+            return f;
+    }
+    return Flow::Normal;
+}
+
+PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
+{
+    if (n->instr >= 0) {
+        m_current = n;
+        if (m_checks.load(std::memory_order_relaxed))
+            statementHook(n);
+    }
+    switch (n->kind) {
+    case PK::Compound:
+        return execList(n->list);
+    case PK::Assign:
+        assign(n->a, eval(n->b));
+        return Flow::Normal;
+    case PK::ExprStmt:
+        eval(n->a);
+        return Flow::Normal;
+    case PK::If:
+        if (eval(n->a).toBool())
+            return exec(n->b);
+        if (n->c)
+            return exec(n->c);
+        return Flow::Normal;
+    case PK::Case: {
+        const PValue v = eval(n->a);
+        for (PNode *br : n->list) {
+            for (PNode *l : br->list) {
+                bool ok = false;
+                if (l->kind == PK::Range) {
+                    bool c1 = false, c2 = false;
+                    ok = pascalCompare(v, eval(l->a), c1) >= 0 && pascalCompare(v, eval(l->b), c2) <= 0 && c1 && c2;
+                } else {
+                    bool c = false;
+                    ok = pascalCompare(v, eval(l), c) == 0 && c;
+                }
+                if (ok)
+                    return exec(br->a);
+            }
+        }
+        return execList(n->list2);
+    }
+    case PK::For: {
+        const qint64 from = eval(n->b).toInt();
+        const qint64 to = eval(n->c).toInt();
+        PValue *var = varPtr(n->a);
+        for (qint64 i = from; n->op > 0 ? i <= to : i >= to; i += n->op) {
+            *var = PValue(i);
+            const Flow f = exec(n->d);
+            if (f == Flow::Break)
+                break;
+            if (f == Flow::Exit)
+                return f;
+            if (m_checks.load(std::memory_order_relaxed))
+                loopCheck();
+            var = varPtr(n->a);
+        }
+        return Flow::Normal;
+    }
+    case PK::While:
+        while (eval(n->a).toBool()) {
+            const Flow f = exec(n->b);
+            if (f == Flow::Break)
+                break;
+            if (f == Flow::Exit)
+                return f;
+            if (m_checks.load(std::memory_order_relaxed))
+                loopCheck();
+        }
+        return Flow::Normal;
+    case PK::Repeat:
+        while (true) {
+            const Flow f = execList(n->list);
+            if (f == Flow::Break)
+                break;
+            if (f == Flow::Exit)
+                return f;
+            if (m_checks.load(std::memory_order_relaxed))
+                loopCheck();
+            if (eval(n->a).toBool())
+                break;
+        }
+        return Flow::Normal;
+    case PK::Break:
+        return Flow::Break;
+    case PK::Continue:
+        return Flow::Continue;
+    case PK::Exit:
+        if (n->a)
+            m_frame->vars[n->slot] = eval(n->a).assignable();
+        return Flow::Exit;
+    case PK::TryExcept:
+        return tryExcept(n);
+    case PK::TryFinally:
+        return tryFinally(n);
+    case PK::Raise: {
+        if (!n->a) {
+            if (m_handling.empty())
+                fail(QStringLiteral("RAISE ohne Ausnahme"));
+            throw m_handling.back();
+        }
+        const PValue v = eval(n->a);
+        PObject *o = objectOf(v, n->a);
+        PascalRuntimeError e{PascalClassesLibrary::exceptionMessage(o), n->row, v.objectShared(), false};
+        throw e;
+    }
+    case PK::With: {
+        for (size_t i = 0; i < n->list.size(); ++i)
+            m_frame->vars[n->slot + int(i)] = eval(n->list[i]);
+        return exec(n->a);
+    }
+    case PK::Empty:
+        return Flow::Normal;
+    default:
+        eval(n);
+        return Flow::Normal;
+    }
+}
+
+PascalInterpreter::Flow PascalInterpreter::tryExcept(PNode *n)
+{
+    try {
+        return exec(n->a);
+    } catch (PascalRuntimeError &e) {
+        if (e.fatal)
+            throw;
+        if (e.line == 0 && m_current)
+            e.line = m_current->row;
+        if (!e.object)
+            e.object = PascalClassesLibrary::createException(QStringLiteral("Exception"), e.message);
+        m_handling.push_back(e);
+        struct Pop
+        {
+            std::vector<PascalRuntimeError> &v;
+            ~Pop() { v.pop_back(); }
+        } pop{m_handling};
+        for (PNode *h : n->list) {
+            if (!e.object->inheritsFrom(h->value.rawString()))
+                continue;
+            if (h->slot >= 0)
+                m_frame->vars[h->slot] = PValue::object(e.object);
+            return exec(h->a);
+        }
+        if (n->op == 1)
+            return execList(n->list2);
+        throw;
+    }
+}
+
+PascalInterpreter::Flow PascalInterpreter::tryFinally(PNode *n)
+{
+    Flow f;
+    try {
+        f = exec(n->a);
+    } catch (PascalRuntimeError &e) {
+        if (e.line == 0 && m_current)
+            e.line = m_current->row;
+        exec(n->b);
+        throw;
+    }
+    const Flow g = exec(n->b);
+    return g != Flow::Normal ? g : f;
+}
+
+PValue *PascalInterpreter::varPtr(PNode *n)
+{
+    switch (n->kind) {
+    case PK::Local:
+        return &m_frame->vars[n->slot];
+    case PK::Global:
+        return &m_globals->vars[n->slot];
+    case PK::Outer: {
+        PFrame *f = m_frame;
+        for (int i = 0; i < n->depth; ++i)
+            f = f->outer;
+        return &f->vars[n->slot];
+    }
+    case PK::RefLocal:
+        return m_frame->vars[n->slot].refTarget();
+    case PK::RefOuter: {
+        PFrame *f = m_frame;
+        for (int i = 0; i < n->depth; ++i)
+            f = f->outer;
+        return f->vars[n->slot].refTarget();
+    }
+    default:
+        return nullptr;
+    }
+}
+
+PObject *PascalInterpreter::objectOf(const PValue &v, const PNode *n) const
+{
+    PObject *o = v.objectPtr();
+    if (!o) {
+        if (v.isObjectOrNil())
+            fail(nilMessage());
+        fail(QStringLiteral("Objekt erwartet, aber Wert vom Typ %1 gefunden").arg(v.typeName()));
+    }
+    if (o->freed)
+        fail(QStringLiteral("Zugriff auf ein bereits freigegebenes Objekt"));
+    return o;
+}
+
+void PascalInterpreter::assign(PNode *lhs, const PValue &v)
+{
+    if (PValue *p = varPtr(lhs)) {
+        *p = v.assignable();
+        return;
+    }
+    switch (lhs->kind) {
+    case PK::Index: {
+        PNode *base = lhs->a;
+        const qint64 count = qint64(lhs->list.size());
+        if (count > 1) {
+            // a[i, j] is a[i][j]: walk down to the last dimension
+            PValue arr = eval(base);
+            for (qint64 k = 0; k < count - 1; ++k) {
+                PArray *a = arr.arrayPtr();
+                if (!a)
+                    fail(QStringLiteral("Array erwartet"));
+                const qint64 i = eval(lhs->list[size_t(k)]).toInt() - a->low;
+                if (i < 0 || i >= qint64(a->items.size()))
+                    fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+                arr = a->items[size_t(i)];
+            }
+            PArray *a = arr.arrayPtr();
+            if (!a)
+                fail(QStringLiteral("Array erwartet"));
+            const qint64 i = eval(lhs->list.back()).toInt() - a->low;
+            if (i < 0 || i >= qint64(a->items.size()))
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+            a->items[size_t(i)] = v.assignable();
+            return;
+        }
+        PValue *target = varPtr(base);
+        PValue holder;
+        if (!target) {
+            holder = eval(base);
+            target = &holder;
+        }
+        if (target->isString()) {
+            if (!varPtr(base))
+                fail(QStringLiteral("Der linken Seite kann nichts zugewiesen werden"));
+            const qint64 i = eval(lhs->list[0]).toInt();
+            QString &s = target->rawStringRef();
+            if (i < 1 || i > s.size())
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+            const QString c = v.toString();
+            s[int(i - 1)] = c.isEmpty() ? QChar() : c.at(0);
+            return;
+        }
+        if (PArray *a = target->arrayPtr()) {
+            const qint64 i = eval(lhs->list[0]).toInt() - a->low;
+            if (i < 0 || i >= qint64(a->items.size()))
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+            a->items[size_t(i)] = v.assignable();
+            return;
+        }
+        PObject *o = objectOf(*target, base);
+        QVarLengthArray<PValue, 4> args;
+        for (PNode *e : lhs->list)
+            args.append(eval(e));
+        if (!o->setDefault(*this, args.data(), int(args.size()), v))
+            fail(QStringLiteral("Die Klasse %1 hat keine Standard-Eigenschaft").arg(o->className()));
+        return;
+    }
+    case PK::Member:
+    case PK::IndexedProp: {
+        PObject *o = objectOf(eval(lhs->a), lhs->a);
+        QVarLengthArray<PValue, 4> args;
+        for (PNode *e : lhs->list)
+            args.append(eval(e));
+        if (!o->setProperty(*this, lhs->atom, args.data(), int(args.size()), v))
+            fail(QStringLiteral("Eigenschaft '%1' der Klasse %2 kann nicht gesetzt werden").arg(lhs->name, o->className()));
+        return;
+    }
+    case PK::WithMember:
+        withMember(lhs, &v);
+        return;
+    default:
+        fail(QStringLiteral("Der linken Seite kann nichts zugewiesen werden"));
+    }
+}
+
+PValue PascalInterpreter::callRoutine(PNode *n)
+{
+    PRoutine *r = n->routine;
+    if (m_depth >= limits.maxCallDepth) {
+        fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion (mehr als %1 Aufrufe)").arg(limits.maxCallDepth));
+    }
+    char probe = 0;
+    if (m_stackBase && std::abs(m_stackBase - &probe) > limits.maxStackBytes)
+        fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion"));
+    QVarLengthArray<PValue, 16> vars(r->frameSize);
+    const size_t argc = n->list.size();
+    const qsizetype nargs = qsizetype(argc);
+    QVarLengthArray<PValue, 4> temps(nargs);
+    QVarLengthArray<bool, 4> writeBack(nargs);
+    for (size_t i = 0; i < argc; ++i) {
+        PNode *arg = n->list[i];
+        writeBack[qsizetype(i)] = false;
+        if (r->params[i].mode == 2) {
+            PValue *p = varPtr(arg);
+            if (!p) {
+                temps[qsizetype(i)] = eval(arg);
+                p = &temps[qsizetype(i)];
+                writeBack[qsizetype(i)] = true;
+            }
+            vars[qsizetype(i)] = PValue::ref(p);
+        } else {
+            vars[qsizetype(i)] = eval(arg).assignable();
+        }
+    }
+    for (int i = int(argc); i < r->frameSize; ++i)
+        vars[i] = r->slotInit[size_t(i)].assignable();
+    // static link: the frame of the routine's parent
+    PFrame *outer = m_frame;
+    const int hops = (m_frame ? m_frame->routine->level : 0) - (r->level - 1);
+    for (int i = 0; i < hops && outer; ++i)
+        outer = outer->outer;
+    PFrame frame{vars.data(), outer, r};
+    {
+        PCallGuard guard(*this, &frame);
+        exec(r->body);
+    }
+    for (size_t i = 0; i < argc; ++i)
+        if (writeBack[qsizetype(i)])
+            assign(n->list[i], temps[qsizetype(i)]);
+    return r->isFunction ? vars[r->resultSlot] : PValue();
+}
+
+PValue PascalInterpreter::callNative(PNode *n)
+{
+    const PNative *f = n->native;
+    const int argc = int(n->list.size());
+    QVarLengthArray<PValue, 6> vals(argc);
+    QVarLengthArray<PValue *, 6> ptrs(argc);
+    bool needWriteBack = false;
+    for (int i = 0; i < argc; ++i) {
+        PNode *arg = n->list[size_t(i)];
+        if (i < 32 && (f->varMask & (1u << i))) {
+            if (PValue *p = varPtr(arg)) {
+                ptrs[i] = p;
+                continue;
+            }
+            needWriteBack = true;
+        }
+        vals[i] = eval(arg);
+        ptrs[i] = &vals[i];
+    }
+    PValue r = f->fn(*this, ptrs.data(), argc);
+    if (needWriteBack)
+        for (int i = 0; i < argc; ++i)
+            if (ptrs[i] == &vals[i] && i < 32 && (f->varMask & (1u << i)))
+                assign(n->list[size_t(i)], vals[i]);
+    return r;
+}
+
+PValue PascalInterpreter::memberCall(PNode *n, PObject *obj, std::vector<PNode *> &args)
+{
+    if (n->atom == PAtoms::Free || n->atom == PAtoms::Destroy) {
+        obj->release();
+        obj->freed = true;
+        return PValue();
+    }
+    const int argc = int(args.size());
+    QVarLengthArray<PValue, 4> vals(argc);
+    QVarLengthArray<PValue *, 4> ptrs(argc);
+    for (int i = 0; i < argc; ++i) {
+        vals[i] = eval(args[size_t(i)]);
+        ptrs[i] = &vals[i];
+    }
+    PValue out;
+    if (obj->callMethod(*this, n->atom, ptrs.data(), argc, out))
+        return out;
+    if (obj->getProperty(*this, n->atom, vals.data(), argc, out))
+        return out;
+    fail(QStringLiteral("Unbekanntes Element '%1' der Klasse %2").arg(n->name.isEmpty() ? PAtoms::name(n->atom) : n->name,
+                                                                      obj->className()));
+}
+
+PValue PascalInterpreter::memberGet(PNode *n)
+{
+    const PValue ov = eval(n->a);
+    if (n->atom == PAtoms::Free && ov.isObjectOrNil() && !ov.objectPtr())
+        return PValue(); // nil.Free is allowed
+    PObject *obj = objectOf(ov, n->a);
+    PValue out;
+    if (n->atom != PAtoms::Free && n->atom != PAtoms::Destroy && obj->getProperty(*this, n->atom, nullptr, 0, out))
+        return out;
+    std::vector<PNode *> none;
+    return memberCall(n, obj, none);
+}
+
+PValue PascalInterpreter::withMember(PNode *n, const PValue *assignValue)
+{
+    for (PNode *slotRef : n->list2) {
+        PObject *o = m_frame->vars[slotRef->slot].objectPtr();
+        if (!o || o->freed || !o->hasMember(n->atom))
+            continue;
+        QVarLengthArray<PValue, 2> idx;
+        if (n->op == 2)
+            for (PNode *e : n->list)
+                idx.append(eval(e));
+        if (assignValue) {
+            if (!o->setProperty(*this, n->atom, idx.data(), int(idx.size()), *assignValue))
+                fail(QStringLiteral("Eigenschaft '%1' der Klasse %2 kann nicht gesetzt werden").arg(n->name, o->className()));
+            return PValue();
+        }
+        PValue out;
+        if (n->op == 2) {
+            if (!o->getProperty(*this, n->atom, idx.data(), int(idx.size()), out))
+                fail(QStringLiteral("Unbekannte Eigenschaft '%1' der Klasse %2").arg(n->name, o->className()));
+            return out;
+        }
+        if (n->op == 0 && n->atom != PAtoms::Free && o->getProperty(*this, n->atom, nullptr, 0, out))
+            return out;
+        return memberCall(n, o, n->list);
+    }
+    if (!n->a)
+        fail(QStringLiteral("Unbekannter Bezeichner: '%1'").arg(n->name));
+    if (assignValue) {
+        assign(n->a, *assignValue);
+        return PValue();
+    }
+    return eval(n->a);
+}
+
+PValue PascalInterpreter::index(const PValue &base, PNode *n)
+{
+    PValue cur = base;
+    for (PNode *ie : n->list) {
+        const PValue iv = eval(ie);
+        if (cur.isString()) {
+            const qint64 i = iv.toInt();
+            const QString &s = cur.rawString();
+            if (i < 1 || i > s.size())
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i));
+            cur = PValue(QString(s.at(int(i - 1))));
+        } else if (PArray *a = cur.arrayPtr()) {
+            const qint64 i = iv.toInt() - a->low;
+            if (i < 0 || i >= qint64(a->items.size()))
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i + a->low));
+            PValue next = a->items[size_t(i)];
+            cur = next;
+        } else {
+            PObject *o = objectOf(cur, n->a);
+            PValue out;
+            if (!o->getDefault(*this, &iv, 1, out))
+                fail(QStringLiteral("Die Klasse %1 hat keine Standard-Eigenschaft").arg(o->className()));
+            cur = out;
+        }
+    }
+    return cur;
+}
+
+bool PascalInterpreter::inSet(const PValue &v, PNode *n)
+{
+    for (PNode *item : n->list) {
+        bool c1 = false, c2 = false;
+        if (item->kind == PK::Range) {
+            if (pascalCompare(v, eval(item->a), c1) >= 0 && pascalCompare(v, eval(item->b), c2) <= 0 && c1 && c2)
+                return true;
+        } else if (pascalCompare(v, eval(item), c1) == 0 && c1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+PValue PascalInterpreter::eval(PNode *n)
+{
+    switch (n->kind) {
+    case PK::Literal:
+        return n->value;
+    case PK::Local:
+        return m_frame->vars[n->slot];
+    case PK::Global:
+        return m_globals->vars[n->slot];
+    case PK::Outer:
+    case PK::RefLocal:
+    case PK::RefOuter:
+        return *varPtr(n);
+    case PK::NativeCall:
+        return callNative(n);
+    case PK::RoutineCall:
+        return callRoutine(n);
+    case PK::ClassCreate:
+        return callNative(n);
+    case PK::Member:
+        return memberGet(n);
+    case PK::MemberCall: {
+        const PValue ov = eval(n->a);
+        if ((n->atom == PAtoms::Free) && !ov.objectPtr() && ov.isObjectOrNil())
+            return PValue();
+        return memberCall(n, objectOf(ov, n->a), n->list);
+    }
+    case PK::IndexedProp: {
+        PObject *o = objectOf(eval(n->a), n->a);
+        QVarLengthArray<PValue, 4> args;
+        for (PNode *e : n->list)
+            args.append(eval(e));
+        PValue out;
+        if (o->getProperty(*this, n->atom, args.data(), int(args.size()), out))
+            return out;
+        fail(QStringLiteral("Unbekannte Eigenschaft '%1' der Klasse %2").arg(n->name, o->className()));
+    }
+    case PK::Index: {
+        if (PValue *p = varPtr(n->a)) {
+            // fast path: character of a string variable without copying it
+            if (p->isString() && n->list.size() == 1) {
+                const qint64 i = eval(n->list[0]).toInt();
+                const QString &s = p->rawString();
+                if (i < 1 || i > s.size())
+                    fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i));
+                return PValue(QString(s.at(int(i - 1))));
+            }
+            return index(*p, n);
+        }
+        return index(eval(n->a), n);
+    }
+    case PK::Unary:
+        return unary(n->op, eval(n->a));
+    case PK::Binary: {
+        if (n->op == int(PTok::KwIs)) {
+            const PValue v = eval(n->a);
+            PObject *o = v.objectPtr();
+            return PValue(o != nullptr && !o->freed && o->inheritsFrom(n->b->value.rawString()));
+        }
+        const PValue a = eval(n->a);
+        const PValue b = eval(n->b);
+        return binary(n->op, a, b);
+    }
+    case PK::InSet:
+        return PValue(inSet(eval(n->a), n));
+    case PK::ArrayLit: {
+        auto arr = std::make_shared<PArray>();
+        for (PNode *item : n->list) {
+            if (item->kind == PK::Range) {
+                const PValue lo = eval(item->a), hi = eval(item->b);
+                if (lo.isString() && hi.isString() && lo.rawString().size() == 1 && hi.rawString().size() == 1) {
+                    for (int c = lo.rawString().at(0).unicode(); c <= hi.rawString().at(0).unicode(); ++c)
+                        arr->items.push_back(PValue(QString(QChar(char16_t(c)))));
+                } else {
+                    const qint64 l = lo.toInt(), h = hi.toInt();
+                    checkItems(h - l + 1 + qint64(arr->items.size()));
+                    for (qint64 i = l; i <= h; ++i)
+                        arr->items.push_back(PValue(i));
+                }
+            } else {
+                arr->items.push_back(eval(item).assignable());
+            }
+        }
+        return PValue::array(arr);
+    }
+    case PK::WithMember:
+        return withMember(n, nullptr);
+    case PK::ClassRef:
+        return PValue(n->value);
+    default:
+        fail(QStringLiteral("Interner Fehler: Ausdruck kann nicht ausgewertet werden"));
+    }
+}
+
+PValue PascalInterpreter::unary(int op, const PValue &a)
+{
+    switch (PTok(op)) {
+    case PTok::KwNot:
+        if (a.type() == PValue::Bool)
+            return PValue(!a.toBool());
+        return PValue(~a.toInt());
+    case PTok::Minus:
+        if (a.type() == PValue::Int)
+            return PValue(-a.rawInt());
+        return PValue(-a.toDouble());
+    case PTok::Plus:
+        if (a.type() == PValue::Int || a.type() == PValue::Double)
+            return a;
+        return PValue(a.toDouble());
+    default:
+        fail(QStringLiteral("Unbekannter Operator"));
+    }
+}

@@ -1,0 +1,125 @@
+#pragma once
+#include "pascal/PascalAst.h"
+#include "pascal/PascalCompiler.h"
+#include "pascal/PascalError.h"
+#include "pascal/PascalLibrary.h"
+
+#include <QList>
+#include <QSet>
+
+#include <atomic>
+#include <functional>
+#include <random>
+
+struct PFrame
+{
+    PValue *vars = nullptr;
+    PFrame *outer = nullptr;
+    PRoutine *routine = nullptr;
+};
+
+// Host side of the dialogs a script can open; the engine itself shows nothing.
+struct PascalUi
+{
+    std::function<void(const QString &)> showMessage;
+    // message, dialog kind (mtWarning 0 .. mtCustom 4), buttons (mbYes 0 ..), result (mrOk 1 ..)
+    std::function<int(const QString &, int, const QList<int> &)> messageDlg;
+};
+
+struct PascalLimits
+{
+    int maxCallDepth = 1000;
+    qint64 maxStackBytes = 3 * 1024 * 1024;
+    qint64 maxStringLength = 64 * 1024 * 1024; // characters of one string
+    qint64 maxArrayItems = 8 * 1024 * 1024;     // elements of one array or string list
+};
+
+// Runs a compiled script tree. Also carries the debugger's state machine:
+// the statement hook checks breakpoints, stepping and pause requests.
+class PascalInterpreter
+{
+public:
+    enum class Flow { Normal, Break, Continue, Exit };
+    enum class StepMode { Run, StepOver, TraceInto, RunToReturn };
+
+    explicit PascalInterpreter(PascalUi &ui);
+
+    // Runs the main block of the program; throws PascalRuntimeError or PascalHalt.
+    void run(PProgram &program);
+    // Constant folding during compilation (no frame needed).
+    PValue evalConst(PNode *n) { return eval(n); }
+    // Evaluates a compiled expression in the scope of the paused statement.
+    PValue evaluatePaused(PNode *n);
+
+    bool isRunning() const { return m_running; }
+    PRoutine *currentRoutine() const { return m_frame ? m_frame->routine : nullptr; }
+    PNode *currentStatement() const { return m_current; }
+    int callDepth() const { return m_depth; }
+
+    // Debugger state machine (see TPascalScripter for the host's view).
+    void requestHalt();
+    void setPaused(bool paused);
+    bool isPaused() const { return m_paused; }
+    void setStepMode(StepMode mode);
+    void setRunToInstruction(int instr);
+    void setBreakpoints(const QSet<int> &instrs);
+    void setHook(std::function<void()> hook);
+    std::function<void(bool)> onPausedChanged;
+    std::function<void(bool)> onRunningChanged;
+
+    // Checks used by libraries.
+    void checkString(qint64 length) const;
+    void checkItems(qint64 count) const;
+    [[noreturn]] void fail(const QString &message) const;
+
+    PascalUi &ui() { return m_ui; }
+    PascalLimits limits;
+    std::mt19937 random{5489u};
+
+private:
+    friend struct PCallGuard;
+    PValue eval(PNode *n);
+    Flow exec(PNode *n);
+    Flow execList(const std::vector<PNode *> &list);
+    PValue *varPtr(PNode *n);
+    void assign(PNode *lhs, const PValue &v);
+    PValue callRoutine(PNode *n);
+    PValue callNative(PNode *n);
+    PValue memberGet(PNode *n);
+    PValue memberCall(PNode *n, PObject *obj, std::vector<PNode *> &args);
+    PValue withMember(PNode *n, const PValue *assignValue);
+    PValue index(const PValue &base, PNode *n);
+    PObject *objectOf(const PValue &v, const PNode *n) const;
+    Flow tryExcept(PNode *n);
+    Flow tryFinally(PNode *n);
+    void statementHook(PNode *n);
+    void loopCheck();
+    void updateChecks();
+
+    PValue binary(int op, const PValue &a, const PValue &b);
+    PValue unary(int op, const PValue &a);
+    bool inSet(const PValue &v, PNode *n);
+
+    PascalUi &m_ui;
+    PFrame *m_frame = nullptr;
+    PFrame *m_globals = nullptr;
+    PNode *m_current = nullptr;
+    int m_depth = 0;
+    const char *m_stackBase = nullptr;
+    bool m_running = false;
+    std::vector<PascalRuntimeError> m_handling; // exceptions being handled (for `raise;`)
+
+    // debugger
+    std::atomic<bool> m_checks{false};
+    std::atomic<bool> m_halt{false};
+    bool m_paused = false;
+    bool m_pauseRequested = false;
+    bool m_evaluating = false;
+    StepMode m_mode = StepMode::Run;
+    int m_stepDepth = 0;
+    int m_runTo = -1;
+    QSet<int> m_breakpoints;
+    std::function<void()> m_hook;
+};
+
+int pascalCompare(const PValue &a, const PValue &b, bool &comparable);

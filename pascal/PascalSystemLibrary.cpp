@@ -1,0 +1,473 @@
+// The system routines every script sees: strings, numbers, conversions,
+// dates and the two dialogs (which go through the host's PascalUi).
+#include "pascal/PascalError.h"
+#include "pascal/PascalFormatting.h"
+#include "pascal/PascalInterpreter.h"
+#include "pascal/PascalLibrary.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace {
+
+using Args = PValue **;
+
+QString str(Args a, int i)
+{
+    return a[i]->toString();
+}
+
+qint64 num(Args a, int i)
+{
+    return a[i]->toInt();
+}
+
+bool isAsciiSpaceOrControl(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+QString asciiUpper(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return r;
+}
+
+QString asciiLower(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return r;
+}
+
+int clampSign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+// Copy with the forgiving bounds of the original: start below 1 counts as 1,
+// a count beyond the end stops at the end.
+QString pascalCopy(const QString &s, qint64 index, qint64 count)
+{
+    if (index < 1)
+        index = 1;
+    if (count <= 0 || index > s.size())
+        return QString();
+    const qint64 avail = s.size() - index + 1;
+    return s.mid(int(index - 1), int(std::min(count, avail)));
+}
+
+std::vector<PValue> openArray(const PValue &v)
+{
+    if (PArray *a = v.arrayPtr())
+        return a->items;
+    return {v};
+}
+
+[[noreturn]] void convertError(PascalInterpreter &in, const QString &text, const char *what)
+{
+    in.fail(QStringLiteral("'%1' ist kein gültiger %2").arg(text, QString::fromUtf8(what)));
+}
+
+void defineStrings(PascalLibrary &lib)
+{
+    lib.defineRoutine(QStringLiteral("Length"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        if (PArray *arr = a[0]->arrayPtr())
+            return PValue(qint64(arr->items.size()));
+        if (a[0]->isString())
+            return PValue(qint64(a[0]->rawString().size()));
+        return PValue(qint64(a[0]->toString().size()));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Copy"), 2, 3, true, [](PascalInterpreter &in, Args a, int argc) {
+        const qint64 count = argc > 2 ? num(a, 2) : std::numeric_limits<int>::max();
+        if (PArray *arr = a[0]->arrayPtr()) {
+            auto out = std::make_shared<PArray>();
+            qint64 from = std::max<qint64>(0, num(a, 1));
+            for (qint64 i = from; i < qint64(arr->items.size()) && i - from < count; ++i)
+                out->items.push_back(arr->items[size_t(i)]);
+            return PValue::array(out);
+        }
+        return PValue(pascalCopy(str(a, 0), num(a, 1), count));
+    }).pure = true;
+    auto pos = [](PascalInterpreter &, Args a, int argc) {
+        const QString sub = str(a, 0);
+        const QString s = str(a, 1);
+        qint64 from = argc > 2 ? num(a, 2) : 1;
+        if (sub.isEmpty() || from < 1 || from > s.size())
+            return PValue(qint64(0));
+        return PValue(qint64(s.indexOf(sub, int(from - 1)) + 1));
+    };
+    lib.defineRoutine(QStringLiteral("Pos"), 2, 2, true, pos).pure = true;
+    lib.defineRoutine(QStringLiteral("AnsiPos"), 2, 2, true, pos).pure = true;
+    lib.defineRoutine(QStringLiteral("PosEx"), 2, 3, true, pos).pure = true;
+    lib.defineRoutine(QStringLiteral("Delete"), 3, 3, false, [](PascalInterpreter &, Args a, int) {
+        QString s = a[0]->toString();
+        const qint64 index = num(a, 1), count = num(a, 2);
+        if (index >= 1 && index <= s.size() && count > 0)
+            s.remove(int(index - 1), int(std::min<qint64>(count, s.size() - index + 1)));
+        *a[0] = PValue(std::move(s));
+        return PValue();
+    }, 1u);
+    lib.defineRoutine(QStringLiteral("Insert"), 3, 3, false, [](PascalInterpreter &in, Args a, int) {
+        const QString src = str(a, 0);
+        QString s = a[1]->toString();
+        qint64 index = num(a, 2);
+        in.checkString(qint64(s.size()) + src.size());
+        index = std::clamp<qint64>(index, 1, s.size() + 1);
+        s.insert(int(index - 1), src);
+        *a[1] = PValue(std::move(s));
+        return PValue();
+    }, 2u);
+    lib.defineRoutine(QStringLiteral("Trim"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        const QString s = str(a, 0);
+        int b = 0, e = int(s.size());
+        while (b < e && isAsciiSpaceOrControl(s.at(b)))
+            ++b;
+        while (e > b && isAsciiSpaceOrControl(s.at(e - 1)))
+            --e;
+        return PValue(s.mid(b, e - b));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("TrimLeft"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        const QString s = str(a, 0);
+        int b = 0;
+        while (b < s.size() && isAsciiSpaceOrControl(s.at(b)))
+            ++b;
+        return PValue(s.mid(b));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("TrimRight"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        const QString s = str(a, 0);
+        int e = int(s.size());
+        while (e > 0 && isAsciiSpaceOrControl(s.at(e - 1)))
+            --e;
+        return PValue(s.left(e));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("UpperCase"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(asciiUpper(str(a, 0)));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("LowerCase"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(asciiLower(str(a, 0)));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("AnsiUpperCase"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(str(a, 0).toUpper());
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("AnsiLowerCase"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(str(a, 0).toLower());
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("CompareText"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(qint64(clampSign(QString::compare(asciiUpper(str(a, 0)), asciiUpper(str(a, 1))))));
+    });
+    lib.defineRoutine(QStringLiteral("AnsiCompareText"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(qint64(clampSign(QString::compare(str(a, 0), str(a, 1), Qt::CaseInsensitive))));
+    });
+    lib.defineRoutine(QStringLiteral("CompareStr"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(qint64(clampSign(QString::compare(str(a, 0), str(a, 1)))));
+    });
+    lib.defineRoutine(QStringLiteral("SameText"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(asciiUpper(str(a, 0)) == asciiUpper(str(a, 1)));
+    });
+    lib.defineRoutine(QStringLiteral("AnsiSameText"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(QString::compare(str(a, 0), str(a, 1), Qt::CaseInsensitive) == 0);
+    });
+    lib.defineRoutine(QStringLiteral("QuotedStr"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        QString s = str(a, 0);
+        s.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return PValue(QLatin1Char('\'') + s + QLatin1Char('\''));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("StringOfChar"), 2, 2, true, [](PascalInterpreter &in, Args a, int) {
+        QChar c;
+        if (a[0]->isString())
+            c = a[0]->rawString().isEmpty() ? QChar() : a[0]->rawString().at(0);
+        else
+            c = QChar(char16_t(num(a, 0)));
+        const qint64 n = num(a, 1);
+        if (n <= 0)
+            return PValue(QString());
+        in.checkString(n);
+        return PValue(QString(int(n), c));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("DupeString"), 2, 2, true, [](PascalInterpreter &in, Args a, int) {
+        const QString s = str(a, 0);
+        const qint64 n = num(a, 1);
+        if (n <= 0)
+            return PValue(QString());
+        in.checkString(qint64(s.size()) * n);
+        return PValue(s.repeated(int(n)));
+    });
+    lib.defineRoutine(QStringLiteral("Chr"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(QString(QChar(char16_t(num(a, 0) & 0xFFFF))));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Ord"), 1, 1, true, [](PascalInterpreter &in, Args a, int) {
+        if (a[0]->isString()) {
+            if (a[0]->rawString().size() != 1)
+                in.fail(QStringLiteral("Ord erwartet ein einzelnes Zeichen"));
+            return PValue(qint64(a[0]->rawString().at(0).unicode()));
+        }
+        return PValue(num(a, 0));
+    }).pure = true;
+}
+
+void defineNumbers(PascalLibrary &lib)
+{
+    lib.defineRoutine(QStringLiteral("IntToStr"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(QString::number(num(a, 0)));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("StrToInt"), 1, 1, true, [](PascalInterpreter &in, Args a, int) {
+        const QString s = str(a, 0);
+        bool ok = false;
+        const QString t = s.trimmed();
+        qint64 v = t.startsWith(QLatin1Char('$')) ? t.mid(1).toLongLong(&ok, 16) : t.toLongLong(&ok, 10);
+        if (!ok)
+            convertError(in, s, "Integerwert");
+        return PValue(v);
+    });
+    lib.defineRoutine(QStringLiteral("StrToIntDef"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        const QString t = str(a, 0).trimmed();
+        bool ok = false;
+        qint64 v = t.startsWith(QLatin1Char('$')) ? t.mid(1).toLongLong(&ok, 16) : t.toLongLong(&ok, 10);
+        return ok ? PValue(v) : PValue(num(a, 1));
+    });
+    lib.defineRoutine(QStringLiteral("IntToHex"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        const qint64 digits = std::clamp<qint64>(num(a, 1), 0, 32);
+        return PValue(QString::number(quint64(num(a, 0)), 16).toUpper().rightJustified(int(digits), QLatin1Char('0')));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("FloatToStr"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(PascalFormatting::floatToStr(a[0]->toDouble()));
+    });
+    lib.defineRoutine(QStringLiteral("StrToFloat"), 1, 1, true, [](PascalInterpreter &in, Args a, int) {
+        const QString s = str(a, 0);
+        QString t = s.trimmed();
+        if (!t.contains(QLatin1Char('.')))
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (!ok)
+            convertError(in, s, "Gleitkommawert");
+        return PValue(d);
+    });
+    lib.defineRoutine(QStringLiteral("FormatFloat"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(PascalFormatting::formatFloat(str(a, 0), a[1]->toDouble()));
+    });
+    lib.defineRoutine(QStringLiteral("Format"), 2, 2, true, [](PascalInterpreter &in, Args a, int) {
+        return PValue(PascalFormatting::format(in, str(a, 0), openArray(*a[1])));
+    });
+    auto step = [](int dir) {
+        return [dir](PascalInterpreter &, Args a, int argc) {
+            const qint64 by = argc > 1 ? num(a, 1) : 1;
+            if (a[0]->type() == PValue::Double)
+                *a[0] = PValue(a[0]->rawDouble() + dir * double(by));
+            else if (a[0]->isString() && a[0]->rawString().size() == 1)
+                *a[0] = PValue(QString(QChar(char16_t(a[0]->rawString().at(0).unicode() + dir * by))));
+            else
+                *a[0] = PValue(qint64(quint64(a[0]->toInt()) + quint64(dir * by)));
+            return PValue();
+        };
+    };
+    lib.defineRoutine(QStringLiteral("Inc"), 1, 2, false, step(1), 1u);
+    lib.defineRoutine(QStringLiteral("Dec"), 1, 2, false, step(-1), 1u);
+    auto succ = [](int dir) {
+        return [dir](PascalInterpreter &, Args a, int) {
+            if (a[0]->isString() && a[0]->rawString().size() == 1)
+                return PValue(QString(QChar(char16_t(a[0]->rawString().at(0).unicode() + dir))));
+            return PValue(num(a, 0) + dir);
+        };
+    };
+    lib.defineRoutine(QStringLiteral("Pred"), 1, 1, true, succ(-1)).pure = true;
+    lib.defineRoutine(QStringLiteral("Succ"), 1, 1, true, succ(1)).pure = true;
+    lib.defineRoutine(QStringLiteral("Odd"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue((num(a, 0) & 1) != 0);
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Abs"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        if (a[0]->type() == PValue::Int)
+            return PValue(qint64(a[0]->rawInt() < 0 ? 0 - quint64(a[0]->rawInt()) : a[0]->rawInt()));
+        return PValue(std::fabs(a[0]->toDouble()));
+    }).pure = true;
+    auto toInteger = [](double (*f)(double)) {
+        return [f](PascalInterpreter &in, Args a, int) {
+            const double d = f(a[0]->toDouble());
+            if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+                in.fail(QStringLiteral("Ungültige Gleitkommaoperation"));
+            return PValue(qint64(d));
+        };
+    };
+    lib.defineRoutine(QStringLiteral("Round"), 1, 1, true, toInteger([](double d) { return std::nearbyint(d); })).pure = true;
+    lib.defineRoutine(QStringLiteral("Trunc"), 1, 1, true, toInteger([](double d) { return std::trunc(d); })).pure = true;
+    lib.defineRoutine(QStringLiteral("Int"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(std::trunc(a[0]->toDouble()));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Frac"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        const double d = a[0]->toDouble();
+        return PValue(d - std::trunc(d));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Sqrt"), 1, 1, true, [](PascalInterpreter &in, Args a, int) {
+        const double d = a[0]->toDouble();
+        if (d < 0)
+            in.fail(QStringLiteral("Ungültige Gleitkommaoperation"));
+        return PValue(std::sqrt(d));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Max"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        bool c = false;
+        return pascalCompare(*a[0], *a[1], c) >= 0 ? *a[0] : *a[1];
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Min"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        bool c = false;
+        return pascalCompare(*a[0], *a[1], c) <= 0 ? *a[0] : *a[1];
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Pi"), 0, 0, true, [](PascalInterpreter &, Args, int) {
+        return PValue(M_PI);
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Random"), 0, 1, true, [](PascalInterpreter &in, Args a, int argc) {
+        if (argc == 0)
+            return PValue(std::uniform_real_distribution<double>(0.0, 1.0)(in.random));
+        const qint64 n = num(a, 0);
+        if (n <= 0)
+            return PValue(qint64(0));
+        return PValue(std::uniform_int_distribution<qint64>(0, n - 1)(in.random));
+    });
+    lib.defineRoutine(QStringLiteral("Randomize"), 0, 0, false, [](PascalInterpreter &in, Args, int) {
+        in.random.seed(quint32(QDateTime::currentMSecsSinceEpoch()));
+        return PValue();
+    });
+}
+
+void defineArraysAndVariants(PascalLibrary &lib)
+{
+    lib.defineRoutine(QStringLiteral("SetLength"), 2, 2, false, [](PascalInterpreter &in, Args a, int) {
+        const qint64 n = num(a, 1);
+        if (a[0]->isString()) {
+            in.checkString(n);
+            QString s = a[0]->rawString();
+            s.resize(int(std::max<qint64>(0, n)), QLatin1Char(' '));
+            *a[0] = PValue(std::move(s));
+            return PValue();
+        }
+        in.checkItems(n);
+        auto old = a[0]->arrayShared();
+        if (old && old->isStatic)
+            in.fail(QStringLiteral("SetLength ist nur für dynamische Arrays erlaubt"));
+        auto arr = std::make_shared<PArray>();
+        if (old)
+            arr->items = old->items;
+        arr->items.resize(size_t(n));
+        *a[0] = PValue::array(arr);
+        return PValue();
+    }, 1u);
+    lib.defineRoutine(QStringLiteral("High"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        if (PArray *arr = a[0]->arrayPtr())
+            return PValue(arr->low + qint64(arr->items.size()) - 1);
+        return PValue(qint64(a[0]->toString().size()));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Low"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        if (PArray *arr = a[0]->arrayPtr())
+            return PValue(arr->low);
+        return PValue(qint64(1));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("VarToStr"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(a[0]->toString());
+    });
+    lib.defineRoutine(QStringLiteral("VarIsNull"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(a[0]->type() == PValue::Null);
+    });
+    lib.defineRoutine(QStringLiteral("VarIsEmpty"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(a[0]->type() == PValue::Empty);
+    });
+    lib.defineRoutine(QStringLiteral("Null"), 0, 0, true, [](PascalInterpreter &, Args, int) {
+        return PValue::null();
+    });
+    lib.defineRoutine(QStringLiteral("Assigned"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        PObject *o = a[0]->objectPtr();
+        return PValue(o != nullptr && !o->freed);
+    });
+}
+
+void defineDates(PascalLibrary &lib)
+{
+    lib.defineRoutine(QStringLiteral("Now"), 0, 0, true, [](PascalInterpreter &, Args, int) {
+        return PValue::date(PascalFormatting::fromDateTime(QDateTime::currentDateTime()));
+    });
+    lib.defineRoutine(QStringLiteral("Date"), 0, 0, true, [](PascalInterpreter &, Args, int) {
+        return PValue::date(std::trunc(PascalFormatting::fromDateTime(QDateTime::currentDateTime())));
+    });
+    lib.defineRoutine(QStringLiteral("Time"), 0, 0, true, [](PascalInterpreter &, Args, int) {
+        const double d = PascalFormatting::fromDateTime(QDateTime::currentDateTime());
+        return PValue::date(d - std::trunc(d));
+    });
+    lib.defineRoutine(QStringLiteral("DateToStr"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(PascalFormatting::dateToStr(a[0]->toDouble()));
+    });
+    lib.defineRoutine(QStringLiteral("TimeToStr"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(PascalFormatting::timeToStr(a[0]->toDouble()));
+    });
+    lib.defineRoutine(QStringLiteral("DateTimeToStr"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(PascalFormatting::dateTimeToStr(a[0]->toDouble()));
+    });
+    lib.defineRoutine(QStringLiteral("StrToDate"), 1, 1, true, [](PascalInterpreter &in, Args a, int) {
+        double d = 0;
+        if (!PascalFormatting::strToDate(str(a, 0), d))
+            in.fail(QStringLiteral("'%1' ist kein gültiges Datum").arg(str(a, 0)));
+        return PValue::date(d);
+    });
+    lib.defineRoutine(QStringLiteral("FormatDateTime"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(PascalFormatting::formatDateTime(str(a, 0), a[1]->toDouble()));
+    });
+}
+
+void defineDialogs(PascalLibrary &lib)
+{
+    lib.defineRoutine(QStringLiteral("ShowMessage"), 1, 1, false, [](PascalInterpreter &in, Args a, int) {
+        if (in.ui().showMessage)
+            in.ui().showMessage(str(a, 0));
+        return PValue();
+    });
+    lib.defineRoutine(QStringLiteral("MessageDlg"), 4, 4, true, [](PascalInterpreter &in, Args a, int) {
+        QList<int> buttons;
+        for (const PValue &b : openArray(*a[2]))
+            buttons << int(b.toInt());
+        if (!in.ui().messageDlg)
+            return PValue(qint64(0));
+        return PValue(qint64(in.ui().messageDlg(str(a, 0), int(num(a, 1)), buttons)));
+    });
+    const char *types[] = {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"};
+    for (int i = 0; i < 5; ++i)
+        lib.defineConstant(QString::fromLatin1(types[i]), PValue(qint64(i)));
+    const char *buttons[] = {"mbYes", "mbNo", "mbOK", "mbCancel", "mbAbort", "mbRetry",
+                             "mbIgnore", "mbAll", "mbNoToAll", "mbYesToAll", "mbHelp"};
+    for (int i = 0; i < 11; ++i)
+        lib.defineConstant(QString::fromLatin1(buttons[i]), PValue(qint64(i)));
+    const char *results[] = {"mrNone", "mrOk", "mrCancel", "mrAbort", "mrRetry", "mrIgnore",
+                             "mrYes", "mrNo", "mrAll", "mrNoToAll", "mrYesToAll"};
+    for (int i = 0; i < 11; ++i)
+        lib.defineConstant(QString::fromLatin1(results[i]), PValue(qint64(i)));
+    auto set = [](std::initializer_list<int> items) {
+        auto arr = std::make_shared<PArray>();
+        for (int i : items)
+            arr->items.push_back(PValue(qint64(i)));
+        return PValue::array(arr);
+    };
+    lib.defineConstant(QStringLiteral("mbYesNoCancel"), set({0, 1, 3}));
+    lib.defineConstant(QStringLiteral("mbYesNo"), set({0, 1}));
+    lib.defineConstant(QStringLiteral("mbOKCancel"), set({2, 3}));
+    lib.defineConstant(QStringLiteral("mbAbortRetryIgnore"), set({4, 5, 6}));
+}
+
+} // namespace
+
+namespace PascalSystemLibrary {
+void install(PascalLibrary &lib)
+{
+    defineStrings(lib);
+    defineNumbers(lib);
+    defineArraysAndVariants(lib);
+    defineDates(lib);
+    defineDialogs(lib);
+    lib.defineConstant(QStringLiteral("True"), PValue(true));
+    lib.defineConstant(QStringLiteral("False"), PValue(false));
+    lib.defineConstant(QStringLiteral("MaxInt"), PValue(qint64(2147483647)));
+    lib.defineConstant(QStringLiteral("Unassigned"), PValue());
+}
+} // namespace PascalSystemLibrary

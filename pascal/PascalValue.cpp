@@ -1,0 +1,315 @@
+#include "pascal/PascalValue.h"
+
+#include "pascal/PascalError.h"
+
+#include <QHash>
+#include <QMutex>
+
+#include <cmath>
+
+PValue PValue::object(std::shared_ptr<PObject> o)
+{
+    PValue v;
+    if (!o)
+        return v;
+    v.m_type = Object;
+    v.m_h = std::move(o);
+    return v;
+}
+
+std::shared_ptr<PArray> PValue::arrayShared() const
+{
+    return m_type == Array ? std::static_pointer_cast<PArray>(m_h) : nullptr;
+}
+
+PObject *PValue::objectPtr() const
+{
+    return m_type == Object ? static_cast<PObject *>(m_h.get()) : nullptr;
+}
+
+std::shared_ptr<PObject> PValue::objectShared() const
+{
+    return m_type == Object ? std::static_pointer_cast<PObject>(m_h) : nullptr;
+}
+
+static QString typeLabel(PValue::Type t)
+{
+    switch (t) {
+    case PValue::Empty: return QStringLiteral("Empty");
+    case PValue::Null: return QStringLiteral("Null");
+    case PValue::Int: return QStringLiteral("Integer");
+    case PValue::Double: return QStringLiteral("Double");
+    case PValue::Bool: return QStringLiteral("Boolean");
+    case PValue::String: return QStringLiteral("String");
+    case PValue::Date: return QStringLiteral("Date");
+    case PValue::Array: return QStringLiteral("Array");
+    case PValue::Object: return QStringLiteral("Object");
+    case PValue::Ref: return QStringLiteral("Ref");
+    }
+    return QString();
+}
+
+QString PValue::typeName() const
+{
+    return typeLabel(m_type);
+}
+
+[[noreturn]] static void conversionError(PValue::Type from, const QString &to)
+{
+    pascalFail(QStringLiteral("Typumwandlung nicht möglich: Wert vom Typ (%1) kann nicht in den Typ (%2) umgewandelt werden")
+                   .arg(typeLabel(from), to));
+}
+
+static bool parseInteger(const QString &text, qint64 &out)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    if (t.startsWith(QLatin1Char('$')))
+        out = t.mid(1).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        out = t.mid(2).toLongLong(&ok, 16);
+    else
+        out = t.toLongLong(&ok, 10);
+    return ok;
+}
+
+static bool parseFloat(const QString &text, double &out)
+{
+    QString t = text.trimmed();
+    if (!t.contains(QLatin1Char('.')))
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    out = t.toDouble(&ok);
+    return ok && !t.isEmpty();
+}
+
+qint64 PValue::toInt() const
+{
+    switch (m_type) {
+    case Int:
+    case Bool:
+        return m_i;
+    case Empty:
+        return 0;
+    case Double:
+    case Date: {
+        if (!std::isfinite(m_d) || std::fabs(m_d) > 9.2e18)
+            conversionError(m_type, QStringLiteral("Integer"));
+        return qint64(std::nearbyint(m_d));
+    }
+    case String: {
+        qint64 v;
+        if (parseInteger(m_s, v))
+            return v;
+        double d;
+        if (parseFloat(m_s, d) && std::isfinite(d) && std::fabs(d) < 9.2e18)
+            return qint64(std::nearbyint(d));
+        conversionError(m_type, QStringLiteral("Integer"));
+    }
+    case Ref:
+        return m_ref->toInt();
+    default:
+        conversionError(m_type, QStringLiteral("Integer"));
+    }
+}
+
+double PValue::toDouble() const
+{
+    switch (m_type) {
+    case Int:
+    case Bool:
+        return double(m_i);
+    case Double:
+    case Date:
+        return m_d;
+    case Empty:
+        return 0.0;
+    case String: {
+        double d;
+        if (parseFloat(m_s, d))
+            return d;
+        conversionError(m_type, QStringLiteral("Double"));
+    }
+    case Ref:
+        return m_ref->toDouble();
+    default:
+        conversionError(m_type, QStringLiteral("Double"));
+    }
+}
+
+bool PValue::toBool() const
+{
+    switch (m_type) {
+    case Bool:
+    case Int:
+        return m_i != 0;
+    case Double:
+    case Date:
+        return m_d != 0.0;
+    case Empty:
+        return false;
+    case String:
+        if (m_s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (m_s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        {
+            double d;
+            if (parseFloat(m_s, d))
+                return d != 0.0;
+        }
+        conversionError(m_type, QStringLiteral("Boolean"));
+    case Ref:
+        return m_ref->toBool();
+    default:
+        conversionError(m_type, QStringLiteral("Boolean"));
+    }
+}
+
+QString formatPascalFloat(double d);
+QString formatPascalDateTime(double d);
+
+QString PValue::toString() const
+{
+    switch (m_type) {
+    case String:
+        return m_s;
+    case Int:
+        return QString::number(m_i);
+    case Double:
+        return formatPascalFloat(m_d);
+    case Date:
+        return formatPascalDateTime(m_d);
+    case Bool:
+        return m_i ? QStringLiteral("True") : QStringLiteral("False");
+    case Empty:
+    case Null:
+        return QString();
+    case Ref:
+        return m_ref->toString();
+    default:
+        conversionError(m_type, QStringLiteral("String"));
+    }
+}
+
+int PValue::typeCode() const
+{
+    switch (m_type) {
+    case Empty: return 0;
+    case Null: return 1;
+    case Int: return 3;
+    case Double: return 5;
+    case Date: return 7;
+    case Bool: return 11;
+    case String: return 256;
+    case Array: return 8192;
+    case Object: return 9;
+    case Ref: return m_ref->typeCode();
+    }
+    return 0;
+}
+
+PValue PValue::assignable() const
+{
+    if (m_type == Ref)
+        return m_ref->assignable();
+    if (m_type == Array) {
+        auto *a = static_cast<PArray *>(m_h.get());
+        if (a->isStatic) {
+            auto copy = std::make_shared<PArray>(*a);
+            for (PValue &v : copy->items)
+                v = v.assignable();
+            return PValue::array(copy);
+        }
+    }
+    return *this;
+}
+
+bool PObject::inheritsFrom(const QString &lowerClassName) const
+{
+    return lowerClassName == QLatin1String("tobject") || className().toLower() == lowerClassName;
+}
+
+bool PObject::hasMember(int atom) const
+{
+    return atom == PAtoms::Free || atom == PAtoms::Destroy || atom == PAtoms::ClassName;
+}
+
+bool PObject::getProperty(PascalInterpreter &, int atom, const PValue *, int argc, PValue &out)
+{
+    if (atom == PAtoms::ClassName && argc == 0) {
+        out = PValue(className());
+        return true;
+    }
+    return false;
+}
+
+bool PObject::setProperty(PascalInterpreter &, int, const PValue *, int, const PValue &)
+{
+    return false;
+}
+
+bool PObject::callMethod(PascalInterpreter &, int, PValue **, int, PValue &)
+{
+    return false;
+}
+
+bool PObject::getDefault(PascalInterpreter &, const PValue *, int, PValue &)
+{
+    return false;
+}
+
+bool PObject::setDefault(PascalInterpreter &, const PValue *, int, const PValue &)
+{
+    return false;
+}
+
+namespace PAtoms {
+namespace {
+struct Table
+{
+    QMutex mutex;
+    QHash<QString, int> ids;
+    QStringList names;
+    Table()
+    {
+        static const char *fixed[] = {"create", "free", "destroy", "classname", "message", "add", "append",
+                                      "insert", "delete", "clear", "count", "strings", "text", "commatext",
+                                      "delimiter", "delimitedtext", "indexof", "sorted", "sort", "names",
+                                      "values", "valuefromindex", "duplicates", "casesensitive", "indexofname",
+                                      "addstrings", "assign", "exchange", "quotechar", "lines"};
+        static_assert(sizeof(fixed) / sizeof(fixed[0]) == FixedCount);
+        for (const char *n : fixed) {
+            ids.insert(QString::fromLatin1(n), names.size());
+            names << QString::fromLatin1(n);
+        }
+    }
+};
+Table &table()
+{
+    static Table t;
+    return t;
+}
+} // namespace
+
+int intern(const QString &name)
+{
+    Table &t = table();
+    const QString key = name.toLower();
+    QMutexLocker lock(&t.mutex);
+    auto it = t.ids.constFind(key);
+    if (it != t.ids.constEnd())
+        return *it;
+    const int id = t.names.size();
+    t.ids.insert(key, id);
+    t.names << key;
+    return id;
+}
+
+QString name(int atom)
+{
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    return atom >= 0 && atom < t.names.size() ? t.names.at(atom) : QString();
+}
+} // namespace PAtoms

@@ -1,0 +1,327 @@
+#include "pascal/TPascalScripter.h"
+
+#include "pascal/PascalParser.h"
+
+#include <new>
+
+QString PascalWatch::displayText(bool running) const
+{
+    if (!running)
+        return QStringLiteral("%1: (process not accessible)").arg(expression);
+    switch (state) {
+    case NotEvaluated: return QStringLiteral("%1: (not evaluated)").arg(expression);
+    case Evaluated: return QStringLiteral("%1: %2").arg(expression, TPascalScripter::valueText(value));
+    case CompileError: return QStringLiteral("%1: (compile error on expression)").arg(expression);
+    case RuntimeError: return QStringLiteral("%1: (runtime error on expression)").arg(expression);
+    }
+    return expression;
+}
+
+TPascalScripter::TPascalScripter() : m_interp(m_ui)
+{
+    PascalSystemLibrary::install(m_lib);
+    PascalClassesLibrary::install(m_lib);
+    m_interp.onPausedChanged = [this](bool) {
+        if (onPauseChanged)
+            onPauseChanged();
+    };
+    m_interp.onRunningChanged = [this](bool) {
+        if (onRunningChanged)
+            onRunningChanged();
+    };
+}
+
+TPascalScripter::~TPascalScripter() = default;
+
+void TPascalScripter::defineRoutine(const QString &name, const QList<ArgKind> &kinds, bool hasResult, PNativeFn fn,
+                                    const QList<int> &varArgs)
+{
+    quint32 mask = 0;
+    for (int i : varArgs)
+        if (i >= 0 && i < 32)
+            mask |= 1u << i;
+    const int count = int(kinds.size());
+    PNativeFn wrapped = [kinds, mask, fn = std::move(fn)](PascalInterpreter &in, PValue **args, int argc) {
+        for (int i = 0; i < argc && i < kinds.size(); ++i) {
+            if (mask & (1u << i))
+                continue;
+            switch (kinds.at(i)) {
+            case ArgKind::Any: break;
+            case ArgKind::Integer: *args[i] = PValue(args[i]->toInt()); break;
+            case ArgKind::Double: *args[i] = PValue(args[i]->toDouble()); break;
+            case ArgKind::String: *args[i] = PValue(args[i]->toString()); break;
+            case ArgKind::Boolean: *args[i] = PValue(args[i]->toBool()); break;
+            }
+        }
+        return fn(in, args, argc);
+    };
+    m_lib.defineRoutine(name, count, count, hasResult, std::move(wrapped), mask);
+    m_compiled = false;
+}
+
+void TPascalScripter::defineConstant(const QString &name, const PValue &value)
+{
+    m_lib.defineConstant(name, value);
+    m_compiled = false;
+}
+
+void TPascalScripter::defineObject(const QString &name, std::shared_ptr<PascalHostObject> object)
+{
+    m_lib.declareMembers(object->memberNames());
+    m_lib.defineObject(name, std::move(object));
+    m_compiled = false;
+}
+
+void TPascalScripter::setSourceCode(const QString &source)
+{
+    m_source = source;
+    m_compiled = false;
+    m_breakpoints.clear();
+}
+
+bool TPascalScripter::compile()
+{
+    if (m_compiled)
+        return true;
+    if (isRunning()) {
+        m_lastError = QStringLiteral("Das Skript läuft noch und kann nicht neu übersetzt werden.");
+        return false;
+    }
+    auto program = std::make_unique<PProgram>();
+    std::vector<PInstruction> instructions;
+    try {
+        PascalParser parser(*program);
+        parser.parseScript(m_source);
+        PascalCompiler compiler(*program, m_lib, [this](PNode *n) { return m_interp.evalConst(n); },
+                                m_interp.limits.maxArrayItems);
+        compiler.compile(instructions);
+    } catch (const PascalCompileError &e) {
+        m_compileError = e;
+        m_lastErrorLine = e.row;
+        if (onCompileError)
+            onCompileError(e.message, e.row, e.col);
+        m_lastError = QStringLiteral("%1.\nSource position: %2,%3").arg(e.message).arg(e.row).arg(e.col);
+        return false;
+    }
+    m_program = std::move(program);
+    m_instructions = std::move(instructions);
+    m_compiled = true;
+    m_interp.setBreakpoints(m_breakpoints);
+    return true;
+}
+
+bool TPascalScripter::execute()
+{
+    if (isRunning()) {
+        m_interp.setPaused(false);
+        return true;
+    }
+    if (!compile())
+        return false;
+    m_halted = false;
+    m_lastError.clear();
+    m_lastErrorLine = 0;
+    m_interp.setBreakpoints(m_breakpoints);
+    try {
+        m_interp.run(*m_program);
+        return true;
+    } catch (const PascalRuntimeError &e) {
+        m_lastError = e.message;
+        m_lastErrorLine = e.line;
+    } catch (const PascalHalt &) {
+        m_halted = true;
+    } catch (const std::bad_alloc &) {
+        m_lastError = QStringLiteral("Nicht genügend Speicher für das Skript");
+    }
+    return false;
+}
+
+void TPascalScripter::setPaused(bool paused)
+{
+    m_interp.setPaused(paused);
+}
+
+void TPascalScripter::halt()
+{
+    if (isRunning())
+        m_interp.requestHalt();
+    else
+        m_interp.setPaused(false);
+}
+
+void TPascalScripter::debugTraceIntoLine()
+{
+    if (!isRunning()) {
+        m_interp.setPaused(true);
+        execute();
+        return;
+    }
+    m_interp.setStepMode(PascalInterpreter::StepMode::TraceInto);
+    m_interp.setPaused(false);
+}
+
+void TPascalScripter::debugStepOverLine()
+{
+    if (!isRunning()) {
+        m_interp.setPaused(true);
+        execute();
+        return;
+    }
+    m_interp.setStepMode(PascalInterpreter::StepMode::StepOver);
+    m_interp.setPaused(false);
+}
+
+void TPascalScripter::debugRunUntilReturn()
+{
+    if (!isRunning() || !isPaused())
+        return;
+    m_interp.setStepMode(PascalInterpreter::StepMode::RunToReturn);
+    m_interp.setPaused(false);
+}
+
+void TPascalScripter::debugRunToLine(int line)
+{
+    if (!compile())
+        return;
+    m_interp.setRunToInstruction(firstInstructionOnLine(line));
+    if (isRunning())
+        m_interp.setPaused(false);
+    else
+        execute();
+}
+
+int TPascalScripter::firstInstructionOnLine(int line) const
+{
+    for (size_t i = 0; i < m_instructions.size(); ++i)
+        if (m_instructions[i].executable && m_instructions[i].line == line)
+            return int(i);
+    return -1;
+}
+
+int TPascalScripter::debugToggleBreakpoint(int line)
+{
+    if (!compile())
+        return -1;
+    const int instr = firstInstructionOnLine(line);
+    if (instr < 0)
+        return -1;
+    if (m_breakpoints.contains(instr))
+        m_breakpoints.remove(instr);
+    else
+        m_breakpoints.insert(instr);
+    m_interp.setBreakpoints(m_breakpoints);
+    return instr;
+}
+
+bool TPascalScripter::hasBreakpoint(int line) const
+{
+    for (int i : m_breakpoints)
+        if (i >= 0 && size_t(i) < m_instructions.size() && m_instructions[size_t(i)].line == line)
+            return true;
+    return false;
+}
+
+void TPascalScripter::clearBreakpoints()
+{
+    m_breakpoints.clear();
+    m_interp.setBreakpoints(m_breakpoints);
+}
+
+int TPascalScripter::currentInstruction() const
+{
+    PNode *n = isRunning() ? m_interp.currentStatement() : nullptr;
+    return n ? n->instr : -1;
+}
+
+int TPascalScripter::currentLine() const
+{
+    PNode *n = isRunning() ? m_interp.currentStatement() : nullptr;
+    return n ? n->row : -1;
+}
+
+TPascalScripter::EvalResult TPascalScripter::evaluate(const QString &expression, PValue &value, int &typeCode,
+                                                      QString *error)
+{
+    if (!isRunning() || !m_program)
+        return EvalResult::NotRunning;
+    PProgram scratch;
+    PNode *node = nullptr;
+    try {
+        PascalParser parser(scratch);
+        PNode *parsed = parser.parseExpression(expression);
+        PascalCompiler compiler(scratch, m_lib, [this](PNode *n) { return m_interp.evalConst(n); },
+                                m_interp.limits.maxArrayItems);
+        PRoutine *scope = m_interp.currentRoutine() ? m_interp.currentRoutine() : m_program->main;
+        node = compiler.compileExpression(parsed, scope);
+    } catch (const PascalCompileError &e) {
+        if (error)
+            *error = e.message;
+        return EvalResult::CompileError;
+    }
+    try {
+        value = m_interp.evaluatePaused(node);
+        typeCode = value.typeCode();
+        return EvalResult::Ok;
+    } catch (const PascalRuntimeError &e) {
+        if (error)
+            *error = e.message;
+    } catch (const PascalHalt &) {
+        if (error)
+            *error = QStringLiteral("angehalten");
+    }
+    return EvalResult::RuntimeError;
+}
+
+void TPascalScripter::addWatch(const QString &expression)
+{
+    PascalWatch w;
+    w.expression = expression;
+    m_watches.append(w);
+}
+
+void TPascalScripter::evaluateWatches()
+{
+    for (PascalWatch &w : m_watches) {
+        PValue v;
+        int code = 0;
+        switch (evaluate(w.expression, v, code)) {
+        case EvalResult::NotRunning: w.state = PascalWatch::NotEvaluated; break;
+        case EvalResult::Ok:
+            w.state = PascalWatch::Evaluated;
+            w.value = v;
+            w.typeCode = code;
+            break;
+        case EvalResult::CompileError: w.state = PascalWatch::CompileError; break;
+        case EvalResult::RuntimeError: w.state = PascalWatch::RuntimeError; break;
+        }
+    }
+}
+
+QString TPascalScripter::valueText(const PValue &value)
+{
+    switch (value.type()) {
+    case PValue::Array: {
+        QStringList parts;
+        for (const PValue &v : value.arrayPtr()->items)
+            parts << valueText(v);
+        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    case PValue::Object:
+        return QLatin1Char('(') + value.objectPtr()->className() + QLatin1Char(')');
+    case PValue::Null:
+        return QStringLiteral("Null");
+    case PValue::Ref:
+        return valueText(*value.refTarget());
+    default:
+        return value.toString();
+    }
+}
+
+void TPascalScripter::setDebugHook(std::function<void()> hook)
+{
+    m_hook = std::move(hook);
+    if (m_hook)
+        m_interp.setHook([this] { m_hook(); });
+    else
+        m_interp.setHook({});
+}

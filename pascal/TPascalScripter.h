@@ -1,0 +1,116 @@
+#pragma once
+#include "pascal/PascalCompiler.h"
+#include "pascal/PascalError.h"
+#include "pascal/PascalHostObject.h"
+#include "pascal/PascalInterpreter.h"
+#include "pascal/PascalLibrary.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// An expression the debugger shows in its watch list.
+struct PascalWatch
+{
+    enum State { NotEvaluated, Evaluated, CompileError, RuntimeError };
+    QString expression;
+    State state = NotEvaluated;
+    PValue value;
+    int typeCode = 0;
+
+    // The row text of the watch list ("expr: value", "(not evaluated)", ...).
+    QString displayText(bool running) const;
+};
+
+// The script engine as the host sees it: source, compile, run, halt, the
+// debugger state machine, host routines, constants and objects.
+class TPascalScripter
+{
+public:
+    enum class EvalResult { NotRunning, Ok, CompileError, RuntimeError };
+    enum class ArgKind { Any, Integer, Double, String, Boolean };
+
+    TPascalScripter();
+    ~TPascalScripter();
+    TPascalScripter(const TPascalScripter &) = delete;
+    TPascalScripter &operator=(const TPascalScripter &) = delete;
+
+    // --- host interface
+    PascalLibrary &library() { return m_lib; }
+    PascalUi &ui() { return m_ui; }
+    PascalLimits &limits() { return m_interp.limits; }
+    // A routine with fixed arguments; `kinds` converts the by-value arguments
+    // before the call (a failed conversion ends the run); varArgs lists the
+    // positions of by-reference arguments.
+    void defineRoutine(const QString &name, const QList<ArgKind> &kinds, bool hasResult, PNativeFn fn,
+                       const QList<int> &varArgs = {});
+    void defineConstant(const QString &name, const PValue &value);
+    void defineObject(const QString &name, std::shared_ptr<PascalHostObject> object);
+
+    // --- source and compilation
+    void setSourceCode(const QString &source);
+    QString sourceCode() const { return m_source; }
+    bool isCompiled() const { return m_compiled; }
+    // Compiles when needed. On failure the compile-error callback runs first,
+    // then false is returned and lastError() holds
+    // "message.", line break, "Source position: row,column".
+    bool compile();
+    const PascalCompileError &lastCompileError() const { return m_compileError; }
+    QString lastError() const { return m_lastError; }
+    int lastErrorLine() const { return m_lastErrorLine; }
+    bool lastRunHalted() const { return m_halted; }
+
+    // --- running
+    // Runs the script from its start on the calling thread and returns when
+    // it has ended or was halted. While a script runs (paused), only resumes.
+    bool execute();
+    bool isRunning() const { return m_interp.isRunning(); }
+    bool isPaused() const { return m_interp.isPaused(); }
+    void setPaused(bool paused);
+    // Ends any running script, also from the debug hook or another thread.
+    void halt();
+
+    // --- debugger
+    void debugTraceIntoLine();
+    void debugStepOverLine();
+    void debugRunUntilReturn();
+    void debugRunToLine(int line);
+    // Toggles the breakpoint of a line (from 1): the line's first instruction, or -1 without code.
+    int debugToggleBreakpoint(int line);
+    bool hasBreakpoint(int line) const;
+    void clearBreakpoints();
+    const std::vector<PInstruction> &instructions() const { return m_instructions; }
+    int currentInstruction() const;
+    int currentLine() const;
+    EvalResult evaluate(const QString &expression, PValue &value, int &typeCode, QString *error = nullptr);
+    QList<PascalWatch> &watches() { return m_watches; }
+    void addWatch(const QString &expression);
+    void evaluateWatches();
+    static QString valueText(const PValue &value);
+
+    // --- notifications
+    void setDebugHook(std::function<void()> hook);
+    std::function<void()> onRunningChanged;
+    std::function<void()> onPauseChanged;
+    std::function<void(const QString &message, int row, int col)> onCompileError;
+
+private:
+    int firstInstructionOnLine(int line) const;
+
+    PascalLibrary m_lib;
+    PascalUi m_ui;
+    PascalInterpreter m_interp;
+    std::unique_ptr<PProgram> m_program;
+    std::vector<PInstruction> m_instructions;
+    QString m_source;
+    bool m_compiled = false;
+    PascalCompileError m_compileError;
+    QString m_lastError;
+    int m_lastErrorLine = 0;
+    bool m_halted = false;
+    QSet<int> m_breakpoints;
+    QList<PascalWatch> m_watches;
+    std::function<void()> m_hook;
+};
