@@ -4,9 +4,11 @@
 #include "report/TfrErrorBox.h"
 #include "report/TfrPreparer.h"
 #include "report/TfrPreview.h"
+#include "report/TfrPreviewForm.h"
 #include "report/TfrRenderer.h"
 #include "report/TfrTemplateFile.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -124,8 +126,12 @@ bool TfrReport::PrepareReport()
 
 void TfrReport::ShowPreparedReport()
 {
-    if (TfrPreview *preview = Preview())
+    if (TfrPreview *preview = Preview()) {
         preview->SetReport(this, m_prepared);
+        return;
+    }
+    TfrPreviewForm form(this, QApplication::activeWindow());
+    form.exec();
 }
 
 bool TfrReport::ShowReport()

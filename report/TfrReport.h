@@ -88,7 +88,8 @@ public:
     // Builds the prepared pages. A failure (from a hook or the engine) is
     // shown in the error box and leaves no prepared pages; answers success.
     bool PrepareReport();
-    // Hands the prepared pages to the preview (first page shown).
+    // Hands the prepared pages to the preview (first page shown); without a
+    // preview, shows them in the engine's own preview window (modal).
     void ShowPreparedReport();
     // PrepareReport, then ShowPreparedReport; a failed preparation leaves
     // the preview empty.

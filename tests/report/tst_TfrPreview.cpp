@@ -1,10 +1,15 @@
 #include "ReportFixtures.h"
 
 #include "report/TfrPreview.h"
+#include "report/TfrPreviewForm.h"
 #include "report/TfrReport.h"
 #include "report/TfrUserDataset.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -148,4 +153,56 @@ TEST(TfrPreview, PaintsThePageOnTheBackground)
             if (shot.pixelColor(x, y).lightness() < 128)
                 ++dark;
     EXPECT_GT(dark, 10);
+}
+
+TEST(TfrPreview, ControlWheelZoomsInTenPercentSteps)
+{
+    PreviewHost h;
+    h.preview.SetZoom(100);
+    auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+        const QPointF pos(50, 50);
+        QWheelEvent e(pos, h.preview.viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(h.preview.viewport(), &e);
+    };
+    wheel(120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(h.preview.Zoom(), 110);
+    wheel(-240, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(h.preview.Zoom(), 90);
+    wheel(-120, Qt::NoModifier); // plain wheel scrolls
+    EXPECT_DOUBLE_EQ(h.preview.Zoom(), 90);
+}
+
+TEST(TfrPreview, WithoutAPreviewTheReportShowsItsOwnWindow)
+{
+    TfrReport report;
+    TfrUserDataset dataset;
+    FakeErrorBox box;
+    ReportFixtures::makeListReport(report);
+    dataset.SetRecordCount(120);
+    report.SetDataset(&dataset);
+    report.SetErrorBox(&box);
+    report.Title = QStringLiteral("Liste");
+
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        TfrPreviewForm *form = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TfrPreviewForm *>(w); f && f->isVisible())
+                form = f;
+        if (!form)
+            return;
+        seen << form->windowTitle() << form->PageText();
+        seen << QString::number(form->ActionPrevious->isEnabled());
+        form->ActionLast->trigger();
+        seen << form->PageText() << QString::number(form->ActionNext->isEnabled());
+        form->Preview()->SetZoom(100);
+        form->ActionZoomIn->trigger();
+        seen << form->ZoomText();
+        form->reject();
+    });
+    EXPECT_TRUE(report.ShowReport());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Vorschau - Liste"), QStringLiteral("Seite 1 von 3"),
+                                 QStringLiteral("0"), QStringLiteral("Seite 3 von 3"), QStringLiteral("0"),
+                                 QStringLiteral("110 %")}));
 }
