@@ -140,8 +140,19 @@ void TBaseDlg::showEvent(QShowEvent *event)
     } catch (...) {
         // Exceptions must not unwind through Qt's event delivery: keep the
         // failure, close again without a close handler (the dialog was never
-        // really open), and let exec() throw it on.
-        m_showError = std::current_exception();
+        // really open), and let exec() throw it on. A dialog shown without
+        // exec() has no caller waiting for it, so the failure is only logged.
+        if (m_inExec) {
+            m_showError = std::current_exception();
+        } else {
+            try {
+                throw;
+            } catch (const std::exception &e) {
+                qWarning("%s: %s", metaObject()->className(), e.what());
+            } catch (...) {
+                qWarning("%s: failure while showing", metaObject()->className());
+            }
+        }
         QTimer::singleShot(0, this, [this] { QDialog::done(mrCancel); });
     }
 }
@@ -149,7 +160,15 @@ void TBaseDlg::showEvent(QShowEvent *event)
 int TBaseDlg::exec()
 {
     m_showError = nullptr;
-    const int result = QDialog::exec();
+    m_inExec = true;
+    int result = mrCancel;
+    try {
+        result = QDialog::exec();
+    } catch (...) {
+        m_inExec = false;
+        throw;
+    }
+    m_inExec = false;
     if (m_showError) {
         std::exception_ptr error = m_showError;
         m_showError = nullptr;

@@ -79,6 +79,7 @@ private:
     QWidget *m_client = nullptr;
     bool m_created = false;
     bool m_centre = false;
+    bool m_inExec = false;
     QSize m_minimumOuter;
     std::exception_ptr m_showError;
 };

@@ -182,6 +182,14 @@ TEST(BaseDlgTest, FailingShowStillResetsTheCursorAndReachesTheCaller)
     QApplication::restoreOverrideCursor();
 }
 
+TEST(BaseDlgTest, FailingShowWithoutExecClosesTheDialogAgain)
+{
+    HookDlg dlg(nullptr, false, true);
+    EXPECT_NO_THROW(dlg.show());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 500));
+    EXPECT_EQ((QStringList{QStringLiteral("Restore"), QStringLiteral("BeforeShow")}), dlg.calls);
+}
+
 TEST(BaseDlgTest, CentredOverItsOwner)
 {
     QWidget owner;
