@@ -98,11 +98,11 @@ void TfrmMessage::PrepareMessage(const QString &text, const QString &title, cons
 {
     const int n = qMin<int>(buttons.size(), 4);
     for (int i = 0; i < n; ++i) {
-        const QVariant &spec = buttons.at(i);
-        if (spec.typeId() == QMetaType::QString)
-            m_buttons[i]->setText(spec.toString());
+        const QVariant &button = buttons.at(i);
+        if (button.typeId() == QMetaType::QString)
+            m_buttons[i]->setText(button.toString());
         else
-            m_buttons[i]->setText(Captions->Strings().value(spec.toInt() + 4));
+            m_buttons[i]->setText(Captions->Strings().value(button.toInt() + 4));
     }
     m_messageText = text;
     setWindowTitle(title);
