@@ -1,0 +1,77 @@
+#include "PascalTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case
+{
+    const char *name;
+    const char *body; // statements run with L a fresh TStringList
+    const char *expected;
+};
+
+const Case kCases[] = {
+    {"AddCountStrings", "L.Add('a'); L.Add('b'); ShowMessage(IntToStr(L.Count) + L[0] + L.Strings[1]);", "2ab"},
+    {"AddReturnsIndex", "ShowMessage(IntToStr(L.Add('x')) + IntToStr(L.Add('y')));", "01"},
+    {"InsertDeleteClear", "L.Add('a'); L.Add('c'); L.Insert(1, 'b'); ShowMessage(L.CommaText); L.Delete(0); ShowMessage(L.CommaText); L.Clear; ShowMessage(IntToStr(L.Count));",
+     "a,b,c|b,c|0"},
+    {"TextSplitsAllLineBreaks", "L.Text := 'a'#13#10'b'#10'c'#13'd'#13#10; ShowMessage(IntToStr(L.Count) + L[3]);", "4d"},
+    {"TextJoinsWithCrLf", "L.Add('a'); L.Add('b'); ShowMessage(IntToStr(Length(L.Text)));", "6"},
+    {"CommaTextQuotes", "L.Add('a b'); L.Add(''); L.Add('c\"d'); ShowMessage(L.CommaText);", "\"a b\",\"\",\"c\"\"d\""},
+    {"CommaTextParses", "L.CommaText := 'x, \"y z\",w'; ShowMessage(IntToStr(L.Count) + '|' + L[1] + '|' + L[2]);", "3|y z|w"},
+    {"DelimitedText", "L.Delimiter := ';'; L.DelimitedText := 'a;b;c'; ShowMessage(L[2]); L.Add('d e'); ShowMessage(L.DelimitedText);",
+     "c|a;b;c;\"d e\""},
+    {"IndexOfIgnoresCase", "L.Add('Alpha'); L.Add('Beta'); ShowMessage(IntToStr(L.IndexOf('BETA')) + IntToStr(L.IndexOf('x')));", "1-1"},
+    {"SortedAddKeepsOrder", "L.Sorted := True; L.Add('c'); L.Add('a'); L.Add('b'); ShowMessage(L.CommaText + IntToStr(L.IndexOf('b')));", "a,b,c1"},
+    {"SortedIgnoresDuplicates", "L.Sorted := True; L.Add('a'); L.Add('A'); ShowMessage(IntToStr(L.Count));", "1"},
+    {"SortedAcceptsDuplicates", "L.Duplicates := dupAccept; L.Sorted := True; L.Add('a'); L.Add('a'); ShowMessage(IntToStr(L.Count));", "2"},
+    {"SortedDuplicateError", "L.Duplicates := dupError; L.Sorted := True; L.Add('a'); try L.Add('a'); except on E: Exception do ShowMessage(E.Message); end;",
+     "Die Stringliste erlaubt keine Duplikate"},
+    {"Sort", "L.CommaText := 'b,C,a'; L.Sort; ShowMessage(L.CommaText);", "a,b,C"},
+    {"NamesAndValues", "L.Add('Titel=Alien'); L.Add('Jahr=1979'); ShowMessage(L.Names[1] + '=' + L.Values['titel'] + '/' + L.ValueFromIndex[1]);",
+     "Jahr=Alien/1979"},
+    {"SetValues", "L.Values['a'] := '1'; L.Values['b'] := '2'; L.Values['a'] := '3'; L.Values['b'] := ''; ShowMessage(L.CommaText);", "a=3"},
+    {"DefaultPropertyAssignment", "L.Add('a'); L[0] := 'z'; L.Strings[0] := L[0] + 'y'; ShowMessage(L[0]);", "zy"},
+    {"IndexOutOfRange", "try ShowMessage(L[0]); except on E: Exception do ShowMessage(E.Message); end;", "Listenindex überschreitet das Maximum (0)"},
+    {"TStringsCreate", "L.Free; L := TStrings.Create; L.Add('q'); ShowMessage(L.Text);", "q\r\n"},
+    {"IsOperator", "if L is TStrings then ShowMessage('list'); if not (L is Exception) then ShowMessage('no exc');", "list|no exc"},
+    {"AccessAfterFree", "L.Free; try L.Add('x'); except on E: Exception do ShowMessage(E.Message); end;", "Zugriff auf ein bereits freigegebenes Objekt"},
+};
+
+class PascalStringList : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(PascalStringList, Behaves)
+{
+    CapturingScripter s;
+    const QString src = QStringLiteral("var L; begin L := TStringList.Create; %1 end.").arg(QString::fromUtf8(GetParam().body));
+    EXPECT_EQ(s.run(src), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PascalStringList, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+TEST(PascalClasses, NoFileAccessFromScripts)
+{
+    CapturingScripter s;
+    EXPECT_EQ(s.run("var L; begin L := TStringList.Create; L.LoadFromFile('/etc/passwd'); end."),
+              "ERROR: Unbekanntes Element 'LoadFromFile' der Klasse TStringList");
+}
+
+TEST(PascalClasses, ExceptionClassNameAndMessage)
+{
+    CapturingScripter s;
+    EXPECT_EQ(s.run("var E; begin E := Exception.Create('m'); E.Message := E.Message + '2'; ShowMessage(E.ClassName + ':' + E.Message); end."),
+              "Exception:m2");
+}
+
+TEST(PascalClasses, UncaughtRaiseEndsTheRunWithItsMessageAndLine)
+{
+    CapturingScripter s;
+    EXPECT_EQ(s.run("begin\n  ShowMessage('a');\n  raise Exception.Create('kaputt');\nend."), "ERROR: kaputt");
+    EXPECT_EQ(s.engine.lastErrorLine(), 3);
+}
+
+} // namespace
