@@ -166,11 +166,8 @@ TMovie *TListGrid::MovieOfRow(int row) const
 
 int TListGrid::RowOfMovie(const TMovie *movie) const
 {
-    const TMovieList *list = m_model->MovieList();
-    if (!list || !movie)
-        return -1;
-    const int sourceRow = list->IndexOf(movie);
-    if (sourceRow < 0 || sourceRow >= m_model->rowCount())
+    const int sourceRow = m_model->RowOf(movie);
+    if (sourceRow < 0)
         return -1;
     const QModelIndex index = m_proxy->mapFromSource(m_model->index(sourceRow, 0));
     return index.isValid() ? index.row() + 1 : -1;

@@ -22,7 +22,10 @@ class TListGrid : public QTableView
 public:
     explicit TListGrid(QWidget *parent = nullptr);
 
-    // The open catalogue; the grid shows it from the next FillGrid.
+    // The open catalogue; the grid shows it from the next FillGrid. The grid
+    // paints from its own references to the films, but MovieOfRow and
+    // FillGrid read the list: set the new list (or nullptr) before the old
+    // one is destroyed.
     void SetMovieList(const TMovieList *list);
     const TMovieList *MovieList() const;
     // The column model (the settings' Columns); moves and resizes are written

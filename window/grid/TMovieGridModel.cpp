@@ -33,7 +33,7 @@ void TMovieGridModel::SetMovieList(const TMovieList *list)
 void TMovieGridModel::Refill()
 {
     beginResetModel();
-    m_rows = m_list ? m_list->Count() : 0;
+    m_movies = m_list ? m_list->Movies() : QList<TMoviePtr>();
     m_sortKeys.Clear();
     endResetModel();
 }
@@ -46,10 +46,18 @@ void TMovieGridModel::SetHeaderTexts(const std::array<QString, ColumnCount> &tit
 
 const TMovie *TMovieGridModel::MovieAt(int row) const
 {
-    // The list may have changed since the last refill; never read past it.
-    if (!m_list || row < 0 || row >= m_rows || row >= m_list->Count())
+    if (row < 0 || row >= m_movies.size())
         return nullptr;
-    return m_list->Items(row);
+    return m_movies[row].get();
+}
+
+int TMovieGridModel::RowOf(const TMovie *movie) const
+{
+    for (int row = 0; row < m_movies.size(); ++row) {
+        if (m_movies[row].get() == movie)
+            return row;
+    }
+    return -1;
 }
 
 QString TMovieGridModel::CellText(const TMovie &movie, int column)
@@ -100,7 +108,7 @@ QStringView TMovieGridModel::CellView(int row, int column, QString &buffer) cons
 const TColumnSortKeys &TMovieGridModel::SortKeys(int column) const
 {
     if (!m_sortKeys.IsBuilt() || m_sortKeys.Column() != column) {
-        m_sortKeys.Build(column, ColumnSortKind(column), m_rows,
+        m_sortKeys.Build(column, ColumnSortKind(column), int(m_movies.size()),
                          [this, column](int row) { return CellText(row, column); });
     }
     return m_sortKeys;
@@ -108,7 +116,7 @@ const TColumnSortKeys &TMovieGridModel::SortKeys(int column) const
 
 int TMovieGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : int(m_movies.size());
 }
 
 int TMovieGridModel::columnCount(const QModelIndex &parent) const

@@ -3,10 +3,12 @@
 #include "window/grid/TColumnSortKeys.h"
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <memory>
 
 class TMovie;
 class TMovieList;
@@ -16,8 +18,10 @@ class TMovieList;
 // DefaultColumnTitles). Cell texts are made when the view asks for them; the
 // model holds no copy of the catalogue.
 //
-// The model reads the list it was given; after the list changes, Refill()
-// makes the grid show the new state.
+// The model shows the films the list held at the last Refill(): it keeps its
+// own (shared, copy-on-write) references, so painting never reads a list that
+// the window has changed or replaced meanwhile. After the list changes,
+// Refill() makes the grid show the new state.
 class TMovieGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -32,8 +36,11 @@ public:
     // Header texts of the columns, as the column set-up chose them.
     void SetHeaderTexts(const std::array<QString, ColumnCount> &titles);
 
-    // The film of a row in list order (no lookup by number); nullptr outside.
+    // The film of a row in list order as of the last refill (no lookup by
+    // number); nullptr outside.
     const TMovie *MovieAt(int row) const;
+    // The row of a film; -1 when it was not in the list at the last refill.
+    int RowOf(const TMovie *movie) const;
 
     // The text of a cell as the grid shows it.
     QString CellText(int row, int column) const;
@@ -54,7 +61,7 @@ public:
 
 private:
     const TMovieList *m_list = nullptr;
-    int m_rows = 0;
+    QList<std::shared_ptr<TMovie>> m_movies;
     std::array<QString, ColumnCount> m_headers;
     mutable TColumnSortKeys m_sortKeys;
 };

@@ -68,17 +68,24 @@ TEST(MovieGridModel, CellTexts)
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
 }
 
-TEST(MovieGridModel, StaleRowsReadEmpty)
+TEST(MovieGridModel, ShowsTheLastRefillUntilTheNext)
 {
-    TMovieList list;
-    addFilm(list, 1, "A");
-    addFilm(list, 2, "B");
+    auto list = std::make_unique<TMovieList>();
+    addFilm(*list, 1, "A");
+    addFilm(*list, 2, "B");
     TMovieGridModel model;
-    model.SetMovieList(&list);
-    list.Delete(1);     // the window has not refilled yet
-    EXPECT_EQ(model.CellText(1, 2), QString());
+    model.SetMovieList(list.get());
+    list->Delete(1);     // the window has not refilled yet
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.CellText(1, 2), QStringLiteral("B"));
     model.Refill();
     EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.CellText(1, 2), QString());
+    // the catalogue replaced before the grid is told: cells stay readable
+    list.reset();
+    EXPECT_EQ(model.CellText(0, 2), QStringLiteral("A"));
+    model.SetMovieList(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 class ListGridTest : public ::testing::Test
