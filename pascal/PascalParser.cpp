@@ -316,6 +316,9 @@ std::vector<PNode *> PascalParser::parseStatementList(std::initializer_list<PTok
             continue;
         if (atTerminator())
             return out;
+        if (is(PTok::End))
+            fail(QStringLiteral("%1 erwartet, aber %2 gefunden")
+                     .arg(PascalLexer::tokenName(*terminators.begin()), PascalLexer::tokenName(cur().kind)));
         fail(QStringLiteral("';' erwartet, aber %1 gefunden").arg(PascalLexer::tokenName(cur().kind)));
     }
 }
