@@ -3,7 +3,11 @@
 #include "core/AppDir.h"
 #include "core/FieldTables.h"
 #include "core/TSettings.h"
+#include "core/IMessageBox.h"
 #include "window/TfrmMain.h"
+#include "window/kit/TfrmInput.h"
+#include "window/kit/TfrmMessage.h"
+#include "window/kit/TfrmProperties.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -31,9 +35,17 @@ TfrmMain *CreateStartupWindows(const QString &settingsFile)
         Settings()->Load();
 
         frmMain = new TfrmMain;
-        frmMain->setAttribute(Qt::WA_DeleteOnClose, false);
-        // The shared windows of the other commands are created on first use
-        // by their commands; the message box is the dialog kit's.
+        // The shared windows live as long as the main window (its
+        // children, found by their names). The progress, pick-list, script
+        // properties and film database windows belong to the script and
+        // film database commands and are made by them.
+        auto *frmInput = new TfrmInput(frmMain);
+        frmInput->setObjectName(QStringLiteral("frmInput"));
+        auto *frmMessage = new TfrmMessage(frmMain);
+        frmMessage->setObjectName(QStringLiteral("frmMessage"));
+        SetFrmMessageBox(frmMessage);
+        auto *frmProperties = new TfrmProperties(frmMain);
+        frmProperties->setObjectName(QStringLiteral("frmProperties"));
 
         SetFieldList(frmMain->Fields);
     } catch (...) {

@@ -92,6 +92,8 @@ protected:
         EXPECT_TRUE(w);
         if (!w)
             return nullptr;
+        // The program's own message box was installed; answer from the script.
+        SetFrmMessageBox(&box);
         auto open = std::make_unique<FakeFileDialog>();
         auto save = std::make_unique<FakeFileDialog>();
         openFilter = w->FileManager->OpenDialog()->Filter;

@@ -12,6 +12,7 @@
 #include "window/grid/TListGrid.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -71,6 +72,9 @@ TEST_F(MainWindowTest, FirstStartWithoutSettingsFile)
     EXPECT_EQ(m->Fields.size(), 51);
     EXPECT_EQ(m->Fields.at(24), QStringLiteral("Inhalt"));
     EXPECT_EQ(Settings()->HelpFile, AppDir() + "vividReelstacker.chm");
+    // The shared windows made at start-up.
+    for (const char *n : {"frmInput", "frmMessage", "frmProperties"})
+        EXPECT_TRUE(m->findChild<QDialog *>(n)) << n;
     // The document dialogs' filters.
     EXPECT_EQ(openFilter, QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc"));
     EXPECT_EQ(saveFilter, QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc|XML (*.xml)|*.xml"));
