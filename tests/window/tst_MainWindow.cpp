@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -358,4 +359,29 @@ TEST_F(MainWindowTest, UpdateCheckFollowsTheSetting)
     m->ApplySettings();
     EXPECT_TRUE(m->AutoUpgrader->AutoCheckTimer().isActive());
     EXPECT_EQ(m->AutoUpgrader->AutoCheckTimer().interval(), 20000);
+}
+
+TEST_F(MainWindowTest, UpdateCommandReportsNoUpdateAndAnnouncesANewerVersion)
+{
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    const QString info = dir + "version.ini";
+    m->AutoUpgrader->SetInfoUrl(QUrl::fromLocalFile(info));
+
+    TestSupport::writeFile(info, "[Update]\nNumber=1\nVersion=2.0.0\n");
+    QSignalSpy finished(m->AutoUpgrader, &TUpdateChecker::Finished);
+    m->Actions->Action("ActionProgramUpdate")->trigger();
+    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(box.calls.at(0).text, QString::fromUtf8("Es ist keine neuere Version verfügbar."));
+    EXPECT_EQ(box.calls.at(0).kind, 2);
+
+    TestSupport::writeFile(info, "[Update]\nNumber=2\nVersion=2.1.0\nPage=https://example.org/download.html\n");
+    box.answers = {2};   // "&OK": the page is not opened
+    m->ActionProgramUpdateExecute();
+    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_EQ(box.calls.size(), 2);
+    EXPECT_TRUE(box.calls.at(1).text.contains("2.1.0"));
+    EXPECT_TRUE(box.calls.at(1).text.contains("https://example.org/download.html"));
+    EXPECT_EQ(box.calls.at(1).buttons.size(), 2);
 }
