@@ -512,8 +512,8 @@ void PascalInterpreter::assign(PNode *lhs, const PValue &v)
         QVarLengthArray<PValue, 4> args;
         for (PNode *e : lhs->list)
             args.append(eval(e));
-        if (!o->setProperty(*this, lhs->atom, args.data(), int(args.size()), v))
-            fail(QStringLiteral("Eigenschaft '%1' der Klasse %2 kann nicht gesetzt werden").arg(lhs->name, o->className()));
+        propertySet(o, lhs->atom, lhs->name.isEmpty() ? PAtoms::name(lhs->atom) : lhs->name, args.data(),
+                    int(args.size()), v);
         return;
     }
     case PK::WithMember:
@@ -645,16 +645,12 @@ PValue PascalInterpreter::withMember(PNode *n, const PValue *assignValue)
             for (PNode *e : n->list)
                 idx.append(eval(e));
         if (assignValue) {
-            if (!o->setProperty(*this, n->atom, idx.data(), int(idx.size()), *assignValue))
-                fail(QStringLiteral("Eigenschaft '%1' der Klasse %2 kann nicht gesetzt werden").arg(n->name, o->className()));
+            propertySet(o, n->atom, n->name, idx.data(), int(idx.size()), *assignValue);
             return PValue();
         }
         PValue out;
-        if (n->op == 2) {
-            if (!o->getProperty(*this, n->atom, idx.data(), int(idx.size()), out))
-                fail(QStringLiteral("Unbekannte Eigenschaft '%1' der Klasse %2").arg(n->name, o->className()));
-            return out;
-        }
+        if (n->op == 2)
+            return propertyGet(o, n->atom, n->name, idx.data(), int(idx.size()));
         if (n->op == 0 && n->atom != PAtoms::Free && o->getProperty(*this, n->atom, nullptr, 0, out))
             return out;
         return memberCall(n, o, n->list);
@@ -670,9 +666,17 @@ PValue PascalInterpreter::withMember(PNode *n, const PValue *assignValue)
 
 PValue PascalInterpreter::index(const PValue &base, PNode *n)
 {
+    QVarLengthArray<PValue, 2> args;
+    for (PNode *e : n->list)
+        args.append(eval(e));
+    return indexValue(base, args.data(), int(args.size()));
+}
+
+PValue PascalInterpreter::indexValue(const PValue &base, const PValue *args, int argc)
+{
     PValue cur = base;
-    for (PNode *ie : n->list) {
-        const PValue iv = eval(ie);
+    for (int k = 0; k < argc; ++k) {
+        const PValue &iv = args[k];
         if (cur.isString()) {
             const qint64 i = iv.toInt();
             const QString &s = cur.rawString();
@@ -686,7 +690,7 @@ PValue PascalInterpreter::index(const PValue &base, PNode *n)
             PValue next = a->items[size_t(i)];
             cur = next;
         } else {
-            PObject *o = objectOf(cur, n->a);
+            PObject *o = objectOf(cur, nullptr);
             PValue out;
             if (!o->getDefault(*this, &iv, 1, out))
                 fail(QStringLiteral("Die Klasse %1 hat keine Standard-Eigenschaft").arg(o->className()));
@@ -694,6 +698,39 @@ PValue PascalInterpreter::index(const PValue &base, PNode *n)
         }
     }
     return cur;
+}
+
+PValue PascalInterpreter::propertyGet(PObject *o, int atom, const QString &name, const PValue *args, int argc)
+{
+    PValue out;
+    if (o->getProperty(*this, atom, args, argc, out))
+        return out;
+    // memo.Lines[i]: a plain property whose value is indexed
+    if (argc > 0 && o->getProperty(*this, atom, nullptr, 0, out))
+        return indexValue(out, args, argc);
+    fail(QStringLiteral("Unbekannte Eigenschaft '%1' der Klasse %2").arg(name, o->className()));
+}
+
+void PascalInterpreter::propertySet(PObject *o, int atom, const QString &name, const PValue *args, int argc,
+                                    const PValue &v)
+{
+    if (o->setProperty(*this, atom, args, argc, v))
+        return;
+    PValue holder;
+    if (argc > 0 && o->getProperty(*this, atom, nullptr, 0, holder)) {
+        if (argc == 1 && holder.objectPtr()) {
+            PObject *inner = objectOf(holder, nullptr);
+            if (inner->setDefault(*this, args, 1, v))
+                return;
+        } else if (PArray *a = holder.arrayPtr(); a && argc == 1) {
+            const qint64 i = args[0].toInt() - a->low;
+            if (i < 0 || i >= qint64(a->items.size()))
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i + a->low));
+            a->items[size_t(i)] = v.assignable();
+            return;
+        }
+    }
+    fail(QStringLiteral("Eigenschaft '%1' der Klasse %2 kann nicht gesetzt werden").arg(name, o->className()));
 }
 
 bool PascalInterpreter::inSet(const PValue &v, PNode *n)
@@ -742,10 +779,7 @@ PValue PascalInterpreter::eval(PNode *n)
         QVarLengthArray<PValue, 4> args;
         for (PNode *e : n->list)
             args.append(eval(e));
-        PValue out;
-        if (o->getProperty(*this, n->atom, args.data(), int(args.size()), out))
-            return out;
-        fail(QStringLiteral("Unbekannte Eigenschaft '%1' der Klasse %2").arg(n->name, o->className()));
+        return propertyGet(o, n->atom, n->name, args.data(), int(args.size()));
     }
     case PK::Index: {
         if (PValue *p = varPtr(n->a)) {

@@ -89,6 +89,9 @@ private:
     PValue memberCall(PNode *n, PObject *obj, std::vector<PNode *> &args);
     PValue withMember(PNode *n, const PValue *assignValue);
     PValue index(const PValue &base, PNode *n);
+    PValue indexValue(const PValue &base, const PValue *args, int argc);
+    PValue propertyGet(PObject *o, int atom, const QString &name, const PValue *args, int argc);
+    void propertySet(PObject *o, int atom, const QString &name, const PValue *args, int argc, const PValue &v);
     PObject *objectOf(const PValue &v, const PNode *n) const;
     Flow tryExcept(PNode *n);
     Flow tryFinally(PNode *n);
