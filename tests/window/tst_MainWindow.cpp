@@ -385,3 +385,29 @@ TEST_F(MainWindowTest, UpdateCommandReportsNoUpdateAndAnnouncesANewerVersion)
     EXPECT_TRUE(box.calls.at(1).text.contains("https://example.org/download.html"));
     EXPECT_EQ(box.calls.at(1).buttons.size(), 2);
 }
+
+TEST_F(MainWindowTest, ToolbarPlacesSurviveARestart)
+{
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    // Design layout: main bar and search bar in the first line, index bar below.
+    EXPECT_EQ(m->toolBarArea(m->ToolbarIndex), Qt::TopToolBarArea);
+    EXPECT_TRUE(m->toolBarBreak(m->ToolbarIndex));
+    EXPECT_FALSE(m->toolBarBreak(m->ToolWinSuche));
+    m->addToolBar(Qt::LeftToolBarArea, m->ToolWinSuche);
+    QApplication::processEvents();
+    ASSERT_TRUE(closeWindow());
+
+    const QDomElement bars = settingsChild(readXml(settingsFile()), "Main/Toolbars");
+    EXPECT_EQ(bars.firstChildElement("ToolWinSuche").attribute("Dock"), "TBLeft");
+    EXPECT_EQ(bars.firstChildElement("ToolbarIndex").attribute("DockRow"), "1");
+    EXPECT_EQ(bars.firstChildElement("ToolbarMain").attribute("DockRow"), "0");
+
+    m = start();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->toolBarArea(m->ToolWinSuche), Qt::LeftToolBarArea);
+    EXPECT_EQ(m->toolBarArea(m->ToolbarMain), Qt::TopToolBarArea);
+    EXPECT_EQ(m->toolBarArea(m->ToolbarIndex), Qt::TopToolBarArea);
+    EXPECT_TRUE(m->toolBarBreak(m->ToolbarIndex));
+    EXPECT_TRUE(m->ToolWinSuche->isVisibleTo(m));
+}
