@@ -1,0 +1,120 @@
+#include "window/card/TMovieCommands.h"
+
+#include "core/IMessageBox.h"
+#include "core/TMovieList.h"
+#include "core/TSettings.h"
+#include "window/card/TCardContext.h"
+#include "window/card/TCoverCommands.h"
+#include "window/card/TMovieFrame.h"
+#include "window/card/TMovieNumbering.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QFile>
+
+namespace {
+constexpr int KindConfirmation = 3;
+constexpr int CaptionYes = 0;
+constexpr int CaptionNo = 1;
+constexpr int AnswerYes = 1;
+} // namespace
+
+TMovieCommands::TMovieCommands(const TCardContext &context, const TMovieNumbering &numbering,
+                               TCoverCommands &covers)
+    : m_context(context)
+    , m_numbering(numbering)
+    , m_covers(covers)
+{
+}
+
+TMoviePtr TMovieCommands::AddMovie()
+{
+    if (m_context.StoreCurrentMovie)
+        m_context.StoreCurrentMovie();
+    TMovieList *list = m_context.List();
+    if (!list)
+        return nullptr;
+    auto movie = std::make_shared<TMovie>();
+    movie->Nummer = m_numbering.NextFreeNumber(*list);
+    list->Add(movie);
+    m_context.SetCurrent(movie);
+    if (TMovieFrame *card = m_context.Card) {
+        card->LoadFromMovie(*movie);
+        card->dtpStand->setDate(QDate::currentDate());
+    }
+    m_covers.ShowCover(movie.get());
+    m_context.SetModified();
+    return movie;
+}
+
+void TMovieCommands::ActionMovieAddExecute()
+{
+    AddMovie();
+    if (m_context.ShowCardPage)
+        m_context.ShowCardPage();
+}
+
+QString TMovieCommands::DeleteQuestion(int number, const QString &title)
+{
+    return QStringLiteral("Diesen Filmeintrag löschen?\r\r\nFilmnummer: %1\r\nFilmtitel: %2")
+        .arg(QString::number(number), title);
+}
+
+void TMovieCommands::ActionMovieDeleteExecute()
+{
+    bool ok = false;
+    const int number =
+        m_context.CurrentRowNumberText ? m_context.CurrentRowNumberText().toInt(&ok, 10) : 0;
+    TMovieList *list = m_context.List();
+    if (ok && list) {
+        const TSettings *s = m_context.Options();
+        const bool confirm = !s || s->ConfirmDelete;
+        // A copy of the references: the walk ends with the one deletion.
+        const QList<TMoviePtr> films = list->Movies();
+        for (const TMoviePtr &film : films) {
+            if (film->Nummer != number)
+                continue;
+            if (!confirm || m_context.AskYesNo(DeleteQuestion(number, film->Titel()))) {
+                DeleteMovieEntry(film.get());
+                m_context.SetModified();
+                break;
+            }
+        }
+    }
+    if (m_context.ClickFirstRow)
+        m_context.ClickFirstRow();
+}
+
+void TMovieCommands::DeleteMovieEntry(TMovie *movie)
+{
+    if (!movie)
+        return;
+    TMovieList *list = m_context.List();
+    // Held until the end: the film may be the last reference's owner.
+    const TMoviePtr keep = list ? list->SharedOf(movie) : TMoviePtr();
+
+    if (!movie->HasPicture() && !movie->PictureFile.isEmpty()) {
+        const QString path = m_context.ResolveCoverPath(movie->PictureFile);
+        if (!m_context.CatalogFileName().isEmpty())
+            movie->PictureFile = path;
+        const TSettings *s = m_context.Options();
+        bool remove = true;
+        if (!s || s->ConfirmDeleteLinkedCover) {
+            IMessageBox *box = m_context.Box();
+            remove = box
+                     && box->Execute(QStringLiteral("Soll die Cover-Datei %1 auch gelöscht werden?").arg(path),
+                                     KindConfirmation, {CaptionYes, CaptionNo})
+                            == AnswerYes;
+        }
+        if (remove)
+            QFile::remove(path);
+    }
+
+    // The card's content goes with the film: nothing may store into it later.
+    if (m_context.Current().get() == movie)
+        m_context.SetCurrent(nullptr);
+    if (list)
+        list->Remove(movie);
+    if (m_context.FillGrid)
+        m_context.FillGrid();
+}
