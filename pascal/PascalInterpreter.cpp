@@ -104,6 +104,11 @@ void PascalInterpreter::statementHook(PNode *n)
         throw PascalHalt{};
     if (m_evaluating)
         return;
+    // The host's hook runs first, so a pause it requests stops at this statement.
+    if (m_hook)
+        m_hook();
+    if (m_halt)
+        throw PascalHalt{};
     bool stop = m_pauseRequested;
     switch (m_mode) {
     case StepMode::Run: break;
@@ -115,10 +120,6 @@ void PascalInterpreter::statementHook(PNode *n)
         stop = true;
     if (!stop && m_breakpoints.contains(n->instr))
         stop = true;
-    if (m_hook)
-        m_hook();
-    if (m_halt)
-        throw PascalHalt{};
     if (!stop)
         return;
     m_pauseRequested = false;
