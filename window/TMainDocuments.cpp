@@ -45,7 +45,6 @@ TMainDocuments::TMainDocuments(TfrmMain *window)
 
 void TMainDocuments::SetupFileManager(TFileManager *fm)
 {
-    using namespace std::placeholders;
     fm->OnFileNameChange = [this](TFileManager *s, const QString &f, bool &a) { CatalogFileNameChange(s, f, a); };
     fm->OnModifiedChange = [this](TFileManager *s, bool m) { CatalogModifiedChange(s, m); };
     fm->OnNew = [this](TFileManager *s, const QString &f, bool &a) { CatalogNew(s, f, a); };
@@ -102,7 +101,7 @@ void TMainDocuments::CatalogNew(TFileManager *sender, const QString &fileName, b
 {
     m_window->SetCurrentMovie(nullptr);
     sender->SetModified(false);
-    m_window->MovieList = std::make_unique<TMovieList>();
+    m_window->SetMovieList(std::make_unique<TMovieList>());
     AddRecentFile(fileName);
     m_window->SetupColumns();
     m_window->FillGrid();
@@ -114,10 +113,8 @@ void TMainDocuments::CatalogOpen(TFileManager *sender, const QString &fileName, 
     accept = true;
     QApplication::processEvents();
     try {
-        auto list = std::make_unique<TMovieList>();
-        m_window->MovieList.reset();
-        list->LoadFromFile(fileName);
-        m_window->MovieList = std::move(list);
+        m_window->SetMovieList(std::make_unique<TMovieList>());
+        m_window->MovieList->LoadFromFile(fileName);
 
         if (TSettings *s = Settings()) {
             QStringList &borrowers = s->Lists[ListCount - 1].Items;
@@ -166,7 +163,7 @@ void TMainDocuments::CatalogSave(TFileManager *, const QString &fileName, bool &
     if (Settings() && Settings()->Backup)
         MakeBackup(fileName);
     if (!m_window->MovieList)
-        m_window->MovieList = std::make_unique<TMovieList>();
+        m_window->SetMovieList(std::make_unique<TMovieList>());
     m_window->MovieList->SaveToFile(fileName);
 }
 

@@ -376,7 +376,7 @@ void TfrmMain::FormClose()
 {
     SaveWindowSettings();
     m_currentMovie.reset();
-    MovieList.reset();
+    SetMovieList(nullptr);
     m_closed = true;
 }
 
@@ -514,6 +514,12 @@ void TfrmMain::FillGrid()
 {
     asgListe->SetMovieList(MovieList.get());
     gbListe->setTitle(asgListe->FillGrid());
+}
+
+void TfrmMain::SetMovieList(std::unique_ptr<TMovieList> list)
+{
+    asgListe->SetMovieList(nullptr);
+    MovieList = std::move(list);
 }
 
 int TfrmMain::ColumnOf(const QString &title) const

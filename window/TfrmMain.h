@@ -44,8 +44,11 @@ public:
     // --- fields other parts of the program use ---
     QString VersionString;
     TFileManager *FileManager = nullptr;
-    // The open catalogue; nullptr until the first New or Open.
+    // The open catalogue; nullptr until the first New or Open. Replace it
+    // through SetMovieList, which lets go of the grid's view of the old one
+    // before that is freed.
     std::unique_ptr<TMovieList> MovieList;
+    void SetMovieList(std::unique_ptr<TMovieList> list);
     // The film on the film card. Held shared: after a New or Open the card is
     // still stored into the previous catalogue's current film once.
     TMovie *CurrentMovie() const { return m_currentMovie.get(); }
