@@ -109,7 +109,7 @@ private:
     PNode *m_current = nullptr;
     int m_depth = 0;
     const char *m_stackBase = nullptr;
-    bool m_running = false;
+    std::atomic<bool> m_running{false};
     std::vector<PascalRuntimeError> m_handling; // exceptions being handled (for `raise;`)
 
     // debugger
