@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -111,6 +112,8 @@ TfrmColumns::TfrmColumns(QWidget *owner) : TBaseDlg(owner)
     connect(lbAllColumns, &QListWidget::itemDoubleClicked, this, &TfrmColumns::lbAllColumnsDblClick);
     connect(lbSelectedColumns, &QListWidget::itemDoubleClicked, this, &TfrmColumns::lbSelectedColumnsDblClick);
     edtNewTitle->installEventFilter(this);
+    lbAllColumns->viewport()->installEventFilter(this);
+    lbSelectedColumns->viewport()->installEventFilter(this);
 
     SetFixedBorder(QSize(ClientWidth, ClientHeight));
     Created();
@@ -331,6 +334,17 @@ bool TfrmColumns::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             sbOKClick();
             return true;
+        }
+    }
+    // A double click beside the items opens the title panel as well (with
+    // whatever item is selected); one on an item comes as itemDoubleClicked.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (QListWidget *list : {lbAllColumns, lbSelectedColumns}) {
+            if (watched == list->viewport()
+                && !list->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isValid()) {
+                startTitleEdit();
+                break;
+            }
         }
     }
     return TBaseDlg::eventFilter(watched, event);

@@ -250,6 +250,26 @@ TEST_F(ColumnsTest, TitleEditingCancelledOrWithoutSelectionChangesNoTitle)
     EXPECT_TRUE(settings->Columns[1].Title.isEmpty());
 }
 
+TEST_F(ColumnsTest, DoubleClickOnAnItemOrBesideOpensThePanel)
+{
+    dlg->show();
+    QListWidget *list = dlg->lbSelectedColumns;
+    const QPoint onD = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onD);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onD);
+    EXPECT_FALSE(dlg->pnlEdit->isHidden());
+    EXPECT_EQ(3, dlg->EditedEntry());
+    dlg->sbCancelClick();
+
+    dlg->lbAllColumns->clearSelection();
+    list->clearSelection();
+    const QPoint below(5, list->viewport()->height() - 3);
+    ASSERT_FALSE(list->indexAt(below).isValid());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_FALSE(dlg->pnlEdit->isHidden());
+    EXPECT_EQ(-1, dlg->EditedEntry());
+}
+
 // Runs the editor modally and presses a button (or the close box) once it is up.
 class ColumnsRunTest : public ColumnsTest
 {
