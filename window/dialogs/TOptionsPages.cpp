@@ -166,6 +166,8 @@ QWidget *TOptionsPages::buildDisplayPage()
     LvCustomizeToolbar->setSelectionBehavior(QAbstractItemView::SelectRows);
     LvCustomizeToolbar->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LvCustomizeToolbar->setIconSize(QSize(16, 16));
+    // The one column is sized by the dialog (client width - 20).
+    LvCustomizeToolbar->header()->setStretchLastSection(false);
     layout->addWidget(LvCustomizeToolbar, 1);
     return page;
 }

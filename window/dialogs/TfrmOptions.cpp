@@ -90,7 +90,7 @@ void TfrmOptions::bindHandlers()
 {
     connect(LvCat, &QTreeWidget::itemSelectionChanged, this, &TfrmOptions::LvCatChange);
     connect(cbSkins, &QComboBox::currentTextChanged, this, &TfrmOptions::cbSkinsChange);
-    LvCustomizeToolbar->installEventFilter(this);
+    LvCustomizeToolbar->viewport()->installEventFilter(this);
     connect(LvSearch, &QTreeWidget::itemSelectionChanged, this, &TfrmOptions::LvSearchSelectItem);
     connect(btnSearchAdd, &QToolButton::clicked, this, &TfrmOptions::btnSearchAddClick);
     connect(btnSearchDel, &QToolButton::clicked, this, &TfrmOptions::btnSearchDelClick);
@@ -202,15 +202,9 @@ void TfrmOptions::LvCustomizeToolbarResize()
 
 bool TfrmOptions::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == LvCustomizeToolbar && event->type() == QEvent::Resize)
+    if (watched == LvCustomizeToolbar->viewport() && event->type() == QEvent::Resize)
         LvCustomizeToolbarResize();
     return TBaseDlg::eventFilter(watched, event);
-}
-
-void TfrmOptions::resizeEvent(QResizeEvent *event)
-{
-    TBaseDlg::resizeEvent(event);
-    LvCustomizeToolbarResize();
 }
 
 // ---------------------------------------------------------------- hooks

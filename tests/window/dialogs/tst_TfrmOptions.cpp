@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -552,6 +553,12 @@ TEST_F(OptionsToolbarTest, ListsTheItemsWithTheirVisibility)
     EXPECT_EQ((QStringList{"eine neue Datenbank anlegen", "  ---  ", "Drucken"}), rows(d.LvCustomizeToolbar, 0));
     EXPECT_EQ(Qt::Checked, d.LvCustomizeToolbar->topLevelItem(0)->checkState(0));
     EXPECT_EQ(Qt::Unchecked, d.LvCustomizeToolbar->topLevelItem(2)->checkState(0));
+
+    // The one column follows the list's width.
+    d.ShowPage(0);
+    d.resize(d.width() + 80, d.height());
+    QApplication::processEvents();
+    EXPECT_EQ(d.LvCustomizeToolbar->viewport()->width() - 20, d.LvCustomizeToolbar->columnWidth(0));
 }
 
 TEST_F(OptionsToolbarTest, CheckMarksAreAppliedOnOkOnly)
