@@ -7,6 +7,7 @@
 #include "core/TSettings.h"
 #include "window/TInstanceGuard.h"
 #include "window/TMainActions.h"
+#include "window/TMainCardCommands.h"
 #include "window/TMainDocuments.h"
 #include "window/TPlatformDialogs.h"
 #include "window/TRecentFiles.h"
@@ -14,6 +15,9 @@
 #include "window/TToolbarLayout.h"
 #include "window/TUpdateChecker.h"
 #include "window/card/TDropDownLists.h"
+#include "window/dialogs/ProgramDialogs.h"
+#include "window/dialogs/TOptionsHost.h"
+#include "window/dialogs/TfrmColumns.h"
 #include "window/card/TMovieFrame.h"
 #include "window/grid/TListGrid.h"
 
@@ -108,6 +112,7 @@ void TfrmMain::buildComponents()
                                  Actions->Action(QStringLiteral("ActionCoverLink")),
                                  Actions->Action(QStringLiteral("ActionCoverSaveAs")),
                                  Actions->Action(QStringLiteral("ActionCoverDelete")));
+    CardCommands = new TMainCardCommands(this);
     DropDownLists = new TDropDownLists(MovieFrame, &settings(), this);
     DropDownLists->Catalog = [this] { return MovieList.get(); };
 
@@ -181,6 +186,9 @@ void TfrmMain::connectHandlers()
     a->SetHandler(QStringLiteral("ActionCatalogOpen"), [this] { ActionCatalogOpenExecute(); });
     a->SetHandler(QStringLiteral("ActionCatalogSave"), [this] { ActionCatalogSaveExecute(); });
     a->SetHandler(QStringLiteral("ActionCatalogSaveAs"), [this] { ActionCatalogSaveAsExecute(); });
+    a->SetHandler(QStringLiteral("ActionCatalogProperties"), [this] { ActionCatalogPropertiesExecute(); });
+    a->SetHandler(QStringLiteral("ActionProgramConfig"), [this] { ActionProgramConfigExecute(); });
+    a->SetHandler(QStringLiteral("ActionProgramInfo"), [this] { ActionProgramInfoExecute(); });
     a->SetHandler(QStringLiteral("ActionProgramExit"), [this] { ActionProgramExitExecute(); });
     a->SetHandler(QStringLiteral("ActionProgramHelp"), [this] { ActionProgramHelpExecute(); });
     a->SetHandler(QStringLiteral("ActionProgramUpdate"), [this] { ActionProgramUpdateExecute(); });
@@ -219,6 +227,7 @@ void TfrmMain::FormCreate()
     FileManager->setObjectName(QStringLiteral("FileManager"));
     Documents->SetupFileManager(FileManager);
     DropDownLists->FileManager = FileManager;
+    CardCommands->Connect();
 
     TSettings &s = settings();
     Actions->Action(QStringLiteral("ActionAnsichtShortCut"))->setChecked(s.ShowShortCut);
@@ -502,6 +511,29 @@ void TfrmMain::ActionCatalogSaveExecute() { Documents->ActionCatalogSaveExecute(
 void TfrmMain::ActionCatalogSaveAsExecute() { Documents->ActionCatalogSaveAsExecute(); }
 void TfrmMain::GetCatalogFileName(QString &fileName) const { Documents->GetCatalogFileName(fileName); }
 
+void TfrmMain::ActionCatalogPropertiesExecute()
+{
+    ProgramDialogs::ActionCatalogPropertiesExecute(this, MovieList, FileManager);
+}
+
+void TfrmMain::ActionProgramConfigExecute()
+{
+    TOptionsHost host;
+    host.SetSkinFile = [this](const QString &fileName) {
+        SkinData1->SetSkinFile(fileName);
+        SkinData2->SetSkinFile(fileName);
+    };
+    host.SetSkinActive = [this](bool active) { SkinData1->SetActive(active); };
+    host.ApplySkinColors = [this] { ApplySkinColors(); };
+    host.SetAutoCheck = [this](bool on) { AutoUpgrader->SetAutoCheck(on); };
+    ProgramDialogs::ActionProgramConfigExecute(this, ToolbarMain, host, [this] { ApplyOptions(); });
+}
+
+void TfrmMain::ActionProgramInfoExecute()
+{
+    ProgramDialogs::ActionProgramInfoExecute(this);
+}
+
 // --- list grid and film card ---
 
 void TfrmMain::SetupColumns()
@@ -565,8 +597,10 @@ void TfrmMain::asgListeClickCell(int row, int)
         return;
     TMovie *movie = MovieList->FindByNumber(number);
     m_currentMovie = movie ? MovieList->SharedOf(movie) : TMoviePtr();
-    if (m_currentMovie)
+    if (m_currentMovie) {
         MovieFrame->LoadFromMovie(*m_currentMovie);
+        CardCommands->ShowCover(m_currentMovie.get());
+    }
 }
 
 void TfrmMain::asgListeDblClickCell(int row, int col)
@@ -583,7 +617,11 @@ void TfrmMain::asgListeRightClickCell(int row, int col)
     if (row == -1) {
         deselect();
     } else if (row == 0) {
-        // The column editor opens here once the program has one.
+        TfrmColumns editor(this);
+        if (editor.Execute()) {
+            SetupColumns();
+            FillGrid();
+        }
         return;
     } else if (row >= 1) {
         asgListe->SelectRow(row);

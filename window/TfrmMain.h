@@ -16,6 +16,7 @@ class TDropDownLists;
 class TInstanceGuard;
 class TListGrid;
 class TMainActions;
+class TMainCardCommands;
 class TMainDocuments;
 class TMovieFrame;
 class TMovieList;
@@ -60,6 +61,7 @@ public:
     // --- components ---
     TMainActions *Actions = nullptr;
     TMainDocuments *Documents = nullptr;
+    TMainCardCommands *CardCommands = nullptr;
     TRecentFiles *TBMRUList1 = nullptr;
     TSkinData *SkinData1 = nullptr;
     TSkinData *SkinData2 = nullptr;
@@ -105,6 +107,11 @@ public:
     void ActionCatalogSaveExecute();
     void ActionCatalogSaveAsExecute();
     void GetCatalogFileName(QString &fileName) const;
+
+    // --- program dialogs ---
+    void ActionCatalogPropertiesExecute();
+    void ActionProgramConfigExecute();
+    void ActionProgramInfoExecute();
 
     // --- the list grid and the film card ---
     void SetupColumns();

@@ -270,3 +270,20 @@ TEST_F(MainWindowTest, StoreIfModifiedOnlyStoresAModifiedCatalogue)
     EXPECT_EQ(m->CurrentMovie()->Titel(), "Anders");
     EXPECT_EQ(m->StoreCurrentMovie(nullptr), -1);
 }
+
+TEST_F(MainWindowTest, AddedFilmIsShownOnTheCardAndInTheGridAfterwards)
+{
+    TfrmMain *m = start();
+    ASSERT_TRUE(m->Actions->Action("ActionMovieAdd")->isEnabled());
+    m->Actions->Action("ActionMovieAdd")->trigger();
+    ASSERT_EQ(m->MovieList->Count(), 1);
+    ASSERT_TRUE(m->CurrentMovie());
+    EXPECT_EQ(m->CurrentMovie()->Nummer, 1);
+    EXPECT_EQ(m->pgcKartei->currentIndex(), 1);
+    EXPECT_TRUE(m->FileManager->Modified());
+    m->MovieFrame->edtTitel->setText("Metropolis");
+    m->pgcKartei->setCurrentIndex(0);
+    EXPECT_EQ(m->asgListe->FilmRowCount(), 1);
+    EXPECT_EQ(m->asgListe->Cells(m->ColumnOf("Titel"), 1), "Metropolis");
+    EXPECT_TRUE(m->gbListe->title().startsWith("Gesamt: 1 Film "));
+}
