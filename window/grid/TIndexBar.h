@@ -1,0 +1,71 @@
+#pragma once
+#include <QPointer>
+#include <QToolBar>
+
+class QAction;
+class TListGrid;
+
+// The index bar: 29 buttons that narrow the list grid to the films whose
+// title begins with a letter, a digit or anything else. Each button replaces
+// the grid's filter with its own condition on the "Titel" column; "Alle"
+// clears it. "Alle", "A", "B" and "C" also ask for the list page first.
+class TIndexBar : public QToolBar
+{
+    Q_OBJECT
+public:
+    explicit TIndexBar(QWidget *parent = nullptr);
+
+    // The grid the buttons filter; nullptr leaves the buttons without effect
+    // on any grid.
+    void SetGrid(TListGrid *grid);
+    TListGrid *Grid() const { return m_grid; }
+
+    // The button at index 0..28 from left to right, or by its name
+    // ("FilterAlle", "FilterZahl", "FilterA" .. "FilterZ", "FilterSonst").
+    QAction *Button(int index) const;
+    QAction *Button(const QString &name) const;
+
+    // What a click on a button does.
+    void FilterAlleClick();
+    void FilterZahlClick();
+    void FilterLetterClick(QChar letter);
+    void FilterAClick() { FilterLetterClick(u'A'); }
+    void FilterBClick() { FilterLetterClick(u'B'); }
+    void FilterCClick() { FilterLetterClick(u'C'); }
+    void FilterDClick() { FilterLetterClick(u'D'); }
+    void FilterEClick() { FilterLetterClick(u'E'); }
+    void FilterFClick() { FilterLetterClick(u'F'); }
+    void FilterGClick() { FilterLetterClick(u'G'); }
+    void FilterHClick() { FilterLetterClick(u'H'); }
+    void FilterIClick() { FilterLetterClick(u'I'); }
+    void FilterJClick() { FilterLetterClick(u'J'); }
+    void FilterKClick() { FilterLetterClick(u'K'); }
+    void FilterLClick() { FilterLetterClick(u'L'); }
+    void FilterMClick() { FilterLetterClick(u'M'); }
+    void FilterNClick() { FilterLetterClick(u'N'); }
+    void FilterOClick() { FilterLetterClick(u'O'); }
+    void FilterPClick() { FilterLetterClick(u'P'); }
+    void FilterQClick() { FilterLetterClick(u'Q'); }
+    void FilterRClick() { FilterLetterClick(u'R'); }
+    void FilterSClick() { FilterLetterClick(u'S'); }
+    void FilterTClick() { FilterLetterClick(u'T'); }
+    void FilterUClick() { FilterLetterClick(u'U'); }
+    void FilterVClick() { FilterLetterClick(u'V'); }
+    void FilterWClick() { FilterLetterClick(u'W'); }
+    void FilterXClick() { FilterLetterClick(u'X'); }
+    void FilterYClick() { FilterLetterClick(u'Y'); }
+    void FilterZClick() { FilterLetterClick(u'Z'); }
+    void FilterSonstClick();
+
+signals:
+    // The list page should come to the front. Sent before the filter
+    // changes, so that whatever showing the page does (storing the card,
+    // refilling the grid) happens under the old filter.
+    void ListPageWanted();
+
+private:
+    void buttonClick(int index);
+
+    QList<QAction *> m_buttons;
+    QPointer<TListGrid> m_grid;
+};
