@@ -582,6 +582,25 @@ TEST_F(OptionsToolbarTest, CheckMarksAreAppliedOnOkOnly)
     EXPECT_TRUE(print->isVisible());
 }
 
+TEST_F(OptionsTest, HintsGoToTooltipAndHintLine)
+{
+    TfrmOptions &d = open();
+    const struct { QWidget *w; const char *tip; const char *line; } cases[] = {
+        {d.btnSearchAdd, "FilmDB hinzufügen", "FilmDB hinzufügen"},
+        {d.btnSearchDel, "FilmDB löschen", "FilmDB löschen"},
+        {d.btnSearchUp, "nach oben", "nach oben"},
+        {d.btnSearchDown, "nach unten", "nach unten"},
+        {d.ELineBreaks, "", "Freilassen falls Zeilenumbrüche nicht ersetzt werden sollen"},
+        {d.EExpFileExt, "", "Freilassen um die Endung der exportierten Datei zu verwenden"},
+        {d.edtAutoLoad->Button(), "Browse...", "Select file"},
+        {d.edtFolderSpecified->Button(), "Browse...", "Select folder"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(QString::fromUtf8(c.tip), c.w->toolTip()) << c.line;
+        EXPECT_EQ(QString::fromUtf8(c.line), c.w->statusTip()) << c.line;
+    }
+}
+
 TEST_F(OptionsTest, SettingsNoPageNamesAreLeftAlone)
 {
     settings->ImportInfoSizeUnit = 2;
