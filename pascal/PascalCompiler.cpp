@@ -3,6 +3,8 @@
 #include "pascal/PascalError.h"
 #include "pascal/PascalLexer.h"
 
+#include <functional>
+
 PascalCompiler::PascalCompiler(PProgram &program, const PascalLibrary &lib, ConstEval constEval, qint64 maxArrayItems)
     : m_prog(program), m_lib(lib), m_constEval(std::move(constEval)), m_maxArrayItems(maxArrayItems)
 {
@@ -120,12 +122,21 @@ PValue PascalCompiler::typeDefault(const PTypeSpec &t)
         return PValue::array(std::make_shared<PArray>());
     case PTypeSpec::StaticArray: {
         PValue elem = typeDefault(*t.elem);
+        // elements of all dimensions together stay within the bound
+        std::function<qint64(const PValue &)> leaves = [&leaves](const PValue &v) -> qint64 {
+            PArray *a = v.arrayPtr();
+            if (!a || !a->isStatic || a->items.empty())
+                return 1;
+            return qint64(a->items.size()) * leaves(a->items.front());
+        };
+        qint64 total = leaves(elem);
         for (auto it = t.ranges.rbegin(); it != t.ranges.rend(); ++it) {
             PRoutine *scope = m_prog.main; // bounds are constants of the script
             const qint64 lo = constValue(it->first, scope).toInt();
             const qint64 hi = constValue(it->second, scope).toInt();
-            if (hi < lo || hi - lo + 1 > m_maxArrayItems)
+            if (hi < lo || hi - lo + 1 > m_maxArrayItems || (hi - lo + 1) > m_maxArrayItems / total)
                 fail(QStringLiteral("Ungültige oder zu große Array-Grenzen"), it->first);
+            total *= hi - lo + 1;
             auto a = std::make_shared<PArray>();
             a->low = lo;
             a->isStatic = true;

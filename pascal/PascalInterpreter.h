@@ -30,8 +30,8 @@ struct PascalLimits
 {
     int maxCallDepth = 1000;
     qint64 maxStackBytes = 3 * 1024 * 1024;
-    qint64 maxStringLength = 64 * 1024 * 1024; // characters of one string
-    qint64 maxArrayItems = 8 * 1024 * 1024;     // elements of one array or string list
+    qint64 maxStringLength = 32 * 1024 * 1024; // characters of one string
+    qint64 maxArrayItems = 1024 * 1024;         // elements of one array or string list
 };
 
 // Runs a compiled script tree. Also carries the debugger's state machine:

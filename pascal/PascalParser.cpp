@@ -128,7 +128,7 @@ void PascalParser::parseDeclarations(PRoutine *r)
 
 void PascalParser::parseConsts(PRoutine *r)
 {
-    while (is(PTok::Ident)) {
+    while (is(PTok::Ident) && (peekTok(1).kind == PTok::Eq || peekTok(1).kind == PTok::Colon)) {
         PConstDecl c;
         c.row = cur().row;
         c.col = cur().col;
@@ -144,7 +144,12 @@ void PascalParser::parseConsts(PRoutine *r)
 
 void PascalParser::parseVars(PRoutine *r)
 {
-    while (is(PTok::Ident)) {
+    // `x := 1` after a var section starts the bare statements of a script
+    auto declarationAhead = [this] {
+        const PTok next = peekTok(1).kind;
+        return is(PTok::Ident) && (next == PTok::Comma || next == PTok::Colon || next == PTok::Semi || next == PTok::Eq);
+    };
+    while (declarationAhead()) {
         std::vector<PVarDecl> group;
         do {
             PVarDecl v;

@@ -1,5 +1,9 @@
 #include "PascalTestHelpers.h"
 
+#include "TestSupport.h"
+
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <QMap>
@@ -179,4 +183,28 @@ TEST(PascalExampleScript, RunsUnchanged)
     EXPECT_TRUE(showResults);
 }
 
+} // namespace
+
+namespace {
+// The fuzz seeds other than the deliberately broken one are valid scripts.
+TEST(PascalFuzzSeeds, Compile)
+{
+    const QDir dir(TestSupport::sourceDir() + QStringLiteral("/tests/pascal/fuzz_corpus"));
+    const QStringList files = dir.entryList({QStringLiteral("*.pas")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &f : files) {
+        if (f.startsWith(QLatin1String("broken")))
+            continue;
+        TPascalScripter s;
+        s.defineRoutine(QStringLiteral("GetPage"), {TPascalScripter::ArgKind::String}, true, [](PascalInterpreter &, PValue **, int) { return PValue(); });
+        for (const char *n : {"URLEncode", "GetField"})
+            s.defineRoutine(QString::fromLatin1(n), {TPascalScripter::ArgKind::Any}, true, [](PascalInterpreter &, PValue **, int) { return PValue(); });
+        s.defineRoutine(QStringLiteral("SetField"), {TPascalScripter::ArgKind::Any, TPascalScripter::ArgKind::Any}, false, [](PascalInterpreter &, PValue **, int) { return PValue(); });
+        s.defineRoutine(QStringLiteral("HTMLRemoveTags"), {TPascalScripter::ArgKind::Any}, false, [](PascalInterpreter &, PValue **, int) { return PValue(); }, {0});
+        s.defineRoutine(QStringLiteral("ShowResults"), {}, false, [](PascalInterpreter &, PValue **, int) { return PValue(); });
+        s.defineConstant(QStringLiteral("fieldTitel"), PValue(qint64(2)));
+        s.setSourceCode(QString::fromUtf8(TestSupport::readFile(dir.filePath(f))));
+        EXPECT_TRUE(s.compile()) << f.toStdString() << ": " << s.lastError().toStdString();
+    }
+}
 } // namespace

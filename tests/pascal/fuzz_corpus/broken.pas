@@ -1,0 +1,4 @@
+begin
+  if then else ;
+  'unterminated
+end
