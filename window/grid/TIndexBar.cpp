@@ -32,6 +32,11 @@ void TIndexBar::SetGrid(TListGrid *grid)
     m_grid = grid;
 }
 
+TListGrid *TIndexBar::Grid() const
+{
+    return m_grid;
+}
+
 QAction *TIndexBar::Button(int index) const
 {
     return index >= 0 && index < m_buttons.size() ? m_buttons[index] : nullptr;

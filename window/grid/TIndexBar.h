@@ -18,7 +18,7 @@ public:
     // The grid the buttons filter; nullptr leaves the buttons without effect
     // on any grid.
     void SetGrid(TListGrid *grid);
-    TListGrid *Grid() const { return m_grid; }
+    TListGrid *Grid() const;
 
     // The button at index 0..28 from left to right, or by its name
     // ("FilterAlle", "FilterZahl", "FilterA" .. "FilterZ", "FilterSonst").

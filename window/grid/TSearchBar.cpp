@@ -17,7 +17,7 @@ constexpr int ClientWidth = 298;
 constexpr int ClientHeight = 25;
 constexpr int Margin = 2;
 constexpr int Gap = 4;
-constexpr int MinEditWidth = 90;
+constexpr int MinEditWidth = 120;
 
 // The tool window's client area: the controls are placed by hand, as the
 // tool window lays them out itself on every resize.
@@ -52,7 +52,7 @@ TSearchBar::TSearchBar(QWidget *parent)
     auto *client = new TSearchClient(this);
     m_client = client;
     m_client->setObjectName(QStringLiteral("ToolWinSucheClient"));
-    m_client->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_client->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     Label1 = new QLabel(QStringLiteral("Suche: "), m_client);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -62,6 +62,7 @@ TSearchBar::TSearchBar(QWidget *parent)
     cbFilterColumn->setEditable(true);
     cbFilterColumn->setInsertPolicy(QComboBox::NoInsert);
     cbFilterColumn->addItems(SearchColumnItems());
+    cbFilterColumn->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbFilterColumn->setCurrentIndex(-1);
     cbFilterColumn->setEditText(QStringLiteral("Titel"));
 
@@ -100,6 +101,11 @@ TSearchBar::TSearchBar(QWidget *parent)
 void TSearchBar::SetGrid(TListGrid *grid)
 {
     m_grid = grid;
+}
+
+TListGrid *TSearchBar::Grid() const
+{
+    return m_grid;
 }
 
 QString TSearchBar::SelectedColumnItem() const

@@ -19,7 +19,7 @@ public:
     explicit TSearchBar(QWidget *parent = nullptr);
 
     void SetGrid(TListGrid *grid);
-    TListGrid *Grid() const { return m_grid; }
+    TListGrid *Grid() const;
 
     // Builds the condition from column, comparison and text and puts it in
     // force on the column named by the column box's text.
