@@ -1,6 +1,7 @@
 #include "window/TMainActions.h"
 
 #include "window/TPlatformDialogs.h"
+#include "window/grid/IndexFilter.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -258,16 +259,11 @@ void TMainActions::buildIndexBar(QMainWindow *window)
     ToolbarIndex->setObjectName(QStringLiteral("ToolbarIndex"));
     ToolbarIndex->setFloatable(false);
     ToolbarIndex->setAllowedAreas(Qt::TopToolBarArea | Qt::LeftToolBarArea);
-    auto addButton = [this](const QString &caption, const QString &name) {
-        QAction *a = ToolbarIndex->addAction(caption);
-        a->setObjectName(name);
+    for (const TIndexButton &b : ::IndexButtons()) {
+        QAction *a = ToolbarIndex->addAction(b.Caption);
+        a->setObjectName(b.Name);
         IndexButtons.append(a);
-    };
-    addButton(QStringLiteral("Alle"), QStringLiteral("FilterAlle"));
-    addButton(QStringLiteral("0..9"), QStringLiteral("FilterZahl"));
-    for (char c = 'A'; c <= 'Z'; ++c)
-        addButton(QString(QLatin1Char(c)), QStringLiteral("Filter") + QLatin1Char(c));
-    addButton(QStringLiteral("sonstige"), QStringLiteral("FilterSonst"));
+    }
     window->addToolBar(Qt::TopToolBarArea, ToolbarIndex);
 }
 

@@ -9,6 +9,7 @@
 #include "window/TMainActions.h"
 #include "window/TMainCardCommands.h"
 #include "window/TMainDocuments.h"
+#include "window/TMainFilter.h"
 #include "window/TPlatformDialogs.h"
 #include "window/TRecentFiles.h"
 #include "window/TSkinData.h"
@@ -151,6 +152,7 @@ void TfrmMain::buildComponents()
     });
 
     Documents = new TMainDocuments(this);
+    Filter = new TMainFilter(this);
     connect(TBMRUList1, &TRecentFiles::Clicked, Documents, [this](TRecentFiles *sender, const QString &name) {
         RunCommand([&] { Documents->TBMRUList1Click(sender, name); });
     });

@@ -18,6 +18,7 @@ class TListGrid;
 class TMainActions;
 class TMainCardCommands;
 class TMainDocuments;
+class TMainFilter;
 class TMovieFrame;
 class TMovieList;
 class TRecentFiles;
@@ -62,6 +63,7 @@ public:
     TMainActions *Actions = nullptr;
     TMainDocuments *Documents = nullptr;
     TMainCardCommands *CardCommands = nullptr;
+    TMainFilter *Filter = nullptr;
     TRecentFiles *TBMRUList1 = nullptr;
     TSkinData *SkinData1 = nullptr;
     TSkinData *SkinData2 = nullptr;

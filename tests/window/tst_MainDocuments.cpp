@@ -9,6 +9,7 @@
 #include "window/grid/TListGrid.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -286,4 +287,32 @@ TEST_F(MainWindowTest, AddedFilmIsShownOnTheCardAndInTheGridAfterwards)
     EXPECT_EQ(m->asgListe->FilmRowCount(), 1);
     EXPECT_EQ(m->asgListe->Cells(m->ColumnOf("Titel"), 1), "Metropolis");
     EXPECT_TRUE(m->gbListe->title().startsWith("Gesamt: 1 Film "));
+}
+
+TEST_F(MainWindowTest, IndexBarAndSearchFilterTheGridAndSurviveStoringTheCard)
+{
+    const QString a = writeCatalog("f.qxc", {{1, "Alien", ""}, {2, "Brazil", ""}, {3, "bambi", ""}, {4, "2001", ""}});
+    TfrmMain *m = start();
+    m->FileManager->Open(a);
+    EXPECT_EQ(m->Actions->cbFilterColumn->currentText(), "Titel");
+    EXPECT_EQ(m->Actions->cbFilterOp->currentText(), "=");
+    EXPECT_EQ(m->Actions->edtFilter->text(), "Suchbegriff");
+    ASSERT_EQ(m->Actions->IndexButtons.size(), 29);
+
+    m->pgcKartei->setCurrentIndex(1);
+    m->Actions->IndexButtons.at(3)->trigger();   // "B"
+    EXPECT_EQ(m->pgcKartei->currentIndex(), 0) << "A, B and C show the list";
+    EXPECT_EQ(m->asgListe->FilmRowCount(), 2);
+    // Storing the card refills the grid; the filter stays in force.
+    m->asgListeClickCell(1, 0);
+    m->StoreCurrentMovie(m->CurrentMovie());
+    EXPECT_EQ(m->asgListe->FilmRowCount(), 2);
+    EXPECT_TRUE(m->gbListe->title().startsWith("Gesamt: 4 Filme")) << "the totals count the whole catalogue";
+
+    m->Actions->edtFilter->setText("LIE");
+    EXPECT_EQ(m->asgListe->FilmRowCount(), 1);
+    EXPECT_EQ(m->asgListe->Cells(m->ColumnOf("Titel"), 1), "Alien");
+
+    m->Actions->IndexButtons.at(0)->trigger();   // "Alle"
+    EXPECT_EQ(m->asgListe->FilmRowCount(), 4);
 }
