@@ -12,6 +12,8 @@
 #include <QDateEdit>
 #include <QFile>
 
+#include <exception>
+
 namespace {
 constexpr int KindConfirmation = 3;
 constexpr int CaptionYes = 0;
@@ -62,27 +64,44 @@ QString TMovieCommands::DeleteQuestion(int number, const QString &title)
 
 void TMovieCommands::ActionMovieDeleteExecute()
 {
+    // A row without a readable number, or an error while deleting, ends the
+    // deletion quietly; the first row is selected again in every case.
+    try {
+        deleteFilmOfCurrentRow();
+    } catch (const std::exception &) {
+    }
+    if (m_context.ClickFirstRow)
+        m_context.ClickFirstRow();
+}
+
+void TMovieCommands::deleteFilmOfCurrentRow()
+{
     bool ok = false;
     const int number =
         m_context.CurrentRowNumberText ? m_context.CurrentRowNumberText().toInt(&ok, 10) : 0;
     TMovieList *list = m_context.List();
-    if (ok && list) {
-        const TSettings *s = m_context.Options();
-        const bool confirm = !s || s->ConfirmDelete;
-        // A copy of the references: the walk ends with the one deletion.
-        const QList<TMoviePtr> films = list->Movies();
-        for (const TMoviePtr &film : films) {
-            if (film->Nummer != number)
-                continue;
-            if (!confirm || m_context.AskYesNo(DeleteQuestion(number, film->Titel()))) {
+    if (!ok || !list)
+        return;
+    const TSettings *s = m_context.Options();
+    const bool confirm = !s || s->ConfirmDelete;
+    // A copy of the references: the walk ends with the one deletion.
+    const QList<TMoviePtr> films = list->Movies();
+    for (const TMoviePtr &film : films) {
+        if (film->Nummer != number)
+            continue;
+        if (!confirm || m_context.AskYesNo(DeleteQuestion(number, film->Titel()))) {
+            // Marked modified also when a later step of the deletion fails:
+            // the film may already be gone from the catalogue.
+            try {
                 DeleteMovieEntry(film.get());
+            } catch (...) {
                 m_context.SetModified();
-                break;
+                throw;
             }
+            m_context.SetModified();
+            return;
         }
     }
-    if (m_context.ClickFirstRow)
-        m_context.ClickFirstRow();
 }
 
 void TMovieCommands::DeleteMovieEntry(TMovie *movie)

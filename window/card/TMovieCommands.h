@@ -33,6 +33,8 @@ public:
     static QString DeleteQuestion(int number, const QString &title);
 
 private:
+    void deleteFilmOfCurrentRow();
+
     const TCardContext &m_context;
     const TMovieNumbering &m_numbering;
     TCoverCommands &m_covers;

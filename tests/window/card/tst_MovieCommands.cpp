@@ -1,6 +1,7 @@
 #include "CardFixture.h"
 
 #include "TestSupport.h"
+#include "core/Exception.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -162,6 +163,20 @@ TEST(MovieCommands, RowWithoutANumberOnlyReselectsTheFirstRow)
         EXPECT_FALSE(f.fileManager.Modified()) << text;
         EXPECT_EQ(f.firstRowClicks, 1) << text;
     }
+}
+
+TEST(MovieCommands, AnErrorWhileDeletingStillReselectsTheFirstRow)
+{
+    CardFixture f;
+    f.settings.ConfirmDelete = false;
+    f.addFilm(1, QStringLiteral("Eins"));
+    f.addFilm(2, QStringLiteral("Zwei"));
+    f.context.FillGrid = [] { throw Exception(QStringLiteral("Raster kaputt")); };
+    f.rowNumberText = QStringLiteral("1");
+    EXPECT_NO_THROW(f.movies.ActionMovieDeleteExecute());
+    EXPECT_EQ(titlesOf(f.list), QStringList{QStringLiteral("Zwei")});
+    EXPECT_TRUE(f.fileManager.Modified());
+    EXPECT_EQ(f.firstRowClicks, 1);
 }
 
 TEST(MovieCommands, DeletingTheCurrentFilmDropsItBeforeItGoes)
