@@ -206,6 +206,24 @@ TEST(CoverCommands, LinkKeepsTheFullPathAndDropsTheStoredPicture)
     EXPECT_TRUE(f.platformMessages.isEmpty());
 }
 
+TEST(CoverCommands, LinkTakesAnyFileThePictureLoaderReads)
+{
+    CoverFixture f;
+    // A linked file is not restricted to the picture table: the loader
+    // shows what it can read and the card stays empty for the rest.
+    f.choose(f.file(QStringLiteral("bild.bmp"), encodedPicture(600, 300, "BMP")));
+    f.covers.ActionCoverLinkExecute();
+    EXPECT_EQ(f.coverGeometry(), QRect(5, 30, 331, 165));
+
+    const QString text = f.file(QStringLiteral("notiz.txt"), QByteArray("kein Bild"));
+    f.choose(text);
+    f.covers.ActionCoverLinkExecute();
+    EXPECT_EQ(f.current->PictureFile, native(text));
+    EXPECT_EQ(f.current->CoverVorhanden(), Ja);
+    EXPECT_EQ(f.coverGeometry().size(), QSize(0, 0));
+    EXPECT_TRUE(f.box.asked.isEmpty());
+}
+
 TEST(CoverCommands, DeleteLinkedCoverAsksAndFollowsTheAnswer)
 {
     struct Case {
