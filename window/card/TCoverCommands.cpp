@@ -13,7 +13,6 @@
 #include "window/card/TMovieFrame.h"
 #include "window/card/TfrmCover.h"
 
-#include <QAction>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
