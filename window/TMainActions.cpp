@@ -1,14 +1,12 @@
 #include "window/TMainActions.h"
 
 #include "window/TPlatformDialogs.h"
-#include "window/grid/IndexFilter.h"
+#include "window/grid/TIndexBar.h"
+#include "window/grid/TSearchBar.h"
 
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -234,36 +232,24 @@ void TMainActions::buildToolbarMain(QMainWindow *window)
 
 void TMainActions::buildSearchBar(QMainWindow *window)
 {
-    ToolWinSuche = new QToolBar(QStringLiteral("ToolWinSuche"), window);
-    ToolWinSuche->setObjectName(QStringLiteral("ToolWinSuche"));
-    ToolWinSuche->setFloatable(false);
+    auto *bar = new TSearchBar(window);
+    ToolWinSuche = bar;
     ToolWinSuche->setAllowedAreas(Qt::TopToolBarArea | Qt::LeftToolBarArea);
-    Label1 = new QLabel(QStringLiteral("Suche: "), ToolWinSuche);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    cbFilterColumn = new QComboBox(ToolWinSuche);
-    cbFilterColumn->setObjectName(QStringLiteral("cbFilterColumn"));
-    cbFilterOp = new QComboBox(ToolWinSuche);
-    cbFilterOp->setObjectName(QStringLiteral("cbFilterOp"));
-    edtFilter = new QLineEdit(ToolWinSuche);
-    edtFilter->setObjectName(QStringLiteral("edtFilter"));
-    edtFilter->setMinimumWidth(90);
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1, cbFilterColumn, cbFilterOp, edtFilter})
-        ToolWinSuche->addWidget(w);
+    Label1 = bar->Label1;
+    cbFilterColumn = bar->cbFilterColumn;
+    cbFilterOp = bar->cbFilterOp;
+    edtFilter = bar->edtFilter;
     window->addToolBar(Qt::TopToolBarArea, ToolWinSuche);
 }
 
 void TMainActions::buildIndexBar(QMainWindow *window)
 {
     window->addToolBarBreak(Qt::TopToolBarArea);
-    ToolbarIndex = new QToolBar(QStringLiteral("ToolbarIndex"), window);
-    ToolbarIndex->setObjectName(QStringLiteral("ToolbarIndex"));
-    ToolbarIndex->setFloatable(false);
+    auto *bar = new TIndexBar(window);
+    ToolbarIndex = bar;
     ToolbarIndex->setAllowedAreas(Qt::TopToolBarArea | Qt::LeftToolBarArea);
-    for (const TIndexButton &b : ::IndexButtons()) {
-        QAction *a = ToolbarIndex->addAction(b.Caption);
-        a->setObjectName(b.Name);
-        IndexButtons.append(a);
-    }
+    for (int i = 0; bar->Button(i); ++i)
+        IndexButtons.append(bar->Button(i));
     window->addToolBar(Qt::TopToolBarArea, ToolbarIndex);
 }
 
@@ -300,7 +286,7 @@ void TMainActions::buildPopups(QMainWindow *window)
     popLeisten->addAction(act("ActionAnsichtShortCut"));
     popLeisten->addAction(act("ActionAnsichtSuche"));
     popLeisten->addAction(act("ActionAnsichtIndex"));
-    for (QToolBar *bar : {ToolbarMain, ToolbarIndex, ToolWinSuche}) {
+    for (QToolBar *bar : std::initializer_list<QToolBar *>{ToolbarMain, ToolbarIndex, ToolWinSuche}) {
         bar->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(bar, &QWidget::customContextMenuRequested, this,
                 [this, bar](const QPoint &pos) { popLeisten->popup(bar->mapToGlobal(pos)); });

@@ -14,6 +14,8 @@ class QMainWindow;
 class QMenu;
 class QMenuBar;
 class QToolBar;
+class TIndexBar;
+class TSearchBar;
 
 // Builds the main window's commands: the action list, the menu bar with its
 // five menus, the tool bar ToolbarMain, the index bar ToolbarIndex, the search
@@ -50,11 +52,12 @@ public:
     QAction *RecentFilesMarker = nullptr;
 
     QToolBar *ToolbarMain = nullptr;
-    QToolBar *ToolbarIndex = nullptr;
-    QToolBar *ToolWinSuche = nullptr;
+    TIndexBar *ToolbarIndex = nullptr;
+    TSearchBar *ToolWinSuche = nullptr;
     // The items of ToolbarMain in order, separators included.
     QList<QAction *> ToolbarMainItems;
     // The 29 index-bar buttons ("Alle", "0..9", "A".."Z", "sonstige").
+    // The two bars filter the list grid themselves once given the grid.
     QList<QAction *> IndexButtons;
 
     QLabel *Label1 = nullptr;

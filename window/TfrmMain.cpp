@@ -9,7 +9,6 @@
 #include "window/TMainActions.h"
 #include "window/TMainCardCommands.h"
 #include "window/TMainDocuments.h"
-#include "window/TMainFilter.h"
 #include "window/TPlatformDialogs.h"
 #include "window/TRecentFiles.h"
 #include "window/TSkinData.h"
@@ -20,7 +19,9 @@
 #include "window/dialogs/TOptionsHost.h"
 #include "window/dialogs/TfrmColumns.h"
 #include "window/card/TMovieFrame.h"
+#include "window/grid/TIndexBar.h"
 #include "window/grid/TListGrid.h"
+#include "window/grid/TSearchBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,7 +153,9 @@ void TfrmMain::buildComponents()
     });
 
     Documents = new TMainDocuments(this);
-    Filter = new TMainFilter(this);
+    Actions->ToolbarIndex->SetGrid(asgListe);
+    Actions->ToolWinSuche->SetGrid(asgListe);
+    connect(Actions->ToolbarIndex, &TIndexBar::ListPageWanted, this, [this] { pgcKartei->setCurrentIndex(0); });
     connect(TBMRUList1, &TRecentFiles::Clicked, Documents, [this](TRecentFiles *sender, const QString &name) {
         RunCommand([&] { Documents->TBMRUList1Click(sender, name); });
     });

@@ -18,7 +18,6 @@ class TListGrid;
 class TMainActions;
 class TMainCardCommands;
 class TMainDocuments;
-class TMainFilter;
 class TMovieFrame;
 class TMovieList;
 class TRecentFiles;
@@ -63,7 +62,6 @@ public:
     TMainActions *Actions = nullptr;
     TMainDocuments *Documents = nullptr;
     TMainCardCommands *CardCommands = nullptr;
-    TMainFilter *Filter = nullptr;
     TRecentFiles *TBMRUList1 = nullptr;
     TSkinData *SkinData1 = nullptr;
     TSkinData *SkinData2 = nullptr;
