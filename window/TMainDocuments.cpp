@@ -9,6 +9,7 @@
 #include "window/TQtFileDialog.h"
 #include "window/TRecentFiles.h"
 #include "window/TfrmMain.h"
+#include "window/card/TCardContext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,16 +26,6 @@ constexpr int CatalogFolder = 0;
 constexpr int KindError = 1;
 // Button code of "&OK" in the message box's caption table.
 constexpr int CaptionOK = 2;
-
-QString folderOf(const QString &fileName)
-{
-    if (fileName.isEmpty())
-        return QString();
-    QString dir = QFileInfo(fileName).absolutePath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return QDir::toNativeSeparators(dir);
-}
 }
 
 TMainDocuments::TMainDocuments(TfrmMain *window)
@@ -75,7 +66,7 @@ void TMainDocuments::ActionCatalogOpenExecute()
     // catalogue: nothing is added, and a remembering folder forgets its path.
     const QString name = fm->FileName();
     if (s)
-        s->Folders[CatalogFolder].RememberPath(folderOf(name));
+        s->Folders[CatalogFolder].RememberPath(TCardContext::FolderOf(name));
     AddRecentFile(name);
 }
 
