@@ -1,7 +1,9 @@
 #include "window/TToolbarLayout.h"
 
+#include "core/SettingsXml.h"
 #include "core/TSettings.h"
 
+#include <QAction>
 #include <QMainWindow>
 #include <QMap>
 #include <QToolBar>
@@ -134,4 +136,41 @@ void TToolbarLayout::LoadPositions(const QDomElement &element)
     }
     // Line numbers are kept as read; positions within a line become their order.
     m_applied = places;
+}
+
+void TToolbarLayout::SaveButtons(QDomElement element, const QString &toolbarName, const QList<QAction *> &items)
+{
+    if (element.isNull())
+        return;
+    QDomDocument doc = element.ownerDocument();
+    QDomElement bar = element.firstChildElement(toolbarName);
+    if (bar.isNull()) {
+        bar = doc.createElement(toolbarName);
+        element.appendChild(bar);
+    }
+    for (QAction *item : items) {
+        QDomElement b = doc.createElement(QStringLiteral("Button"));
+        b.setAttribute(QStringLiteral("Name"), item->objectName());
+        b.setAttribute(QStringLiteral("Visible"), SettingsXml::boolText(item->isVisible()));
+        bar.appendChild(b);
+    }
+}
+
+void TToolbarLayout::LoadButtonVisibility(const QDomElement &element, const QString &toolbarName,
+                                          const QList<QAction *> &items)
+{
+    if (element.isNull())
+        return;
+    const QDomElement bar = element.firstChildElement(toolbarName);
+    for (QDomElement b = bar.firstChildElement(); !b.isNull(); b = b.nextSiblingElement()) {
+        const QString name = b.attribute(QStringLiteral("Name"));
+        if (name.isEmpty())
+            continue;
+        for (QAction *item : items) {
+            if (item->objectName() == name) {
+                item->setVisible(SettingsXml::readBool(b, QStringLiteral("Visible"), item->isVisible()));
+                break;
+            }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QAction;
 class QMainWindow;
 class QToolBar;
 class QWidget;
@@ -25,6 +26,16 @@ public:
     // A bar without an element keeps its place and visibility; values that
     // are missing or damaged take the bar's current ones.
     void LoadPositions(const QDomElement &element);
+
+    // The items of one tool bar as "Button" children (attributes "Name" and
+    // "Visible", "-1" or "0") of the bar's element, in item order,
+    // separators included.
+    static void SaveButtons(QDomElement element, const QString &toolbarName, const QList<QAction *> &items);
+    // Each "Button" child that names an item sets that item's visibility,
+    // read as a Boolean with the item's visibility as default. Elements that
+    // name no item, and items without an element, change nothing.
+    static void LoadButtonVisibility(const QDomElement &element, const QString &toolbarName,
+                                     const QList<QAction *> &items);
 
 private:
     struct Place {

@@ -280,30 +280,7 @@ void TfrmMain::ApplySettings()
     TSettings &s = settings();
     m_toolbarLayout->LoadPositions(s.MainToolbars);
 
-    // Tool-button visibility; a damaged list only leaves buttons as they are.
-    const QDomElement main = s.MainToolbars.isNull() ? QDomElement()
-                                                     : s.MainToolbars.firstChildElement(QStringLiteral("ToolbarMain"));
-    for (QDomElement b = main.firstChildElement(); !b.isNull(); b = b.nextSiblingElement()) {
-        const QString name = b.attribute(QStringLiteral("Name"));
-        if (name.isEmpty())
-            continue;
-        for (QAction *item : Actions->ToolbarMainItems) {
-            if (item->objectName() != name)
-                continue;
-            const QString v = b.attribute(QStringLiteral("Visible")).trimmed();
-            if (v.isEmpty())
-                break;
-            bool isNumber = false;
-            const int n = v.toInt(&isNumber);
-            if (isNumber)
-                item->setVisible(n != 0);
-            else if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-                item->setVisible(true);
-            else if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-                item->setVisible(false);
-            break;
-        }
-    }
+    TToolbarLayout::LoadButtonVisibility(s.MainToolbars, ToolbarMain->objectName(), Actions->ToolbarMainItems);
 
     switch (s.MainWindow.State) {
     case 0:
@@ -427,18 +404,7 @@ void TfrmMain::SaveWindowSettings()
     if (!s.MainToolbars.isNull()) {
         XmlEmptyElement(s.MainToolbars);
         m_toolbarLayout->SavePositions(s.MainToolbars);
-        QDomElement main = s.MainToolbars.firstChildElement(QStringLiteral("ToolbarMain"));
-        if (main.isNull()) {
-            main = s.MainToolbars.ownerDocument().createElement(QStringLiteral("ToolbarMain"));
-            s.MainToolbars.appendChild(main);
-        }
-        QDomDocument doc = s.MainToolbars.ownerDocument();
-        for (QAction *item : Actions->ToolbarMainItems) {
-            QDomElement b = doc.createElement(QStringLiteral("Button"));
-            b.setAttribute(QStringLiteral("Name"), item->objectName());
-            b.setAttribute(QStringLiteral("Visible"), item->isVisible() ? QStringLiteral("-1") : QStringLiteral("0"));
-            main.appendChild(b);
-        }
+        TToolbarLayout::SaveButtons(s.MainToolbars, ToolbarMain->objectName(), Actions->ToolbarMainItems);
     }
     s.Save();
 }

@@ -230,8 +230,9 @@ TEST_F(MainWindowTest, ButtonElementsNamingNothingAreIgnored)
     TfrmMain *m = start();
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->Actions->ToolbarMainItems.at(0)->isVisible());
-    EXPECT_TRUE(m->Actions->ToolbarMainItems.at(1)->isVisible());
     EXPECT_FALSE(m->Actions->ToolbarMainItems.at(2)->isVisible());
+    // Read as the settings read Booleans: a word other than True is false.
+    EXPECT_FALSE(m->Actions->ToolbarMainItems.at(1)->isVisible());
     EXPECT_TRUE(m->ToolbarIndex->isVisibleTo(m));
 }
 
