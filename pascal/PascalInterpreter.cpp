@@ -253,9 +253,17 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     switch (n->kind) {
     case PK::Compound:
         return execList(n->list);
-    case PK::Assign:
-        assign(n->a, eval(n->b));
+    case PK::Assign: {
+        PValue v = eval(n->b);
+        if (v.type() != PValue::Array && v.type() != PValue::Ref) {
+            if (PValue *p = varPtr(n->a)) {
+                *p = std::move(v);
+                return Flow::Normal;
+            }
+        }
+        assign(n->a, v);
         return Flow::Normal;
+    }
     case PK::ExprStmt:
         eval(n->a);
         return Flow::Normal;
@@ -286,9 +294,11 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     case PK::For: {
         const qint64 from = eval(n->b).toInt();
         const qint64 to = eval(n->c).toInt();
-        PValue *var = varPtr(n->a);
-        for (qint64 i = from; n->op > 0 ? i <= to : i >= to; i += n->op) {
-            *var = PValue(i);
+        if (n->op > 0 ? from > to : from < to)
+            return Flow::Normal;
+        // counts without stepping past `to`, so a bound at the integer limit ends the loop
+        for (qint64 i = from;; i += n->op) {
+            *varPtr(n->a) = PValue(i);
             const Flow f = exec(n->d);
             if (f == Flow::Break)
                 break;
@@ -296,7 +306,8 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
                 return f;
             if (m_checks.load(std::memory_order_relaxed))
                 loopCheck();
-            var = varPtr(n->a);
+            if (i == to)
+                break;
         }
         return Flow::Normal;
     }
@@ -748,6 +759,40 @@ bool PascalInterpreter::inSet(const PValue &v, PNode *n)
     return false;
 }
 
+bool PascalInterpreter::isPlain(const PNode *n)
+{
+    switch (n->kind) {
+    case PK::Literal:
+    case PK::Local:
+    case PK::Global:
+    case PK::Outer:
+    case PK::RefLocal:
+    case PK::RefOuter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const PValue &PascalInterpreter::evalRef(PNode *n, PValue &tmp)
+{
+    switch (n->kind) {
+    case PK::Literal:
+        return n->value;
+    case PK::Local:
+        return m_frame->vars[n->slot];
+    case PK::Global:
+        return m_globals->vars[n->slot];
+    case PK::Outer:
+    case PK::RefLocal:
+    case PK::RefOuter:
+        return *varPtr(n);
+    default:
+        tmp = eval(n);
+        return tmp;
+    }
+}
+
 PValue PascalInterpreter::eval(PNode *n)
 {
     switch (n->kind) {
@@ -804,8 +849,31 @@ PValue PascalInterpreter::eval(PNode *n)
             PObject *o = v.objectPtr();
             return PValue(o != nullptr && !o->freed && o->inheritsFrom(n->b->value.rawString()));
         }
-        const PValue a = eval(n->a);
-        const PValue b = eval(n->b);
+        // Operands that are plain variables or literals are read in place;
+        // the left one is copied when the right one may change it.
+        PValue ta, tb;
+        const bool rightIsPlain = isPlain(n->b);
+        const PValue &a = rightIsPlain ? evalRef(n->a, ta) : (ta = eval(n->a));
+        const PValue &b = evalRef(n->b, tb);
+        if (a.type() == PValue::Int && b.type() == PValue::Int) {
+            // the common integer cases without the general variant rules
+            const qint64 x = a.rawInt(), y = b.rawInt();
+            switch (PTok(n->op)) {
+            case PTok::Plus: return PValue(qint64(quint64(x) + quint64(y)));
+            case PTok::Minus: return PValue(qint64(quint64(x) - quint64(y)));
+            case PTok::Eq: return PValue(x == y);
+            case PTok::Ne: return PValue(x != y);
+            case PTok::Lt: return PValue(x < y);
+            case PTok::Gt: return PValue(x > y);
+            case PTok::Le: return PValue(x <= y);
+            case PTok::Ge: return PValue(x >= y);
+            case PTok::KwMod:
+                if (y > 0)
+                    return PValue(x % y);
+                break;
+            default: break;
+            }
+        }
         return binary(n->op, a, b);
     }
     case PK::InSet:

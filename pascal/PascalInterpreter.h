@@ -79,6 +79,8 @@ public:
 private:
     friend struct PCallGuard;
     PValue eval(PNode *n);
+    const PValue &evalRef(PNode *n, PValue &tmp);
+    static bool isPlain(const PNode *n);
     Flow exec(PNode *n);
     Flow execList(const std::vector<PNode *> &list);
     PValue *varPtr(PNode *n);

@@ -104,12 +104,18 @@ void PascalParser::parseDeclarations(PRoutine *r)
 {
     while (true) {
         if (accept(PTok::KwUses)) {
+            // The libraries are built in; script libraries from files are not
+            // loaded, so an unknown name is reported here rather than later.
+            static const QStringList known = {"classes", "sysutils", "system", "variants", "strutils", "math",
+                                              "dateutils", "dialogs", "forms", "controls", "graphics",
+                                              "stdctrls", "windows", "messages", "extctrls", "comctrls"};
             do {
-                expectIdent();
+                const PToken &t = cur();
+                QString name = expectIdent();
                 while (accept(PTok::Dot))
-                    expectIdent();
-                if (accept(PTok::KwIn))
-                    expect(PTok::Str);
+                    name = expectIdent();
+                if (!known.contains(name.toLower()))
+                    failAt(QStringLiteral("Unbekannte Unit '%1'").arg(name), t);
             } while (accept(PTok::Comma));
             expect(PTok::Semi);
         } else if (accept(PTok::KwConst)) {

@@ -107,11 +107,13 @@ void defineStrings(PascalLibrary &lib)
     lib.defineRoutine(QStringLiteral("AnsiPos"), 2, 2, true, pos).pure = true;
     lib.defineRoutine(QStringLiteral("PosEx"), 2, 3, true, pos).pure = true;
     lib.defineRoutine(QStringLiteral("Delete"), 3, 3, false, [](PascalInterpreter &, Args a, int) {
-        QString s = a[0]->toString();
+        if (!a[0]->isString())
+            *a[0] = PValue(a[0]->toString());
+        // in place: a string held only by this variable is not copied
+        QString &s = a[0]->rawStringRef();
         const qint64 index = num(a, 1), count = num(a, 2);
         if (index >= 1 && index <= s.size() && count > 0)
             s.remove(int(index - 1), int(std::min<qint64>(count, s.size() - index + 1)));
-        *a[0] = PValue(std::move(s));
         return PValue();
     }, 1u);
     lib.defineRoutine(QStringLiteral("Insert"), 3, 3, false, [](PascalInterpreter &in, Args a, int) {

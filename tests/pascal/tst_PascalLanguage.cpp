@@ -39,6 +39,7 @@ const Case kCases[] = {
      "zero|small|small|mid|mid|big|big"},
     {"CaseStrings", "var s; begin s := 'b'; case s of 'a': ShowMessage('A'); 'b', 'c': ShowMessage('BC'); end; end.", "BC"},
     {"ForDownto", "var i, s; begin s := ''; for i := 5 downto 1 do s := s + IntToStr(i); ShowMessage(s); end.", "54321"},
+    {"ForAtIntegerLimit", "var i, n; begin n := 0; for i := 9223372036854775806 to 9223372036854775807 do n := n + 1; ShowMessage(IntToStr(n)); end.", "2"},
     {"ForEmptyRange", "var i, n; begin n := 0; for i := 5 to 1 do n := n + 1; ShowMessage(IntToStr(n)); end.", "0"},
     {"WhileBreakContinue",
      "var i, s; begin i := 0; s := ''; while True do begin Inc(i); if i > 6 then Break; if Odd(i) then Continue; s := s + IntToStr(i); end; ShowMessage(s); end.",
