@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -266,6 +267,12 @@ void TfrmMain::showEvent(QShowEvent *event)
 void TfrmMain::FormShow()
 {
     ApplySettings();
+    // The window opens centred on its screen.
+    if (windowState() == Qt::WindowNoState && screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
     pgcKartei->setCurrentIndex(0);
     TSettings &s = settings();
     if (s.AutoLoadEnabled && !s.AutoLoadFile.isEmpty())
