@@ -128,6 +128,22 @@ TEST_F(MainWindowTest, MenusToolbarAndActions)
     for (const QString &a : m->Actions->ActionsWithoutHandler())
         EXPECT_FALSE(m->Actions->Action(a)->isEnabled()) << a.toStdString();
 
+    // The grid's popup menu.
+    QStringList pop;
+    for (QAction *a : m->Actions->popListe->actions())
+        pop << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(pop, (QStringList{QString::fromUtf8("Film hinzufügen"), QString::fromUtf8("Eintrag löschen"), "-",
+                                "Filminfos", "-", "Drucken", "-", "Verleih"}));
+    QStringList infos;
+    for (QAction *a : m->Actions->popListe->actions().at(3)->menu()->actions())
+        infos << a->text();
+    EXPECT_EQ(infos, (QStringList{"... aus Filmdatei", "... via Script", "... via FilmDB"}));
+    QStringList datei;
+    for (QAction *a : m->Actions->mnuDatei->actions())
+        datei << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(datei, (QStringList{"neu", QString::fromUtf8("öffnen"), "speichern", "speichern unter", "Importieren",
+                                  "Exportieren", "Eigenschaften", "Drucken", "-", "-", "Beenden"}));
+
     // A tool-bar item with its own hint keeps it when its action changes.
     QWidget *b = m->ToolbarMain->widgetForAction(m->Actions->ToolbarMainItems.at(16));
     ASSERT_TRUE(b);
