@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDomDocument>
 #include <QImageReader>
+#include <QXmlStreamWriter>
 
 #include <cmath>
 
@@ -253,28 +254,143 @@ bool Parser::readPage(const QDomElement &e, TfrPage &page)
     return true;
 }
 
-void writeCommon(QDomElement &e, const TfrView &v)
+// XML 1.0 cannot hold most control characters, noncharacters or lone
+// surrogates; one of them would make the saved template unreadable, so the
+// writer leaves them out.
+QString xmlSafe(const QString &text)
 {
-    if (!v.Name.isEmpty())
-        e.setAttribute(QStringLiteral("name"), v.Name);
-    e.setAttribute(QStringLiteral("x"), num(v.Rect.x()));
-    e.setAttribute(QStringLiteral("y"), num(v.Rect.y()));
-    e.setAttribute(QStringLiteral("width"), num(v.Rect.width()));
-    e.setAttribute(QStringLiteral("height"), num(v.Rect.height()));
-    e.setAttribute(QStringLiteral("frameSides"), v.FrameSides);
-    e.setAttribute(QStringLiteral("frameWidth"), num(v.FrameWidth));
-    e.setAttribute(QStringLiteral("frameColor"), colour(v.FrameColor));
-    e.setAttribute(QStringLiteral("fill"), colour(v.FillColor));
+    auto allowed = [](char32_t c) {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+            || (c >= 0x10000 && c <= 0x10FFFF);
+    };
+    bool clean = true;
+    for (QChar ch : text)
+        if (ch.isSurrogate() || !allowed(ch.unicode())) {
+            clean = false;
+            break;
+        }
+    if (clean)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += ch;
+            out += text.at(++i);
+        } else if (!ch.isSurrogate() && allowed(ch.unicode())) {
+            out += ch;
+        }
+    }
+    return out;
 }
 
-void writeMemo(QDomDocument &doc, QDomElement &e, const QStringList &lines)
+struct Writer
 {
-    for (const QString &line : lines) {
-        QDomElement t = doc.createElement(QStringLiteral("Text"));
-        t.setAttribute(QStringLiteral("value"), line);
-        e.appendChild(t);
+    QXmlStreamWriter &x;
+
+    void attr(const char *name, const QString &value) { x.writeAttribute(QLatin1String(name), xmlSafe(value)); }
+    void attr(const char *name, double value) { x.writeAttribute(QLatin1String(name), num(value)); }
+    void attr(const char *name, bool value) { x.writeAttribute(QLatin1String(name), flag(value)); }
+    void attr(const char *name, const QColor &value) { x.writeAttribute(QLatin1String(name), colour(value)); }
+
+    void lines(const char *tag, const QStringList &values)
+    {
+        for (const QString &v : values) {
+            x.writeEmptyElement(QLatin1String(tag));
+            attr("value", v);
+        }
     }
-}
+
+    void common(const TfrView &v)
+    {
+        if (!v.Name.isEmpty())
+            attr("name", v.Name);
+        attr("x", v.Rect.x());
+        attr("y", v.Rect.y());
+        attr("width", v.Rect.width());
+        attr("height", v.Rect.height());
+        x.writeAttribute(QStringLiteral("frameSides"), QString::number(v.FrameSides));
+        attr("frameWidth", v.FrameWidth);
+        attr("frameColor", v.FrameColor);
+        attr("fill", v.FillColor);
+    }
+
+    void memo(const TfrMemoView &m)
+    {
+        x.writeStartElement(QStringLiteral("Memo"));
+        common(m);
+        attr("fontFamily", m.Font.family());
+        attr("fontSize", m.Font.pointSizeF());
+        attr("bold", m.Font.bold());
+        attr("italic", m.Font.italic());
+        attr("underline", m.Font.underline());
+        attr("strikeOut", m.Font.strikeOut());
+        attr("textColor", m.TextColor);
+        attr("hAlign", choiceName(m.HorzAlign, kHAlign));
+        attr("vAlign", choiceName(m.VertAlign, kVAlign));
+        attr("wordWrap", m.WordWrap);
+        attr("stretched", m.Stretched);
+        lines("Text", m.Memo);
+        x.writeEndElement();
+    }
+
+    void picture(const TfrPictureView &p)
+    {
+        x.writeStartElement(QStringLiteral("Picture"));
+        common(p);
+        attr("scale", choiceName(p.ScaleMode, kScale));
+        lines("Text", p.Memo);
+        if (!p.Picture.isNull()) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            p.Picture.save(&buffer, "PNG");
+            x.writeTextElement(QStringLiteral("Image"), QString::fromLatin1(png.toBase64()));
+        }
+        x.writeEndElement();
+    }
+
+    void line(const TfrView &l)
+    {
+        x.writeStartElement(QStringLiteral("Line"));
+        common(l);
+        lines("Text", l.Memo);
+        x.writeEndElement();
+    }
+
+    void band(const TfrBand &b)
+    {
+        x.writeStartElement(QStringLiteral("Band"));
+        attr("type", TfrBand::TypeName(b.Type));
+        attr("height", b.Height);
+        attr("reprint", b.ReprintOnNewPage);
+        for (int i = 0; i < b.ObjectCount(); ++i) {
+            const TfrView *v = b.Object(i);
+            switch (v->Kind()) {
+            case TfrViewKind::Memo: memo(static_cast<const TfrMemoView &>(*v)); break;
+            case TfrViewKind::Picture: picture(static_cast<const TfrPictureView &>(*v)); break;
+            case TfrViewKind::Line: line(*v); break;
+            }
+        }
+        x.writeEndElement();
+    }
+
+    void page(const TfrPage &p)
+    {
+        x.writeStartElement(QStringLiteral("Page"));
+        attr("paperWidth", p.PaperSize.width());
+        attr("paperHeight", p.PaperSize.height());
+        attr("orientation", choiceName(p.PageOrientation, kOrientation));
+        attr("marginLeft", p.Margins.left());
+        attr("marginTop", p.Margins.top());
+        attr("marginRight", p.Margins.right());
+        attr("marginBottom", p.Margins.bottom());
+        for (int i = 0; i < p.BandCount(); ++i)
+            band(*p.Band(i));
+        x.writeEndElement();
+    }
+};
 
 } // namespace
 
@@ -334,87 +450,20 @@ bool TfrTemplateFile::Read(const QByteArray &data, Content &content, QString *er
 
 QByteArray TfrTemplateFile::Write(const std::vector<const TfrPage *> &pages, const QStringList &variables)
 {
-    QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-    QDomElement root = doc.createElement(QStringLiteral("ReelReport"));
-    root.setAttribute(QStringLiteral("version"), FormatVersion);
-    doc.appendChild(root);
-
-    QDomElement vars = doc.createElement(QStringLiteral("Variables"));
-    for (const QString &v : variables) {
-        QDomElement e = doc.createElement(QStringLiteral("Variable"));
-        e.setAttribute(QStringLiteral("value"), v);
-        vars.appendChild(e);
-    }
-    root.appendChild(vars);
-
-    for (const TfrPage *page : pages) {
-        QDomElement pe = doc.createElement(QStringLiteral("Page"));
-        pe.setAttribute(QStringLiteral("paperWidth"), num(page->PaperSize.width()));
-        pe.setAttribute(QStringLiteral("paperHeight"), num(page->PaperSize.height()));
-        pe.setAttribute(QStringLiteral("orientation"), choiceName(page->PageOrientation, kOrientation));
-        pe.setAttribute(QStringLiteral("marginLeft"), num(page->Margins.left()));
-        pe.setAttribute(QStringLiteral("marginTop"), num(page->Margins.top()));
-        pe.setAttribute(QStringLiteral("marginRight"), num(page->Margins.right()));
-        pe.setAttribute(QStringLiteral("marginBottom"), num(page->Margins.bottom()));
-        for (int b = 0; b < page->BandCount(); ++b) {
-            const TfrBand *band = page->Band(b);
-            QDomElement be = doc.createElement(QStringLiteral("Band"));
-            be.setAttribute(QStringLiteral("type"), TfrBand::TypeName(band->Type));
-            be.setAttribute(QStringLiteral("height"), num(band->Height));
-            be.setAttribute(QStringLiteral("reprint"), flag(band->ReprintOnNewPage));
-            for (int o = 0; o < band->ObjectCount(); ++o) {
-                const TfrView *v = band->Object(o);
-                QDomElement oe;
-                switch (v->Kind()) {
-                case TfrViewKind::Memo: {
-                    const auto *m = static_cast<const TfrMemoView *>(v);
-                    oe = doc.createElement(QStringLiteral("Memo"));
-                    writeCommon(oe, *m);
-                    oe.setAttribute(QStringLiteral("fontFamily"), m->Font.family());
-                    oe.setAttribute(QStringLiteral("fontSize"), num(m->Font.pointSizeF()));
-                    oe.setAttribute(QStringLiteral("bold"), flag(m->Font.bold()));
-                    oe.setAttribute(QStringLiteral("italic"), flag(m->Font.italic()));
-                    oe.setAttribute(QStringLiteral("underline"), flag(m->Font.underline()));
-                    oe.setAttribute(QStringLiteral("strikeOut"), flag(m->Font.strikeOut()));
-                    oe.setAttribute(QStringLiteral("textColor"), colour(m->TextColor));
-                    oe.setAttribute(QStringLiteral("hAlign"), choiceName(m->HorzAlign, kHAlign));
-                    oe.setAttribute(QStringLiteral("vAlign"), choiceName(m->VertAlign, kVAlign));
-                    oe.setAttribute(QStringLiteral("wordWrap"), flag(m->WordWrap));
-                    oe.setAttribute(QStringLiteral("stretched"), flag(m->Stretched));
-                    break;
-                }
-                case TfrViewKind::Picture: {
-                    const auto *p = static_cast<const TfrPictureView *>(v);
-                    oe = doc.createElement(QStringLiteral("Picture"));
-                    writeCommon(oe, *p);
-                    oe.setAttribute(QStringLiteral("scale"), choiceName(p->ScaleMode, kScale));
-                    break;
-                }
-                case TfrViewKind::Line:
-                    oe = doc.createElement(QStringLiteral("Line"));
-                    writeCommon(oe, *v);
-                    break;
-                }
-                writeMemo(doc, oe, v->Memo);
-                if (v->Kind() == TfrViewKind::Picture) {
-                    const auto *p = static_cast<const TfrPictureView *>(v);
-                    if (!p->Picture.isNull()) {
-                        QByteArray png;
-                        QBuffer buffer(&png);
-                        buffer.open(QIODevice::WriteOnly);
-                        p->Picture.save(&buffer, "PNG");
-                        QDomElement img = doc.createElement(QStringLiteral("Image"));
-                        img.appendChild(doc.createTextNode(QString::fromLatin1(png.toBase64())));
-                        oe.appendChild(img);
-                    }
-                }
-                be.appendChild(oe);
-            }
-            pe.appendChild(be);
-        }
-        root.appendChild(pe);
-    }
-    return doc.toByteArray(1);
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    x.setAutoFormatting(true);
+    x.setAutoFormattingIndent(1);
+    x.writeStartDocument();
+    x.writeStartElement(QStringLiteral("ReelReport"));
+    x.writeAttribute(QStringLiteral("version"), QString::number(FormatVersion));
+    Writer w{x};
+    x.writeStartElement(QStringLiteral("Variables"));
+    w.lines("Variable", variables);
+    x.writeEndElement();
+    for (const TfrPage *page : pages)
+        w.page(*page);
+    x.writeEndElement();
+    x.writeEndDocument();
+    return out;
 }

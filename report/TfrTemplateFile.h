@@ -36,7 +36,8 @@
 // (bit set: 1 left, 2 top, 4 right, 8 bottom), frameWidth (mm), frameColor,
 // fill (colours as #AARRGGBB); each object holds its memo lines as
 // <Text value=".."/> children, in order. Lines and values sit in attributes so
-// that leading blanks survive.
+// that leading blanks survive. Characters XML 1.0 cannot hold (control
+// characters other than tab and line breaks) are left out when writing.
 //
 // A reader of version N reads every file of version <= N, ignores elements and
 // attributes it does not know, and refuses newer versions.

@@ -339,3 +339,47 @@ TEST(TfrTemplateFile, ObjectModelCanBeEdited)
     copy.Band(0)->Object(0)->Memo = QStringList{QStringLiteral("anders")};
     EXPECT_EQ(p->Band(0)->Object(0)->Memo, QStringList{QStringLiteral("[Titel]")});
 }
+
+TEST(TfrTemplateFile, CharactersXmlCannotHoldAreLeftOutSoTheFileStaysReadable)
+{
+    TfrReport r;
+    TfrBand *band = r.AddPage()->AddBand(TfrBandType::MasterData, 5);
+    ReportFixtures::addMemo(band, 0, 0, 10, 5,
+                            {QStringLiteral("a\x01" "b\x0B" "c\tX\rY"), QString(QChar(0xFFFE)) + QStringLiteral("z"),
+                             QString(QChar(0xD800)) + QStringLiteral("y") + QString::fromUtf8("😀")});
+    r.Variables = QStringList{QStringLiteral(" Feld\x02")};
+    TfrReport back;
+    FakeErrorBox box;
+    back.SetErrorBox(&box);
+    ASSERT_TRUE(back.LoadFromData(r.SaveToData())) << box.Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(back.Page(0)->Band(0)->Object(0)->Memo,
+              (QStringList{QStringLiteral("abc\tX\rY"), QStringLiteral("z"), QStringLiteral("y") + QString::fromUtf8("😀")}));
+    EXPECT_EQ(back.Variables, QStringList{QStringLiteral(" Feld")});
+}
+
+TEST(TfrTemplateFile, WrittenFormatIsStable)
+{
+    TfrReport r;
+    r.Variables = QStringList{QStringLiteral("Movie-Felder"), QStringLiteral(" Nummer")};
+    TfrPage *p = r.AddPage();
+    TfrBand *band = p->AddBand(TfrBandType::PageFooter, 8);
+    auto line = std::make_unique<TfrLineView>();
+    line->Rect = QRectF(0, 1, 190, 0);
+    band->AddObject(std::move(line));
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<ReelReport version=\"1\">\n"
+        " <Variables>\n"
+        "  <Variable value=\"Movie-Felder\"/>\n"
+        "  <Variable value=\" Nummer\"/>\n"
+        " </Variables>\n"
+        " <Page paperWidth=\"210\" paperHeight=\"297\" orientation=\"portrait\" marginLeft=\"10\" marginTop=\"10\" "
+        "marginRight=\"10\" marginBottom=\"10\">\n"
+        "  <Band type=\"PageFooter\" height=\"8\" reprint=\"0\">\n"
+        "   <Line x=\"0\" y=\"1\" width=\"190\" height=\"0\" frameSides=\"15\" frameWidth=\"0.2\" "
+        "frameColor=\"#ff000000\" fill=\"#00000000\"/>\n"
+        "  </Band>\n"
+        " </Page>\n"
+        "</ReelReport>\n";
+    EXPECT_EQ(r.SaveToData(), expected);
+}
