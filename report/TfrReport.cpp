@@ -21,6 +21,30 @@ TfrReport::TfrReport(QObject *parent)
 
 TfrReport::~TfrReport() = default;
 
+QStringList TfrReport::VariableCategories() const
+{
+    QStringList out;
+    for (const QString &line : Variables)
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char(' ')))
+            out << line;
+    return out;
+}
+
+QStringList TfrReport::CategoryVariables(const QString &category) const
+{
+    QStringList out;
+    bool inside = false;
+    for (const QString &line : Variables) {
+        if (line.isEmpty())
+            continue;
+        if (!line.startsWith(QLatin1Char(' ')))
+            inside = line == category;
+        else if (inside)
+            out << line.mid(1);
+    }
+    return out;
+}
+
 void TfrReport::Clear()
 {
     m_pages.Clear();

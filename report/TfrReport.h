@@ -47,6 +47,10 @@ public:
     // The variables offered to template authors: category lines without a
     // leading blank, each variable line under its category with one blank.
     QStringList Variables;
+    // The category lines of Variables, in order.
+    QStringList VariableCategories() const;
+    // The variable names listed under a category (without the blank).
+    QStringList CategoryVariables(const QString &category) const;
     // The print job's name.
     QString Title;
     // The folder a designer's open and save dialogs start in.

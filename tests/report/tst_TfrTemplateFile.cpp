@@ -383,3 +383,18 @@ TEST(TfrTemplateFile, WrittenFormatIsStable)
         "</ReelReport>\n";
     EXPECT_EQ(r.SaveToData(), expected);
 }
+
+TEST(TfrTemplateFile, VariablesAreReadByCategory)
+{
+    TfrReport r;
+    r.Variables = QStringList{QStringLiteral(" vor jeder Kategorie"), QStringLiteral("Movie-Felder"),
+                              QStringLiteral(" Nummer"), QString(), QStringLiteral(" Cover vorhanden"),
+                              QStringLiteral("Andere"), QStringLiteral(" X"), QStringLiteral("Leer")};
+    EXPECT_EQ(r.VariableCategories(),
+              (QStringList{QStringLiteral("Movie-Felder"), QStringLiteral("Andere"), QStringLiteral("Leer")}));
+    EXPECT_EQ(r.CategoryVariables(QStringLiteral("Movie-Felder")),
+              (QStringList{QStringLiteral("Nummer"), QStringLiteral("Cover vorhanden")}));
+    EXPECT_EQ(r.CategoryVariables(QStringLiteral("Andere")), QStringList{QStringLiteral("X")});
+    EXPECT_TRUE(r.CategoryVariables(QStringLiteral("Leer")).isEmpty());
+    EXPECT_TRUE(r.CategoryVariables(QStringLiteral("Fehlt")).isEmpty());
+}
