@@ -759,6 +759,53 @@ bool PascalInterpreter::inSet(const PValue &v, PNode *n)
     return false;
 }
 
+PValue PascalInterpreter::evalIndexedProp(PNode *n)
+{
+    PObject *o = objectOf(eval(n->a), n->a);
+    QVarLengthArray<PValue, 4> args;
+    for (PNode *e : n->list)
+        args.append(eval(e));
+    return propertyGet(o, n->atom, n->name, args.data(), int(args.size()));
+}
+
+PValue PascalInterpreter::evalIndex(PNode *n)
+{
+    if (PValue *p = varPtr(n->a)) {
+        // fast path: character of a string variable without copying it
+        if (p->isString() && n->list.size() == 1) {
+            const qint64 i = eval(n->list[0]).toInt();
+            const QString &s = p->rawString();
+            if (i < 1 || i > s.size())
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i));
+            return PValue(QString(s.at(int(i - 1))));
+        }
+        return index(*p, n);
+    }
+    return index(eval(n->a), n);
+}
+
+PValue PascalInterpreter::evalArrayLit(PNode *n)
+{
+    auto arr = std::make_shared<PArray>();
+    for (PNode *item : n->list) {
+        if (item->kind == PK::Range) {
+            const PValue lo = eval(item->a), hi = eval(item->b);
+            if (lo.isString() && hi.isString() && lo.rawString().size() == 1 && hi.rawString().size() == 1) {
+                for (int c = lo.rawString().at(0).unicode(); c <= hi.rawString().at(0).unicode(); ++c)
+                    arr->items.push_back(PValue(QString(QChar(char16_t(c)))));
+            } else {
+                const qint64 l = lo.toInt(), h = hi.toInt();
+                checkItems(h - l + 1 + qint64(arr->items.size()));
+                for (qint64 i = l; i <= h; ++i)
+                    arr->items.push_back(PValue(i));
+            }
+        } else {
+            arr->items.push_back(eval(item).assignable());
+        }
+    }
+    return PValue::array(arr);
+}
+
 bool PascalInterpreter::isPlain(const PNode *n)
 {
     switch (n->kind) {
@@ -820,27 +867,10 @@ PValue PascalInterpreter::eval(PNode *n)
             return PValue();
         return memberCall(n, objectOf(ov, n->a), n->list);
     }
-    case PK::IndexedProp: {
-        PObject *o = objectOf(eval(n->a), n->a);
-        QVarLengthArray<PValue, 4> args;
-        for (PNode *e : n->list)
-            args.append(eval(e));
-        return propertyGet(o, n->atom, n->name, args.data(), int(args.size()));
-    }
-    case PK::Index: {
-        if (PValue *p = varPtr(n->a)) {
-            // fast path: character of a string variable without copying it
-            if (p->isString() && n->list.size() == 1) {
-                const qint64 i = eval(n->list[0]).toInt();
-                const QString &s = p->rawString();
-                if (i < 1 || i > s.size())
-                    fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i));
-                return PValue(QString(s.at(int(i - 1))));
-            }
-            return index(*p, n);
-        }
-        return index(eval(n->a), n);
-    }
+    case PK::IndexedProp:
+        return evalIndexedProp(n);
+    case PK::Index:
+        return evalIndex(n);
     case PK::Unary:
         return unary(n->op, eval(n->a));
     case PK::Binary: {
@@ -878,26 +908,8 @@ PValue PascalInterpreter::eval(PNode *n)
     }
     case PK::InSet:
         return PValue(inSet(eval(n->a), n));
-    case PK::ArrayLit: {
-        auto arr = std::make_shared<PArray>();
-        for (PNode *item : n->list) {
-            if (item->kind == PK::Range) {
-                const PValue lo = eval(item->a), hi = eval(item->b);
-                if (lo.isString() && hi.isString() && lo.rawString().size() == 1 && hi.rawString().size() == 1) {
-                    for (int c = lo.rawString().at(0).unicode(); c <= hi.rawString().at(0).unicode(); ++c)
-                        arr->items.push_back(PValue(QString(QChar(char16_t(c)))));
-                } else {
-                    const qint64 l = lo.toInt(), h = hi.toInt();
-                    checkItems(h - l + 1 + qint64(arr->items.size()));
-                    for (qint64 i = l; i <= h; ++i)
-                        arr->items.push_back(PValue(i));
-                }
-            } else {
-                arr->items.push_back(eval(item).assignable());
-            }
-        }
-        return PValue::array(arr);
-    }
+    case PK::ArrayLit:
+        return evalArrayLit(n);
     case PK::WithMember:
         return withMember(n, nullptr);
     case PK::ClassRef:

@@ -81,6 +81,10 @@ private:
     PValue eval(PNode *n);
     const PValue &evalRef(PNode *n, PValue &tmp);
     static bool isPlain(const PNode *n);
+    // rare cases kept out of eval, whose stack frame stays small
+    [[gnu::noinline]] PValue evalIndexedProp(PNode *n);
+    [[gnu::noinline]] PValue evalIndex(PNode *n);
+    [[gnu::noinline]] PValue evalArrayLit(PNode *n);
     Flow exec(PNode *n);
     Flow execList(const std::vector<PNode *> &list);
     PValue *varPtr(PNode *n);
