@@ -15,9 +15,19 @@ std::unique_ptr<TfrView> TfrMemoView::Clone() const
     return std::make_unique<TfrMemoView>(*this);
 }
 
+QString TfrMemoView::Text() const
+{
+    QString text = Memo.join(QLatin1Char('\n'));
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return text;
+}
+
 int TfrMemoView::TextFlags() const
 {
-    int f = 0;
+    int f = Qt::TextExpandTabs;
     switch (HorzAlign) {
     case HAlign::Left: f |= Qt::AlignLeft; break;
     case HAlign::Center: f |= Qt::AlignHCenter; break;

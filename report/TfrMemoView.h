@@ -23,8 +23,9 @@ public:
     // Grows downwards when its text needs more room than the rectangle.
     bool Stretched = false;
 
-    // The text as drawn: the lines joined by line breaks.
-    QString Text() const { return Memo.join(QLatin1Char('\n')); }
+    // The text as drawn: the lines joined by line breaks; Windows and old Mac
+    // line ends inside values (film descriptions) count as line breaks too.
+    QString Text() const;
     // Qt alignment and wrap flags for QPainter::drawText.
     int TextFlags() const;
     // Height in millimetres that Text() needs at the current width.

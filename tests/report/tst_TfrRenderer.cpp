@@ -183,3 +183,21 @@ TEST(TfrRenderer, LinesAndScaledTargets)
     EXPECT_EQ(canvas.pixelColor(400, 300), QColor(0, 128, 0));
     EXPECT_EQ(canvas.pixelColor(50, 300), QColor(Qt::gray));
 }
+
+TEST(TfrRenderer, WindowsLineEndsInValuesBreakLinesLikeNewlines)
+{
+    auto render = [](const QString &text) {
+        TfrPreparedPage page = smallPage();
+        auto *m = add<TfrMemoView>(page, QRectF(5, 5, 50, 30));
+        m->Memo = QStringList{text};
+        return TfrRenderer::RenderToImage(page, kDpi);
+    };
+    const QImage unix = render(QStringLiteral("Zeile eins\nZeile zwei\nZeile drei"));
+    EXPECT_EQ(render(QStringLiteral("Zeile eins\r\nZeile zwei\rZeile drei")), unix);
+    TfrMemoView m;
+    m.Rect = QRectF(0, 0, 50, 5);
+    m.Memo = QStringList{QStringLiteral("a\r\nb\r\nc")};
+    TfrMemoView n = m;
+    n.Memo = QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    EXPECT_DOUBLE_EQ(m.TextHeight(), n.TextHeight());
+}
