@@ -16,13 +16,7 @@ public:
     virtual ~PHeap() = default;
 };
 
-class PArray : public PHeap
-{
-public:
-    qint64 low = 0;
-    bool isStatic = false; // static arrays copy on assignment
-    std::vector<PValue> items;
-};
+class PArray;
 
 // Variant value of the script language. Strings are QString (copy on write),
 // integers 64 bit, dates are days since 1899-12-30 as in the original format.
@@ -41,7 +35,7 @@ public:
     PValue(const char *s) : m_type(String), m_i(0), m_s(QString::fromLatin1(s)) {}
     static PValue null() { PValue v; v.m_type = Null; return v; }
     static PValue date(double d) { PValue v(d); v.m_type = Date; return v; }
-    static PValue array(std::shared_ptr<PArray> a) { PValue v; v.m_type = Array; v.m_h = std::move(a); return v; }
+    static PValue array(std::shared_ptr<PArray> a);
     static PValue object(std::shared_ptr<class PObject> o);
     static PValue ref(PValue *target) { PValue v; v.m_type = Ref; v.m_ref = target; return v; }
 
@@ -58,7 +52,7 @@ public:
     const QString &rawString() const { return m_s; }
     QString &rawStringRef() { return m_s; }
     PValue *refTarget() const { return m_ref; }
-    PArray *arrayPtr() const { return m_type == Array ? static_cast<PArray *>(m_h.get()) : nullptr; }
+    PArray *arrayPtr() const;
     std::shared_ptr<PArray> arrayShared() const;
     class PObject *objectPtr() const;
     std::shared_ptr<class PObject> objectShared() const;
@@ -87,6 +81,27 @@ private:
     QString m_s;
     std::shared_ptr<PHeap> m_h;
 };
+
+class PArray : public PHeap
+{
+public:
+    qint64 low = 0;
+    bool isStatic = false; // static arrays copy on assignment
+    std::vector<PValue> items;
+};
+
+inline PValue PValue::array(std::shared_ptr<PArray> a)
+{
+    PValue v;
+    v.m_type = Array;
+    v.m_h = std::move(a);
+    return v;
+}
+
+inline PArray *PValue::arrayPtr() const
+{
+    return m_type == Array ? static_cast<PArray *>(m_h.get()) : nullptr;
+}
 
 // Script-visible object: string lists, exceptions, host objects. Members are
 // addressed by atoms (interned lower-case names) resolved at compile time.
