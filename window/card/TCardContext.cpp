@@ -83,14 +83,26 @@ std::unique_ptr<IFileDialog> TCardContext::NewFileDialog(DialogMode mode) const
     return CreateFileDialog ? CreateFileDialog(mode) : nullptr;
 }
 
+bool TCardContext::IsForeignAbsolutePath(const QString &path)
+{
+    // "C:\..." (or "C:/...") and "\\server\share\..." name files on
+    // another system; no folder of this one makes them reachable.
+    const bool drive = path.size() >= 3 && path[0].isLetter() && path[0].unicode() < 0x80
+                       && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
+    return drive || path.startsWith(QStringLiteral("\\\\"));
+}
+
 QString TCardContext::ResolveCoverPath(const QString &path) const
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || IsForeignAbsolutePath(path))
         return path;
+    // Catalogues written on Windows separate folders with backslashes.
+    QString portable = path;
+    portable.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString catalog = CatalogFileName();
     const QString full = catalog.isEmpty()
-                             ? QFileInfo(path).absoluteFilePath()
-                             : QDir(QFileInfo(catalog).absolutePath()).absoluteFilePath(path);
+                             ? QFileInfo(portable).absoluteFilePath()
+                             : QDir(QFileInfo(catalog).absolutePath()).absoluteFilePath(portable);
     return QDir::toNativeSeparators(QDir::cleanPath(full));
 }
 

@@ -233,7 +233,9 @@ void TCoverCommands::ActionCoverDeleteExecute()
             box ? box->Execute(QStringLiteral("Soll die Cover-Datei %1 auch gelöscht werden?").arg(path),
                                KindConfirmation, {CaptionYes, CaptionNo, CaptionCancel})
                 : 0;
-        if (answer == AnswerYes)
+        // A path of another system would be taken relative to the current
+        // folder here: it is never deleted.
+        if (answer == AnswerYes && !TCardContext::IsForeignAbsolutePath(path))
             QFile::remove(path);
         if (answer == AnswerYes || answer == AnswerNo) {
             movie->PictureFile.clear();
@@ -258,7 +260,7 @@ void TCoverCommands::ShowCover(TMovie *movie)
     QImage image;
     if (movie->HasPicture())
         image = CoverPicture::DecodeStored(movie->Picture, movie->PictureFile);
-    else if (!movie->PictureFile.isEmpty())
+    else if (!movie->PictureFile.isEmpty() && !TCardContext::IsForeignAbsolutePath(movie->PictureFile))
         image = CoverPicture::LoadFile(m_context.ResolveCoverPath(movie->PictureFile));
     if (image.isNull())
         return;

@@ -125,7 +125,7 @@ void TMovieCommands::DeleteMovieEntry(TMovie *movie)
                                      KindConfirmation, {CaptionYes, CaptionNo})
                             == AnswerYes;
         }
-        if (remove)
+        if (remove && !TCardContext::IsForeignAbsolutePath(path))
             QFile::remove(path);
     }
 

@@ -301,6 +301,60 @@ TEST(CoverCommands, RelativeLinkCountsFromTheCatalogueFolder)
     EXPECT_EQ(QDir::currentPath(), cwd);
 }
 
+TEST(CoverCommands, LinksWrittenOnWindowsUseBackslashes)
+{
+    CoverFixture f;
+    const QString catalogDir = makeTempDir(QStringLiteral("windows"));
+    QDir(catalogDir).mkpath(QStringLiteral("covers/neu"));
+    const QString cover = catalogDir + QStringLiteral("covers/neu/x.png");
+    writeFile(cover, encodedPicture(600, 300, "PNG"));
+    f.fileManager.SetFileName(catalogDir + QStringLiteral("filme.qxc"));
+
+    // A relative link with Windows separators is found beside the catalogue,
+    // and showing it leaves the stored text alone.
+    f.current->PictureFile = QStringLiteral("covers\\neu\\x.png");
+    f.covers.ShowCover(f.current.get());
+    EXPECT_EQ(f.coverGeometry(), QRect(5, 30, 331, 165));
+    EXPECT_EQ(f.current->PictureFile, QStringLiteral("covers\\neu\\x.png"));
+
+    ViewerWatch watch;
+    watch.arm();
+    f.covers.MovieFrameimgCoverClick();
+    EXPECT_TRUE(watch.shown);
+    EXPECT_EQ(watch.picture, QSize(600, 300));
+
+    // Delete asks with the full path of that file and removes it on "&Ja".
+    f.box.answers = {1};
+    f.covers.ActionCoverDeleteExecute();
+    ASSERT_EQ(f.box.asked.size(), 1);
+    EXPECT_EQ(f.box.asked[0].text,
+              QStringLiteral("Soll die Cover-Datei %1 auch gelöscht werden?").arg(native(cover)));
+    EXPECT_FALSE(QFile::exists(cover));
+    EXPECT_TRUE(f.current->PictureFile.isEmpty());
+}
+
+TEST(CoverCommands, WindowsDriveAndNetworkPathsAreNotReachable)
+{
+    for (const QString &link : {QStringLiteral("C:\\Bilder\\x.png"), QStringLiteral("d:/Bilder/x.png"),
+                                QStringLiteral("\\\\server\\bilder\\x.png")}) {
+        CoverFixture f;
+        f.fileManager.SetFileName(f.dir + QStringLiteral("/k.qxc"));
+        f.current->PictureFile = link;
+        f.current->SetCoverVorhanden(Ja);
+        f.covers.ShowCover(f.current.get());
+        EXPECT_EQ(f.coverGeometry().size(), QSize(0, 0)) << qPrintable(link);
+
+        // The question names the link as written; "&Ja" removes the link only.
+        f.box.answers = {1};
+        f.covers.ActionCoverDeleteExecute();
+        ASSERT_EQ(f.box.asked.size(), 1);
+        EXPECT_EQ(f.box.asked[0].text,
+                  QStringLiteral("Soll die Cover-Datei %1 auch gelöscht werden?").arg(link));
+        EXPECT_TRUE(f.current->PictureFile.isEmpty());
+        EXPECT_EQ(f.current->CoverVorhanden(), Nein);
+    }
+}
+
 TEST(CoverCommands, DeleteStoredCoverTouchesNoFile)
 {
     CoverFixture f;

@@ -252,6 +252,28 @@ TEST(MovieCommands, DeleteMovieEntryAsksAboutALinkedCoverInTheCatalogueFolder)
     }
 }
 
+TEST(MovieCommands, DeleteMovieEntryFindsALinkWithWindowsSeparators)
+{
+    CardFixture f;
+    f.settings.ConfirmDeleteLinkedCover = true;
+    const QString catalogDir = makeTempDir(QStringLiteral("windows"));
+    QDir(catalogDir).mkdir(QStringLiteral("covers"));
+    const QString cover = catalogDir + QStringLiteral("covers/x.jpg");
+    writeFile(cover, QByteArray("jpg"));
+    f.fileManager.SetFileName(catalogDir + QStringLiteral("filme.qxc"));
+    const TMoviePtr film = f.addFilm(4, QStringLiteral("Mit Link"));
+    film->PictureFile = QStringLiteral("covers\\x.jpg");
+    f.box.answers = {1};
+
+    f.movies.DeleteMovieEntry(film.get());
+
+    ASSERT_EQ(f.box.asked.size(), 1);
+    EXPECT_EQ(f.box.asked[0].text, QStringLiteral("Soll die Cover-Datei %1 auch gelöscht werden?")
+                                       .arg(QDir::toNativeSeparators(cover)));
+    EXPECT_FALSE(QFile::exists(cover));
+    EXPECT_TRUE(f.list.IsEmpty());
+}
+
 TEST(MovieCommands, DeleteMovieEntryWithStoredOrMissingCover)
 {
     CardFixture f;
