@@ -103,6 +103,7 @@ private:
     Flow tryFinally(PNode *n);
     void statementHook(PNode *n);
     void loopCheck();
+    void evaluationStep();
     void updateChecks();
 
     PValue binary(int op, const PValue &a, const PValue &b);
@@ -124,6 +125,7 @@ private:
     bool m_paused = false;
     bool m_pauseRequested = false;
     bool m_evaluating = false;
+    qint64 m_evalSteps = 0;
     StepMode m_mode = StepMode::Run;
     int m_stepDepth = 0;
     int m_runTo = -1;

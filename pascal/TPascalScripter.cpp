@@ -152,6 +152,8 @@ void TPascalScripter::halt()
 void TPascalScripter::debugTraceIntoLine()
 {
     if (!isRunning()) {
+        if (!compile())
+            return; // no pause request may linger for a later run
         m_interp.setPaused(true);
         execute();
         return;
@@ -163,6 +165,8 @@ void TPascalScripter::debugTraceIntoLine()
 void TPascalScripter::debugStepOverLine()
 {
     if (!isRunning()) {
+        if (!compile())
+            return; // no pause request may linger for a later run
         m_interp.setPaused(true);
         execute();
         return;

@@ -295,3 +295,36 @@ TEST(PascalDebugger, ChangedSourceDropsBreakpoints)
 }
 
 } // namespace
+
+namespace {
+TEST(PascalDebugger, EndlessEvaluationIsCutOff)
+{
+    DebugDriver d("function Forever: Integer;\nbegin\n  while True do ;\nend;\nbegin\n  ShowMessage('x');\nend.");
+    TPascalScripter::EvalResult r = TPascalScripter::EvalResult::Ok;
+    QString error;
+    d.actions = {[&] {
+        PValue v;
+        int code = 0;
+        r = d.s.engine.evaluate("Forever", v, code, &error);
+        d.s.engine.execute();
+    }};
+    ASSERT_GE(d.s.engine.debugToggleBreakpoint(6), 0);
+    ASSERT_TRUE(d.s.engine.execute());
+    EXPECT_EQ(r, TPascalScripter::EvalResult::RuntimeError);
+    EXPECT_EQ(error, "Auswertung abgebrochen: zu viele Schritte");
+    EXPECT_EQ(d.s.output, QStringList{"x"});
+}
+} // namespace
+
+namespace {
+TEST(PascalDebugger, StepOnABrokenScriptLeavesNoPauseForTheNextRun)
+{
+    DebugDriver d("begin\n  x := 1;\nend.");
+    d.s.engine.debugStepOverLine();
+    EXPECT_FALSE(d.s.engine.isRunning());
+    d.s.engine.setSourceCode("begin\n  ShowMessage('ok');\nend.");
+    ASSERT_TRUE(d.s.engine.execute());
+    EXPECT_TRUE(d.pauseLines.isEmpty());
+    EXPECT_EQ(d.s.output, QStringList{"ok"});
+}
+} // namespace

@@ -1,0 +1,124 @@
+// The debugger half of the interpreter: the state machine that the
+// statement hook runs (pause, stepping, breakpoints, run to line, halt).
+#include "pascal/PascalInterpreter.h"
+
+void PascalInterpreter::updateChecks()
+{
+    const bool on = m_halt || m_pauseRequested || m_mode != StepMode::Run || m_runTo >= 0
+                    || !m_breakpoints.isEmpty() || bool(m_hook);
+    m_checks.store(on, std::memory_order_relaxed);
+}
+
+void PascalInterpreter::requestHalt()
+{
+    m_halt = true;
+    m_checks = true;
+}
+
+void PascalInterpreter::setPaused(bool paused)
+{
+    if (!m_running) {
+        // a pause before the start stops at the first statement
+        m_pauseRequested = paused;
+        updateChecks();
+        return;
+    }
+    if (paused) {
+        m_pauseRequested = true;
+    } else {
+        m_pauseRequested = false;
+        m_paused = false;
+    }
+    updateChecks();
+}
+
+void PascalInterpreter::setStepMode(StepMode mode)
+{
+    m_mode = mode;
+    m_stepDepth = m_depth;
+    updateChecks();
+}
+
+void PascalInterpreter::setRunToInstruction(int instr)
+{
+    m_runTo = instr;
+    updateChecks();
+}
+
+void PascalInterpreter::setBreakpoints(const QSet<int> &instrs)
+{
+    m_breakpoints = instrs;
+    updateChecks();
+}
+
+void PascalInterpreter::setHook(std::function<void()> hook)
+{
+    m_hook = std::move(hook);
+    updateChecks();
+}
+
+void PascalInterpreter::loopCheck()
+{
+    if (m_halt.load(std::memory_order_relaxed))
+        throw PascalHalt{};
+    if (m_evaluating)
+        evaluationStep();
+}
+
+void PascalInterpreter::evaluationStep()
+{
+    // A watch or value hint runs inside the paused script, where the host's
+    // hook is not called; an endless loop there must not hang the host.
+    if (++m_evalSteps > 1000000)
+        fail(QStringLiteral("Auswertung abgebrochen: zu viele Schritte"));
+}
+
+void PascalInterpreter::statementHook(PNode *n)
+{
+    if (m_halt)
+        throw PascalHalt{};
+    if (m_evaluating) {
+        evaluationStep();
+        return;
+    }
+    // The host's hook runs first, so a pause it requests stops at this statement.
+    if (m_hook)
+        m_hook();
+    if (m_halt)
+        throw PascalHalt{};
+    bool stop = m_pauseRequested;
+    switch (m_mode) {
+    case StepMode::Run: break;
+    case StepMode::TraceInto: stop = true; break;
+    case StepMode::StepOver: stop = stop || m_depth <= m_stepDepth; break;
+    case StepMode::RunToReturn: stop = stop || m_depth < m_stepDepth; break;
+    }
+    if (m_runTo >= 0 && m_runTo == n->instr)
+        stop = true;
+    if (!stop && m_breakpoints.contains(n->instr))
+        stop = true;
+    if (!stop)
+        return;
+    m_pauseRequested = false;
+    m_mode = StepMode::Run;
+    if (m_runTo == n->instr)
+        m_runTo = -1;
+    m_paused = true;
+    updateChecks();
+    if (onPausedChanged)
+        onPausedChanged(true);
+    // The host processes its messages in the hook; commands given there
+    // (step, run, halt) end the wait by clearing the paused state.
+    while (m_paused && !m_halt) {
+        if (m_hook)
+            m_hook();
+        else
+            break; // nobody can resume: do not hang
+    }
+    m_paused = false;
+    if (onPausedChanged)
+        onPausedChanged(false);
+    if (m_halt)
+        throw PascalHalt{};
+    updateChecks();
+}
