@@ -1,5 +1,7 @@
 #include "window/kit/TZubScrollText.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 
 TZubScrollText::TZubScrollText(QWidget *parent) : QWidget(parent)
@@ -36,6 +38,29 @@ void TZubScrollText::Step()
     update();
 }
 
+namespace {
+constexpr int kMargin = 2;
+constexpr qreal kSmallestPixels = 6;
+}
+
+QFont TZubScrollText::LineFont(const QString &line) const
+{
+    QFont f = font();
+    const int room = width() - 2 * kMargin;
+    const int needed = fontMetrics().horizontalAdvance(line);
+    if (needed <= room || room <= 0)
+        return f;
+    // Fonts differ in width from system to system; a line written for a
+    // narrow font shrinks rather than losing its ends.
+    qreal pixels = QFontInfo(f).pixelSize() * qreal(room) / needed;
+    for (; pixels > kSmallestPixels; pixels -= 0.5) {
+        f.setPixelSize(int(pixels));
+        if (QFontMetrics(f).horizontalAdvance(line) <= room)
+            break;
+    }
+    return f;
+}
+
 void TZubScrollText::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -43,8 +68,10 @@ void TZubScrollText::paintEvent(QPaintEvent *)
     const int lineHeight = fontMetrics().lineSpacing();
     int y = height() - m_offset;
     for (const QString &line : m_lines) {
-        if (y + lineHeight > 0 && y < height())
-            p.drawText(QRect(2, y, width() - 4, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        if (y + lineHeight > 0 && y < height()) {
+            p.setFont(LineFont(line));
+            p.drawText(QRect(kMargin, y, width() - 2 * kMargin, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        }
         y += lineHeight;
     }
 }

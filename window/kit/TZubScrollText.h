@@ -27,6 +27,10 @@ public:
     // One step of the scrolling (what the timer does).
     void Step();
 
+    // The font a line is drawn in: the control's own, made just small
+    // enough for a line that would not fit between the edges otherwise.
+    QFont LineFont(const QString &line) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

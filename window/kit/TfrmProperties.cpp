@@ -60,7 +60,9 @@ TfrmProperties::TfrmProperties(QWidget *owner) : TBaseDlg(owner)
                                                  {LOwnerSite, edtOwnerWebsite},
                                                  {LDescription, memDescription}};
     for (int i = 0; i < rows.size(); ++i) {
-        grid->addWidget(rows[i].first, i + 1, 0, Qt::AlignLeft | Qt::AlignTop);
+        // A label stands level with its one-line edit, and at the top of the memo.
+        const Qt::Alignment labelAlign = rows[i].second == memDescription ? Qt::AlignTop : Qt::AlignVCenter;
+        grid->addWidget(rows[i].first, i + 1, 0, Qt::AlignLeft | labelAlign);
         grid->addWidget(rows[i].second, i + 1, 1);
     }
     grid->setColumnMinimumWidth(0, 69);

@@ -72,6 +72,19 @@ TEST(ScrollTextTest, TextComesBackAfterItLeft)
     EXPECT_FALSE(text.Active());
 }
 
+TEST(ScrollTextTest, EveryCreditLineFitsBetweenTheEdges)
+{
+    TfrmInfo box;
+    const TZubScrollText *text = box.JvScrollText1;
+    for (const QString &line : text->Lines()) {
+        const QFont f = text->LineFont(line);
+        EXPECT_LE(QFontMetrics(f).horizontalAdvance(line), text->width() - 4) << line.toStdString();
+        EXPECT_LE(QFontInfo(f).pixelSize(), QFontInfo(text->font()).pixelSize());
+    }
+    // Lines that fit keep the control's font.
+    EXPECT_EQ(text->font(), text->LineFont(QStringLiteral("Betatester:")));
+}
+
 TEST(AboutBoxTest, LogoIsDrawn)
 {
     const QImage logo = TfrmInfo::DrawLogo().toImage();
