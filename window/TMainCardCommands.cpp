@@ -32,7 +32,13 @@ TMainCardCommands::TMainCardCommands(TfrmMain *window)
     Context.CurrentRowNumberText = [w] {
         return w->asgListe->Cells(w->ColumnOf(QStringLiteral("Nummer")), w->asgListe->Row());
     };
-    Context.ClickFirstRow = [w] { w->asgListeClickCell(1, 0); };
+    // After a deletion the first row is clicked; when no film is left to show,
+    // the deleted film's cover must not stay on the card.
+    Context.ClickFirstRow = [w] {
+        w->asgListeClickCell(1, 1);
+        if (!w->CurrentMovie())
+            w->ShowCover(nullptr);
+    };
     Context.ShowCardPage = [w] { w->pgcKartei->setCurrentIndex(1); };
 
     Covers = std::make_unique<TCoverCommands>(Context);
@@ -64,6 +70,5 @@ void TMainCardCommands::Connect()
 
 void TMainCardCommands::ShowCover(TMovie *movie)
 {
-    if (movie)
-        Covers->ShowCover(movie);
+    Covers->ShowCover(movie);
 }

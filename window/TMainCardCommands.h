@@ -23,7 +23,7 @@ public:
     // Connects the actions; call once the window's document manager exists.
     void Connect();
 
-    // Shows the cover of a film on the card (nothing for nullptr).
+    // Shows the cover of a film on the card; nullptr empties the cover area.
     void ShowCover(TMovie *movie);
 
     TCardContext Context;

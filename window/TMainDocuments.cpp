@@ -91,6 +91,9 @@ void TMainDocuments::TBMRUList1Click(TRecentFiles *, const QString &fileName)
 void TMainDocuments::CatalogNew(TFileManager *sender, const QString &fileName, bool &accept)
 {
     m_window->SetCurrentMovie(nullptr);
+    // The card keeps its texts, but a cover of the previous catalogue would
+    // look as if it belonged to the new one.
+    m_window->ShowCover(nullptr);
     sender->SetModified(false);
     m_window->SetMovieList(std::make_unique<TMovieList>());
     AddRecentFile(fileName);

@@ -577,8 +577,13 @@ void TfrmMain::asgListeClickCell(int row, int)
     m_currentMovie = movie ? MovieList->SharedOf(movie) : TMoviePtr();
     if (m_currentMovie) {
         MovieFrame->LoadFromMovie(*m_currentMovie);
-        CardCommands->ShowCover(m_currentMovie.get());
+        ShowCover(m_currentMovie.get());
     }
+}
+
+void TfrmMain::ShowCover(TMovie *movie)
+{
+    CardCommands->ShowCover(movie);
 }
 
 void TfrmMain::asgListeDblClickCell(int row, int col)

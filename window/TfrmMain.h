@@ -126,6 +126,8 @@ public:
     int StoreCurrentMovie(TMovie *movie);
     void StoreCurrentMovieIfModified();
     void tbsGesamtlisteShow();
+    // The film's cover on the card; nullptr empties the cover area.
+    void ShowCover(TMovie *movie);
 
 protected:
     void showEvent(QShowEvent *event) override;

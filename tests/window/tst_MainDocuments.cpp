@@ -9,6 +9,8 @@
 #include "window/grid/TListGrid.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -315,4 +317,37 @@ TEST_F(MainWindowTest, IndexBarAndSearchFilterTheGridAndSurviveStoringTheCard)
 
     m->Actions->IndexButtons.at(0)->trigger();   // "Alle"
     EXPECT_EQ(m->asgListe->FilmRowCount(), 4);
+}
+
+TEST_F(MainWindowTest, CoverLeavesTheCardWithItsFilmOrCatalogue)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    TMovieList list;
+    TMovie *film = list.AddNew();
+    film->Nummer = 1;
+    film->SetTitel("Alien");
+    film->Picture = buffer.data();
+    film->PictureFile = ".png";
+    const QString path = dir + "cover.qxc";
+    list.SaveToFile(path);
+
+    TfrmMain *m = start();
+    QLabel *cover = m->MovieFrame->imgCover;
+    m->FileManager->Open(path);
+    EXPECT_FALSE(cover->pixmap().isNull());
+    m->ActionCatalogNewExecute();
+    EXPECT_TRUE(cover->pixmap().isNull()) << "a new catalogue shows no cover of the old one";
+
+    m->FileManager->Open(path);
+    ASSERT_FALSE(cover->pixmap().isNull());
+    Settings()->ConfirmDelete = false;
+    m->asgListe->SelectRow(1);
+    m->Actions->Action("ActionMovieDelete")->trigger();
+    EXPECT_EQ(m->MovieList->Count(), 0);
+    EXPECT_EQ(m->CurrentMovie(), nullptr);
+    EXPECT_TRUE(cover->pixmap().isNull()) << "the deleted film's cover is gone from the card";
 }
