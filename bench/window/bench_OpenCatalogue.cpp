@@ -1,6 +1,7 @@
 // Opening a big catalogue into the main window: reading the file, the new
 // list in the grid with its totals line, the first film on the card.
-// Target: 100,000 films open and the grid ready in under 2 s.
+// Target: 100,000 films open and the grid ready in under 2 s; a sort of the
+// grid by title in well under a second.
 #include "core/AppDir.h"
 #include "core/IMessageBox.h"
 #include "core/TFileManager.h"
@@ -84,6 +85,25 @@ void BM_OpenCatalogueIntoWindow(benchmark::State &state)
     state.counters["films"] = double(f.window->MovieList->Count());
 }
 BENCHMARK(BM_OpenCatalogueIntoWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A header click on "Titel" with 100,000 films in the grid: every click sorts
+// all rows by title ignoring case, in turn ascending and descending.
+void BM_SortGridByTitle(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    if (f.window->FileManager->FileName() != f.file)
+        f.window->FileManager->Open(f.file);
+    TListGrid *grid = f.window->asgListe;
+    const int titel = f.window->ColumnOf(QStringLiteral("Titel"));
+    for (auto _ : state) {
+        grid->ClickSort(titel);
+        benchmark::DoNotOptimize(grid->Cells(titel, 1));
+    }
+    // Back to the start-up order for the benchmarks that follow.
+    grid->ClickSort(f.window->ColumnOf(QStringLiteral("Nummer")));
+    state.counters["films"] = double(grid->FilmRowCount());
+}
+BENCHMARK(BM_SortGridByTitle)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // Saving the open catalogue through the window (card stored, grid refilled,
 // backup renamed, file written).
