@@ -492,7 +492,15 @@ PValue PascalInterpreter::callNative(PNode *n)
         vals[i] = eval(arg);
         ptrs[i] = &vals[i];
     }
-    PValue r = f->fn(*this, ptrs.data(), argc);
+    PValue r;
+    try {
+        r = f->fn(*this, ptrs.data(), argc);
+    } catch (const std::bad_alloc &) {
+        fail(QStringLiteral("Nicht genügend Speicher für das Skript"));
+    } catch (const std::exception &e) {
+        // a failure inside a host routine becomes a script error at this line
+        fail(QString::fromLocal8Bit(e.what()));
+    }
     if (needWriteBack)
         for (int i = 0; i < argc; ++i)
             if (ptrs[i] == &vals[i] && i < 32 && (f->varMask & (1u << i)))

@@ -20,7 +20,15 @@ PValue PascalInterpreter::memberCall(PNode *n, PObject *obj, std::vector<PNode *
         ptrs[i] = &vals[i];
     }
     PValue out;
-    if (obj->callMethod(*this, n->atom, ptrs.data(), argc, out))
+    bool called = false;
+    try {
+        called = obj->callMethod(*this, n->atom, ptrs.data(), argc, out);
+    } catch (const std::bad_alloc &) {
+        fail(QStringLiteral("Nicht genügend Speicher für das Skript"));
+    } catch (const std::exception &e) {
+        fail(QString::fromLocal8Bit(e.what())); // a failing host method
+    }
+    if (called)
         return out;
     if (obj->getProperty(*this, n->atom, vals.data(), argc, out))
         return out;

@@ -132,6 +132,10 @@ bool TPascalScripter::execute()
         m_halted = true;
     } catch (const std::bad_alloc &) {
         m_lastError = QStringLiteral("Nicht genügend Speicher für das Skript");
+    } catch (const std::exception &e) {
+        // a failure inside a host routine ends the run like a script error
+        m_lastError = QString::fromLocal8Bit(e.what());
+        m_lastErrorLine = currentLine();
     }
     return false;
 }

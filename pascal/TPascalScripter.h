@@ -26,6 +26,13 @@ struct PascalWatch
 
 // The script engine as the host sees it: source, compile, run, halt, the
 // debugger state machine, host routines, constants and objects.
+//
+// Everything runs on the calling thread. execute() returns only when the
+// script has ended or was halted. While a script is paused the engine keeps
+// calling the debug hook; the host processes its window messages there, and
+// the commands it gives from inside the hook (execute() to continue, the
+// debug... steps, halt()) change the state and end the wait. Only halt() may
+// also be called from another thread.
 class TPascalScripter
 {
 public:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 using K = TPascalScripter::ArgKind;
@@ -128,4 +130,19 @@ TEST(PascalHost, HostRoutineTakingAStringList)
     EXPECT_EQ(s.run("var L; begin L := TStringList.Create; L.CommaText := 'a,b,c'; ShowMessage(IntToStr(Test(L, 'c'))); end."), "2");
 }
 
+} // namespace
+
+namespace {
+TEST(PascalHost, ForeignExceptionFromHostRoutineEndsTheRunCleanly)
+{
+    CapturingScripter s;
+    s.engine.defineRoutine(QStringLiteral("Boom"), {}, false, [](PascalInterpreter &, PValue **, int) -> PValue {
+        throw std::runtime_error("host failure");
+    });
+    EXPECT_EQ(s.run("begin\n  Boom;\nend."), "ERROR: host failure");
+    EXPECT_EQ(s.engine.lastErrorLine(), 2);
+    EXPECT_FALSE(s.engine.isRunning());
+    EXPECT_EQ(s.run("begin try Boom; except on E: Exception do ShowMessage(E.Message); end; end."), "host failure");
+    EXPECT_EQ(s.run("begin ShowMessage('next'); end."), "next");
+}
 } // namespace
