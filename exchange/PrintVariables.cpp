@@ -1,0 +1,143 @@
+#include "exchange/PrintVariables.h"
+
+#include "core/FieldTables.h"
+#include "core/StringHelpers.h"
+#include "core/TMovieList.h"
+#include "report/TfrError.h"
+#include "report/TfrPictureView.h"
+
+#include <QFile>
+#include <QImage>
+
+namespace PrintVariables {
+
+namespace {
+
+const TMovie *recordAt(const TMovieList &movies, int recNo)
+{
+    return recNo >= 0 && recNo < movies.Count() ? movies.Items(recNo) : nullptr;
+}
+
+// The image format a cover's extension stands for; nullptr when unknown.
+const char *pictureFormat(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = qMax(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const QString ext = dot > slash ? fileName.mid(dot) : QString();
+    switch (IndexOfText(ext, PictureExtensions())) {
+    case 0: return "PNG";
+    case 1: return "GIF";
+    case 2: case 3: case 4: return "JPEG";
+    default: return nullptr;
+    }
+}
+
+QImage decode(const QByteArray &bytes, const char *format, const QString &what)
+{
+    QImage image;
+    if (!image.loadFromData(bytes, format))
+        throw TfrError(QStringLiteral("Das Bild \"%1\" kann nicht gelesen werden.").arg(what));
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage coverOf(const TMovie &movie)
+{
+    if (movie.HasPicture()) {
+        const char *format = pictureFormat(movie.PictureFile);
+        if (!format)
+            throw TfrError(QStringLiteral("Unbekanntes Bildformat \"%1\".").arg(movie.PictureFile));
+        return decode(movie.Picture, format, movie.PictureFile);
+    }
+    if (movie.PictureFile.isEmpty())
+        return {};
+    const char *format = pictureFormat(movie.PictureFile);
+    if (!format)
+        throw TfrError(QStringLiteral("Unbekanntes Bildformat \"%1\".").arg(movie.PictureFile));
+    QFile f(movie.PictureFile);
+    if (!f.open(QIODevice::ReadOnly))
+        throw TfrError(QStringLiteral("Die Bilddatei \"%1\" kann nicht geöffnet werden: %2")
+                           .arg(movie.PictureFile, f.errorString()));
+    return decode(f.readAll(), format, movie.PictureFile);
+}
+
+} // namespace
+
+int SortField(int sortIndex)
+{
+    switch (sortIndex) {
+    case 1: return fieldTitel;
+    case 2: return fieldOriginalTitel;
+    case 3: return fieldMedienLabel;
+    default: return fieldNummer;
+    }
+}
+
+void BuildPrintList(const TMovieList &catalog, int includeMode, int sortIndex, TMovieList &out)
+{
+    out.Clear();
+    for (const TMoviePtr &movie : catalog) {
+        if (!movie->IsIncluded(includeMode))
+            continue;
+        if (includeMode == 1 && movie->Disks > 1) {
+            const int n = movie->Disks;
+            for (int k = 1; k <= n; ++k) {
+                auto copy = std::make_shared<TMovie>();
+                copy->Assign(*movie, true);
+                copy->DiskNr = k;
+                copy->DisksGesamt = n;
+                out.Add(copy);
+            }
+        } else {
+            out.Add(movie);
+        }
+    }
+    if (includeMode != 1)
+        out.SortByField(SortField(sortIndex));
+}
+
+void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant &value)
+{
+    if (movies.IsEmpty())
+        return;
+    if (const TMovie *movie = recordAt(movies, recNo)) {
+        const int field = IndexOfString(name, FieldNames());
+        if (field >= 0) {
+            value = movie->GetField(field);
+            return;
+        }
+        if (name == QLatin1String("DiskNr")) {
+            value = int(movie->DiskNr);
+            return;
+        }
+        if (name == QLatin1String("DisksGesamt")) {
+            value = int(movie->DisksGesamt);
+            return;
+        }
+    }
+    const qsizetype underscore = name.indexOf(QLatin1Char('_'));
+    if (underscore >= 0) {
+        const QString joined = name.left(underscore) + name.mid(underscore + 1);
+        const int field = IndexOfString(joined, FieldNames());
+        if (field >= 0)
+            value = movies.Items(0)->GetField(field);
+    }
+}
+
+void EnterRect(const TMovieList &movies, int recNo, const QStringList &memo, TfrView *view)
+{
+    if (movies.IsEmpty() || memo.isEmpty() || !view)
+        return;
+    const TMovie *movie = nullptr;
+    if (memo.first() == QLatin1String("[Cover]"))
+        movie = recordAt(movies, recNo);
+    else if (memo.first() == QLatin1String("[_Cover]"))
+        movie = movies.Items(0);
+    else
+        return;
+    if (view->Kind() != TfrViewKind::Picture)
+        throw TfrError(QStringLiteral("Das Objekt \"%1\" ist kein Bildobjekt.").arg(view->Name));
+    auto *picture = static_cast<TfrPictureView *>(view);
+    picture->Picture = movie ? coverOf(*movie) : QImage();
+}
+
+} // namespace PrintVariables

@@ -1,0 +1,283 @@
+#include "core/TMovieList.h"
+#include "exchange/PrintVariables.h"
+#include "report/TfrError.h"
+#include "report/TfrMemoView.h"
+#include "report/TfrPictureView.h"
+#include "tests/support/TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace PrintVariables;
+
+namespace {
+
+TMoviePtr film(int number, const QString &title, const QString &label = QString())
+{
+    auto m = std::make_shared<TMovie>();
+    m->Nummer = number;
+    m->SetTitel(title);
+    m->SetMedienLabel(label);
+    return m;
+}
+
+QStringList titles(const TMovieList &list)
+{
+    QStringList out;
+    for (const TMoviePtr &m : list)
+        out << m->Titel();
+    return out;
+}
+
+QVariant valueOf(const TMovieList &list, int recNo, const QString &name)
+{
+    QVariant v;
+    GetValue(list, recNo, name, v);
+    return v;
+}
+
+QByteArray imageBytes(const char *format, QSize size = QSize(4, 3))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A 1x1 GIF (Qt reads GIF but cannot write it).
+QByteArray tinyGif()
+{
+    static const unsigned char bytes[] = {
+        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0, 0, 0, 0x21, 0xf9, 4, 1, 0, 0, 0,
+        0, 0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b};
+    return QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes);
+}
+
+} // namespace
+
+TEST(PrintVariables, SingleFilmWithSeveralDisksGivesOneRecordPerDiskInDiskOrder)
+{
+    TMovieList catalog;
+    catalog.Add(film(5, "B"));
+    TMoviePtr current = film(2, "A");
+    current->Disks = 3;
+    current->IsCurrent = true;
+    catalog.Add(current);
+
+    for (int sort = 0; sort < 4; ++sort) {
+        TMovieList out;
+        BuildPrintList(catalog, 1, sort, out);
+        ASSERT_EQ(out.Count(), 3);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NE(out.Items(k), current.get()) << "copies, not the catalogue's film";
+            EXPECT_EQ(out.Items(k)->Nummer, 2);
+            EXPECT_EQ(out.Items(k)->Titel(), "A");
+            EXPECT_EQ(out.Items(k)->DiskNr, k + 1);
+            EXPECT_EQ(out.Items(k)->DisksGesamt, 3);
+        }
+    }
+    EXPECT_EQ(current->DiskNr, 0);
+    EXPECT_EQ(current->DisksGesamt, 0);
+}
+
+TEST(PrintVariables, SingleFilmWithOneOrNoDiskIsTheFilmItself)
+{
+    for (int disks : {0, 1}) {
+        TMovieList catalog;
+        TMoviePtr current = film(1, "A");
+        current->Disks = disks;
+        current->IsCurrent = true;
+        catalog.Add(current);
+        catalog.Add(film(2, "B"));
+        TMovieList out;
+        BuildPrintList(catalog, 1, 0, out);
+        ASSERT_EQ(out.Count(), 1);
+        EXPECT_EQ(out.Items(0), current.get());
+        EXPECT_EQ(out.Items(0)->DiskNr, 0);
+        EXPECT_EQ(out.Items(0)->DisksGesamt, 0);
+    }
+}
+
+TEST(PrintVariables, IncludeModesFollowThePrintFlags)
+{
+    TMovieList catalog;
+    TMoviePtr a = film(3, "A"), b = film(1, "B"), c = film(2, "C");
+    a->IsCurrent = a->SameMedium = true;
+    b->SameMedium = true;
+    c->IsLent = true;
+    catalog.Add(a);
+    catalog.Add(b);
+    catalog.Add(c);
+
+    TMovieList out;
+    BuildPrintList(catalog, 0, 0, out);
+    EXPECT_EQ(titles(out), QStringList({"B", "C", "A"}));
+    BuildPrintList(catalog, 1, 0, out);
+    EXPECT_EQ(titles(out), QStringList({"A"}));
+    BuildPrintList(catalog, 2, 0, out);
+    EXPECT_EQ(titles(out), QStringList({"B", "A"}));
+    BuildPrintList(catalog, 3, 0, out);
+    EXPECT_EQ(titles(out), QStringList({"C"}));
+
+    for (auto &m : catalog)
+        m->IsCurrent = m->SameMedium = false;
+    BuildPrintList(catalog, 1, 0, out);
+    EXPECT_TRUE(out.IsEmpty()) << "no current film, no records";
+}
+
+TEST(PrintVariables, SortChoicesAndCatalogueOrderKept)
+{
+    TMovieList catalog;
+    catalog.Add(film(1, "Zorro", "b"));
+    catalog.Add(film(2, "Alien", "c"));
+    catalog.Add(film(3, "Mondo", "a"));
+    catalog.Items(0)->SetOriginalTitel("m");
+    catalog.Items(1)->SetOriginalTitel("z");
+    catalog.Items(2)->SetOriginalTitel("a");
+
+    const struct {
+        int sort;
+        QStringList expected;
+    } cases[] = {
+        {0, {"Zorro", "Alien", "Mondo"}},
+        {1, {"Alien", "Mondo", "Zorro"}},
+        {2, {"Mondo", "Zorro", "Alien"}},
+        {3, {"Mondo", "Zorro", "Alien"}},
+    };
+    for (const auto &c : cases) {
+        TMovieList out;
+        BuildPrintList(catalog, 0, c.sort, out);
+        EXPECT_EQ(titles(out), c.expected) << "sort " << c.sort;
+    }
+    EXPECT_EQ(titles(catalog), QStringList({"Zorro", "Alien", "Mondo"}));
+    EXPECT_EQ(SortField(1), fieldTitel);
+    EXPECT_EQ(SortField(3), fieldMedienLabel);
+}
+
+TEST(PrintVariables, ValuesByExactFieldName)
+{
+    TMovieList list;
+    TMoviePtr m = film(7, "Titel A");
+    m->SetInhalt("Handlung");
+    m->SetTerminVerkauf("01.02.2003");
+    m->Jahr = -1;
+    m->DiskNr = 2;
+    m->DisksGesamt = 4;
+    list.Add(m);
+    list.Add(film(8, "Titel B"));
+
+    EXPECT_EQ(valueOf(list, 0, "Titel").toString(), "Titel A");
+    EXPECT_EQ(valueOf(list, 1, "Titel").toString(), "Titel B");
+    EXPECT_EQ(valueOf(list, 0, "Nummer").toString(), "7");
+    EXPECT_EQ(valueOf(list, 0, "Inhalt").toString(), "Handlung");
+    EXPECT_EQ(valueOf(list, 0, "TerminVerkauf").toString(), "01.02.2003");
+    EXPECT_TRUE(valueOf(list, 0, "Jahr").toString().isEmpty());
+    EXPECT_TRUE(valueOf(list, 0, "Jahr").isValid());
+    EXPECT_EQ(valueOf(list, 0, "DiskNr").toInt(), 2);
+    EXPECT_EQ(valueOf(list, 0, "DisksGesamt").toInt(), 4);
+
+    for (const char *none : {"titel", "Beschreibung", "PAGE#", "Film_Titel", "_DiskNr", "_Unbekannt"})
+        EXPECT_FALSE(valueOf(list, 0, none).isValid()) << none;
+}
+
+TEST(PrintVariables, UnderscoreReadsTheFirstRecord)
+{
+    TMovieList list;
+    list.Add(film(1, "Erster"));
+    list.Add(film(2, "Zweiter"));
+    EXPECT_EQ(valueOf(list, 1, "_Titel").toString(), "Erster");
+    EXPECT_EQ(valueOf(list, 1, "Titel_").toString(), "Erster");
+    EXPECT_EQ(valueOf(list, 1, "_Nummer").toString(), "1");
+    // Outside the records (a title band before the first record) only the
+    // first-record names answer.
+    EXPECT_FALSE(valueOf(list, 5, "Titel").isValid());
+    EXPECT_EQ(valueOf(list, 5, "_Titel").toString(), "Erster");
+}
+
+TEST(PrintVariables, EmptyListGivesNoValues)
+{
+    TMovieList list;
+    QVariant v = QStringLiteral("vorher");
+    GetValue(list, 0, QStringLiteral("Titel"), v);
+    GetValue(list, 0, QStringLiteral("_Titel"), v);
+    EXPECT_EQ(v.toString(), "vorher");
+}
+
+TEST(PrintVariables, CoverMarkers)
+{
+    TMovieList list;
+    TMoviePtr first = film(1, "A");
+    first->Picture = imageBytes("PNG", QSize(5, 5));
+    first->PictureFile = QStringLiteral(".PNG");
+    TMoviePtr second = film(2, "B");
+    second->Picture = imageBytes("JPEG", QSize(7, 3));
+    second->PictureFile = QStringLiteral(".jpeg");
+    list.Add(first);
+    list.Add(second);
+
+    TfrPictureView picture;
+    EnterRect(list, 1, {QStringLiteral("[Cover]")}, &picture);
+    EXPECT_EQ(picture.Picture.size(), QSize(7, 3));
+    EnterRect(list, 1, {QStringLiteral("[_Cover]")}, &picture);
+    EXPECT_EQ(picture.Picture.size(), QSize(5, 5));
+
+    // Not markers: the picture stays as it is.
+    for (const char *line : {" [Cover]", "[cover]", "Cover"}) {
+        EnterRect(list, 1, {QString::fromLatin1(line)}, &picture);
+        EXPECT_EQ(picture.Picture.size(), QSize(5, 5)) << line;
+    }
+    EnterRect(list, 1, {}, &picture);
+    EXPECT_EQ(picture.Picture.size(), QSize(5, 5));
+
+    // No cover clears the picture.
+    list.Items(1)->Picture.clear();
+    list.Items(1)->PictureFile.clear();
+    EnterRect(list, 1, {QStringLiteral("[Cover]")}, &picture);
+    EXPECT_TRUE(picture.Picture.isNull());
+}
+
+TEST(PrintVariables, LinkedCoverReadRelativeToTheCurrentFolder)
+{
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("covers"));
+    TestSupport::writeFile(dir + QStringLiteral("/bild.gif"), tinyGif());
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir);
+
+    TMovieList list;
+    TMoviePtr m = film(1, "A");
+    m->PictureFile = QStringLiteral("bild.gif");
+    list.Add(m);
+    TfrPictureView picture;
+    EnterRect(list, 0, {QStringLiteral("[Cover]")}, &picture);
+    EXPECT_EQ(picture.Picture.size(), QSize(1, 1));
+
+    m->PictureFile = QStringLiteral("fehlt.jpg");
+    EXPECT_THROW(EnterRect(list, 0, {QStringLiteral("[Cover]")}, &picture), TfrError);
+    QDir::setCurrent(before);
+}
+
+TEST(PrintVariables, CoverFailures)
+{
+    TMovieList list;
+    TMoviePtr m = film(1, "A");
+    m->Picture = imageBytes("PNG");
+    m->PictureFile = QStringLiteral(".bmp");
+    list.Add(m);
+    TfrPictureView picture;
+    EXPECT_THROW(EnterRect(list, 0, {QStringLiteral("[Cover]")}, &picture), TfrError);
+
+    m->PictureFile = QStringLiteral(".png");
+    TfrMemoView memo;
+    EXPECT_THROW(EnterRect(list, 0, {QStringLiteral("[Cover]")}, &memo), TfrError);
+
+    m->Picture = QByteArray("kein Bild");
+    EXPECT_THROW(EnterRect(list, 0, {QStringLiteral("[Cover]")}, &picture), TfrError);
+
+    TMovieList empty;
+    EXPECT_NO_THROW(EnterRect(empty, 0, {QStringLiteral("[Cover]")}, &memo));
+}
