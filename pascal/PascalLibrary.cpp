@@ -11,12 +11,14 @@ PNative &PascalLibrary::defineRoutine(const QString &name, int minArgs, int maxA
     f->fn = std::move(fn);
     f->varMask = varMask;
     m_routines.insert(name.toLower(), f);
+    m_displayNames.insert(name.toLower(), name);
     return *f;
 }
 
 void PascalLibrary::defineConstant(const QString &name, const PValue &value)
 {
     m_constants.insert(name.toLower(), value);
+    m_displayNames.insert(name.toLower(), name);
 }
 
 void PascalLibrary::defineClass(const QString &name, int minArgs, int maxArgs, PNativeFn create,
@@ -29,12 +31,14 @@ void PascalLibrary::defineClass(const QString &name, int minArgs, int maxArgs, P
     f->hasResult = true;
     f->fn = std::move(create);
     m_classes.insert(name.toLower(), f);
+    m_displayNames.insert(name.toLower(), name);
     declareMembers(memberNames);
 }
 
 void PascalLibrary::defineObject(const QString &name, std::shared_ptr<PObject> object)
 {
     m_constants.insert(name.toLower(), PValue::object(std::move(object)));
+    m_displayNames.insert(name.toLower(), name);
 }
 
 void PascalLibrary::declareMembers(const QStringList &names)
@@ -59,4 +63,11 @@ const PNative *PascalLibrary::classConstructor(const QString &lowerName) const
 {
     auto it = m_classes.constFind(lowerName);
     return it == m_classes.constEnd() ? nullptr : it->get();
+}
+
+QStringList PascalLibrary::names() const
+{
+    QStringList out = m_displayNames.values();
+    out.sort(Qt::CaseInsensitive);
+    return out;
 }

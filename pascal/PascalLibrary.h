@@ -45,10 +45,13 @@ public:
     const PValue *constant(const QString &lowerName) const;
     const PNative *classConstructor(const QString &lowerName) const;
     bool isMemberAtom(int atom) const { return m_memberAtoms.contains(atom); }
+    // Every routine, constant and class name as defined (for code completion).
+    QStringList names() const;
 
 private:
     QHash<QString, std::shared_ptr<PNative>> m_routines;
     QHash<QString, PValue> m_constants;
+    QHash<QString, QString> m_displayNames; // lower-case name -> name as defined
     QHash<QString, std::shared_ptr<PNative>> m_classes;
     QSet<int> m_memberAtoms;
 };

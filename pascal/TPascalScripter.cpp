@@ -333,3 +333,19 @@ void TPascalScripter::setDebugHook(std::function<void()> hook)
     else
         m_interp.setHook({});
 }
+
+QStringList TPascalScripter::completionNames() const
+{
+    QStringList out = m_lib.names();
+    if (m_program && m_program->main) {
+        const PRoutine *main = m_program->main;
+        for (const PConstDecl &c : main->consts)
+            out << c.name;
+        for (const PVarDecl &v : main->vars)
+            out << v.name;
+        for (const PRoutine *r : main->nested)
+            out << r->name;
+    }
+    out.removeDuplicates();
+    return out;
+}

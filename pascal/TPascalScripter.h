@@ -96,6 +96,9 @@ public:
     void addWatch(const QString &expression);
     void evaluateWatches();
     static QString valueText(const PValue &value);
+    // Names a script can use: the libraries' and the host's, then the
+    // compiled script's own constants, variables and routines.
+    QStringList completionNames() const;
 
     // --- notifications
     void setDebugHook(std::function<void()> hook);

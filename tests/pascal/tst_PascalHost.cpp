@@ -146,3 +146,16 @@ TEST(PascalHost, ForeignExceptionFromHostRoutineEndsTheRunCleanly)
     EXPECT_EQ(s.run("begin ShowMessage('next'); end."), "next");
 }
 } // namespace
+
+namespace {
+TEST(PascalHost, CompletionNamesCoverLibrariesHostAndScript)
+{
+    TPascalScripter s;
+    s.defineConstant(QStringLiteral("fieldTitel"), PValue(qint64(2)));
+    s.setSourceCode("const Base = 'x'; var Page; procedure Fetch; begin end; begin end.");
+    ASSERT_TRUE(s.compile());
+    const QStringList names = s.completionNames();
+    for (const char *n : {"ShowMessage", "MessageDlg", "TStringList", "mbYes", "fieldTitel", "Base", "Page", "Fetch"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(n))) << n;
+}
+} // namespace
