@@ -2,6 +2,7 @@
 
 #include "core/FieldTables.h"
 #include "core/TMovie.h"
+#include "window/card/CoverPicture.h"
 #include "window/card/EConvertError.h"
 #include "window/card/ShortDate.h"
 #include "window/card/TDigitFilter.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -131,6 +133,7 @@ TMovieFrame::TMovieFrame(QWidget *parent)
     connect(bbtNeueNummer, &QToolButton::clicked, this, [this] { bbtNeueNummerClick(); });
     connect(qApp, &QApplication::focusChanged, this, &TMovieFrame::onFocusChanged);
     imgCover->installEventFilter(this);
+    Panel5->installEventFilter(this);
 
     // Automatic numbering until the user ticks "manuell".
     cbManuellClick();
@@ -531,8 +534,22 @@ void TMovieFrame::BindCoverActions(QAction *import, QAction *link, QAction *save
     }
 }
 
+void TMovieFrame::refitCover()
+{
+    // The panel grows with the card; a cover shown while the card page was
+    // hidden (or before a resize) is fitted again to the panel's new size.
+    const QPixmap picture = imgCover->pixmap();
+    if (picture.isNull() || imgCover->size().isEmpty())
+        return;
+    const QRect r = CoverPicture::FitIntoPanel(picture.size(), Panel5->size());
+    if (r.width() > 0 && r.height() > 0)
+        imgCover->setGeometry(r);
+}
+
 bool TMovieFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Panel5 && event->type() == QEvent::Resize)
+        refitCover();
     if (watched == imgCover && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         emit coverClicked();

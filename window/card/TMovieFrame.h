@@ -162,6 +162,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void refitCover();
     struct Binding {
         int field;
         QWidget *control;
