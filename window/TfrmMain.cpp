@@ -12,6 +12,7 @@
 #include "window/TPlatformDialogs.h"
 #include "window/TRecentFiles.h"
 #include "window/TSkinData.h"
+#include "window/TTipOfDay.h"
 #include "window/TToolbarLayout.h"
 #include "window/TUpdateChecker.h"
 #include "window/card/TDropDownLists.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
@@ -36,6 +38,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -152,6 +155,11 @@ void TfrmMain::buildComponents()
     connect(AutoUpgrader, &TUpdateChecker::CheckFailed, this, [](const QString &message) {
         ShowProgramMessage(message, KindError, {CaptionOK});
     });
+
+    JvTipOfDay = new TTipOfDay(this);
+    // The check box of the tips decides about the next start.
+    connect(JvTipOfDay, &QDialog::finished, this,
+            [this] { settings().ShowTipsOnStartup = JvTipOfDay->ShowAtStartup(); });
 
     Documents = new TMainDocuments(this);
     Actions->ToolbarIndex->SetGrid(asgListe);
@@ -280,6 +288,20 @@ void TfrmMain::FormShow()
     else
         FileManager->New();
     asgListeClickCell(1, 0);
+    // The tips open once the window is on the screen, and never over a window
+    // that starts minimised.
+    if (JvTipOfDay->ShowAtStartup() && !isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !isMinimized())
+                ShowTips();
+        });
+}
+
+void TfrmMain::ShowTips()
+{
+    JvTipOfDay->ShowTip(QDate::currentDate().dayOfYear() - 1);
+    JvTipOfDay->show();
+    JvTipOfDay->raise();
 }
 
 void TfrmMain::ApplySettings()
@@ -307,6 +329,7 @@ void TfrmMain::ApplySettings()
     }
 
     TBMRUList1->SetItems(s.MRUFiles);
+    JvTipOfDay->SetShowAtStartup(s.ShowTipsOnStartup);
     AutoUpgrader->SetAutoCheck(s.CheckUpdates);
 
     if (!s.Skin.isEmpty() && s.Skin != kNoSkin) {
@@ -372,6 +395,9 @@ bool TfrmMain::FormCloseQuery()
 
 void TfrmMain::FormClose()
 {
+    // Open tips give their check box to the settings before these are saved.
+    if (JvTipOfDay->isVisible())
+        JvTipOfDay->close();
     SaveWindowSettings();
     m_currentMovie.reset();
     SetMovieList(nullptr);

@@ -23,6 +23,7 @@ class TMovieList;
 class TRecentFiles;
 class TSkinData;
 class TToolbarLayout;
+class TTipOfDay;
 class TUpdateChecker;
 
 // The main window: owns the open catalogue, its document manager, the list
@@ -66,6 +67,8 @@ public:
     TSkinData *SkinData1 = nullptr;
     TSkinData *SkinData2 = nullptr;
     TUpdateChecker *AutoUpgrader = nullptr;
+    // The tip-of-the-day window; opened after start-up while its option is on.
+    TTipOfDay *JvTipOfDay = nullptr;
     QToolBar *ToolbarMain = nullptr;
     QToolBar *ToolbarIndex = nullptr;
     QToolBar *ToolWinSuche = nullptr;
@@ -90,6 +93,8 @@ public:
     void ApplyOptions();
     void SaveWindowSettings();
     void ApplySkinColors();
+    // Opens the tip-of-the-day window with the tip of the day.
+    void ShowTips();
     void SkinData1FormSkin(QWidget *form);
     void SkinData1SkinChanged();
 

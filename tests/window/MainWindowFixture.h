@@ -94,6 +94,9 @@ protected:
             return nullptr;
         // The program's own message box was installed; answer from the script.
         SetFrmMessageBox(&box);
+        // The tip window would take the activation from the main window.
+        if (!tips)
+            Settings()->ShowTipsOnStartup = false;
         auto open = std::make_unique<FakeFileDialog>();
         auto save = std::make_unique<FakeFileDialog>();
         openFilter = w->FileManager->OpenDialog()->Filter;
@@ -141,6 +144,8 @@ protected:
     }
 
     QString dir;
+    // Whether the tips open at start-up as the settings say (else they stay shut).
+    bool tips = false;
     FakeMessageBox box;
     QStringList warnings;
     std::unique_ptr<TfrmMain> w;

@@ -7,11 +7,14 @@
 #include "window/TMainActions.h"
 #include "window/TRecentFiles.h"
 #include "window/TSkinData.h"
+#include "window/TTipOfDay.h"
 #include "window/TUpdateChecker.h"
 #include "window/card/TMovieFrame.h"
 #include "window/grid/TListGrid.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QDialog>
 #include <QDir>
 #include <QDomDocument>
@@ -427,4 +430,58 @@ TEST_F(MainWindowTest, ToolbarPlacesSurviveARestart)
     EXPECT_EQ(m->toolBarArea(m->ToolbarIndex), Qt::TopToolBarArea);
     EXPECT_TRUE(m->toolBarBreak(m->ToolbarIndex));
     EXPECT_TRUE(m->ToolWinSuche->isVisibleTo(m));
+}
+
+TEST_F(MainWindowTest, TipsOpenAfterStartUpAndTheCheckBoxDecidesTheNextStart)
+{
+    tips = true;
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    TTipOfDay *t = m->JvTipOfDay;
+    EXPECT_FALSE(t->isVisible()) << "not before the window is on the screen";
+    QApplication::processEvents();
+    ASSERT_TRUE(t->isVisible());
+    EXPECT_FALSE(t->isModal());
+    EXPECT_EQ(t->windowTitle(), "Tips und Tricks");
+    EXPECT_EQ(t->lblHeader->text(), "Schon gewusst... ?");
+    EXPECT_EQ(t->cbZeigeTips->text(), "&Zeige Tips");
+    EXPECT_EQ(t->btnNaechster->text(), QString::fromUtf8("&Nächster Tip"));
+    EXPECT_EQ(t->btnSchliessen->text(), QString::fromUtf8("&Schließen"));
+    EXPECT_TRUE(t->cbZeigeTips->isChecked());
+    ASSERT_EQ(t->Tips.size(), 2);
+    EXPECT_TRUE(t->Tips.at(0).startsWith(QString::fromUtf8("Sie können die Spalten der Gesamtliste vertauschen.")));
+    EXPECT_TRUE(t->Tips.at(1).endsWith(QString::fromUtf8("die gewünschten Spalten auswählen.")));
+    // "Nächster Tip" walks through the tips and starts again.
+    const int first = t->CurrentTip();
+    EXPECT_EQ(t->lblTip->text(), t->Tips.at(first));
+    t->btnNaechster->click();
+    EXPECT_EQ(t->lblTip->text(), t->Tips.at((first + 1) % 2));
+    t->btnNaechster->click();
+    EXPECT_EQ(t->lblTip->text(), t->Tips.at(first));
+
+    // Switched off and closed: the next start shows no tips.
+    t->cbZeigeTips->setChecked(false);
+    t->btnSchliessen->click();
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_FALSE(Settings()->ShowTipsOnStartup);
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(settingsChild(readXml(settingsFile()), "Options/Display").attribute("ShowTipsOnStartup"), "0");
+
+    m = start();
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->JvTipOfDay->cbZeigeTips->isChecked());
+    QApplication::processEvents();
+    EXPECT_FALSE(m->JvTipOfDay->isVisible());
+}
+
+TEST_F(MainWindowTest, TipsStillOpenWhenTheWindowClosesGiveTheirChoiceToTheSettings)
+{
+    tips = true;
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    QApplication::processEvents();
+    ASSERT_TRUE(m->JvTipOfDay->isVisible());
+    m->JvTipOfDay->cbZeigeTips->setChecked(false);
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(settingsChild(readXml(settingsFile()), "Options/Display").attribute("ShowTipsOnStartup"), "0");
 }
