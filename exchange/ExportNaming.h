@@ -1,0 +1,77 @@
+#pragma once
+#include <QHash>
+#include <QString>
+
+class TMovie;
+
+// The names an export gives the files it writes besides the chosen one: the
+// detail page of each film and the film's cover file, both in the folder of
+// the chosen file.
+//
+// A name is built from pieces, never by running a format over a path, so a
+// '%' in a folder or file name is just a character.
+class TExportNaming
+{
+public:
+    // The detail-name styles of the options dialog.
+    enum Style : int {
+        ChosenNameAndNumber = 0, // "Exportierter Dateiname + Filmnummer"
+        CatalogNameAndNumber = 1, // "Katalogname + Filmnummer"
+        FilmTitle = 2,            // "Filmtitel"
+        FilmNumber = 3,           // "Filmnummer"
+    };
+
+    // "%d", or "%.Nd" with N the digit count of maxNumber when addZeroes.
+    static QString MakeNumberFormat(bool addZeroes, qint32 maxNumber);
+
+    // Sets the names up for one export run. A style outside 0..3 is taken as
+    // style 0. detailExt is the extension with its dot.
+    void Setup(int style, const QString &chosenFile, const QString &catalogFile, const QString &detailExt,
+               const QString &numberFormat);
+
+    const QString &NumberFormat() const { return m_numberFormat; }
+    // A film number as the number format writes it.
+    QString FormatNumber(qint32 number) const;
+
+    // The pattern the names follow, as a format text ("%d", "%.4d" or "%s"
+    // standing for the film): for display and tests.
+    QString DetailNamePattern() const;
+
+    // Full file name of a film's detail page. The file name (not the folder,
+    // which must keep its case to be found) is in lower case. Always inside
+    // the chosen file's folder.
+    QString DetailFileName(const TMovie &movie);
+    // Full file name of a film's cover copy: the detail name with the
+    // extension of the cover. Empty when the film has no cover.
+    QString CoverFileName(const TMovie &movie);
+
+    // Replaces the extension of a file name (without folder) by ext; a name
+    // without extension gets ext appended.
+    static QString ChangeExt(const QString &name, const QString &ext);
+    // The extension of a file name with its dot; empty when it has none.
+    static QString ExtractExt(const QString &fileName);
+
+private:
+    enum class Kind { Number, Title };
+    QString titlePart(const TMovie &movie);
+
+    QString m_folder; // with trailing separator
+    QString m_prefix;
+    QString m_suffix;
+    Kind m_kind = Kind::Number;
+    QString m_numberFormat = QStringLiteral("%d");
+    // A film without title gets a made-up name once per run, so that its
+    // page, its cover and the links to them agree.
+    QHash<const TMovie *, QString> m_untitled;
+};
+
+// How a cover reaches the export folder.
+enum class TCoverCopy {
+    Replace,     // a stored cover is written, a linked one copied, replacing what is there
+    KeepExisting // a linked cover is copied only when no file of that name exists yet
+};
+
+// Writes or copies a film's cover to target. A linked cover's path is taken
+// relative to the current folder. Answers an empty text on success, else
+// the reason. A linked cover that already is the target file is left alone.
+QString CopyExportCover(const TMovie &movie, const QString &target, TCoverCopy mode);

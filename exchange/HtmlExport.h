@@ -1,0 +1,83 @@
+#pragma once
+#include "exchange/HtmlTemplateFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TExportNaming;
+class TMovie;
+class TMovieList;
+
+// The HTML export: an overview page from the overview template and one
+// detail page per film from the detail template, their "$$" placeholders
+// replaced by catalogue data, film data and colours.
+//
+// Film and catalogue texts are HTML-escaped as they go into a page (a title
+// holding "<" or "&" must not break the page, and texts taken over from web
+// pages must not bring markup or scripts along); the line-break tag and the
+// template's own markup go in as they are.
+class HtmlExport
+{
+public:
+    enum Select : int { Both = 0, OverviewOnly = 1, DetailsOnly = 2 };
+
+    QString FullTemplate;
+    QString DetailTemplate;
+    QList<THtmlColorRow> FullColors;
+    QList<THtmlColorRow> DetailColors;
+    TMovieList *Movies = nullptr;
+    QString CatalogFileName;
+    QString ExportFileName;
+    int ExportSelect = Both;
+    QString LineBreak;
+    bool AddZeroes = false;
+    bool CopyPictures = true;
+    QString Version;
+    TExportNaming *Naming = nullptr;
+
+    // Writes the pages. Every page is tried; answers one message per page
+    // that could not be written (empty when all went well).
+    QStringList Run();
+
+    // The steps, usable one by one.
+    // Computes the totals and the date and time texts the catalogue
+    // placeholders use; Run does it first.
+    void Prepare();
+    QString ReplaceGlobalVars(QString text) const;
+    QString ReplaceMovieVars(QString text, const TMovie &movie, int recNr);
+    static QString ReplaceColors(QString text, const QList<THtmlColorRow> &colors);
+    // Takes a leading colour block off an overview text; answers the notes
+    // that go in front of the page.
+    static QString RemoveColorBlock(QString &text);
+    // The overview page for a template text (colour block, placeholders,
+    // film blocks), without the final line break.
+    QString BuildOverview(QString text);
+    QString BuildDetail(const TMovie &movie, int recNr);
+
+    // Totals over a list: running time as hh:mm:ss, summed size and disks.
+    static void CalcTotals(const TMovieList &movies, QString &duration, QString &size, QString &disks);
+    // Milliseconds of one running-time text ("1:30", "1:30:15" or "90 min");
+    // -1 when it cannot be read as a time of day.
+    static qint64 LengthMilliseconds(const QString &text);
+    static QString DurationText(qint64 milliseconds);
+
+    const QString &TotalDuration() const { return m_totalDuration; }
+    const QString &TotalSize() const { return m_totalSize; }
+    const QString &TotalDisks() const { return m_totalDisks; }
+
+    // The film placeholder of a field (0..49) for the placeholder box; empty
+    // for a field without one.
+    static QString FieldPlaceholder(int fieldIndex);
+    // A film or catalogue text as it goes into a page.
+    QString PageText(const QString &value, bool replaceLineBreaks) const;
+
+private:
+    QString coverName(const TMovie &movie, bool copy);
+
+    QString m_totalDuration;
+    QString m_totalSize;
+    QString m_totalDisks;
+    QString m_date;
+    QString m_time;
+};

@@ -1,0 +1,57 @@
+#pragma once
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One row of a template's colour table: "$$COLOR1" .. "$$COLOR9" and the
+// HTML colour text it stands for.
+struct THtmlColorRow {
+    QString Name;
+    QString Value;
+    bool operator==(const THtmlColorRow &o) const { return Name == o.Name && Value == o.Value; }
+};
+
+// The HTML template file: a colour block, then the template text.
+//
+//   $$COLOR_ANFANG
+//   $$COLOR1=#FFFFFF        (one line per row of the colour table)
+//   ...
+//   $$COLOR_ENDE
+//   <html>...               (the template text, line by line)
+//
+// 8-bit text (Windows-1252), lines ending CR LF. The block may stand anywhere
+// in a file written by hand. A template text in memory is its lines joined by
+// CR LF, without a line break after the last line.
+namespace HtmlTemplateFile {
+
+// The nine rows of a new template, each "#FFFFFF".
+QList<THtmlColorRow> DefaultRows();
+
+// Takes the colour block out of a file's text: the rows of table named in
+// the block get its values (names compared ignoring case; other lines are
+// passed over); answers the rest, without the blank lines at its start.
+// Without "$$COLOR_ENDE" after "$$COLOR_ANFANG", the block is the marker's
+// line and the colour lines right after it.
+QString Parse(const QString &fileText, QList<THtmlColorRow> &table);
+// The file's text for a colour table and a template text.
+QString Build(const QList<THtmlColorRow> &table, const QString &text);
+
+// Reading and writing the file; both throw Exception with a message for the
+// user. Save replaces the file only once the new one is complete.
+QString Load(const QString &fileName, QList<THtmlColorRow> &table);
+void Save(const QString &fileName, const QList<THtmlColorRow> &table, const QString &text);
+
+// Lines as a string list reads them (CR LF, LF or CR end a line; a break
+// after the last line makes no further line) and back joined by CR LF.
+QStringList SplitLines(const QString &text);
+QString NormalizeLineEnds(const QString &text);
+
+// A colour as a table value: the name of one of the sixteen basic colours
+// (White, Black, Red, ...), which HTML knows by the same names, or #RRGGBB.
+QString ColorToHtml(const QColor &color);
+// A table value as a colour: #RRGGBB or a colour name (ignoring case).
+// False for anything else.
+bool HtmlToColor(const QString &value, QColor &color);
+
+}

@@ -1,0 +1,421 @@
+#include "exchange/TfrmExport.h"
+
+#include "core/Exception.h"
+#include "core/FieldTables.h"
+#include "core/IMessageBox.h"
+#include "core/TMovieList.h"
+#include "core/TSettings.h"
+#include "exchange/CsvExport.h"
+#include "exchange/ExportFileDialog.h"
+#include "exchange/HtmlColorTable.h"
+#include "exchange/HtmlExport.h"
+#include "exchange/TfrmHtmlTemplate.h"
+#include "window/kit/ListHelpers.h"
+#include "window/kit/TCorelButton.h"
+#include "window/kit/TfrmMessage.h"
+#include "window/kit/ZubCommon.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ExportFolder = 2;
+constexpr int HelpContext = 7000;
+
+QToolButton *pictureButton(QStyle::StandardPixmap pixmap, const char *name)
+{
+    auto *b = new QToolButton;
+    b->setObjectName(QLatin1String(name));
+    b->setAutoRaise(true);
+    b->setIcon(QApplication::style()->standardIcon(pixmap));
+    b->setFixedSize(24, 22);
+    return b;
+}
+
+QGroupBox *radioGroup(const char *name, const QString &caption, const QStringList &items, QButtonGroup *&group)
+{
+    auto *box = new QGroupBox(caption);
+    box->setObjectName(QLatin1String(name));
+    group = new QButtonGroup(box);
+    auto *layout = new QVBoxLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items.at(i));
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    group->button(0)->setChecked(true);
+    return box;
+}
+
+int selectedRow(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+QStringList texts(const QListWidget *list)
+{
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result.append(list->item(i)->text());
+    return result;
+}
+
+// The selected entry goes to the end of to; the entry now at its place (or
+// the last one) is selected next.
+void moveSelected(QListWidget *from, QListWidget *to)
+{
+    const int row = selectedRow(from);
+    if (row < 0)
+        return;
+    to->addItem(from->item(row)->text());
+    delete from->takeItem(row);
+    const int next = qMin(row, from->count() - 1);
+    if (next >= 0)
+        from->setCurrentRow(next, QItemSelectionModel::ClearAndSelect);
+}
+
+void moveAll(QListWidget *from, QListWidget *to)
+{
+    to->addItems(texts(from));
+    from->clear();
+}
+
+} // namespace
+
+TfrmExport::TfrmExport(QWidget *owner) : TBaseDlg(owner)
+{
+    setObjectName(QStringLiteral("frmExport"));
+    setWindowTitle(QStringLiteral("Export"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+    setProperty("HelpContext", HelpContext);
+
+    pgcExport = new QTabWidget;
+    pgcExport->setObjectName(QStringLiteral("pgcExport"));
+    buildCsvPage();
+    buildHtmlPage();
+    pgcExport->addTab(tsCSVExport, QStringLiteral("CSV"));
+    pgcExport->addTab(tsHTMLExport, QStringLiteral("HTML"));
+    auto *layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->addWidget(pgcExport);
+
+    btn1->SetCaption(QStringLiteral("Hilfe"));
+    btn2->SetCaption(QStringLiteral("Schliessen"));
+    btn2->SetModalResult(mrOk);
+    btn2->SetCancel(true);
+    btn3->SetCaption(QStringLiteral("Exportieren"));
+    connect(btn1, &QAbstractButton::clicked, this, &TfrmExport::btn1Click);
+    connect(btn3, &QAbstractButton::clicked, this, [this] { btn3Click(); });
+
+    FullTemplateManager = HtmlTemplate->FullTemplateManager;
+    DetailTemplateManager = HtmlTemplate->DetailTemplateManager;
+    resize(675, 475);
+    Created();
+}
+
+TfrmExport::~TfrmExport() = default;
+
+void TfrmExport::buildCsvPage()
+{
+    tsCSVExport = new QWidget;
+    tsCSVExport->setObjectName(QStringLiteral("tsCSVExport"));
+    lbAllColumns = new QListWidget;
+    lbAllColumns->setObjectName(QStringLiteral("lbAllColumns"));
+    lbSelectedColumns = new QListWidget;
+    lbSelectedColumns->setObjectName(QStringLiteral("lbSelectedColumns"));
+    for (QListWidget *list : {lbAllColumns, lbSelectedColumns})
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+    sbAdd = pictureButton(QStyle::SP_ArrowRight, "sbAdd");
+    sbRemove = pictureButton(QStyle::SP_ArrowLeft, "sbRemove");
+    sbAddAll = pictureButton(QStyle::SP_MediaSeekForward, "sbAddAll");
+    sbRemoveAll = pictureButton(QStyle::SP_MediaSeekBackward, "sbRemoveAll");
+    spUp = pictureButton(QStyle::SP_ArrowUp, "spUp");
+    sbDown = pictureButton(QStyle::SP_ArrowDown, "sbDown");
+
+    edtCSVDelimiter = new QLineEdit(QStringLiteral(";"));
+    edtCSVDelimiter->setObjectName(QStringLiteral("edtCSVDelimiter"));
+    edtCSVReplaceDelimiter = new QLineEdit(QStringLiteral(","));
+    edtCSVReplaceDelimiter->setObjectName(QStringLiteral("edtCSVReplaceDelimiter"));
+    for (QLineEdit *edit : {edtCSVDelimiter, edtCSVReplaceDelimiter}) {
+        edit->setMaxLength(1);
+        edit->setFixedWidth(40);
+    }
+    cbCSVColumnTitles = new QCheckBox(QStringLiteral("Spaltenbezeichner hinzufügen"));
+    cbCSVColumnTitles->setObjectName(QStringLiteral("cbCSVColumnTitles"));
+    cbSaveCover = new QCheckBox(QStringLiteral("Cover ins Export-Verzeichnis kopieren"));
+    cbSaveCover->setObjectName(QStringLiteral("cbSaveCover"));
+
+    auto *middle = new QVBoxLayout;
+    middle->addStretch(1);
+    for (QToolButton *b : {sbAdd, sbRemove, sbAddAll, sbRemoveAll})
+        middle->addWidget(b);
+    middle->addStretch(1);
+    auto *right = new QVBoxLayout;
+    right->addStretch(1);
+    right->addWidget(spUp);
+    right->addWidget(sbDown);
+    right->addStretch(1);
+    auto *lists = new QGridLayout;
+    lists->addWidget(new QLabel(QStringLiteral("verfügbar:")), 0, 0);
+    lists->addWidget(new QLabel(QStringLiteral("ausgewählt:")), 0, 2);
+    lists->addWidget(lbAllColumns, 1, 0);
+    lists->addLayout(middle, 1, 1);
+    lists->addWidget(lbSelectedColumns, 1, 2);
+    lists->addLayout(right, 1, 3);
+    lists->setColumnStretch(0, 1);
+    lists->setColumnStretch(2, 1);
+
+    auto *options = new QGridLayout;
+    options->addWidget(new QLabel(QStringLiteral("Delimiter:")), 0, 0);
+    options->addWidget(edtCSVDelimiter, 0, 1);
+    options->addWidget(new QLabel(QStringLiteral("Ersetze Delimiter durch:")), 1, 0);
+    options->addWidget(edtCSVReplaceDelimiter, 1, 1);
+    options->addWidget(cbCSVColumnTitles, 2, 0, 1, 2);
+    options->addWidget(cbSaveCover, 3, 0, 1, 2);
+    options->setRowStretch(4, 1);
+
+    auto *layout = new QHBoxLayout(tsCSVExport);
+    layout->addLayout(lists, 1);
+    layout->addLayout(options);
+
+    connect(sbAdd, &QToolButton::clicked, this, &TfrmExport::sbAddClick);
+    connect(sbRemove, &QToolButton::clicked, this, &TfrmExport::sbRemoveClick);
+    connect(sbAddAll, &QToolButton::clicked, this, &TfrmExport::sbAddAllClick);
+    connect(sbRemoveAll, &QToolButton::clicked, this, &TfrmExport::sbRemoveAllClick);
+    connect(spUp, &QToolButton::clicked, this, &TfrmExport::spUpClick);
+    connect(sbDown, &QToolButton::clicked, this, &TfrmExport::sbDownClick);
+    // A click on an available field takes it over at once.
+    connect(lbAllColumns, &QListWidget::itemClicked, this, &TfrmExport::lbAllColumnsClick);
+    connect(lbSelectedColumns, &QListWidget::itemClicked, this, &TfrmExport::lbSelectedColumnsClick);
+}
+
+void TfrmExport::buildHtmlPage()
+{
+    tsHTMLExport = new QWidget;
+    tsHTMLExport->setObjectName(QStringLiteral("tsHTMLExport"));
+    rgExportSelect = radioGroup("rgExportSelect", QStringLiteral("Exportieren..."),
+                                {QStringLiteral("beides"), QStringLiteral("nur Gesamtliste"),
+                                 QStringLiteral("nur Detailseiten")},
+                                m_exportSelect);
+    rgSortierung = radioGroup("rgSortierung", QStringLiteral("Sortierung nach..."),
+                              {QStringLiteral("Filmnummer"), QStringLiteral("Filmtitel")}, m_sortierung);
+    HtmlTemplate = new TfrmHtmlTemplate;
+    auto *left = new QVBoxLayout;
+    left->addWidget(rgExportSelect);
+    left->addWidget(rgSortierung);
+    left->addStretch(1);
+    auto *layout = new QHBoxLayout(tsHTMLExport);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(left);
+    layout->addWidget(HtmlTemplate, 1);
+}
+
+int TfrmExport::Execute(TMovieList *movies, const QString &catalogFileName)
+{
+    CatalogMovies = movies;
+    CatalogFileName = catalogFileName;
+    return exec();
+}
+
+void TfrmExport::FormCreate()
+{
+    TBaseDlg::FormCreate();
+    pgcExport->setCurrentWidget(tsCSVExport);
+    HtmlTemplate->pgcHTMLExport->setCurrentWidget(HtmlTemplate->tsGesamt);
+}
+
+void TfrmExport::SetGutterColor(const QColor &color) { HtmlTemplate->SetGutterColor(color); }
+
+void TfrmExport::SetMessageBox(IMessageBox *box)
+{
+    m_messageBox = box;
+    HtmlTemplate->SetMessageBox(box);
+}
+
+void TfrmExport::RestoreSettings()
+{
+    lbAllColumns->clear();
+    lbAllColumns->addItems(FieldNames());
+    lbSelectedColumns->clear();
+    TSettings *s = Settings();
+    if (!s)
+        return;
+    const TWindowSetting &w = s->ExportWindow;
+    if (w.State == 1 && w.Width > 0 && w.Height > 0)
+        resize(w.Width, w.Height);
+    else if (w.State == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    edtCSVDelimiter->setText(s->CsvDelimiter);
+    edtCSVReplaceDelimiter->setText(s->CsvReplaceDelimiter);
+    cbCSVColumnTitles->setChecked(s->CsvColumnTitles);
+    DetailFileStyle = s->ExpFileStyle;
+    cbSaveCover->setChecked(s->CopyPictures);
+}
+
+void TfrmExport::StoreSettings()
+{
+    TSettings *s = Settings();
+    if (!s)
+        return;
+    if (windowState() & Qt::WindowMaximized) {
+        s->ExportWindow.State = 2;
+    } else if (!(windowState() & Qt::WindowMinimized)) {
+        s->ExportWindow.State = 1;
+        s->ExportWindow.Width = width();
+        s->ExportWindow.Height = height();
+    }
+    s->CsvDelimiter = edtCSVDelimiter->text();
+    s->CsvReplaceDelimiter = edtCSVReplaceDelimiter->text();
+    s->CsvColumnTitles = cbCSVColumnTitles->isChecked();
+}
+
+int TfrmExport::ExportSelectIndex() const { return m_exportSelect->checkedId(); }
+
+void TfrmExport::SetExportSelectIndex(int index)
+{
+    if (QAbstractButton *b = m_exportSelect->button(index))
+        b->setChecked(true);
+}
+
+int TfrmExport::SortierungIndex() const { return m_sortierung->checkedId(); }
+
+void TfrmExport::SetSortierungIndex(int index)
+{
+    if (QAbstractButton *b = m_sortierung->button(index))
+        b->setChecked(true);
+}
+
+void TfrmExport::btn1Click()
+{
+    if (TSettings *s = Settings())
+        s->ShowFormHelp(this);
+}
+
+void TfrmExport::sbAddClick() { moveSelected(lbAllColumns, lbSelectedColumns); }
+
+void TfrmExport::sbRemoveClick() { moveSelected(lbSelectedColumns, lbAllColumns); }
+
+void TfrmExport::sbAddAllClick() { moveAll(lbAllColumns, lbSelectedColumns); }
+
+void TfrmExport::sbRemoveAllClick() { moveAll(lbSelectedColumns, lbAllColumns); }
+
+void TfrmExport::spUpClick() { MoveListItem(lbSelectedColumns, true); }
+
+void TfrmExport::sbDownClick() { MoveListItem(lbSelectedColumns, false); }
+
+void TfrmExport::lbAllColumnsClick() { sbAddClick(); }
+
+bool TfrmExport::btn3Click()
+{
+    const bool csv = pgcExport->currentWidget() == tsCSVExport;
+    std::unique_ptr<IFileDialog> dialog =
+        SaveDialogFactory ? SaveDialogFactory()
+                          : std::make_unique<TExportFileDialog>(TExportFileDialog::SaveMode, this);
+    if (!dialog)
+        return false;
+    if (csv) {
+        dialog->Filter = QStringLiteral("CSV Datei (*.csv, *.txt)|*.csv;*.txt");
+        dialog->DefaultExt = QStringLiteral("csv");
+        dialog->Title = QStringLiteral("als CSV exportieren");
+    } else {
+        dialog->Filter = QStringLiteral("HTML Files (*.html, *.htm)|*.html;*.htm");
+        dialog->DefaultExt = QStringLiteral("html");
+        dialog->Title = QStringLiteral("als HTML exportieren");
+    }
+    TSettings *s = Settings();
+    dialog->InitialDir = s ? s->Folders[ExportFolder].GetPath() : QString();
+    if (!dialog->Execute() || dialog->FileName.isEmpty())
+        return false;
+    const QString chosen = dialog->FileName;
+    if (s)
+        s->Folders[ExportFolder].RememberPath(QFileInfo(chosen).absolutePath());
+
+    TMovieList empty;
+    TMovieList *movies = CatalogMovies ? CatalogMovies : &empty;
+    const bool addZeroes = s && s->AddZeroes;
+    const QString numberFormat = TExportNaming::MakeNumberFormat(addZeroes, addZeroes ? movies->GetMaxNumber() : 0);
+    movies->SortByField(SortierungIndex() == 1 ? fieldTitel : fieldNummer);
+    // Covers linked by a relative path are relative to the catalogue.
+    if (!CatalogFileName.isEmpty())
+        QDir::setCurrent(QFileInfo(CatalogFileName).absolutePath());
+
+    ExportFileName = chosen;
+    DetailFileExt = s && !s->ExpFileExt.isEmpty() ? s->ExpFileExt : TExportNaming::ExtractExt(chosen);
+    m_naming.Setup(DetailFileStyle, chosen, CatalogFileName, DetailFileExt, numberFormat);
+    return csv ? ExportCsv() : ExportHtml();
+}
+
+bool TfrmExport::ExportCsv()
+{
+    CsvExport writer;
+    for (int i = 0; i < lbSelectedColumns->count(); ++i)
+        writer.Columns.append(lbSelectedColumns->item(i)->text());
+    writer.Delimiter = edtCSVDelimiter->text();
+    writer.Replacement = edtCSVReplaceDelimiter->text();
+    writer.ColumnTitles = cbCSVColumnTitles->isChecked();
+    writer.Covers = cbSaveCover->isChecked();
+    TMovieList empty;
+    try {
+        writer.Write(ExportFileName, CatalogMovies ? *CatalogMovies : empty, m_naming);
+    } catch (const Exception &e) {
+        showError(e.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TfrmExport::ExportHtml()
+{
+    HtmlTemplate->TakeTemplatesFromEditors();
+    TSettings *s = Settings();
+    HtmlExport html;
+    html.FullTemplate = HtmlTemplate->FullTemplate;
+    html.DetailTemplate = HtmlTemplate->DetailTemplate;
+    html.FullColors = HtmlTemplate->ValueListEditorFull->Rows();
+    html.DetailColors = HtmlTemplate->ValueListEditorDetail->Rows();
+    html.Movies = CatalogMovies;
+    html.CatalogFileName = CatalogFileName;
+    html.ExportFileName = ExportFileName;
+    html.ExportSelect = ExportSelectIndex();
+    html.LineBreak = s ? s->LineBreak : QString();
+    html.AddZeroes = s && s->AddZeroes;
+    html.CopyPictures = !s || s->CopyPictures;
+    html.Version = QStringLiteral(REEL_VERSION);
+    html.Naming = &m_naming;
+    const QStringList errors = html.Run();
+    if (errors.isEmpty())
+        return true;
+    QString text = errors.first();
+    if (errors.size() > 1)
+        text += QStringLiteral("\r\n\r\nWeitere %1 Dateien konnten nicht gespeichert werden.").arg(errors.size() - 1);
+    showError(text);
+    return false;
+}
+
+void TfrmExport::showError(const QString &text)
+{
+    IMessageBox *box = m_messageBox ? m_messageBox : frmMessageBox();
+    if (box) {
+        box->Execute(text, 1, {QStringLiteral("&OK")});
+        return;
+    }
+    TfrmMessage message(this);
+    message.Execute(text, 1, {QStringLiteral("&OK")});
+}
