@@ -480,10 +480,15 @@ void TMovieFrame::bbtNeueNummerClick()
     emit newNumberRequested();
 }
 
-void TMovieFrame::ApplyNewNumber(int number)
+void TMovieFrame::DisableNumberBox()
 {
     edtFilmnummer->setEnabled(false);
     colorNumberBox(palette().color(QPalette::Active, QPalette::Window));
+}
+
+void TMovieFrame::ApplyNewNumber(int number)
+{
+    DisableNumberBox();
     edtFilmnummer->setText(QString::number(number));
     // Clearing the box runs cbManuellClick through its toggled signal,
     // which gives the disabled box the face colour.

@@ -51,6 +51,9 @@ public:
     // numbering rules live in the main window, which answers with
     // ApplyNewNumber.
     void bbtNeueNummerClick();
+    // The first step of drawing a number: the number box is disabled and
+    // shows the menu background, also when drawing fails afterwards.
+    void DisableNumberBox();
     // Puts a freshly drawn number into the (then disabled) number box and
     // leaves manual mode.
     void ApplyNewNumber(int number);

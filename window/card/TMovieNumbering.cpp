@@ -152,6 +152,6 @@ void TMovieNumbering::bbtNeueNummerClick() const
     TMovieFrame *card = m_context.Card;
     if (!card)
         return;
-    card->edtFilmnummer->setEnabled(false);
+    card->DisableNumberBox();
     card->ApplyNewNumber(NewCardNumber(card->edtDisks->text()));
 }

@@ -189,8 +189,10 @@ TEST(MovieNumbering, NewNumberButtonRejectsADiskBoxWithoutANumber)
     for (const char *text : {"", "zwei"}) {
         f.card.edtDisks->setText(QString::fromLatin1(text));
         EXPECT_THROW(f.numbering.bbtNeueNummerClick(), EConvertError) << text;
-        // The box is disabled and keeps its number.
+        // The box is disabled, with the menu background, and keeps its number.
         EXPECT_FALSE(f.card.edtFilmnummer->isEnabled());
+        EXPECT_EQ(f.card.edtFilmnummer->palette().color(QPalette::Disabled, QPalette::Base),
+                  f.card.palette().color(QPalette::Active, QPalette::Window));
         EXPECT_EQ(f.card.edtFilmnummer->text(), QStringLiteral("12"));
     }
 }
