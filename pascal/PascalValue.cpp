@@ -12,9 +12,14 @@ PValue PValue::object(std::shared_ptr<PObject> o)
     PValue v;
     if (!o)
         return v;
-    v.m_type = Object;
-    v.m_h = std::move(o);
+    v.setHeap(Object, std::move(o));
     return v;
+}
+
+const QString &PValue::emptyString()
+{
+    static const QString empty;
+    return empty;
 }
 
 std::shared_ptr<PArray> PValue::arrayShared() const

@@ -57,8 +57,9 @@ TEST_P(PascalCompileErrors, ReportMessageRowAndColumn)
     EXPECT_FALSE(s.compile());
     EXPECT_EQ(cbMessage, QString::fromUtf8(c.message));
     EXPECT_EQ(cbRow, c.row);
-    if (c.col > 0)
+    if (c.col > 0) {
         EXPECT_EQ(cbCol, c.col);
+    }
     EXPECT_TRUE(ranBeforeFailure);
     EXPECT_EQ(s.lastError(), QStringLiteral("%1.\nSource position: %2,%3").arg(cbMessage).arg(cbRow).arg(cbCol));
     EXPECT_FALSE(s.execute());
