@@ -1,0 +1,231 @@
+#include "core/Cp1252.h"
+#include "core/Exception.h"
+#include "core/TMovieList.h"
+#include "exchange/CsvExport.h"
+#include "exchange/ExportNaming.h"
+#include "TestSupport.h"
+#include "ExportTestHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace TestSupport;
+
+namespace {
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+TEST(ExportNaming, NumberFormatCountsTheDigitsOfTheHighestNumber)
+{
+    EXPECT_EQ(QStringLiteral("%d"), TExportNaming::MakeNumberFormat(false, 1200));
+    EXPECT_EQ(QStringLiteral("%.3d"), TExportNaming::MakeNumberFormat(true, 137));
+    EXPECT_EQ(QStringLiteral("%.4d"), TExportNaming::MakeNumberFormat(true, 1200));
+    EXPECT_EQ(QStringLiteral("%.1d"), TExportNaming::MakeNumberFormat(true, 0));
+}
+
+TEST(ExportNaming, DetailNamesByStyle)
+{
+    const QString dir = makeTempDir(QStringLiteral("Naming/Export Ordner"));
+    const QString chosen = dir + QStringLiteral("Liste.HTML");
+    TMovie film;
+    film.Nummer = 7;
+    film.SetTitel(QStringLiteral("Mr. Smith: Wer?"));
+    struct Case {
+        int style;
+        QString numberFormat;
+        QString ext;
+        QString catalog;
+        QString name;
+    };
+    const Case cases[] = {
+        {0, "%d", ".html", "", "liste_7.html"},
+        {0, "%.4d", ".htm", "", "liste_0007.htm"},
+        {1, "%d", ".html", "/daten/Meine Filme.qxc", "meine filme_7.html"},
+        {1, "%d", ".html", "", "_7.html"},
+        {2, "%d", ".html", "", "mr. smith- wer..html"},
+        {3, "%.4d", ".html", "", "0007.html"},
+        {3, "%d", ".php", "", "7.php"},
+        // A style only a hand-edited settings file can hold: the default one.
+        {9, "%d", ".html", "", "liste_7.html"},
+    };
+    for (const Case &c : cases) {
+        TExportNaming naming;
+        naming.Setup(c.style, chosen, c.catalog, c.ext, c.numberFormat);
+        // The folder keeps its case: on this platform it would not be found otherwise.
+        EXPECT_EQ(native(dir + c.name), naming.DetailFileName(film)) << c.style << " " << c.name.toStdString();
+    }
+}
+
+TEST(ExportNaming, NamesStayInsideTheFolder)
+{
+    const QString dir = makeTempDir(QStringLiteral("Naming/100%d"));
+    TExportNaming naming;
+    naming.Setup(TExportNaming::FilmTitle, dir + QStringLiteral("x.html"), QString(), QStringLiteral(".html"),
+                 QStringLiteral("%d"));
+    TMovie film;
+    for (const char *title : {"../../etc/passwd", "..\\..\\boot", "a/b", "Zeile\r\nzwei", ".."}) {
+        film.SetTitel(QString::fromLatin1(title));
+        const QString name = naming.DetailFileName(film);
+        EXPECT_EQ(QFileInfo(name).absolutePath() + QLatin1Char('/'), QDir::fromNativeSeparators(dir)) << title;
+        EXPECT_FALSE(QFileInfo(name).fileName().contains(QLatin1Char('/'))) << title;
+    }
+    // A '%' in the folder is an ordinary character, not a format.
+    film.Nummer = 5;
+    naming.Setup(TExportNaming::ChosenNameAndNumber, dir + QStringLiteral("x.html"), QString(),
+                 QStringLiteral(".html"), QStringLiteral("%d"));
+    EXPECT_EQ(native(dir + QStringLiteral("x_5.html")), naming.DetailFileName(film));
+}
+
+TEST(ExportNaming, FilmWithoutTitleKeepsOneNamePerRun)
+{
+    TExportNaming naming;
+    naming.Setup(TExportNaming::FilmTitle, makeTempDir(QStringLiteral("Naming/untitled")) + QStringLiteral("x.html"),
+                 QString(), QStringLiteral(".html"), QStringLiteral("%d"));
+    TMovie film;
+    film.PictureFile = QStringLiteral(".jpg");
+    film.Picture = QByteArray("JPEG");
+    const QString page = naming.DetailFileName(film);
+    EXPECT_EQ(page, naming.DetailFileName(film));
+    EXPECT_EQ(TExportNaming::ChangeExt(page, QStringLiteral(".jpg")), naming.CoverFileName(film));
+}
+
+TEST(CsvExport, ValueReplacesDelimiterLineBreaksAndQuotes)
+{
+    struct Case {
+        QString delimiter, replacement, in, out;
+    };
+    const Case cases[] = {
+        {";", ",", "Alien; Teil 1", "Alien, Teil 1"},
+        {";", ",", "eins\r\nzwei", "eins zwei"},
+        {";", ",", "Er sagt \"Hallo\"", "Er sagt 'Hallo'"},
+        {";", "", "a;b;c", "abc"},
+        {"", ",", "a;b", "a;b"},
+        {"\t", " ", "a\tb", "a b"},
+        // Only CR LF is a line break here.
+        {";", ",", "a\nb", "a\nb"},
+    };
+    for (const Case &c : cases) {
+        CsvExport csv;
+        csv.Delimiter = c.delimiter;
+        csv.Replacement = c.replacement;
+        EXPECT_EQ(c.out, csv.Value(c.in)) << c.in.toStdString();
+    }
+}
+
+TEST(CsvExport, HeaderLine)
+{
+    CsvExport csv;
+    csv.Delimiter = QStringLiteral(";");
+    csv.Columns = QStringList{QStringLiteral("Nummer"), QStringLiteral("Titel")};
+    EXPECT_EQ(QStringLiteral("Nummer;Titel"), csv.HeaderLine());
+    csv.Covers = true;
+    EXPECT_EQ(QStringLiteral("Nummer;Titel;Coverbild"), csv.HeaderLine());
+    csv.Columns.clear();
+    EXPECT_EQ(QStringLiteral(";Coverbild"), csv.HeaderLine());
+}
+
+class CsvFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = makeTempDir(QStringLiteral("csv"));
+        ExportTest::fillCatalog(movies);
+        csv.Delimiter = QStringLiteral(";");
+        csv.Replacement = QStringLiteral(",");
+        target = dir + QStringLiteral("Liste.csv");
+        naming.Setup(0, target, QString(), QStringLiteral(".csv"), QStringLiteral("%d"));
+    }
+    QString dir, target;
+    TMovieList movies;
+    CsvExport csv;
+    TExportNaming naming;
+};
+
+TEST_F(CsvFileTest, WritesLinesInListOrderAsWindowsText)
+{
+    csv.ColumnTitles = true;
+    csv.Columns = QStringList{QStringLiteral("Nummer"), QStringLiteral("Titel"), QStringLiteral("Kommentar"),
+                              QStringLiteral("Inhalt"), QStringLiteral("Groesse")};
+    movies[0]->SetTitel(QStringLiteral("Zorro – Der Rächer"));
+    csv.Write(target, movies, naming);
+    const QByteArray expected = Cp1252::encode(QStringLiteral(
+        "Nummer;Titel;Kommentar;Inhalt;Groesse\r\n"
+        "3;Zorro – Der Rächer;;;700\r\n"
+        "1;Alien, Teil 1;Zeile eins Zeile 'zwei';;1400\r\n"
+        "2;Tom & Jerry <Spezial>;;Katz und Maus;\r\n"));
+    EXPECT_EQ(expected, readFile(target));
+}
+
+TEST_F(CsvFileTest, EmptyCatalogGivesAtMostTheHeader)
+{
+    TMovieList none;
+    csv.Columns = QStringList{QStringLiteral("Titel")};
+    csv.Write(target, none, naming);
+    EXPECT_EQ(QByteArray(), readFile(target));
+    csv.ColumnTitles = true;
+    csv.Write(target, none, naming);
+    EXPECT_EQ(QByteArray("Titel\r\n"), readFile(target));
+}
+
+TEST_F(CsvFileTest, CoverColumnWritesAndCopiesCovers)
+{
+    const QString catalogDir = makeTempDir(QStringLiteral("csv-catalog"));
+    writeFile(catalogDir + QStringLiteral("bild.PNG"), QByteArray("PNGDATA"));
+    QDir::setCurrent(catalogDir);
+    movies[0]->PictureFile = QStringLiteral(".jpg"); // stored cover
+    movies[0]->Picture = QByteArray("JPEGDATA");
+    movies[1]->PictureFile = QStringLiteral("bild.PNG"); // linked, relative to the catalogue
+    movies[2]->PictureFile = QStringLiteral("fehlt.gif"); // linked but missing
+    writeFile(dir + QStringLiteral("liste_3.jpg"), QByteArray("OLD"));
+    csv.Covers = true;
+    csv.Columns = QStringList{QStringLiteral("Nummer")};
+    csv.Write(target, movies, naming);
+    EXPECT_EQ(QByteArray("3;liste_3.jpg\r\n1;liste_1.PNG\r\n2;liste_2.gif\r\n"), readFile(target));
+    EXPECT_EQ(QByteArray("JPEGDATA"), readFile(dir + QStringLiteral("liste_3.jpg")));
+    EXPECT_EQ(QByteArray("PNGDATA"), readFile(dir + QStringLiteral("liste_1.PNG")));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("liste_2.gif")));
+
+    // A film without cover gets an empty cover column.
+    movies[0]->PictureFile.clear();
+    movies[0]->Picture.clear();
+    csv.Write(target, movies, naming);
+    EXPECT_TRUE(readFile(target).startsWith("3;\r\n"));
+}
+
+TEST_F(CsvFileTest, LinkedCoverThatIsTheTargetStaysIntact)
+{
+    // The catalogue's cover already lies under the name the export would give it.
+    writeFile(dir + QStringLiteral("liste_1.png"), QByteArray("ORIGINAL"));
+    QDir::setCurrent(dir);
+    movies[1]->PictureFile = QStringLiteral("liste_1.png");
+    csv.Covers = true;
+    csv.Write(target, movies, naming);
+    EXPECT_EQ(QByteArray("ORIGINAL"), readFile(dir + QStringLiteral("liste_1.png")));
+}
+
+TEST_F(CsvFileTest, UnwritableTargetThrowsAndKeepsTheOldFile)
+{
+    writeFile(target, QByteArray("alt\r\n"));
+    const QString missing = dir + QStringLiteral("gibt-es-nicht/") + QStringLiteral("x.csv");
+    csv.Columns = QStringList{QStringLiteral("Titel")};
+    try {
+        csv.Write(missing, movies, naming);
+        FAIL() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ")
+                                               .arg(native(missing))))
+            << e.Message().toStdString();
+    }
+    // A stored cover that cannot be written stops the export; the old file stays whole.
+    movies[0]->PictureFile = QStringLiteral(".jpg");
+    movies[0]->Picture = QByteArray("JPEG");
+    QDir().mkpath(dir + QStringLiteral("liste_3.jpg")); // a folder where the cover should go
+    csv.Covers = true;
+    EXPECT_THROW(csv.Write(target, movies, naming), Exception);
+    EXPECT_EQ(QByteArray("alt\r\n"), readFile(target));
+}
+
+}
