@@ -146,8 +146,13 @@ QString Build(const QList<THtmlColorRow> &table, const QString &text)
     for (const THtmlColorRow &row : table)
         out += row.Name + QLatin1Char('=') + row.Value + CrLf;
     out += BlockEnd + CrLf;
-    for (const QString &line : SplitLines(text))
-        out += line + CrLf;
+    // Every line of the text, an empty last one too, ends with a line break,
+    // so that reading the file gives the same text again.
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    if (!text.isEmpty()) {
+        for (const QString &line : text.split(breaks))
+            out += line + CrLf;
+    }
     return out;
 }
 
