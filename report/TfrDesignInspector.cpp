@@ -1,0 +1,426 @@
+#include "report/TfrDesignInspector.h"
+
+#include "report/TfrDesignDocument.h"
+#include "report/TfrMemoView.h"
+#include "report/TfrPage.h"
+#include "report/TfrPictureView.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QDoubleSpinBox *mmBox(double max = 2000.0)
+{
+    auto *b = new QDoubleSpinBox;
+    b->setRange(0.0, max);
+    b->setDecimals(1);
+    b->setSingleStep(0.5);
+    b->setSuffix(QStringLiteral(" mm"));
+    b->setKeyboardTracking(false);
+    return b;
+}
+
+QColor buttonColor(const QToolButton *b)
+{
+    return b->property("color").value<QColor>();
+}
+
+const TfrBandType kBandTypes[] = {TfrBandType::ReportTitle, TfrBandType::PageHeader,   TfrBandType::MasterHeader,
+                                  TfrBandType::MasterData,  TfrBandType::MasterFooter, TfrBandType::PageFooter,
+                                  TfrBandType::ReportSummary};
+
+} // namespace
+
+TfrDesignInspector::TfrDesignInspector(TfrDesignDocument *document, QWidget *parent)
+    : QWidget(parent), m_doc(document)
+{
+    build();
+    connect(m_doc, &TfrDesignDocument::SelectionChanged, this, &TfrDesignInspector::Reload);
+    connect(m_doc, &TfrDesignDocument::Changed, this, [this] {
+        if (!m_loading)
+            Reload();
+    });
+    Reload();
+}
+
+void TfrDesignInspector::build()
+{
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lblTitle = new QLabel(this);
+    QFont bold = lblTitle->font();
+    bold.setBold(true);
+    lblTitle->setFont(bold);
+    lay->addWidget(lblTitle);
+
+    gbBand = new QGroupBox(QStringLiteral("Band"), this);
+    auto *bf = new QFormLayout(gbBand);
+    cbBandType = new QComboBox;
+    for (TfrBandType t : kBandTypes)
+        cbBandType->addItem(TfrDesignDocument::BandCaption(t), int(t));
+    edtBandHeight = mmBox();
+    edtBandHeight->setMinimum(TfrDesignDocument::MinBandHeight);
+    cbReprint = new QCheckBox(QStringLiteral("Auf jeder Seite wiederholen"));
+    bf->addRow(QStringLiteral("Art:"), cbBandType);
+    bf->addRow(QStringLiteral("Höhe:"), edtBandHeight);
+    bf->addRow(cbReprint);
+    lay->addWidget(gbBand);
+    connect(cbBandType, &QComboBox::currentIndexChanged, this, &TfrDesignInspector::applyBand);
+    connect(edtBandHeight, &QDoubleSpinBox::valueChanged, this, &TfrDesignInspector::applyBand);
+    connect(cbReprint, &QCheckBox::toggled, this, &TfrDesignInspector::applyBand);
+
+    lay->addWidget(buildObjectBox());
+    lay->addWidget(buildMemoBox());
+    lay->addWidget(buildPictureBox());
+    lay->addStretch(1);
+}
+
+QWidget *TfrDesignInspector::buildObjectBox()
+{
+    gbObject = new QGroupBox(QStringLiteral("Objekt"), this);
+    auto *f = new QFormLayout(gbObject);
+    edtName = new QLineEdit;
+    edtLeft = mmBox();
+    edtTop = mmBox();
+    edtWidth = mmBox();
+    edtHeight = mmBox();
+    f->addRow(QStringLiteral("Name:"), edtName);
+    f->addRow(QStringLiteral("Links:"), edtLeft);
+    f->addRow(QStringLiteral("Oben:"), edtTop);
+    f->addRow(QStringLiteral("Breite:"), edtWidth);
+    f->addRow(QStringLiteral("Höhe:"), edtHeight);
+
+    auto *frame = new QWidget;
+    auto *fl = new QGridLayout(frame);
+    fl->setContentsMargins(0, 0, 0, 0);
+    cbFrameLeft = new QCheckBox(QStringLiteral("links"));
+    cbFrameTop = new QCheckBox(QStringLiteral("oben"));
+    cbFrameRight = new QCheckBox(QStringLiteral("rechts"));
+    cbFrameBottom = new QCheckBox(QStringLiteral("unten"));
+    fl->addWidget(cbFrameLeft, 0, 0);
+    fl->addWidget(cbFrameTop, 0, 1);
+    fl->addWidget(cbFrameRight, 1, 0);
+    fl->addWidget(cbFrameBottom, 1, 1);
+    f->addRow(QStringLiteral("Rahmen:"), frame);
+    edtFrameWidth = mmBox(20.0);
+    edtFrameWidth->setDecimals(2);
+    edtFrameWidth->setSingleStep(0.1);
+    f->addRow(QStringLiteral("Linienbreite:"), edtFrameWidth);
+    btnFrameColor = new QToolButton;
+    btnFillColor = new QToolButton;
+    f->addRow(QStringLiteral("Linienfarbe:"), btnFrameColor);
+    f->addRow(QStringLiteral("Füllfarbe:"), btnFillColor);
+
+    connect(edtName, &QLineEdit::editingFinished, this, &TfrDesignInspector::apply);
+    for (QDoubleSpinBox *b : {edtLeft, edtTop, edtWidth, edtHeight, edtFrameWidth})
+        connect(b, &QDoubleSpinBox::valueChanged, this, &TfrDesignInspector::apply);
+    for (QCheckBox *c : {cbFrameLeft, cbFrameTop, cbFrameRight, cbFrameBottom})
+        connect(c, &QCheckBox::toggled, this, &TfrDesignInspector::apply);
+    connect(btnFrameColor, &QToolButton::clicked, this, [this] { chooseColor(btnFrameColor); });
+    connect(btnFillColor, &QToolButton::clicked, this, [this] { chooseColor(btnFillColor); });
+    return gbObject;
+}
+
+QWidget *TfrDesignInspector::buildMemoBox()
+{
+    gbMemo = new QGroupBox(QStringLiteral("Text"), this);
+    auto *f = new QFormLayout(gbMemo);
+    edtText = new QPlainTextEdit;
+    edtText->setTabChangesFocus(true);
+    edtText->setMinimumHeight(60);
+    f->addRow(edtText);
+    cbFont = new QFontComboBox;
+    edtFontSize = new QDoubleSpinBox;
+    edtFontSize->setRange(1.0, 400.0);
+    edtFontSize->setDecimals(1);
+    edtFontSize->setSuffix(QStringLiteral(" pt"));
+    edtFontSize->setKeyboardTracking(false);
+    f->addRow(QStringLiteral("Schrift:"), cbFont);
+    f->addRow(QStringLiteral("Größe:"), edtFontSize);
+    auto *style = new QWidget;
+    auto *sl = new QGridLayout(style);
+    sl->setContentsMargins(0, 0, 0, 0);
+    cbBold = new QCheckBox(QStringLiteral("fett"));
+    cbItalic = new QCheckBox(QStringLiteral("kursiv"));
+    cbUnderline = new QCheckBox(QStringLiteral("unterstrichen"));
+    cbStrikeOut = new QCheckBox(QStringLiteral("durchgestrichen"));
+    sl->addWidget(cbBold, 0, 0);
+    sl->addWidget(cbItalic, 0, 1);
+    sl->addWidget(cbUnderline, 1, 0);
+    sl->addWidget(cbStrikeOut, 1, 1);
+    f->addRow(QStringLiteral("Stil:"), style);
+    btnTextColor = new QToolButton;
+    f->addRow(QStringLiteral("Textfarbe:"), btnTextColor);
+    cbHAlign = new QComboBox;
+    cbHAlign->addItems({QStringLiteral("links"), QStringLiteral("zentriert"), QStringLiteral("rechts"),
+                        QStringLiteral("Blocksatz")});
+    cbVAlign = new QComboBox;
+    cbVAlign->addItems({QStringLiteral("oben"), QStringLiteral("mittig"), QStringLiteral("unten")});
+    f->addRow(QStringLiteral("Horizontal:"), cbHAlign);
+    f->addRow(QStringLiteral("Vertikal:"), cbVAlign);
+    cbWordWrap = new QCheckBox(QStringLiteral("Zeilenumbruch"));
+    cbStretched = new QCheckBox(QStringLiteral("Höhe dem Text anpassen"));
+    f->addRow(cbWordWrap);
+    f->addRow(cbStretched);
+
+    connect(edtText, &QPlainTextEdit::textChanged, this, &TfrDesignInspector::apply);
+    connect(cbFont, &QFontComboBox::currentFontChanged, this, &TfrDesignInspector::apply);
+    connect(edtFontSize, &QDoubleSpinBox::valueChanged, this, &TfrDesignInspector::apply);
+    for (QCheckBox *c : {cbBold, cbItalic, cbUnderline, cbStrikeOut, cbWordWrap, cbStretched})
+        connect(c, &QCheckBox::toggled, this, &TfrDesignInspector::apply);
+    for (QComboBox *c : {cbHAlign, cbVAlign})
+        connect(c, &QComboBox::currentIndexChanged, this, &TfrDesignInspector::apply);
+    connect(btnTextColor, &QToolButton::clicked, this, [this] { chooseColor(btnTextColor); });
+    return gbMemo;
+}
+
+QWidget *TfrDesignInspector::buildPictureBox()
+{
+    gbPicture = new QGroupBox(QStringLiteral("Bild"), this);
+    auto *f = new QFormLayout(gbPicture);
+    edtMarker = new QLineEdit;
+    edtMarker->setToolTip(QStringLiteral("z. B. [Cover] für das Cover des Films"));
+    f->addRow(QStringLiteral("Platzhalter:"), edtMarker);
+    cbScale = new QComboBox;
+    cbScale->addItems({QStringLiteral("strecken"), QStringLiteral("Seitenverhältnis behalten"),
+                       QStringLiteral("Originalgröße zentriert")});
+    f->addRow(QStringLiteral("Größe:"), cbScale);
+    auto *buttons = new QWidget;
+    auto *bl = new QHBoxLayout(buttons);
+    bl->setContentsMargins(0, 0, 0, 0);
+    btnLoadPicture = new QToolButton;
+    btnLoadPicture->setText(QStringLiteral("Bild laden..."));
+    btnClearPicture = new QToolButton;
+    btnClearPicture->setText(QStringLiteral("Bild entfernen"));
+    bl->addWidget(btnLoadPicture);
+    bl->addWidget(btnClearPicture);
+    bl->addStretch(1);
+    f->addRow(buttons);
+
+    connect(edtMarker, &QLineEdit::textEdited, this, &TfrDesignInspector::apply);
+    connect(cbScale, &QComboBox::currentIndexChanged, this, &TfrDesignInspector::apply);
+    connect(btnLoadPicture, &QToolButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Bild laden"), QString(),
+                                                          QStringLiteral("Bilder (*.png *.jpg *.jpeg *.gif *.bmp)"));
+        if (!file.isEmpty() && !LoadPicture(file))
+            QMessageBox::critical(this, QStringLiteral("Fehler"),
+                                  QStringLiteral("Die Datei \"%1\" ist kein lesbares Bild.").arg(file));
+    });
+    connect(btnClearPicture, &QToolButton::clicked, this, &TfrDesignInspector::ClearPicture);
+    return gbPicture;
+}
+
+void TfrDesignInspector::showColor(QToolButton *button, const QColor &color)
+{
+    button->setProperty("color", color);
+    QPixmap swatch(28, 14);
+    if (color.isValid() && color.alpha() > 0) {
+        swatch.fill(color);
+        button->setText(QString());
+    } else {
+        swatch.fill(Qt::white);
+    }
+    button->setIcon(QIcon(swatch));
+    button->setToolTip(color.isValid() && color.alpha() > 0 ? color.name() : QStringLiteral("keine"));
+}
+
+void TfrDesignInspector::chooseColor(QToolButton *button)
+{
+    const QColor color = QColorDialog::getColor(buttonColor(button), this, QStringLiteral("Farbe wählen"),
+                                                QColorDialog::ShowAlphaChannel);
+    if (!color.isValid())
+        return;
+    showColor(button, color);
+    apply();
+}
+
+void TfrDesignInspector::SetTextColor(const QColor &color)
+{
+    showColor(btnTextColor, color);
+    apply();
+}
+
+void TfrDesignInspector::SetFrameColor(const QColor &color)
+{
+    showColor(btnFrameColor, color);
+    apply();
+}
+
+void TfrDesignInspector::SetFillColor(const QColor &color)
+{
+    showColor(btnFillColor, color.isValid() ? color : QColor(Qt::transparent));
+    apply();
+}
+
+void TfrDesignInspector::Reload()
+{
+    m_loading = true;
+    TfrView *v = m_doc->SelectedObject();
+    const int band = m_doc->SelectedBand();
+    TfrPage *page = m_doc->CurrentPage();
+
+    gbBand->setVisible(!v && band >= 0);
+    gbObject->setVisible(v);
+    gbMemo->setVisible(v && v->Kind() == TfrViewKind::Memo);
+    gbPicture->setVisible(v && v->Kind() == TfrViewKind::Picture);
+
+    if (v) {
+        lblTitle->setText(v->Name);
+        if (edtName->text() != v->Name)
+            edtName->setText(v->Name);
+        edtLeft->setValue(v->Rect.left());
+        edtTop->setValue(v->Rect.top());
+        edtWidth->setValue(v->Rect.width());
+        edtHeight->setValue(v->Rect.height());
+        cbFrameLeft->setChecked(v->FrameSides & TfrFrame::Left);
+        cbFrameTop->setChecked(v->FrameSides & TfrFrame::Top);
+        cbFrameRight->setChecked(v->FrameSides & TfrFrame::Right);
+        cbFrameBottom->setChecked(v->FrameSides & TfrFrame::Bottom);
+        edtFrameWidth->setValue(v->FrameWidth);
+        showColor(btnFrameColor, v->FrameColor);
+        showColor(btnFillColor, v->FillColor);
+        if (v->Kind() == TfrViewKind::Memo) {
+            auto *m = static_cast<TfrMemoView *>(v);
+            const QString text = m->Memo.join(QLatin1Char('\n'));
+            if (edtText->toPlainText() != text)
+                edtText->setPlainText(text);
+            cbFont->setCurrentFont(m->Font);
+            edtFontSize->setValue(m->Font.pointSizeF() > 0 ? m->Font.pointSizeF() : 10.0);
+            cbBold->setChecked(m->Font.bold());
+            cbItalic->setChecked(m->Font.italic());
+            cbUnderline->setChecked(m->Font.underline());
+            cbStrikeOut->setChecked(m->Font.strikeOut());
+            showColor(btnTextColor, m->TextColor);
+            cbHAlign->setCurrentIndex(int(m->HorzAlign));
+            cbVAlign->setCurrentIndex(int(m->VertAlign));
+            cbWordWrap->setChecked(m->WordWrap);
+            cbStretched->setChecked(m->Stretched);
+        } else if (v->Kind() == TfrViewKind::Picture) {
+            auto *p = static_cast<TfrPictureView *>(v);
+            if (edtMarker->text() != p->Memo.value(0))
+                edtMarker->setText(p->Memo.value(0));
+            cbScale->setCurrentIndex(int(p->ScaleMode));
+        }
+    } else if (band >= 0 && page && page->Band(band)) {
+        const TfrBand *b = page->Band(band);
+        lblTitle->setText(TfrDesignDocument::BandCaption(b->Type));
+        cbBandType->setCurrentIndex(cbBandType->findData(int(b->Type)));
+        edtBandHeight->setValue(b->Height);
+        cbReprint->setChecked(b->ReprintOnNewPage);
+    } else {
+        lblTitle->setText(QStringLiteral("Keine Auswahl"));
+    }
+    m_loading = false;
+}
+
+void TfrDesignInspector::apply()
+{
+    TfrView *v = m_doc->SelectedObject();
+    if (m_loading || !v)
+        return;
+    m_loading = true;
+    const QString name = edtName->text().trimmed();
+    if (!name.isEmpty())
+        v->Name = name;
+    v->Rect = QRectF(edtLeft->value(), edtTop->value(), edtWidth->value(), edtHeight->value());
+    v->FrameSides = (cbFrameLeft->isChecked() ? TfrFrame::Left : 0) | (cbFrameTop->isChecked() ? TfrFrame::Top : 0)
+                    | (cbFrameRight->isChecked() ? TfrFrame::Right : 0)
+                    | (cbFrameBottom->isChecked() ? TfrFrame::Bottom : 0);
+    v->FrameWidth = edtFrameWidth->value();
+    v->FrameColor = buttonColor(btnFrameColor);
+    v->FillColor = buttonColor(btnFillColor);
+    if (v->Kind() == TfrViewKind::Memo) {
+        auto *m = static_cast<TfrMemoView *>(v);
+        const QString text = edtText->toPlainText();
+        m->Memo = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+        QFont f = cbFont->currentFont();
+        f.setPointSizeF(edtFontSize->value());
+        f.setBold(cbBold->isChecked());
+        f.setItalic(cbItalic->isChecked());
+        f.setUnderline(cbUnderline->isChecked());
+        f.setStrikeOut(cbStrikeOut->isChecked());
+        m->Font = f;
+        m->TextColor = buttonColor(btnTextColor);
+        m->HorzAlign = TfrMemoView::HAlign(qMax(0, cbHAlign->currentIndex()));
+        m->VertAlign = TfrMemoView::VAlign(qMax(0, cbVAlign->currentIndex()));
+        m->WordWrap = cbWordWrap->isChecked();
+        m->Stretched = cbStretched->isChecked();
+    } else if (v->Kind() == TfrViewKind::Picture) {
+        auto *p = static_cast<TfrPictureView *>(v);
+        // The marker is the first memo line; further lines stay.
+        QStringList memo = p->Memo;
+        if (memo.isEmpty())
+            memo << QString();
+        memo[0] = edtMarker->text();
+        if (memo.size() == 1 && memo.first().isEmpty())
+            memo.clear();
+        p->Memo = memo;
+        p->ScaleMode = TfrPictureView::Scale(qMax(0, cbScale->currentIndex()));
+    }
+    lblTitle->setText(v->Name);
+    m_doc->SetObjectRect(v, v->Rect); // keeps the minimum sizes; marks the change
+    m_loading = false;
+}
+
+void TfrDesignInspector::applyBand()
+{
+    TfrPage *page = m_doc->CurrentPage();
+    const int band = m_doc->SelectedBand();
+    if (m_loading || m_doc->SelectedObject() || !page || !page->Band(band))
+        return;
+    m_loading = true;
+    TfrBand *b = page->Band(band);
+    b->Type = TfrBandType(cbBandType->currentData().toInt());
+    b->ReprintOnNewPage = cbReprint->isChecked();
+    lblTitle->setText(TfrDesignDocument::BandCaption(b->Type));
+    m_doc->SetBandHeight(band, edtBandHeight->value());
+    m_loading = false;
+}
+
+bool TfrDesignInspector::InsertVariable(const QString &name)
+{
+    TfrView *v = m_doc->SelectedObject();
+    if (!v || v->Kind() != TfrViewKind::Memo)
+        return false;
+    edtText->insertPlainText(QLatin1Char('[') + name + QLatin1Char(']'));
+    return true;
+}
+
+bool TfrDesignInspector::LoadPicture(const QString &fileName)
+{
+    TfrView *v = m_doc->SelectedObject();
+    if (!v || v->Kind() != TfrViewKind::Picture)
+        return false;
+    QImageReader reader(fileName);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    static_cast<TfrPictureView *>(v)->Picture = image;
+    m_doc->NotifyChanged();
+    return true;
+}
+
+void TfrDesignInspector::ClearPicture()
+{
+    TfrView *v = m_doc->SelectedObject();
+    if (!v || v->Kind() != TfrViewKind::Picture)
+        return;
+    static_cast<TfrPictureView *>(v)->Picture = QImage();
+    m_doc->NotifyChanged();
+}

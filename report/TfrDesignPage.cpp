@@ -1,0 +1,342 @@
+#include "report/TfrDesignPage.h"
+
+#include "report/TfrMemoView.h"
+#include "report/TfrPage.h"
+#include "report/TfrPictureView.h"
+#include "report/TfrPreparedPages.h"
+#include "report/TfrRenderer.h"
+#include "report/TfrReport.h"
+#include "report/TfrUnits.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kHandle = 6;          // pixels of the resize handle
+constexpr double kNudge = 0.5;      // mm per arrow key
+// Size of an object placed with a click instead of a drag.
+const QSizeF kDefaultSize(40.0, 6.0);
+}
+
+TfrDesignPage::TfrDesignPage(TfrDesignDocument *document, QWidget *parent)
+    : QWidget(parent), m_doc(document)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAutoFillBackground(false);
+    connect(m_doc, &TfrDesignDocument::Changed, this, &TfrDesignPage::layoutChanged);
+    connect(m_doc, &TfrDesignDocument::PageChanged, this, &TfrDesignPage::layoutChanged);
+    connect(m_doc, &TfrDesignDocument::SelectionChanged, this, qOverload<>(&QWidget::update));
+    layoutChanged();
+}
+
+void TfrDesignPage::SetTool(TTool tool)
+{
+    if (m_tool == tool)
+        return;
+    m_tool = tool;
+    setCursor(tool == TTool::Select ? Qt::ArrowCursor : Qt::CrossCursor);
+    emit ToolChanged();
+}
+
+void TfrDesignPage::SetZoom(double percent)
+{
+    m_zoom = qBound(10.0, percent, 800.0);
+    layoutChanged();
+}
+
+double TfrDesignPage::PixelsPerMm() const
+{
+    return TfrUnits::pixelsPerMm(logicalDpiX()) * m_zoom / 100.0;
+}
+
+QPointF TfrDesignPage::ToMm(const QPointF &pixels) const
+{
+    return pixels / PixelsPerMm();
+}
+
+QPointF TfrDesignPage::ToPixels(const QPointF &mm) const
+{
+    return mm * PixelsPerMm();
+}
+
+QSize TfrDesignPage::sizeHint() const
+{
+    const QSizeF mm = m_doc->DesignSize();
+    return QSize(qCeil(mm.width() * PixelsPerMm()) + 1, qCeil(mm.height() * PixelsPerMm()) + 1);
+}
+
+void TfrDesignPage::layoutChanged()
+{
+    const QSize hint = sizeHint();
+    if (size() != hint)
+        resize(hint);
+    setMinimumSize(hint);
+    update();
+}
+
+void TfrDesignPage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    const TfrPage *page = m_doc->CurrentPage();
+    if (!page)
+        return;
+    const double s = PixelsPerMm();
+
+    // Margins.
+    p.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 1, Qt::DashLine));
+    const QRectF content = page->ContentRect();
+    const QSizeF size = m_doc->DesignSize();
+    p.drawRect(QRectF(content.left() * s, content.top() * s, content.width() * s,
+                      (size.height() - page->Margins.top() - page->Margins.bottom()) * s));
+    if (size.height() > page->PageSize().height() + 1e-6) {
+        // Where the paper ends, when the bands run longer than one page.
+        p.setPen(QPen(Qt::red, 1, Qt::DotLine));
+        p.drawLine(QPointF(0, page->PageSize().height() * s), QPointF(width(), page->PageSize().height() * s));
+    }
+    paintBands(p);
+    paintObjects(p);
+    paintSelection(p);
+
+    if (m_drag == TDrag::Create && !m_rubber.isNull()) {
+        p.setPen(QPen(Qt::blue, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(m_rubber.topLeft() * s, m_rubber.size() * s));
+    }
+}
+
+void TfrDesignPage::paintBands(QPainter &p)
+{
+    const TfrPage *page = m_doc->CurrentPage();
+    const double s = PixelsPerMm();
+    QFont f = font();
+    f.setPixelSize(qMax(8, qRound(TfrDesignDocument::CaptionHeight * s * 0.6)));
+    p.setFont(f);
+    for (int i = 0; i < page->BandCount(); ++i) {
+        const QRectF caption = m_doc->CaptionRect(i);
+        const QRectF band = m_doc->BandRect(i);
+        const bool selected = m_doc->SelectedBand() == i && !m_doc->SelectedObject();
+        p.fillRect(QRectF(caption.topLeft() * s, caption.size() * s),
+                   selected ? QColor(0xc8, 0xd8, 0xf0) : QColor(0xe8, 0xe8, 0xe8));
+        p.setPen(QColor(0x50, 0x50, 0x50));
+        p.drawText(QRectF(caption.topLeft() * s, caption.size() * s).adjusted(3, 0, -3, 0),
+                   Qt::AlignLeft | Qt::AlignVCenter, TfrDesignDocument::BandCaption(page->Band(i)->Type));
+        p.setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 1, Qt::DotLine));
+        p.drawLine(QPointF(band.left() * s, band.bottom() * s), QPointF(band.right() * s, band.bottom() * s));
+    }
+}
+
+void TfrDesignPage::paintObjects(QPainter &p)
+{
+    const TfrPage *page = m_doc->CurrentPage();
+    const double s = PixelsPerMm();
+    // The engine's renderer draws the objects exactly as they print.
+    TfrPreparedPage sheet;
+    const QSizeF size = m_doc->DesignSize();
+    sheet.PaperSize = size;
+    sheet.PageOrientation = TfrPage::Orientation::Portrait;
+    for (int b = 0; b < page->BandCount(); ++b)
+        for (int k = 0; k < page->Band(b)->ObjectCount(); ++k) {
+            const TfrView *v = page->Band(b)->Object(k);
+            std::unique_ptr<TfrView> copy = v->Clone();
+            copy->Rect = m_doc->ObjectRect(v);
+            sheet.Objects.push_back(std::move(copy));
+        }
+    TfrRenderer::RenderPage(p, sheet, QRectF(0, 0, size.width() * s, size.height() * s));
+
+    // Outlines of objects that print nothing visible by themselves.
+    p.setBrush(Qt::NoBrush);
+    for (const auto &v : sheet.Objects) {
+        const QRectF r(v->Rect.topLeft() * s, v->Rect.size() * s);
+        if (v->Kind() == TfrViewKind::Picture) {
+            const auto *pic = static_cast<const TfrPictureView *>(v.get());
+            if (pic->Picture.isNull()) {
+                p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DashLine));
+                p.drawRect(r);
+                p.drawText(r, Qt::AlignCenter, v->Memo.value(0, QStringLiteral("Bild")));
+            }
+        } else if (v->Kind() == TfrViewKind::Memo && v->FrameSides == TfrFrame::None) {
+            p.setPen(QPen(QColor(0xc0, 0xc0, 0xc0), 1, Qt::DotLine));
+            p.drawRect(r);
+        }
+    }
+}
+
+void TfrDesignPage::paintSelection(QPainter &p)
+{
+    const TfrView *v = m_doc->SelectedObject();
+    if (!v)
+        return;
+    const double s = PixelsPerMm();
+    const QRectF r = m_doc->ObjectRect(v);
+    const QRectF px(r.topLeft() * s, r.size() * s);
+    p.setPen(QPen(Qt::blue, 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(px);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::blue);
+    p.drawRect(QRectF(px.right() - kHandle / 2.0, px.bottom() - kHandle / 2.0, kHandle, kHandle));
+}
+
+void TfrDesignPage::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus();
+    const QPointF mm = ToMm(event->position());
+    m_pressMm = mm;
+    const double tolerance = kHandle / PixelsPerMm();
+
+    if (m_tool != TTool::Select) {
+        if (m_doc->BandAt(mm) >= 0) {
+            m_drag = TDrag::Create;
+            m_dragBand = m_doc->BandAt(mm);
+            m_rubber = QRectF(mm, QSizeF(0, 0));
+        }
+        return;
+    }
+
+    const TfrDesignDocument::Hit hit = m_doc->HitTest(mm, tolerance);
+    switch (hit.Part) {
+    case TfrDesignDocument::HitPart::ObjectHandle:
+        m_drag = TDrag::Resize;
+        m_startRect = hit.Object->Rect;
+        break;
+    case TfrDesignDocument::HitPart::Object:
+        m_doc->SelectObject(hit.Object);
+        m_drag = TDrag::Move;
+        m_startRect = hit.Object->Rect;
+        m_startTopLeft = m_doc->ObjectRect(hit.Object).topLeft();
+        break;
+    case TfrDesignDocument::HitPart::BandBottom:
+        m_doc->SelectBand(hit.Band);
+        m_drag = TDrag::BandHeight;
+        m_dragBand = hit.Band;
+        m_startHeight = m_doc->CurrentPage()->Band(hit.Band)->Height;
+        break;
+    case TfrDesignDocument::HitPart::Band:
+        m_doc->SelectBand(hit.Band);
+        break;
+    case TfrDesignDocument::HitPart::None:
+        m_doc->ClearSelection();
+        break;
+    }
+}
+
+void TfrDesignPage::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF mm = ToMm(event->position());
+    const QPointF delta = mm - m_pressMm;
+    TfrView *v = m_doc->SelectedObject();
+    switch (m_drag) {
+    case TDrag::None: {
+        if (m_tool != TTool::Select)
+            break;
+        const auto hit = m_doc->HitTest(mm, kHandle / PixelsPerMm());
+        if (hit.Part == TfrDesignDocument::HitPart::ObjectHandle)
+            setCursor(Qt::SizeFDiagCursor);
+        else if (hit.Part == TfrDesignDocument::HitPart::BandBottom)
+            setCursor(Qt::SizeVerCursor);
+        else if (hit.Part == TfrDesignDocument::HitPart::Object)
+            setCursor(Qt::SizeAllCursor);
+        else
+            setCursor(Qt::ArrowCursor);
+        break;
+    }
+    case TDrag::Move:
+        if (v)
+            m_doc->MoveObjectTo(v, QPointF(TfrDesignDocument::Snap(m_startTopLeft.x() + delta.x()),
+                                           TfrDesignDocument::Snap(m_startTopLeft.y() + delta.y())));
+        break;
+    case TDrag::Resize:
+        if (v) {
+            QRectF r = m_startRect;
+            r.setWidth(TfrDesignDocument::Snap(m_startRect.width() + delta.x()));
+            r.setHeight(TfrDesignDocument::Snap(m_startRect.height() + delta.y()));
+            m_doc->SetObjectRect(v, r);
+        }
+        break;
+    case TDrag::BandHeight:
+        m_doc->SetBandHeight(m_dragBand, TfrDesignDocument::Snap(m_startHeight + delta.y()));
+        break;
+    case TDrag::Create:
+        m_rubber = QRectF(m_pressMm, mm).normalized();
+        update();
+        break;
+    }
+}
+
+void TfrDesignPage::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const TDrag drag = m_drag;
+    m_drag = TDrag::None;
+    if (drag != TDrag::Create)
+        return;
+    const QRectF band = m_doc->BandRect(m_dragBand);
+    QRectF r = m_rubber;
+    if (m_tool == TTool::Line) {
+        // Lines go horizontal or vertical, whichever way was dragged more.
+        const QPointF d = ToMm(event->position()) - m_pressMm;
+        if (qAbs(d.x()) >= qAbs(d.y()))
+            r = QRectF(QPointF(qMin(m_pressMm.x(), m_pressMm.x() + d.x()), m_pressMm.y()),
+                       QSizeF(qMax(qAbs(d.x()), kDefaultSize.width()), 0));
+        else
+            r = QRectF(QPointF(m_pressMm.x(), qMin(m_pressMm.y(), m_pressMm.y() + d.y())), QSizeF(0, qAbs(d.y())));
+    } else if (r.width() < TfrDesignDocument::MinObjectSize || r.height() < TfrDesignDocument::MinObjectSize) {
+        r = QRectF(m_pressMm, kDefaultSize);
+    }
+    r.translate(-band.topLeft());
+    r = QRectF(TfrDesignDocument::Snap(r.x()), TfrDesignDocument::Snap(qMax(0.0, r.y())),
+               TfrDesignDocument::Snap(r.width()), TfrDesignDocument::Snap(r.height()));
+    const TfrViewKind kind = m_tool == TTool::Memo      ? TfrViewKind::Memo
+                             : m_tool == TTool::Picture ? TfrViewKind::Picture
+                                                        : TfrViewKind::Line;
+    m_rubber = QRectF();
+    TfrView *view = m_doc->AddObject(kind, m_dragBand, r);
+    SetTool(TTool::Select);
+    update();
+    if (view)
+        emit ObjectCreated(view);
+}
+
+void TfrDesignPage::keyPressEvent(QKeyEvent *event)
+{
+    TfrView *v = m_doc->SelectedObject();
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        m_doc->DeleteSelection();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (v) {
+            QRectF r = v->Rect;
+            const double dx = event->key() == Qt::Key_Left ? -kNudge : event->key() == Qt::Key_Right ? kNudge : 0;
+            const double dy = event->key() == Qt::Key_Up ? -kNudge : event->key() == Qt::Key_Down ? kNudge : 0;
+            if (event->modifiers() & Qt::ShiftModifier) {
+                r.setWidth(r.width() + dx);
+                r.setHeight(r.height() + dy);
+            } else {
+                r.translate(dx, dy);
+                r.moveTop(qMax(0.0, r.top()));
+            }
+            m_doc->SetObjectRect(v, r);
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (m_tool != TTool::Select) {
+            SetTool(TTool::Select);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
