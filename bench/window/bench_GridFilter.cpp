@@ -7,8 +7,10 @@
 #include "window/grid/TListGrid.h"
 #include "window/grid/TMovieFilterProxy.h"
 #include "window/grid/TMovieGridModel.h"
+#include "window/grid/TSearchBar.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
@@ -85,6 +87,29 @@ void BM_SearchKeystroke(benchmark::State &state)
     f.grid.ClearFilter();
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// A keystroke as the user makes it: the search box's text changes, the
+// condition is built and put in force, and the shown grid repaints.
+void BM_SearchBoxKeystrokeShownGrid(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    TSearchBar bar;
+    bar.SetGrid(&f.grid);
+    f.grid.show();
+    QCoreApplication::processEvents();
+    const QStringList texts = {"s", "st", "ste", "ster", "stern", "sterne"};
+    int i = 0;
+    for (auto _ : state) {
+        bar.edtFilter->setText(texts[i % texts.size()]);
+        f.grid.repaint();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(f.grid.FilmRowCount());
+        ++i;
+    }
+    f.grid.hide();
+    f.grid.ClearFilter();
+}
+BENCHMARK(BM_SearchBoxKeystrokeShownGrid)->Unit(benchmark::kMillisecond);
 
 // The same while the grid is sorted by title.
 void BM_SearchKeystrokeSortedByTitle(benchmark::State &state)
