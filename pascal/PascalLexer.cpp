@@ -1,6 +1,7 @@
 #include "pascal/PascalLexer.h"
 
 #include "pascal/PascalError.h"
+#include "pascal/PascalValue.h"
 
 #include <QHash>
 
@@ -208,7 +209,7 @@ std::vector<PToken> PascalLexer::tokenize(const QString &source)
                     }
                     if (!ok || code > 0xFFFF)
                         s.fail(QStringLiteral("Ungültiges Zeichen nach '#'"), r, cc);
-                    t.text += QChar(char16_t(code));
+                    t.text += PAnsi::fromCode(code);
                 } else {
                     break;
                 }

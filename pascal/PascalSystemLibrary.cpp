@@ -202,13 +202,13 @@ void defineStrings(PascalLibrary &lib)
         return PValue(s.repeated(int(n)));
     });
     lib.defineRoutine(QStringLiteral("Chr"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
-        return PValue(QString(QChar(char16_t(num(a, 0) & 0xFFFF))));
+        return PValue(QString(PAnsi::fromCode(uint(num(a, 0)))));
     }).pure = true;
     lib.defineRoutine(QStringLiteral("Ord"), 1, 1, true, [](PascalInterpreter &in, Args a, int) {
         if (a[0]->isString()) {
             if (a[0]->rawString().size() != 1)
                 in.fail(QStringLiteral("Ord erwartet ein einzelnes Zeichen"));
-            return PValue(qint64(a[0]->rawString().at(0).unicode()));
+            return PValue(qint64(PAnsi::toCode(a[0]->rawString().at(0))));
         }
         return PValue(num(a, 0));
     }).pure = true;

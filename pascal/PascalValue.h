@@ -203,6 +203,13 @@ public:
     bool freed = false;
 };
 
+// Character codes as scripts see them: texts are 8-bit Windows-1252 in the
+// original, so Chr(150) is the en dash and Ord('€') is 128.
+namespace PAnsi {
+QChar fromCode(uint code);
+uint toCode(QChar c);
+}
+
 // Interned member names. Fixed atoms come first so that classes can switch on them.
 namespace PAtoms {
 enum Fixed {

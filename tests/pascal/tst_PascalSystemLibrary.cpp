@@ -42,6 +42,7 @@ const Case kCases[] = {
      "Film hat 3 Teile, 12.50% und    ab|7  |"},
     {"FormatHexAndIndex", "Format('%x %1:s %0:d', [255, 'z'])", "FF z 255"},
     {"ChrOrd", "Chr(65) + IntToStr(Ord('a'))", "A97"},
+    {"ChrOrdWindows1252", "Chr(150) + #128 + IntToStr(Ord('€')) + ' ' + IntToStr(Ord('ä')) + ' ' + IntToStr(Ord(Chr(129)))", "–€128 228 129"},
     {"PredSuccOdd", "IntToStr(Pred(5)) + IntToStr(Succ(5)) + VarToStr(Odd(5))", "46True"},
     {"AbsInt", "Abs(-3)", "3"},
     {"RoundBankers", "IntToStr(Round(2.5)) + IntToStr(Round(3.5)) + IntToStr(Round(-1.6))", "24-2"},
