@@ -156,10 +156,16 @@ void defineStrings(PascalLibrary &lib)
         return PValue(asciiLower(str(a, 0)));
     }).pure = true;
     lib.defineRoutine(QStringLiteral("AnsiUpperCase"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
-        return PValue(str(a, 0).toUpper());
+        QString t = str(a, 0); // per character, so the length never changes ('ß' stays)
+        for (QChar &c : t)
+            c = c.toUpper();
+        return PValue(std::move(t));
     }).pure = true;
     lib.defineRoutine(QStringLiteral("AnsiLowerCase"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
-        return PValue(str(a, 0).toLower());
+        QString t = str(a, 0);
+        for (QChar &c : t)
+            c = c.toLower();
+        return PValue(std::move(t));
     }).pure = true;
     lib.defineRoutine(QStringLiteral("CompareText"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
         return PValue(qint64(clampSign(QString::compare(asciiUpper(str(a, 0)), asciiUpper(str(a, 1))))));

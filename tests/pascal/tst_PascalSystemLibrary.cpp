@@ -23,7 +23,7 @@ const Case kCases[] = {
     {"Trim", "'[' + Trim(#9'  a b '#13#10) + ']'", "[a b]"},
     {"TrimLeftRight", "'[' + TrimLeft('  a ') + '|' + TrimRight(' a  ') + ']'", "[a | a]"},
     {"UpperCaseAsciiOnly", "UpperCase('abcä')", "ABCä"},
-    {"AnsiUpperCase", "AnsiUpperCase('abcä')", "ABCÄ"},
+    {"AnsiUpperCase", "AnsiUpperCase('abcäßÿ')", "ABCÄßŸ"},
     {"LowerCase", "LowerCase('ABC') + AnsiLowerCase('ÄÖ')", "abcäö"},
     {"CompareText", "IntToStr(CompareText('abc', 'ABC')) + IntToStr(CompareText('a', 'b'))", "0-1"},
     {"CompareStr", "IntToStr(CompareStr('b', 'a'))", "1"},
