@@ -1,0 +1,380 @@
+#include "ReportFixtures.h"
+
+#include "report/TfrDesignDocument.h"
+#include "report/TfrDesignInspector.h"
+#include "report/TfrDesignPage.h"
+#include "report/TfrDesignerForm.h"
+#include "report/TfrMemoView.h"
+#include "report/TfrPageSetupDialog.h"
+#include "report/TfrPictureView.h"
+#include "report/TfrReport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A designer window over a report with a page header and a data band.
+struct DesignerHost {
+    TfrReport report;
+    FakeErrorBox box;
+    std::unique_ptr<TfrDesignerForm> form;
+
+    DesignerHost()
+    {
+        report.SetErrorBox(&box);
+        report.Variables = QStringList{QStringLiteral("Movie-Felder"), QStringLiteral(" Nummer"),
+                                       QStringLiteral(" Titel")};
+        report.AddPage();
+        form = std::make_unique<TfrDesignerForm>(&report);
+        doc()->AddBand(TfrBandType::PageHeader, 10);
+        doc()->AddBand(TfrBandType::MasterData, 20);
+        doc()->SetModified(false);
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    TfrDesignDocument *doc() const { return form->Document(); }
+    TfrDesignPage *page() const { return form->PageView(); }
+    TfrDesignInspector *inspector() const { return form->Inspector(); }
+    QPoint px(const QPointF &mm) const { return page()->ToPixels(mm).toPoint(); }
+};
+
+void drag(QWidget *w, QPoint from, QPoint to)
+{
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// Closes the next modal dialog (message box, file dialog) once it is shown.
+void closeNextModal(QString *text = nullptr)
+{
+    QTimer::singleShot(0, [text] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (text)
+                *text = box->text();
+            box->reject();
+        } else if (QWidget *w = QApplication::activeModalWidget()) {
+            w->close();
+        }
+    });
+}
+
+} // namespace
+
+TEST(TfrDesignerForm, DrawingAMemoWithTheMouse)
+{
+    DesignerHost h;
+    h.form->ActionToolMemo->trigger();
+    EXPECT_EQ(h.page()->Tool(), TfrDesignPage::TTool::Memo);
+    const QRectF band = h.doc()->BandRect(1);
+    drag(h.page(), h.px(band.topLeft() + QPointF(10, 2)), h.px(band.topLeft() + QPointF(60, 12)));
+
+    TfrView *v = h.doc()->SelectedObject();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Kind(), TfrViewKind::Memo);
+    EXPECT_EQ(h.doc()->BandOf(v), 1);
+    EXPECT_NEAR(v->Rect.left(), 10, 0.6);
+    EXPECT_NEAR(v->Rect.top(), 2, 0.6);
+    EXPECT_NEAR(v->Rect.width(), 50, 0.6);
+    EXPECT_NEAR(v->Rect.height(), 10, 0.6);
+    EXPECT_EQ(h.page()->Tool(), TfrDesignPage::TTool::Select);
+    EXPECT_TRUE(h.form->ActionToolSelect->isChecked());
+    EXPECT_TRUE(h.doc()->Modified());
+    EXPECT_TRUE(h.form->windowTitle().endsWith(QStringLiteral(" *")));
+}
+
+TEST(TfrDesignerForm, ClickPlacesObjectsOfDefaultSizeAndLinesGoStraight)
+{
+    DesignerHost h;
+    const QRectF band = h.doc()->BandRect(1);
+    h.form->ActionToolPicture->trigger();
+    QTest::mouseClick(h.page(), Qt::LeftButton, Qt::NoModifier, h.px(band.topLeft() + QPointF(5, 5)));
+    TfrView *pic = h.doc()->SelectedObject();
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->Kind(), TfrViewKind::Picture);
+    EXPECT_GE(pic->Rect.width(), 10.0);
+
+    h.form->ActionToolLine->trigger();
+    drag(h.page(), h.px(band.topLeft() + QPointF(10, 15)), h.px(band.topLeft() + QPointF(90, 17)));
+    TfrView *line = h.doc()->SelectedObject();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Kind(), TfrViewKind::Line);
+    EXPECT_EQ(line->Rect.height(), 0.0);
+    EXPECT_NEAR(line->Rect.width(), 80, 0.6);
+}
+
+TEST(TfrDesignerForm, MovingResizingAndBandHeightWithTheMouse)
+{
+    DesignerHost h;
+    TfrView *v = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6));
+    const QRectF r = h.doc()->ObjectRect(v);
+
+    drag(h.page(), h.px(r.center()), h.px(r.center() + QPointF(20, 3)));
+    EXPECT_NEAR(v->Rect.left(), 30, 0.6);
+    EXPECT_NEAR(v->Rect.top(), 5, 0.6);
+
+    const QRectF moved = h.doc()->ObjectRect(v);
+    drag(h.page(), h.px(moved.bottomRight()), h.px(moved.bottomRight() + QPointF(10, 4)));
+    EXPECT_NEAR(v->Rect.width(), 50, 0.6);
+    EXPECT_NEAR(v->Rect.height(), 10, 0.6);
+
+    // Up onto the page header.
+    const QRectF header = h.doc()->BandRect(0);
+    const QRectF now = h.doc()->ObjectRect(v);
+    drag(h.page(), h.px(now.topLeft() + QPointF(1, 1)), h.px(header.topLeft() + QPointF(31, 2)));
+    EXPECT_EQ(h.doc()->BandOf(v), 0);
+
+    h.doc()->ClearSelection();
+    const QRectF band = h.doc()->BandRect(1);
+    drag(h.page(), h.px(QPointF(150, band.bottom())), h.px(QPointF(150, band.bottom() + 15)));
+    EXPECT_NEAR(h.report.Page(0)->Band(1)->Height, 35, 0.6);
+    EXPECT_EQ(h.doc()->SelectedBand(), 1);
+}
+
+TEST(TfrDesignerForm, DeleteKeyAndArrowKeys)
+{
+    DesignerHost h;
+    TfrView *v = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6));
+    h.page()->setFocus();
+    QTest::keyClick(h.page(), Qt::Key_Right);
+    QTest::keyClick(h.page(), Qt::Key_Down);
+    EXPECT_EQ(v->Rect.topLeft(), QPointF(10.5, 2.5));
+    QTest::keyClick(h.page(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(v->Rect.width(), 40.5);
+    h.form->ActionDelete->trigger();
+    EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 0);
+    h.doc()->SelectBand(0);
+    h.form->ActionDelete->trigger();
+    EXPECT_EQ(h.report.Page(0)->BandCount(), 1);
+}
+
+TEST(TfrDesignerForm, PropertyPanelEditsTheSelectedMemo)
+{
+    DesignerHost h;
+    auto *m = static_cast<TfrMemoView *>(h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6)));
+    TfrDesignInspector *in = h.inspector();
+    EXPECT_TRUE(in->gbMemo->isVisibleTo(in));
+    EXPECT_FALSE(in->gbPicture->isVisibleTo(in));
+    EXPECT_FALSE(in->gbBand->isVisibleTo(in));
+    EXPECT_EQ(in->edtName->text(), "Memo1");
+
+    in->edtText->setPlainText(QStringLiteral("Titel: [Titel]\nJahr: [Jahr]"));
+    EXPECT_EQ(m->Memo, QStringList({"Titel: [Titel]", "Jahr: [Jahr]"}));
+    in->edtFontSize->setValue(14);
+    in->cbBold->setChecked(true);
+    in->cbHAlign->setCurrentIndex(2);
+    in->cbVAlign->setCurrentIndex(1);
+    in->cbWordWrap->setChecked(false);
+    in->cbStretched->setChecked(true);
+    in->cbFrameTop->setChecked(true);
+    in->cbFrameBottom->setChecked(true);
+    in->edtFrameWidth->setValue(0.5);
+    in->SetTextColor(Qt::red);
+    in->SetFrameColor(Qt::blue);
+    in->SetFillColor(Qt::yellow);
+    in->edtLeft->setValue(12.5);
+    in->edtWidth->setValue(0.2);
+    in->edtName->setText(QStringLiteral("Kopf"));
+    emit in->edtName->editingFinished();
+
+    EXPECT_DOUBLE_EQ(m->Font.pointSizeF(), 14);
+    EXPECT_TRUE(m->Font.bold());
+    EXPECT_EQ(m->HorzAlign, TfrMemoView::HAlign::Right);
+    EXPECT_EQ(m->VertAlign, TfrMemoView::VAlign::Center);
+    EXPECT_FALSE(m->WordWrap);
+    EXPECT_TRUE(m->Stretched);
+    EXPECT_EQ(m->FrameSides, TfrFrame::Top | TfrFrame::Bottom);
+    EXPECT_DOUBLE_EQ(m->FrameWidth, 0.5);
+    EXPECT_EQ(m->TextColor, QColor(Qt::red));
+    EXPECT_EQ(m->FrameColor, QColor(Qt::blue));
+    EXPECT_EQ(m->FillColor, QColor(Qt::yellow));
+    EXPECT_DOUBLE_EQ(m->Rect.left(), 12.5);
+    EXPECT_DOUBLE_EQ(m->Rect.width(), TfrDesignDocument::MinObjectSize);
+    EXPECT_EQ(m->Name, "Kopf");
+
+    // A move with the mouse shows in the panel.
+    h.doc()->SetObjectRect(m, QRectF(30, 1, 20, 5));
+    EXPECT_DOUBLE_EQ(in->edtLeft->value(), 30);
+    EXPECT_EQ(in->edtText->toPlainText(), QStringLiteral("Titel: [Titel]\nJahr: [Jahr]"));
+}
+
+TEST(TfrDesignerForm, PropertyPanelForBandsAndPictures)
+{
+    DesignerHost h;
+    TfrDesignInspector *in = h.inspector();
+    h.doc()->SelectBand(1);
+    EXPECT_TRUE(in->gbBand->isVisibleTo(in));
+    EXPECT_FALSE(in->gbObject->isVisibleTo(in));
+    in->cbBandType->setCurrentIndex(in->cbBandType->findText(QStringLiteral("Listenkopf")));
+    in->edtBandHeight->setValue(14);
+    in->cbReprint->setChecked(true);
+    TfrBand *b = h.report.Page(0)->Band(1);
+    EXPECT_EQ(b->Type, TfrBandType::MasterHeader);
+    EXPECT_DOUBLE_EQ(b->Height, 14);
+    EXPECT_TRUE(b->ReprintOnNewPage);
+
+    auto *p = static_cast<TfrPictureView *>(h.doc()->AddObject(TfrViewKind::Picture, 1, QRectF(0, 0, 30, 10)));
+    EXPECT_TRUE(in->gbPicture->isVisibleTo(in));
+    EXPECT_FALSE(in->gbMemo->isVisibleTo(in));
+    in->edtMarker->setText(QStringLiteral("[Cover]"));
+    emit in->edtMarker->textEdited(in->edtMarker->text());
+    in->cbScale->setCurrentIndex(0);
+    EXPECT_EQ(p->Memo, QStringList({"[Cover]"}));
+    EXPECT_EQ(p->ScaleMode, TfrPictureView::Scale::Stretch);
+
+    const QString file = TestSupport::makeTempDir(QStringLiteral("bild")) + QStringLiteral("b.png");
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(file));
+    EXPECT_TRUE(in->LoadPicture(file));
+    EXPECT_EQ(p->Picture.size(), QSize(6, 4));
+    EXPECT_FALSE(in->LoadPicture(file + QStringLiteral(".fehlt")));
+    EXPECT_EQ(p->Picture.size(), QSize(6, 4));
+    in->ClearPicture();
+    EXPECT_TRUE(p->Picture.isNull());
+}
+
+TEST(TfrDesignerForm, VariableListAndInsertingIntoTheMemo)
+{
+    DesignerHost h;
+    QTreeWidget *tree = h.form->VariableTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Movie-Felder");
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->child(1)->text(0), "Titel");
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), "Systemvariablen");
+
+    EXPECT_FALSE(h.form->InsertVariable(QStringLiteral("Titel")));
+    auto *m = static_cast<TfrMemoView *>(h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(0, 0, 40, 6)));
+    m->Memo = QStringList{QStringLiteral("Film: ")};
+    h.inspector()->Reload();
+    QTextCursor c = h.inspector()->edtText->textCursor();
+    c.movePosition(QTextCursor::End);
+    h.inspector()->edtText->setTextCursor(c);
+    emit tree->itemDoubleClicked(tree->topLevelItem(0)->child(1), 0);
+    EXPECT_EQ(m->Memo, QStringList({"Film: [Titel]"}));
+    emit tree->itemDoubleClicked(tree->topLevelItem(0), 0); // a category inserts nothing
+    EXPECT_EQ(m->Memo, QStringList({"Film: [Titel]"}));
+}
+
+TEST(TfrDesignerForm, PageSetupDialog)
+{
+    TfrPage page;
+    TfrPageSetupDialog dlg;
+    dlg.LoadFrom(page);
+    EXPECT_EQ(dlg.cbPaper->currentText(), "A4");
+    EXPECT_TRUE(dlg.rbPortrait->isChecked());
+    dlg.cbPaper->setCurrentIndex(dlg.cbPaper->findText(QStringLiteral("A5")));
+    EXPECT_DOUBLE_EQ(dlg.edtPaperWidth->value(), 148);
+    dlg.rbLandscape->setChecked(true);
+    dlg.edtMarginLeft->setValue(20);
+    dlg.edtMarginBottom->setValue(300); // more than the page holds
+    dlg.ApplyTo(page);
+    EXPECT_EQ(page.PaperSize, QSizeF(148, 210));
+    EXPECT_EQ(page.PageOrientation, TfrPage::Orientation::Landscape);
+    EXPECT_DOUBLE_EQ(page.Margins.left(), 20);
+    EXPECT_LT(page.Margins.bottom(), page.PageSize().height() / 2);
+    EXPECT_GT(page.ContentRect().height(), 0);
+
+    dlg.edtPaperWidth->setValue(100);
+    EXPECT_EQ(dlg.cbPaper->currentText(), "Benutzerdefiniert");
+}
+
+TEST(TfrDesignerForm, PagesAsTabs)
+{
+    DesignerHost h;
+    EXPECT_EQ(h.form->PageTabs()->count(), 1);
+    EXPECT_FALSE(h.form->ActionDeletePage->isEnabled());
+    h.form->ActionAddPage->trigger();
+    EXPECT_EQ(h.form->PageTabs()->count(), 2);
+    EXPECT_EQ(h.form->PageTabs()->currentIndex(), 1);
+    EXPECT_EQ(h.form->PageTabs()->tabText(1), QStringLiteral("Seite 2"));
+    h.form->PageTabs()->setCurrentIndex(0);
+    EXPECT_EQ(h.doc()->PageIndex(), 0);
+    h.form->ActionDeletePage->trigger();
+    EXPECT_EQ(h.form->PageTabs()->count(), 1);
+}
+
+TEST(TfrDesignerForm, OpenAndSaveFiles)
+{
+    DesignerHost h;
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("formfiles"));
+    h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(0, 0, 40, 6))->Memo = QStringList{QStringLiteral("[Titel]")};
+    EXPECT_TRUE(h.form->SaveFile(dir + QStringLiteral("a.frf")));
+    EXPECT_EQ(h.form->windowTitle(), QStringLiteral("Berichtsdesigner - a.frf"));
+    EXPECT_EQ(h.form->InitialDir(), QFileInfo(dir + QStringLiteral("a.frf")).absolutePath());
+
+    h.form->FileNew();
+    EXPECT_EQ(h.report.Page(0)->BandCount(), 0);
+    EXPECT_EQ(h.form->windowTitle(), QStringLiteral("Berichtsdesigner - Neuer Bericht"));
+
+    EXPECT_TRUE(h.form->OpenFile(dir + QStringLiteral("a.frf")));
+    EXPECT_EQ(h.report.Page(0)->Band(1)->Object(0)->Memo, QStringList({"[Titel]"}));
+
+    QString shown;
+    closeNextModal(&shown);
+    EXPECT_FALSE(h.form->OpenFile(dir + QStringLiteral("fehlt.frf")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("fehlt.frf"))) << shown.toStdString();
+
+    closeNextModal(&shown);
+    EXPECT_FALSE(h.form->SaveFile(dir + QStringLiteral("kein/ordner/b.frf")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("gespeichert"))) << shown.toStdString();
+}
+
+TEST(TfrDesignerForm, InitialFolderFromTheReport)
+{
+    TfrReport report;
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("initial"));
+    report.DesignInitialDir = dir;
+    TfrDesignerForm form(&report);
+    EXPECT_EQ(form.InitialDir(), dir);
+    report.DesignInitialDir = dir + QStringLiteral("fehlt/");
+    EXPECT_TRUE(form.InitialDir().isEmpty());
+}
+
+TEST(TfrDesignerForm, DesignReportAddsAPageAndRunsModally)
+{
+    TfrReport report;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TfrDesignerForm *>(QApplication::activeModalWidget());
+        shown = form && form->isVisible();
+        if (form)
+            form->reject();
+    });
+    TfrDesignerForm::DesignReport(&report);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(report.PageCount(), 1);
+}
+
+TEST(TfrDesignerForm, ClosingAChangedReportAsks)
+{
+    DesignerHost h;
+    h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(0, 0, 40, 6));
+    QString asked;
+    closeNextModal(&asked); // Escape on the question: cancel
+    h.form->reject();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Änderungen speichern?")));
+    EXPECT_TRUE(h.form->isVisible());
+
+    h.doc()->SetModified(false);
+    h.form->reject();
+    EXPECT_FALSE(h.form->isVisible());
+}
