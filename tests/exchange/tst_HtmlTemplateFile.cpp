@@ -2,6 +2,7 @@
 #include "core/Exception.h"
 #include "exchange/HtmlTemplateFile.h"
 
+#include "ExportTestHelpers.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,243 @@
+#include "core/Cp1252.h"
+#include "core/TMovieList.h"
+#include "exchange/ExportNaming.h"
+#include "exchange/HtmlExport.h"
+
+#include "ExportTestHelpers.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace TestSupport;
+
+namespace {
+
+class HtmlExportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = makeTempDir(QStringLiteral("html"));
+        ExportTest::fillCatalog(movies);
+        movies.Properties.OwnerName = QStringLiteral("Anna & Ben");
+        movies.Properties.OwnerEmail = QStringLiteral("anna@example.org");
+        movies.Properties.Description = QStringLiteral("Zeile 1\r\nZeile 2");
+        html.Movies = &movies;
+        html.CatalogFileName = QStringLiteral("/daten/Filme.qxc");
+        html.ExportFileName = dir + QStringLiteral("Liste.html");
+        html.LineBreak = QStringLiteral("<br>");
+        html.Version = QStringLiteral("2.0.0");
+        html.Naming = &naming;
+        html.FullColors = HtmlTemplateFile::DefaultRows();
+        html.FullColors[0].Value = QStringLiteral("Navy");
+        html.DetailColors = HtmlTemplateFile::DefaultRows();
+        html.DetailColors[1].Value = QStringLiteral("#102030");
+        setupNaming(TExportNaming::ChosenNameAndNumber, QStringLiteral("%d"));
+    }
+    void setupNaming(int style, const QString &format)
+    {
+        naming.Setup(style, html.ExportFileName, html.CatalogFileName, QStringLiteral(".html"), format);
+    }
+    QString page(const QString &file) { return Cp1252::decode(readFile(file)); }
+
+    QString dir;
+    TMovieList movies;
+    TExportNaming naming;
+    HtmlExport html;
+};
+
+TEST_F(HtmlExportTest, OverviewOfASmallCatalogue)
+{
+    html.FullTemplate = QStringLiteral(
+        "<h1 style=\"color:$$COLOR1\">$$DATEINAME ($$DATEIPFAD) von $$EIGNER_NAME</h1>\r\n"
+        "<p>$$EIGNER_BESCHREIBUNG</p>\r\n"
+        "<p>$$FILMEGESAMT Filme, $$FILMEGESAMTDAUER, $$FILMEGESAMTMEDIEN Medien, $$FILMEGESAMTGROESSE MB, "
+        "Version $$VERSION, $$COLOR2</p>\r\n"
+        "$$FILM_ANFANG<a href=\"$$FILM_DETAILDATEINAME\">$$FILM_RECNR. $$FILM_NUMMER $$FILM_TITEL</a> "
+        "$$FILM_KOMMENTAR|$$FILMEGESAMT\r\n$$FILM_ENDE</html>");
+    EXPECT_TRUE(html.Run().isEmpty());
+    EXPECT_EQ(QStringLiteral(
+                  "<h1 style=\"color:Navy\">Filme.qxc (/daten/Filme.qxc) von Anna &amp; Ben</h1>\r\n"
+                  "<p>Zeile 1<br>Zeile 2</p>\r\n"
+                  "<p>3 Filme, 02:45:00, 3 Medien, 2100 MB, Version 2.0.0, #FFFFFF</p>\r\n"
+                  "<a href=\"liste_3.html\">1. 3 Zorro</a> |3\r\n"
+                  "<a href=\"liste_1.html\">2. 1 Alien; Teil 1</a> Zeile eins<br>Zeile &quot;zwei&quot;|3\r\n"
+                  "<a href=\"liste_2.html\">3. 2 Tom &amp; Jerry &lt;Spezial&gt;</a> |3\r\n"
+                  "</html>\r\n"),
+              page(html.ExportFileName));
+    // No detail template, no detail pages.
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("liste_3.html")));
+}
+
+TEST_F(HtmlExportTest, FilmBlocks)
+{
+    html.Prepare();
+    struct Case {
+        const char *what;
+        QString tpl;
+        QString out;
+    };
+    const Case cases[] = {
+        {"two blocks each number from 1", "$$FILM_ANFANG$$FILM_RECNR$$FILM_ENDE-$$FILM_ANFANG[$$FILM_RECNR]$$FILM_ENDE",
+         "123-[1][2][3]"},
+        {"missing end repeats the rest", "a$$FILM_ANFANG<$$FILM_NUMMER>b", "a<3>b<1>b<2>b"},
+        {"film placeholders outside a block stay", "$$FILM_TITEL", "$$FILM_TITEL"},
+        {"misspelt placeholders stay", "$$FILM_ANFANG$$FILM_TITLE;$$FILM_ENDE", "$$FILM_TITLE;$$FILM_TITLE;$$FILM_TITLE;"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.out, html.BuildOverview(c.tpl)) << c.what;
+}
+
+TEST_F(HtmlExportTest, ColourBlockOfTheOverview)
+{
+    struct Case {
+        const char *what;
+        QString tpl;
+        QString out;
+    };
+    const Case cases[] = {
+        {"leading block goes", "$$COLOR_ANFANG\r\n$$COLOR1=Red\r\n$$COLOR_ENDE\r\n<p>", "\r\n<p>"},
+        {"text before the block goes with a note", "alt\r\n$$COLOR_ANFANG x $$COLOR_ENDE<p>",
+         "<br> Zeilen vor Settings geloescht <br><p>"},
+        {"missing end leaves only the warning", "$$COLOR_ANFANG\r\n$$COLOR1=Red\r\n<p>$$FILM_ANFANG",
+         "<br> ACHTUNG: Keine Endmarkierung des Color-Setup-Bereiches gefunden!"},
+        {"no block", "<p>$$COLOR1</p>", "<p>Navy</p>"},
+    };
+    for (const Case &c : cases) {
+        html.FullTemplate = c.tpl;
+        ASSERT_TRUE(html.Run().isEmpty());
+        EXPECT_EQ(c.out + QStringLiteral("\r\n"), page(html.ExportFileName)) << c.what;
+    }
+}
+
+TEST_F(HtmlExportTest, DetailPages)
+{
+    html.DetailTemplate = QStringLiteral(
+        "<title>$$FILM_TITEL</title><body bgcolor=\"$$COLOR2\">$$FILM_RECNR/$$FILMEGESAMT $$FILM_INHALT "
+        "$$FILM_SPRACHEN|$$FILM_SPRACHE $$COLOR_ANFANG</body>");
+    movies[2]->SetSprachen(QStringLiteral("de, en"));
+    movies[2]->SetSprache(QStringLiteral("deutsch"));
+    movies[2]->SetInhalt(QStringLiteral("<script>alert(1)</script>"));
+    html.ExportSelect = HtmlExport::DetailsOnly;
+    html.FullTemplate = QStringLiteral("<p>Gesamt</p>");
+    EXPECT_TRUE(html.Run().isEmpty());
+    // "nur Detailseiten" writes no overview, but the names still come from the chosen file.
+    EXPECT_FALSE(QFile::exists(html.ExportFileName));
+    EXPECT_EQ(QStringLiteral("<title>Zorro</title><body bgcolor=\"#102030\">1/3  | $$COLOR_ANFANG</body>\r\n"),
+              page(dir + QStringLiteral("liste_3.html")));
+    EXPECT_EQ(QStringLiteral("<title>Tom &amp; Jerry &lt;Spezial&gt;</title><body bgcolor=\"#102030\">3/3 "
+                             "&lt;script&gt;alert(1)&lt;/script&gt; de, en|deutsch $$COLOR_ANFANG</body>\r\n"),
+              page(dir + QStringLiteral("liste_2.html")));
+
+    html.ExportSelect = HtmlExport::OverviewOnly;
+    QFile::remove(dir + QStringLiteral("liste_3.html"));
+    EXPECT_TRUE(html.Run().isEmpty());
+    EXPECT_TRUE(QFile::exists(html.ExportFileName));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("liste_3.html")));
+}
+
+TEST_F(HtmlExportTest, BlankTemplatesWriteNothing)
+{
+    html.FullTemplate = QStringLiteral(" \t\r\n");
+    html.DetailTemplate = QString();
+    EXPECT_TRUE(html.Run().isEmpty());
+    EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(HtmlExportTest, LineBreaksAndLeadingZeros)
+{
+    html.DetailTemplate = QStringLiteral("$$FILM_NUMMER:$$FILM_KOMMENTAR");
+    html.LineBreak.clear();
+    html.AddZeroes = true;
+    setupNaming(TExportNaming::FilmNumber, TExportNaming::MakeNumberFormat(true, 1200));
+    html.Run();
+    EXPECT_EQ(QStringLiteral("0001:Zeile eins\r\nZeile &quot;zwei&quot;\r\n"), page(dir + QStringLiteral("0001.html")));
+}
+
+TEST_F(HtmlExportTest, SameTitleWritesOnePageTheLaterFilmWins)
+{
+    movies[1]->SetTitel(QStringLiteral("Zorro"));
+    setupNaming(TExportNaming::FilmTitle, QStringLiteral("%d"));
+    html.DetailTemplate = QStringLiteral("$$FILM_NUMMER");
+    html.Run();
+    EXPECT_EQ(QStringLiteral("1\r\n"), page(dir + QStringLiteral("zorro.html")));
+}
+
+TEST_F(HtmlExportTest, Covers)
+{
+    const QString catalogDir = makeTempDir(QStringLiteral("html-catalog"));
+    writeFile(catalogDir + QStringLiteral("zorro.png"), QByteArray("NEW"));
+    QDir::setCurrent(catalogDir);
+    movies[0]->PictureFile = QStringLiteral("zorro.png");
+    movies[1]->PictureFile = QStringLiteral(".jpg");
+    movies[1]->Picture = QByteArray("JPEG");
+    writeFile(dir + QStringLiteral("liste_3.png"), QByteArray("OLD"));
+    writeFile(dir + QStringLiteral("liste_1.jpg"), QByteArray("OLD"));
+    html.FullTemplate = QStringLiteral("$$FILM_ANFANG[$$FILM_COVERBILD|$$FILM_COVERDATEINAME]$$FILM_ENDE");
+    html.Run();
+    EXPECT_EQ(QStringLiteral("[<img src=\"liste_3.png\">|liste_3.png][<img src=\"liste_1.jpg\">|liste_1.jpg][|]\r\n"),
+              page(html.ExportFileName));
+    // A linked cover does not replace a file already there; a stored one does.
+    EXPECT_EQ(QByteArray("OLD"), readFile(dir + QStringLiteral("liste_3.png")));
+    EXPECT_EQ(QByteArray("JPEG"), readFile(dir + QStringLiteral("liste_1.jpg")));
+
+    QFile::remove(dir + QStringLiteral("liste_3.png"));
+    html.CopyPictures = false;
+    html.Run();
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("liste_3.png")));
+    html.CopyPictures = true;
+    html.Run();
+    EXPECT_EQ(QByteArray("NEW"), readFile(dir + QStringLiteral("liste_3.png")));
+}
+
+TEST_F(HtmlExportTest, UnwritablePagesAreReportedAndTheRestIsWritten)
+{
+    html.ExportFileName = dir + QStringLiteral("fehlt/Liste.html");
+    setupNaming(TExportNaming::FilmNumber, QStringLiteral("%d"));
+    naming.Setup(TExportNaming::FilmNumber, dir + QStringLiteral("x.html"), QString(), QStringLiteral(".html"),
+                 QStringLiteral("%d"));
+    QDir().mkpath(dir + QStringLiteral("1.html")); // a folder where film 1's page should go
+    html.FullTemplate = QStringLiteral("x");
+    html.DetailTemplate = QStringLiteral("$$FILM_TITEL");
+    const QStringList errors = html.Run();
+    ASSERT_EQ(2, errors.size());
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ")
+                                         .arg(QDir::toNativeSeparators(html.ExportFileName))));
+    EXPECT_TRUE(errors[1].contains(QDir::toNativeSeparators(dir + QStringLiteral("1.html"))));
+    EXPECT_EQ(QStringLiteral("Zorro\r\n"), page(dir + QStringLiteral("3.html")));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("2.html")));
+}
+
+TEST(HtmlExportTotals, RunningTimes)
+{
+    struct Case {
+        QString text;
+        qint64 ms;
+    };
+    const Case cases[] = {
+        {"1:30", 5400000}, {"0:30:15", 1815000}, {"45", 2700000}, {"90 min", 5400000}, {"1439", 86340000},
+        {"1440", -1},      {"24:00", -1},        {"abc", -1},     {"", -1},            {"-5", -1},
+        {"1:75", -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.ms, HtmlExport::LengthMilliseconds(c.text)) << c.text.toStdString();
+
+    EXPECT_EQ(QStringLiteral("26:30:00"), HtmlExport::DurationText(95400000));
+    EXPECT_EQ(QStringLiteral("00:00:00"), HtmlExport::DurationText(0));
+    EXPECT_EQ(QStringLiteral("123:00:01"), HtmlExport::DurationText(442801000));
+
+    TMovieList list;
+    for (const char *length : {"1:00", "1:00", "unbekannt"})
+        list.AddNew()->SetLaenge(QString::fromLatin1(length));
+    QString duration, size, disks;
+    HtmlExport::CalcTotals(list, duration, size, disks);
+    EXPECT_EQ(QStringLiteral("02:00:00"), duration);
+    EXPECT_EQ(QStringLiteral("0"), size);
+    TMovieList none;
+    HtmlExport::CalcTotals(none, duration, size, disks);
+    EXPECT_EQ(QStringLiteral("00:00:00"), duration);
+}
+
+}
