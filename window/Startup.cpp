@@ -11,13 +11,27 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <memory>
 
 void InitApplication()
 {
+    // The name only: a display name would be appended to every window
+    // caption by the window system ("... - <untitled> - vividReelstacker").
     QApplication::setApplicationName(QStringLiteral("vividReelstacker"));
-    QApplication::setApplicationDisplayName(QStringLiteral("vividReelstacker"));
+
+    // Qt's own dialogs and context menus speak German like the program.
+    static bool translated = false;
+    if (!translated) {
+        auto *qt = new QTranslator(qApp);
+        if (qt->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qt);
+        else
+            delete qt;
+        translated = true;
+    }
 }
 
 QString DefaultSettingsFileName()

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QSet>
 #include <QStyle>
 #include <QToolBar>
@@ -52,11 +54,54 @@ private:
     QString m_hint;
 };
 
-QIcon stdIcon(int icon)
+// The desktop's icon of that name when it has an icon theme, else the
+// style's own picture.
+QIcon icon(const char *themeName, QStyle::StandardPixmap standard)
 {
-    if (icon < 0)
-        return {};
-    return QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon));
+    return QIcon::fromTheme(QLatin1String(themeName), QApplication::style()->standardIcon(standard));
+}
+
+// The style has no pictures for "save as" and "print"; without an icon theme
+// they are drawn here, so that every tool button shows a picture and the bar
+// keeps its width.
+QIcon saveAsIcon()
+{
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("document-save-as"));
+    if (!themed.isNull())
+        return themed;
+    QPixmap pm = QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16, 16);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A pencil across the lower right corner.
+    p.setPen(QPen(QColor(0x80, 0x40, 0x00), 1.2));
+    p.setBrush(QColor(0xf0, 0xb0, 0x30));
+    const QPointF pencil[] = {{15.5, 8.0}, {16.0, 9.5}, {10.0, 15.5}, {8.0, 16.0}, {8.5, 14.0}, {14.5, 8.0}};
+    p.drawPolygon(pencil, int(std::size(pencil)));
+    p.end();
+    return QIcon(pm);
+}
+
+QIcon printIcon()
+{
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("document-print"));
+    if (!themed.isNull())
+        return themed;
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 7, 5);                        // paper going in
+    p.setBrush(QColor(0xa0, 0xa0, 0xa8));
+    p.drawRoundedRect(QRectF(0.5, 5.5, 15, 6), 1.5, 1.5);  // body
+    p.setBrush(Qt::white);
+    p.drawRect(4, 9, 7, 6);                        // printed page
+    p.drawLine(5, 11, 9, 11);
+    p.drawLine(5, 13, 9, 13);
+    p.setPen(QColor(0x20, 0xa0, 0x20));
+    p.drawPoint(13, 7);
+    p.end();
+    return QIcon(pm);
 }
 
 }
@@ -65,30 +110,30 @@ TMainActions::TMainActions(QMainWindow *window)
     : QObject(window)
 {
     // ActionList1, in the order of its categories.
-    add("ActionCatalogNew", "Catalog", "neu", "eine neue Datenbank anlegen", QStyle::SP_FileIcon);
-    add("ActionCatalogOpen", "Catalog", "öffnen", "eine Datenbank öffnen", QStyle::SP_DialogOpenButton);
-    add("ActionCatalogSave", "Catalog", "speichern", "eine Datenbank speichern", QStyle::SP_DialogSaveButton);
-    add("ActionCatalogSaveAs", "Catalog", "speichern unter", "eine Datenbank unter neuem Namen speichern");
-    add("ActionCatalogImport", "Catalog", "Importieren", "Filmeinträge importieren", QStyle::SP_ArrowDown);
-    add("ActionCatalogExport", "Catalog", "Exportieren", "Filmeinträge exportieren", QStyle::SP_ArrowUp);
+    add("ActionCatalogNew", "Catalog", "neu", "eine neue Datenbank anlegen", icon("document-new", QStyle::SP_FileIcon));
+    add("ActionCatalogOpen", "Catalog", "öffnen", "eine Datenbank öffnen", icon("document-open", QStyle::SP_DialogOpenButton));
+    add("ActionCatalogSave", "Catalog", "speichern", "eine Datenbank speichern", icon("document-save", QStyle::SP_DialogSaveButton));
+    add("ActionCatalogSaveAs", "Catalog", "speichern unter", "eine Datenbank unter neuem Namen speichern", saveAsIcon());
+    add("ActionCatalogImport", "Catalog", "Importieren", "Filmeinträge importieren", icon("document-import", QStyle::SP_ArrowDown));
+    add("ActionCatalogExport", "Catalog", "Exportieren", "Filmeinträge exportieren", icon("document-export", QStyle::SP_ArrowUp));
     add("ActionCatalogProperties", "Catalog", "Eigenschaften", QString());
-    add("ActionMovieAdd", "Movie", "Hinzufügen", "neuer Filmeintrag", QStyle::SP_FileDialogNewFolder);
-    add("ActionMovieDelete", "Movie", "Löschen", "Filmeintrag löschen", QStyle::SP_TrashIcon);
-    add("ActionMovieGetInfos", "Movie", "... aus Filmdatei", QString(), QStyle::SP_DriveDVDIcon);
+    add("ActionMovieAdd", "Movie", "Hinzufügen", "neuer Filmeintrag", icon("list-add", QStyle::SP_FileDialogNewFolder));
+    add("ActionMovieDelete", "Movie", "Löschen", "Filmeintrag löschen", icon("edit-delete", QStyle::SP_TrashIcon));
+    add("ActionMovieGetInfos", "Movie", "... aus Filmdatei", QString(), icon("video-x-generic", QStyle::SP_DriveDVDIcon));
     add("ActionMovieScript", "Movie", "Script", QString());
-    add("ActionMovieFilmDB", "Movie", "FilmDB", QString(), QStyle::SP_DriveNetIcon);
+    add("ActionMovieFilmDB", "Movie", "FilmDB", QString(), icon("network-server", QStyle::SP_DriveNetIcon));
     add("ActionCoverImport", "Cover", "Importieren", "Cover importieren");
     add("ActionCoverLink", "Cover", "Verlinken", "Cover verlinken");
     add("ActionCoverSaveAs", "Cover", "Speichern als", "Cover unter neuem Namen abspeichern");
     add("ActionCoverDelete", "Cover", "Löschen", "Cover löschen");
-    add("ActionProgramConfig", "Program", "Einstellungen", "Programm-Einstellungen", QStyle::SP_FileDialogDetailedView);
-    add("ActionProgramScript", "Program", "Script-Editor", QString(), QStyle::SP_FileDialogContentsView);
-    add("ActionProgramPrint", "Program", "Drucken", QString(), QStyle::SP_DialogApplyButton);
-    add("ActionProgramLoan", "Program", "Verleih", QString(), QStyle::SP_DirHomeIcon);
+    add("ActionProgramConfig", "Program", "Einstellungen", "Programm-Einstellungen", icon("preferences-system", QStyle::SP_FileDialogDetailedView));
+    add("ActionProgramScript", "Program", "Script-Editor", QString(), icon("text-x-script", QStyle::SP_FileDialogContentsView));
+    add("ActionProgramPrint", "Program", "Drucken", QString(), printIcon());
+    add("ActionProgramLoan", "Program", "Verleih", QString(), icon("contact-new", QStyle::SP_DirHomeIcon));
     add("ActionProgramInfo", "Program", "About", "About");
     add("ActionProgramUpdate", "Program", "Update", QString());
-    add("ActionProgramHelp", "Program", "Hilfe", QString(), QStyle::SP_DialogHelpButton);
-    add("ActionProgramExit", "Program", "Beenden", "Programm beenden", QStyle::SP_DialogCloseButton);
+    add("ActionProgramHelp", "Program", "Hilfe", QString(), icon("help-contents", QStyle::SP_DialogHelpButton));
+    add("ActionProgramExit", "Program", "Beenden", "Programm beenden", icon("application-exit", QStyle::SP_DialogCloseButton));
     add("ActionAnsichtShortCut", "Ansicht", "ShortCut", QString());
     add("ActionAnsichtSuche", "Ansicht", "Suche", QString());
     add("ActionAnsichtIndex", "Ansicht", "Index", QString());
@@ -103,9 +148,9 @@ TMainActions::TMainActions(QMainWindow *window)
 }
 
 QAction *TMainActions::add(const QString &name, const QString &category, const QString &caption,
-                           const QString &hint, int icon)
+                           const QString &hint, const QIcon &icon)
 {
-    auto *a = new QAction(stdIcon(icon), caption, this);
+    auto *a = new QAction(icon, caption, this);
     a->setObjectName(name);
     a->setProperty("category", category);
     a->setIconVisibleInMenu(false);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -70,7 +71,7 @@ public:
 
 private:
     QAction *add(const QString &name, const QString &category, const QString &caption,
-                 const QString &hint, int icon = -1);
+                 const QString &hint, const QIcon &icon = QIcon());
     void buildMenus(QMainWindow *window);
     void buildToolbarMain(QMainWindow *window);
     void buildIndexBar(QMainWindow *window);

@@ -196,7 +196,7 @@ void TMainDocuments::UpdateCaption()
     m_window->setWindowTitle(QStringLiteral("vividReelstacker %1 - %2")
                                  .arg(m_window->VersionString,
                                       name.isEmpty() ? QStringLiteral("<untitled>") : name));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("vividReelstacker"));
+    QCoreApplication::setApplicationName(QStringLiteral("vividReelstacker"));
 }
 
 void TMainDocuments::GetCatalogFileName(QString &fileName) const

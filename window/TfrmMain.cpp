@@ -42,6 +42,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int HelpContextMain = 1000;
 constexpr int KindError = 1;
@@ -106,6 +108,10 @@ void TfrmMain::buildComponents()
     asgListe = new TListGrid(gbListe);
     asgListe->setObjectName(QStringLiteral("asgListe"));
     asgListe->SetColumns(&settings().Columns);
+    // Titles wider than their column end in an ellipsis instead of being cut
+    // off on both sides.
+    asgListe->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    asgListe->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     auto *gridLayout = new QVBoxLayout(gbListe);
     gridLayout->addWidget(asgListe);
 
@@ -548,8 +554,20 @@ void TfrmMain::SetupColumns()
 
 void TfrmMain::FillGrid()
 {
+    // A refill keeps the grid's current row (by its place, as a string grid
+    // keeps it when its cells are rewritten); the first fill starts on row 1.
+    // Without this the commands that work on the current row (deleting)
+    // would find only the header after every stored card.
+    const int row = asgListe->Row();
+    const bool framed = asgListe->SelectionFrame();
     asgListe->SetMovieList(MovieList.get());
     gbListe->setTitle(asgListe->FillGrid());
+    const int rows = asgListe->FilmRowCount();
+    if (rows > 0) {
+        asgListe->SelectRow(std::clamp(row, 1, rows));
+        if (!framed)
+            asgListe->SetSelectionFrame(false);
+    }
 }
 
 void TfrmMain::SetMovieList(std::unique_ptr<TMovieList> list)

@@ -351,3 +351,31 @@ TEST_F(MainWindowTest, CoverLeavesTheCardWithItsFilmOrCatalogue)
     EXPECT_EQ(m->CurrentMovie(), nullptr);
     EXPECT_TRUE(cover->pixmap().isNull()) << "the deleted film's cover is gone from the card";
 }
+
+TEST_F(MainWindowTest, RefilledGridKeepsItsCurrentRowForTheRowCommands)
+{
+    const QString a = writeCatalog("reihe.qxc", {{1, "Alien", ""}, {2, "Brazil", ""}, {3, "Casablanca", ""}});
+    TfrmMain *m = start();
+    m->FileManager->Open(a);
+    EXPECT_EQ(m->asgListe->Row(), 1) << "the first row is current after opening";
+
+    m->asgListe->SelectRow(2);
+    m->asgListeClickCell(2, 0);
+    ASSERT_EQ(m->CurrentMovie()->Titel(), "Brazil");
+    // To the card and back: the card is stored and the grid refilled.
+    m->pgcKartei->setCurrentIndex(1);
+    m->pgcKartei->setCurrentIndex(0);
+    EXPECT_EQ(m->asgListe->Row(), 2);
+
+    // So deleting takes the film the user chose, not nothing.
+    Settings()->ConfirmDelete = false;
+    m->Actions->Action("ActionMovieDelete")->trigger();
+    ASSERT_EQ(m->MovieList->Count(), 2);
+    EXPECT_EQ(m->MovieList->FindByNumber(2), nullptr);
+    // The deleted row was the last but one: the current row stays in place.
+    EXPECT_EQ(m->asgListe->Row(), 2);
+    EXPECT_EQ(m->CurrentMovie()->Titel(), "Alien") << "the first row is clicked after deleting";
+
+    m->ActionCatalogNewExecute();
+    EXPECT_EQ(m->asgListe->Row(), 0);
+}
