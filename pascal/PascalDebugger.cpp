@@ -65,6 +65,14 @@ void PascalInterpreter::loopCheck()
         evaluationStep();
 }
 
+void PascalInterpreter::loopStatement(PNode *n)
+{
+    // Every further round of a for or while loop passes its head again, so
+    // stepping and breakpoints see the loop line as the debugger user expects.
+    m_current = n;
+    statementHook(n);
+}
+
 void PascalInterpreter::evaluationStep()
 {
     // A watch or value hint runs inside the paused script, where the host's

@@ -194,10 +194,10 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
                 break;
             if (f == Flow::Exit)
                 return f;
-            if (m_checks.load(std::memory_order_relaxed))
-                loopCheck();
             if (i == to)
                 break;
+            if (m_checks.load(std::memory_order_relaxed))
+                loopStatement(n);
         }
         return Flow::Normal;
     }
@@ -209,7 +209,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
             if (f == Flow::Exit)
                 return f;
             if (m_checks.load(std::memory_order_relaxed))
-                loopCheck();
+                loopStatement(n);
         }
         return Flow::Normal;
     case PK::Repeat:

@@ -103,6 +103,7 @@ private:
     Flow tryFinally(PNode *n);
     void statementHook(PNode *n);
     void loopCheck();
+    void loopStatement(PNode *n);
     void evaluationStep();
     void updateChecks();
 

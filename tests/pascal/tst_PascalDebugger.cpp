@@ -328,3 +328,23 @@ TEST(PascalDebugger, StepOnABrokenScriptLeavesNoPauseForTheNextRun)
     EXPECT_EQ(d.s.output, QStringList{"ok"});
 }
 } // namespace
+
+namespace {
+TEST(PascalDebugger, SteppingALoopPassesItsHeadEachRound)
+{
+    DebugDriver d("var i, s: Integer;\nbegin\n  s := 0;\n  for i := 1 to 2 do\n    s := s + i;\n  while s > 0 do\n    s := s - 2;\n  ShowMessage(IntToStr(s));\nend.");
+    auto step = [&d] { d.s.engine.debugStepOverLine(); };
+    d.actions = {step, step, step, step, step, step, step, step, step, step};
+    d.s.engine.debugStepOverLine();
+    EXPECT_EQ(d.pauseLines, (QList<int>{3, 4, 5, 4, 5, 6, 7, 6, 7, 6, 8}));
+    EXPECT_EQ(d.s.output, QStringList{"-1"});
+}
+
+TEST(PascalDebugger, BreakpointOnLoopHeadHitsEveryRound)
+{
+    DebugDriver d("var i;\nbegin\n  for i := 1 to 3 do\n    ShowMessage(IntToStr(i));\nend.");
+    ASSERT_GE(d.s.engine.debugToggleBreakpoint(3), 0);
+    ASSERT_TRUE(d.s.engine.execute());
+    EXPECT_EQ(d.pauseLines, (QList<int>{3, 3, 3}));
+}
+} // namespace
