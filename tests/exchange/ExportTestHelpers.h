@@ -48,29 +48,40 @@ inline QStringList titles(const TMovieList &list)
     return t;
 }
 
+// What a scripted file dialog was set up with when it ran.
+struct DialogRecord {
+    int runs = 0;
+    QString initialDir, title, filter, defaultExt;
+};
+
 // A file dialog that answers with a prepared file name (or cancels when it
-// has none) and remembers what the owner had set.
+// has none) and records what the owner had set.
 class ScriptedDialog : public IFileDialog
 {
 public:
-    explicit ScriptedDialog(QString answer, int *runs = nullptr) : m_answer(std::move(answer)), m_runs(runs) {}
+    explicit ScriptedDialog(QString answer, DialogRecord *record = nullptr)
+        : m_answer(std::move(answer)), m_record(record)
+    {
+    }
+    void SetAnswer(const QString &answer) { m_answer = answer; }
     bool Execute() override
     {
-        if (m_runs)
-            ++*m_runs;
-        seenInitialDir = InitialDir;
-        seenTitle = Title;
-        seenFilter = Filter;
+        if (m_record) {
+            ++m_record->runs;
+            m_record->initialDir = InitialDir;
+            m_record->title = Title;
+            m_record->filter = Filter;
+            m_record->defaultExt = DefaultExt;
+        }
         if (m_answer.isEmpty())
             return false;
         FileName = m_answer;
         return true;
     }
-    QString seenInitialDir, seenTitle, seenFilter;
 
 private:
     QString m_answer;
-    int *m_runs;
+    DialogRecord *m_record;
 };
 
 class RecordingBox : public IMessageBox
