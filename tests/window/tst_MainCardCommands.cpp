@@ -327,3 +327,51 @@ TEST_F(MainCardTest, ColumnEditorFromTheHeaderRebuildsTheGridOnOk)
     EXPECT_EQ(Settings()->Columns[DefaultColumnTitles().indexOf("Titel")].Width, 0) << "Titel is hidden in the model";
     EXPECT_EQ(m->asgListe->Cells(0, 0), "Titel") << "the grid is not rebuilt";
 }
+
+TEST_F(MainCardTest, RenamedTitleColumnStaysTheTitleColumnOfIndexAndSearch)
+{
+    TfrmMain *m = startWith({{1, "Alien", ""}, {2, "Brazil", ""}});
+    onNextModal([](QWidget *modal) {
+        auto *editor = qobject_cast<TfrmColumns *>(modal);
+        if (!editor)
+            return;
+        const auto items = editor->lbSelectedColumns->findItems("Titel", Qt::MatchExactly);
+        if (items.size() != 1)
+            return;
+        editor->lbSelectedColumns->setCurrentItem(items.first());
+        editor->sbEdit->click();
+        editor->edtNewTitle->setText("Filmtitel");
+        editor->sbOK->click();
+        editor->btn3->click();
+    });
+    emit m->asgListe->horizontalHeader()->customContextMenuRequested(QPoint(5, 5));
+    const int titel = m->ColumnOf("Titel");
+    EXPECT_EQ(m->asgListe->Cells(titel, 0), "Filmtitel");
+
+    m->Actions->IndexButtons.at(2)->trigger(); // "A"
+    ASSERT_EQ(m->asgListe->FilmRowCount(), 1);
+    EXPECT_EQ(m->asgListe->Cells(titel, 1), "Alien");
+    m->Actions->edtFilter->setText("raz");
+    ASSERT_EQ(m->asgListe->FilmRowCount(), 1);
+    EXPECT_EQ(m->asgListe->Cells(titel, 1), "Brazil");
+}
+
+TEST_F(MainCardTest, RemovingEveryColumnLeavesNumberAndTitleInTheGrid)
+{
+    TfrmMain *m = startWith({{1, "Alien", ""}});
+    onNextModal([](QWidget *modal) {
+        if (auto *editor = qobject_cast<TfrmColumns *>(modal)) {
+            editor->sbRemoveAll->click();
+            editor->btn3->click();
+        }
+    });
+    emit m->asgListe->horizontalHeader()->customContextMenuRequested(QPoint(5, 5));
+    QHeaderView *header = m->asgListe->horizontalHeader();
+    const int nummer = DefaultColumnTitles().indexOf("Nummer");
+    const int titel = DefaultColumnTitles().indexOf("Titel");
+    EXPECT_EQ(header->count() - header->hiddenSectionCount(), 2);
+    EXPECT_EQ(header->sectionSize(nummer), 30);
+    EXPECT_EQ(header->sectionSize(titel), 200);
+    EXPECT_EQ(Settings()->Columns[nummer].Width, 0);
+    EXPECT_EQ(Settings()->Columns[titel].Width, 0);
+}
