@@ -344,3 +344,29 @@ uint toCode(QChar c)
     return u;
 }
 } // namespace PAnsi
+
+PArray::~PArray()
+{
+    // Arrays nested a million deep must not recurse a million destructors
+    // deep: the outermost destructor releases the inner arrays one after the
+    // other from a queue on its own stack.
+    static thread_local std::vector<PValue> *active = nullptr;
+    if (active) {
+        for (PValue &v : items)
+            if (v.type() == PValue::Array)
+                active->push_back(std::move(v));
+        return;
+    }
+    std::vector<PValue> queue;
+    for (PValue &v : items)
+        if (v.type() == PValue::Array)
+            queue.push_back(std::move(v));
+    if (queue.empty())
+        return;
+    active = &queue;
+    while (!queue.empty()) {
+        PValue v = std::move(queue.back());
+        queue.pop_back();
+    } // v's array, when this was its last holder, queues its own inner arrays
+    active = nullptr;
+}

@@ -163,6 +163,9 @@ private:
 class PArray : public PHeap
 {
 public:
+    PArray() = default;
+    PArray(const PArray &) = default;
+    ~PArray() override;
     qint64 low = 0;
     bool isStatic = false; // static arrays copy on assignment
     std::vector<PValue> items;

@@ -305,15 +305,30 @@ void TPascalScripter::evaluateWatches()
     }
 }
 
-QString TPascalScripter::valueText(const PValue &value)
+static QString valueTextAt(const PValue &value, int depth)
 {
     switch (value.type()) {
     case PValue::Array: {
+        if (depth > 8)
+            return QStringLiteral("[...]");
         QStringList parts;
-        for (const PValue &v : value.arrayPtr()->items)
-            parts << valueText(v);
+        const auto &items = value.arrayPtr()->items;
+        for (size_t i = 0; i < items.size() && i < 100; ++i)
+            parts << valueTextAt(items[i], depth + 1);
+        if (items.size() > 100)
+            parts << QStringLiteral("...");
         return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
     }
+    default:
+        return TPascalScripter::valueText(value);
+    }
+}
+
+QString TPascalScripter::valueText(const PValue &value)
+{
+    switch (value.type()) {
+    case PValue::Array:
+        return valueTextAt(value, 0);
     case PValue::Object:
         return QLatin1Char('(') + value.objectPtr()->className() + QLatin1Char(')');
     case PValue::Null:

@@ -101,3 +101,12 @@ TEST(PascalLimits, ArrayAndListGrowthIsBounded)
 }
 
 } // namespace
+
+namespace {
+TEST(PascalLimits, DeeplyNestedArraysAreReleasedWithoutRecursion)
+{
+    CapturingScripter s;
+    EXPECT_EQ(s.run("var a, i; begin a := nil; for i := 1 to 300000 do a := [a]; ShowMessage(IntToStr(Length(a))); end."), "1");
+    EXPECT_EQ(TPascalScripter::valueText(PValue::array(std::make_shared<PArray>())), "[]");
+}
+} // namespace
