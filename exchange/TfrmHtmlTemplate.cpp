@@ -89,6 +89,16 @@ QString templatesPath()
     return folder ? folder->GetPath() : AppDir();
 }
 
+// Every template dialog shows HTML files and starts in the templates folder.
+void prepareDialog(IFileDialog *dialog)
+{
+    if (!dialog)
+        return;
+    dialog->Filter = TemplateFilter;
+    dialog->DefaultExt = QStringLiteral("html");
+    dialog->InitialDir = templatesPath();
+}
+
 } // namespace
 
 TfrmHtmlTemplate::TfrmHtmlTemplate(QWidget *parent) : QWidget(parent)
@@ -289,14 +299,8 @@ void TfrmHtmlTemplate::InitTemplateManager(TFileManager *manager)
     manager->OnFileNameChange = [this](TFileManager *m, const QString &f, bool &a) {
         TemplateFileNameChange(m, f, a);
     };
-    auto open = std::make_unique<TExportFileDialog>(TExportFileDialog::OpenMode, this);
-    open->Filter = TemplateFilter;
-    open->DefaultExt = QStringLiteral("html");
-    manager->SetOpenDialog(std::move(open));
-    auto save = std::make_unique<TExportFileDialog>(TExportFileDialog::SaveMode, this);
-    save->Filter = TemplateFilter;
-    save->DefaultExt = QStringLiteral("html");
-    manager->SetSaveDialog(std::move(save));
+    manager->SetOpenDialog(std::make_unique<TExportFileDialog>(TExportFileDialog::OpenMode, this));
+    manager->SetSaveDialog(std::make_unique<TExportFileDialog>(TExportFileDialog::SaveMode, this));
 }
 
 QString &TfrmHtmlTemplate::TemplateOf(TFileManager *manager)
@@ -388,8 +392,7 @@ void TfrmHtmlTemplate::ActionFileNewExecute() { ActiveTemplateManager()->New(); 
 void TfrmHtmlTemplate::ActionFileOpenExecute()
 {
     TFileManager *manager = ActiveTemplateManager();
-    if (IFileDialog *dialog = manager->OpenDialog())
-        dialog->InitialDir = templatesPath();
+    prepareDialog(manager->OpenDialog());
     if (manager->OpenWithDialog())
         rememberTemplateFolder(manager);
 }
@@ -397,8 +400,7 @@ void TfrmHtmlTemplate::ActionFileOpenExecute()
 void TfrmHtmlTemplate::ActionFileSaveExecute()
 {
     TFileManager *manager = ActiveTemplateManager();
-    if (IFileDialog *dialog = manager->SaveDialog())
-        dialog->InitialDir = templatesPath();
+    prepareDialog(manager->SaveDialog());
     if (manager->Save())
         rememberTemplateFolder(manager);
 }
@@ -406,8 +408,7 @@ void TfrmHtmlTemplate::ActionFileSaveExecute()
 void TfrmHtmlTemplate::ActionFileSaveAsExecute()
 {
     TFileManager *manager = ActiveTemplateManager();
-    if (IFileDialog *dialog = manager->SaveDialog())
-        dialog->InitialDir = templatesPath();
+    prepareDialog(manager->SaveDialog());
     if (manager->SaveAs())
         rememberTemplateFolder(manager);
 }
@@ -421,7 +422,7 @@ void TfrmHtmlTemplate::ActionEditFindExecute()
 
 void TfrmHtmlTemplate::ActionColorShowHideExecute()
 {
-    const bool show = !tbxColorSetupFull->isVisibleTo(this);
+    const bool show = tbxColorSetupFull->isHidden();
     tbxColorSetupFull->setVisible(show);
     tbxColorSetupDetail->setVisible(show);
 }
@@ -489,6 +490,13 @@ void TfrmHtmlTemplate::SetGutterColor(const QColor &color)
 {
     amGesamt->setMarginsBackgroundColor(color);
     amDetail->setMarginsBackgroundColor(color);
+}
+
+void TfrmHtmlTemplate::SetMessageBox(IMessageBox *box)
+{
+    m_messageBox = box;
+    FullTemplateManager->SetMessageBox(box);
+    DetailTemplateManager->SetMessageBox(box);
 }
 
 void TfrmHtmlTemplate::showError(const QString &text)

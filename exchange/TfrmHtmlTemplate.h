@@ -112,8 +112,9 @@ public:
     // Asks for a colour, preset with the given one; false when cancelled.
     // The colour dialog by default; tests put their own answer here.
     std::function<bool(QColor &color)> ColorPicker;
-    // Where errors go; nullptr means the program's message box.
-    void SetMessageBox(IMessageBox *box) { m_messageBox = box; }
+    // Where errors and the managers' save questions go; nullptr means the
+    // program's message box.
+    void SetMessageBox(IMessageBox *box);
 
 private:
     void buildToolbar();
