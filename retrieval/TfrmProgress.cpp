@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QScreen>
 
@@ -164,9 +165,17 @@ void TfrmProgress::cancelClicked()
 
 void TfrmProgress::placeOverMainWindow()
 {
+    QWidget *main = m_mainWindow;
+    if (!main) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow *>(w) && w->isVisible()) {
+                main = w;
+                break;
+            }
+    }
     QRect area;
-    if (m_mainWindow)
-        area = m_mainWindow->frameGeometry();
+    if (main)
+        area = main->frameGeometry();
     else if (QScreen *screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
     if (!area.isEmpty())
