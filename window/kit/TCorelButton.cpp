@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -78,6 +79,11 @@ TCorelButton::TCorelButton(const QString &caption, QWidget *parent) : QPushButto
 void TCorelButton::init()
 {
     m_ownerDrawn = !ThemesActive();
+    // Enter presses the dialog's default button, or the button that has the
+    // focus; never one the toolkit picks by itself when the dialog opens
+    // (that made Enter in any edit close the dialog through whichever button
+    // came first).
+    setAutoDefault(false);
     resize(75, 25);
     setAttribute(Qt::WA_Hover);
     // Connected first, so the button's modal result is set before any click
@@ -237,6 +243,17 @@ void TCorelButton::changeEvent(QEvent *event)
     QPushButton::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::EnabledChange)
         update();
+}
+
+void TCorelButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (isEnabled())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TCorelButton::mouseDoubleClickEvent(QMouseEvent *event)

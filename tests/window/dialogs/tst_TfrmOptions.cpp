@@ -422,6 +422,27 @@ TEST_F(OptionsTest, FilmDatabaseListEditing)
     d.btnSearchDelClick(); // nothing selected: nothing happens
 }
 
+TEST_F(OptionsTest, EnterWhileEditingAFilmDatabaseKeepsTheDialogOpen)
+{
+    bool stillOpen = false;
+    const int result = run(nullptr, [&](TfrmOptions &d) {
+        d.ShowPage(3);
+        d.btnSearchAddClick();
+        d.activateWindow();
+        QTest::qWaitForWindowActive(&d);
+        d.ESearchName->setFocus();
+        QTest::keyClicks(d.ESearchName, QStringLiteral("OFDb"));
+        QTest::keyClick(d.ESearchName, Qt::Key_Return);
+        QTimer::singleShot(20, &d, [&] {
+            stillOpen = d.isVisible();
+            d.btn3->click();
+        });
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(mrOk, result);
+    EXPECT_EQ(QStringLiteral("OFDb="), settings->SearchSites.value(2));
+}
+
 TEST_F(OptionsTest, SiteLineWithoutEqualsSignIsAName)
 {
     settings->SearchSites = {QStringLiteral("Nur ein Name"), QStringLiteral("A=b=c")};

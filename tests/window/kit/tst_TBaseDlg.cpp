@@ -144,6 +144,39 @@ TEST(BaseDlgTest, EscapeWithoutCancelButtonDoesNothing)
     EXPECT_EQ(mrOk, result);
 }
 
+TEST(BaseDlgTest, EnterPressesOnlyTheDefaultOrTheFocusedButton)
+{
+    // Without a default button Enter in an edit presses nothing.
+    {
+        HookDlg dlg;
+        bool stillOpen = false;
+        const int result = runWith(dlg, [&] {
+            dlg.edit->setFocus();
+            pressKey(dlg.edit, Qt::Key_Return);
+            pressKey(dlg.edit, Qt::Key_Enter);
+            QTimer::singleShot(20, &dlg, [&] {
+                stillOpen = dlg.isVisible();
+                dlg.btn2->click();
+            });
+        });
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(mrOk, result);
+        EXPECT_FALSE(dlg.btn1->isDefault());
+        EXPECT_FALSE(dlg.btn2->isDefault());
+    }
+    // Enter on a button with the focus presses that button, also when
+    // another one is the default button.
+    {
+        HookDlg dlg;
+        const int result = runWith(dlg, [&] {
+            dlg.btn2->SetDefault(true);
+            dlg.btn1->setFocus();
+            pressKey(dlg.btn1, Qt::Key_Return);
+        });
+        EXPECT_EQ(mrCancel, result);
+    }
+}
+
 TEST(BaseDlgTest, CursorComesBackAfterShow)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
