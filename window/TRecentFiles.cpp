@@ -64,7 +64,10 @@ void TRecentFiles::rebuildMenu()
     QAction *before = (at >= 0 && at + 1 < all.size()) ? all.at(at + 1) : nullptr;
     for (int i = 0; i < m_items.size(); ++i) {
         const QString name = m_items.at(i);
-        auto *a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(name)), m_menu);
+        // An ampersand in the path is shown, not taken as the entry's key.
+        QString shown = QDir::toNativeSeparators(name);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto *a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), m_menu);
         a->setData(name);
         connect(a, &QAction::triggered, this, [this, name] { emit Clicked(this, name); });
         m_menu->insertAction(before, a);

@@ -58,4 +58,10 @@ TEST(RecentFiles, MenuShowsEntriesBetweenTheSeparatorsAndReportsClicks)
     list.Add(QStringLiteral("/x/zwei.qxc"));
     EXPECT_EQ(menu.actions().at(2)->text(), QStringLiteral("&1 /x/zwei.qxc"));
     EXPECT_EQ(menu.actions().size(), 6);
+
+    // An ampersand in a name is shown as written; the click gives the name.
+    list.Add(QStringLiteral("/x/Krimi & Co.qxc"));
+    EXPECT_EQ(menu.actions().at(2)->text(), QStringLiteral("&1 /x/Krimi && Co.qxc"));
+    menu.actions().at(2)->trigger();
+    EXPECT_EQ(spy.last().at(1).toString(), QStringLiteral("/x/Krimi & Co.qxc"));
 }
