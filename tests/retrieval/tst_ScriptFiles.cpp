@@ -8,6 +8,7 @@
 #include "retrieval/TScriptList.h"
 #include "retrieval/TfrmScriptProperties.h"
 #include "window/kit/TCorelButton.h"
+#include "pascal/TPascalScripter.h"
 
 #include "TestSupport.h"
 
@@ -298,4 +299,56 @@ TEST(ScriptPropertiesDialog, RowsAndConfirmation)
     });
     EXPECT_FALSE(dlg.Execute(info));
     EXPECT_EQ(info.Autor, QStringLiteral("A"));
+}
+
+TEST(ShippedScripts, TemplateIsListedAndRuns)
+{
+    const TScriptList list(sourceDir() + QStringLiteral("/resources/Scripts/"));
+    QDir::setCurrent(QDir::tempPath());
+    const TScriptInfo *info = nullptr;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Items(i)->FileName == QStringLiteral("Vorlage.qxs"))
+            info = list.Items(i);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Titel, QStringLiteral("Vorlage für eigene Skripte"));
+    EXPECT_EQ(info->Erfordert, QStringLiteral("2.0.0"));
+
+    // The body runs with the host routines a script sees (here stand-ins).
+    using K = TPascalScripter::ArgKind;
+    TPascalScripter engine;
+    QMap<int, QString> set;
+    engine.defineConstant(QStringLiteral("fieldTitel"), PValue(2));
+    engine.defineConstant(QStringLiteral("fieldLaenge"), PValue(11));
+    engine.defineRoutine(QStringLiteral("GetField"), {K::Integer}, true,
+                         [](PascalInterpreter &, PValue **, int) { return PValue(QStringLiteral("Alien")); });
+    engine.defineRoutine(QStringLiteral("SetField"), {K::Integer, K::String}, false,
+                         [&](PascalInterpreter &, PValue **a, int) {
+                             set[int(a[0]->toString().toInt())] = a[1]->toString();
+                             return PValue();
+                         });
+    engine.defineRoutine(QStringLiteral("Input"), {K::String, K::String, K::Any}, true,
+                         [](PascalInterpreter &, PValue **, int) { return PValue(true); }, {2});
+    engine.defineRoutine(QStringLiteral("FindLine"), {K::String, K::String, K::Integer}, true,
+                         [](PascalInterpreter &, PValue **a, int) {
+                             const QStringList lines = a[1]->toString().split(QStringLiteral("\r\n"));
+                             for (int i = 0; i < lines.size(); ++i)
+                                 if (lines[i].contains(a[0]->toString()))
+                                     return PValue(i);
+                             return PValue(-1);
+                         });
+    engine.defineRoutine(QStringLiteral("GetPage"), {K::String}, true,
+                         [](PascalInterpreter &, PValue **, int) { return PValue(QString()); });
+    engine.defineRoutine(QStringLiteral("URLEncode"), {K::String}, true,
+                         [](PascalInterpreter &, PValue **a, int) { return PValue(a[0]->toString()); });
+    bool shown = false;
+    engine.defineRoutine(QStringLiteral("ShowResults"), {}, false, [&](PascalInterpreter &, PValue **, int) {
+        shown = true;
+        return PValue();
+    });
+    engine.setSourceCode(ScriptBody(Cp1252::decode(readFile(info->GetFileName()))));
+    ASSERT_TRUE(engine.compile()) << engine.lastError().toStdString();
+    ASSERT_TRUE(engine.execute()) << engine.lastError().toStdString();
+    EXPECT_EQ(set.value(2), QStringLiteral("Alien"));
+    EXPECT_EQ(set.value(11), QStringLiteral("90"));
+    EXPECT_TRUE(shown);
 }
