@@ -47,12 +47,13 @@ QToolButton *pictureButton(QStyle::StandardPixmap pixmap, const char *name)
     return b;
 }
 
+// The buttons stand side by side, so the template editor below keeps its width.
 QGroupBox *radioGroup(const char *name, const QString &caption, const QStringList &items, QButtonGroup *&group)
 {
     auto *box = new QGroupBox(caption);
     box->setObjectName(QLatin1String(name));
     group = new QButtonGroup(box);
-    auto *layout = new QVBoxLayout(box);
+    auto *layout = new QHBoxLayout(box);
     for (int i = 0; i < items.size(); ++i) {
         auto *button = new QRadioButton(items.at(i));
         group->addButton(button, i);
@@ -217,13 +218,13 @@ void TfrmExport::buildHtmlPage()
     rgSortierung = radioGroup("rgSortierung", QStringLiteral("Sortierung nach..."),
                               {QStringLiteral("Filmnummer"), QStringLiteral("Filmtitel")}, m_sortierung);
     HtmlTemplate = new TfrmHtmlTemplate;
-    auto *left = new QVBoxLayout;
-    left->addWidget(rgExportSelect);
-    left->addWidget(rgSortierung);
-    left->addStretch(1);
-    auto *layout = new QHBoxLayout(tsHTMLExport);
+    auto *top = new QHBoxLayout;
+    top->addWidget(rgExportSelect);
+    top->addWidget(rgSortierung);
+    top->addStretch(1);
+    auto *layout = new QVBoxLayout(tsHTMLExport);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addLayout(left);
+    layout->addLayout(top);
     layout->addWidget(HtmlTemplate, 1);
 }
 

@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QIcon>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,6 +75,7 @@ QAction *makeAction(QObject *parent, const char *name, const QString &caption, c
     action->setStatusTip(hint);
     if (icon != QStyle::SP_CustomBase)
         action->setIcon(QApplication::style()->standardIcon(icon));
+    // Without an icon the tool button shows the caption.
     return action;
 }
 
@@ -160,7 +162,8 @@ void TfrmHtmlTemplate::buildToolbar()
 {
     TBToolbar1 = new QToolBar;
     TBToolbar1->setObjectName(QStringLiteral("TBToolbar1"));
-    TBToolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    TBToolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    TBToolbar1->setIconSize(QSize(16, 16));
 
     ActionFileNew = makeAction(this, "ActionFileNew", QStringLiteral("Neu"), QStringLiteral("neues Template"),
                                QStyle::SP_FileIcon);
@@ -182,6 +185,10 @@ void TfrmHtmlTemplate::buildToolbar()
     ActionColorShowHide = makeAction(this, "ActionColorShowHide", QString(),
                                      QStringLiteral("zeige/verberge die Farbtabelle"),
                                      QStyle::SP_FileDialogDetailedView);
+
+    ActionEditCut->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut")));
+    ActionEditCopy->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
+    ActionEditPaste->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
 
     cbPlatzhalter = new QComboBox;
     cbPlatzhalter->setObjectName(QStringLiteral("cbPlatzhalter"));
