@@ -109,7 +109,6 @@ public:
     // root + "Cover".
     static QString GuessCoverFolder(const QString &listFileName);
 
-protected:
     void FormCreate() override;
     void RestoreSettings() override;
     void StoreSettings() override;

@@ -103,11 +103,10 @@ public:
     void btn1Click();
 
     void FormShow() override;
-
-protected:
     void RestoreSettings() override;
     void BeforeShowDialog() override;
     void StoreSettings() override;
+
 
 private:
     void buildControls();
