@@ -399,14 +399,19 @@ void TfrmPrint::ActionPreviewPageWidthExecute()
 
 void TfrmPrint::ActionPrintExecute()
 {
+    // The job is named after the template; without one there is nothing of
+    // the user's choosing to print (the preview may still show an earlier
+    // template that could not be reloaded).
+    const QTreeWidgetItem *item = SelectedTemplate();
+    if (!item)
+        return;
     ActionPrint->setEnabled(false);
     struct Enable {
         QAction *a;
         ~Enable() { a->setEnabled(true); }
     } enable{ActionPrint};
-    const QTreeWidgetItem *item = SelectedTemplate();
     frReport1->Title = QStringLiteral("vividReelstacker - %1 - %2")
-                           .arg(QFileInfo(CatalogFileName).fileName(), item ? item->text(0) : QString());
+                           .arg(QFileInfo(CatalogFileName).fileName(), item->text(0));
     frPreview1->Print();
 }
 

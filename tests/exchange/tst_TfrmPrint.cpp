@@ -336,6 +336,9 @@ TEST_F(PrintFixture, PrintNamesTheJobAndEnablesThePrintCommandAgain)
 {
     writeListTemplate(templates() + QStringLiteral("Liste.frf"));
     auto w = open(QStringLiteral("/daten/Filme.qxc"));
+    // Without a template nothing is printed and no print dialog comes up.
+    w->ActionPrint->trigger();
+    EXPECT_TRUE(w->frReport1->Title.isEmpty());
     w->SelectTemplate(QStringLiteral("Liste"));
     bool enabledDuring = true;
     QTimer::singleShot(0, [&] {
