@@ -5,7 +5,7 @@
 namespace {
 // Nesting bound for statements and expressions: deep enough for any real
 // script, low enough that parser, compiler and interpreter cannot exhaust the stack.
-constexpr int MaxNesting = 200;
+constexpr int MaxNesting = 500;
 
 bool isWord(const PToken &t, const char *word)
 {
@@ -549,6 +549,7 @@ PNode *PascalParser::parseRaise()
 PNode *PascalParser::parseExpr()
 {
     enter();
+    const int depthAtStart = m_depth;
     PNode *l = parseSimple();
     while (true) {
         const PToken &t = cur();
@@ -567,6 +568,7 @@ PNode *PascalParser::parseExpr()
             n->a = l;
             n->b = parseSimple();
             l = n;
+            enter(); // each operator of a chain deepens the tree by one
             continue;
         }
         default:
@@ -574,26 +576,31 @@ PNode *PascalParser::parseExpr()
         }
         break;
     }
+    m_depth = depthAtStart;
     leave();
     return l;
 }
 
 PNode *PascalParser::parseSimple()
 {
+    const int depthAtStart = m_depth;
     PNode *l = parseTerm();
     while (is(PTok::Plus) || is(PTok::Minus) || is(PTok::KwOr) || is(PTok::KwXor)) {
         const PToken &t = m_toks[m_pos++];
         PNode *n = m_prog.make(PK::Binary, t.row, t.col);
         n->op = int(t.kind);
         n->a = l;
+        enter(); // each operator of a chain deepens the tree by one
         n->b = parseTerm();
         l = n;
     }
+    m_depth = depthAtStart;
     return l;
 }
 
 PNode *PascalParser::parseTerm()
 {
+    const int depthAtStart = m_depth;
     PNode *l = parseFactor();
     while (is(PTok::Star) || is(PTok::Slash) || is(PTok::KwDiv) || is(PTok::KwMod) || is(PTok::KwAnd)
            || is(PTok::KwShl) || is(PTok::KwShr) || is(PTok::KwAs)) {
@@ -601,9 +608,11 @@ PNode *PascalParser::parseTerm()
         PNode *n = m_prog.make(PK::Binary, t.row, t.col);
         n->op = int(t.kind);
         n->a = l;
+        enter();
         n->b = parseFactor();
         l = n;
     }
+    m_depth = depthAtStart;
     return l;
 }
 

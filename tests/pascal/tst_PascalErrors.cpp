@@ -100,3 +100,33 @@ TEST(PascalRuntimeErrors, ScriptCanRunAgainAfterAnError)
 }
 
 } // namespace
+
+namespace {
+TEST(PascalCompileLimits, OperatorChainsCountAsNesting)
+{
+    CapturingScripter s;
+    QStringList terms;
+    for (int i = 0; i < 300; ++i)
+        terms << QStringLiteral("1");
+    EXPECT_EQ(s.run(QStringLiteral("begin ShowMessage(IntToStr(%1)); end.").arg(terms.join(QLatin1Char('+')))), "300");
+    for (int i = 0; i < 20000; ++i)
+        terms << QStringLiteral("1");
+    EXPECT_TRUE(s.run(QStringLiteral("begin ShowMessage(IntToStr(%1)); end.").arg(terms.join(QLatin1Char('*'))))
+                    .startsWith("ERROR: Ausdruck oder Anweisung zu tief verschachtelt.\nSource position: 1,"));
+}
+} // namespace
+
+namespace {
+// The deepest accepted nesting also compiles and runs within the stack.
+TEST(PascalCompileLimits, DeepestAcceptedNestingRuns)
+{
+    CapturingScripter s;
+    int depth = 240;
+    QString expr = QStringLiteral("%1 1 %2").arg(QString(depth, QLatin1Char('(')), QString(depth, QLatin1Char(')')));
+    EXPECT_EQ(s.run(QStringLiteral("begin ShowMessage(IntToStr(%1)); end.").arg(expr)), "1");
+    QString stmt = QStringLiteral("ShowMessage('x')");
+    for (int i = 0; i < 240; ++i)
+        stmt = QStringLiteral("if True then ") + stmt;
+    EXPECT_EQ(s.run(QStringLiteral("begin %1; end.").arg(stmt)), "x");
+}
+} // namespace
