@@ -67,8 +67,8 @@ bool TDownloader::GetPicture(const QString &url, QByteArray &picture)
     picture.clear();
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
-    // A cancelled-looking end cannot happen here: the picture transfer has
-    // no Cancel button and ends by itself, at the latest by the read timeout.
+    // No Cancel button: the transfer ends by itself, at the latest through
+    // the read timeout.
     if (transfer(url, QStringLiteral("Import des Covers aus dem Internet..."), &stream, false) != 2)
         return false;
     picture = stream.data();

@@ -185,6 +185,9 @@ TEST_F(DownloaderTest, FailuresAreReportedAndGiveNoPage)
         {server.url(QStringLiteral("/missing")), QStringLiteral("OnThreadEnd: HTTP-Fehler 404: Not Found")},
         {QStringLiteral("http://127.0.0.1:%1/").arg(port),
          QStringLiteral("OnThreadEnd: Keine Verbindung zum Server \"127.0.0.1\" möglich.")},
+        // Names under .invalid never resolve.
+        {QStringLiteral("http://nicht-vorhanden.invalid/seite"),
+         QStringLiteral("OnThreadEnd: Der Server \"nicht-vorhanden.invalid\" wurde nicht gefunden.")},
         {QStringLiteral("file:///etc/passwd"),
          QStringLiteral("OnThreadEnd: Die Adresse \"file:///etc/passwd\" ist keine http- oder https-Adresse.")},
     };
