@@ -85,20 +85,23 @@ std::unique_ptr<IFileDialog> TCardContext::NewFileDialog(DialogMode mode) const
 
 bool TCardContext::IsForeignAbsolutePath(const QString &path)
 {
-    // "C:\..." (or "C:/...") and "\\server\share\..." name files on
-    // another system; no folder of this one makes them reachable.
+    // "C:\..." (or "C:/..."), "\\server\share\..." and "\folder\..." (the
+    // root of the current drive) name files on another system; no folder of
+    // this one makes them reachable.
     const bool drive = path.size() >= 3 && path[0].isLetter() && path[0].unicode() < 0x80
                        && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
-    return drive || path.startsWith(QStringLiteral("\\\\"));
+    return drive || path.startsWith(QLatin1Char('\\'));
 }
 
 QString TCardContext::ResolveCoverPath(const QString &path) const
 {
     if (path.isEmpty() || IsForeignAbsolutePath(path))
         return path;
-    // Catalogues written on Windows separate folders with backslashes.
+    // Relative links in catalogues written on Windows separate folders with
+    // backslashes; an absolute path of this system is taken as it stands.
     QString portable = path;
-    portable.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!QDir::isAbsolutePath(portable))
+        portable.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString catalog = CatalogFileName();
     const QString full = catalog.isEmpty()
                              ? QFileInfo(portable).absoluteFilePath()

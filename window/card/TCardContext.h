@@ -70,11 +70,13 @@ struct TCardContext {
 
     // A cover path made absolute: a relative one against the catalogue
     // file's folder, or against the current folder while the catalogue has
-    // no file name. The process's current folder is never changed. "\" counts
-    // as a folder separator, as in catalogues written on Windows; a Windows
-    // drive or network path comes back unchanged (it cannot be reached here).
+    // no file name. The process's current folder is never changed. In a
+    // relative path "\" counts as a folder separator, as in catalogues written
+    // on Windows; a Windows drive, network or root path comes back unchanged
+    // (it cannot be reached here).
     QString ResolveCoverPath(const QString &path) const;
-    // "C:\..." or "\\server\...": absolute on Windows, unreachable here.
+    // "C:\...", "\\server\..." or "\folder\...": Windows paths that no
+    // folder of this system makes reachable.
     static bool IsForeignAbsolutePath(const QString &path);
     // The folder of a file with a trailing separator, as the folder settings
     // remember it.

@@ -336,7 +336,8 @@ TEST(CoverCommands, LinksWrittenOnWindowsUseBackslashes)
 TEST(CoverCommands, WindowsDriveAndNetworkPathsAreNotReachable)
 {
     for (const QString &link : {QStringLiteral("C:\\Bilder\\x.png"), QStringLiteral("d:/Bilder/x.png"),
-                                QStringLiteral("\\\\server\\bilder\\x.png")}) {
+                                QStringLiteral("\\\\server\\bilder\\x.png"),
+                                QStringLiteral("\\Bilder\\x.png")}) {
         CoverFixture f;
         f.fileManager.SetFileName(f.dir + QStringLiteral("/k.qxc"));
         f.current->PictureFile = link;
@@ -353,6 +354,17 @@ TEST(CoverCommands, WindowsDriveAndNetworkPathsAreNotReachable)
         EXPECT_TRUE(f.current->PictureFile.isEmpty());
         EXPECT_EQ(f.current->CoverVorhanden(), Nein);
     }
+}
+
+TEST(CoverCommands, AbsoluteLinkOfThisSystemIsTakenAsItStands)
+{
+    // A backslash in a file name of this system is no separator.
+    CoverFixture f;
+    const QString cover = f.file(QStringLiteral("a\\b.png"), encodedPicture(600, 300, "PNG"));
+    f.fileManager.SetFileName(makeTempDir(QStringLiteral("anderswo")) + QStringLiteral("k.qxc"));
+    f.current->PictureFile = cover;
+    f.covers.ShowCover(f.current.get());
+    EXPECT_EQ(f.coverGeometry(), QRect(5, 30, 331, 165));
 }
 
 TEST(CoverCommands, DeleteStoredCoverTouchesNoFile)
