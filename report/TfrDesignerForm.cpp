@@ -181,7 +181,9 @@ void TfrDesignerForm::buildWindow()
     side->addWidget(inspectorScroll);
     side->addWidget(m_variables);
     side->setStretchFactor(0, 3);
-    side->setStretchFactor(1, 2);
+    side->setStretchFactor(1, 1);
+    side->setSizes({540, 200});
+    side->setMinimumWidth(300);
 
     auto *centre = new QWidget;
     auto *cl = new QVBoxLayout(centre);
@@ -194,7 +196,7 @@ void TfrDesignerForm::buildWindow()
     split->addWidget(centre);
     split->addWidget(side);
     split->setStretchFactor(0, 1);
-    split->setSizes({800, 300});
+    split->setSizes({780, 340});
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
