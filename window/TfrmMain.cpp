@@ -554,8 +554,9 @@ void TfrmMain::SetupColumns()
 
 void TfrmMain::FillGrid()
 {
-    // A refill keeps the grid's current row (by its place, as a string grid
-    // keeps it when its cells are rewritten); the first fill starts on row 1.
+    // The grid keeps a current row through a refill: the row of the film on
+    // the card when the grid shows it (a stored card may have moved it by the
+    // sort), else the same place as before; the first fill starts on row 1.
     // Without this the commands that work on the current row (deleting)
     // would find only the header after every stored card.
     const int row = asgListe->Row();
@@ -564,7 +565,8 @@ void TfrmMain::FillGrid()
     gbListe->setTitle(asgListe->FillGrid());
     const int rows = asgListe->FilmRowCount();
     if (rows > 0) {
-        asgListe->SelectRow(std::clamp(row, 1, rows));
+        const int filmRow = CurrentMovie() ? asgListe->RowOfMovie(CurrentMovie()) : -1;
+        asgListe->SelectRow(filmRow >= 1 ? filmRow : std::clamp(row, 1, rows));
         if (!framed)
             asgListe->SetSelectionFrame(false);
     }

@@ -367,6 +367,21 @@ TEST_F(MainWindowTest, RefilledGridKeepsItsCurrentRowForTheRowCommands)
     m->pgcKartei->setCurrentIndex(0);
     EXPECT_EQ(m->asgListe->Row(), 2);
 
+    // Sorted by title, a renamed film takes the current row with it.
+    m->asgListe->ClickSort(m->ColumnOf("Titel"));
+    m->asgListe->SelectRow(1);
+    m->asgListeClickCell(1, 0);
+    ASSERT_EQ(m->CurrentMovie()->Titel(), "Alien");
+    m->MovieFrame->edtTitel->setText("Zardoz");
+    m->StoreCurrentMovie(m->CurrentMovie());
+    EXPECT_EQ(m->asgListe->Row(), 3);
+    EXPECT_EQ(m->asgListe->Cells(m->ColumnOf("Titel"), 3), "Zardoz");
+    m->MovieFrame->edtTitel->setText("Alien");
+    m->StoreCurrentMovie(m->CurrentMovie());
+    m->asgListe->ClickSort(m->ColumnOf("Nummer"));
+    m->asgListe->SelectRow(2);
+    m->asgListeClickCell(2, 0);
+
     // So deleting takes the film the user chose, not nothing.
     Settings()->ConfirmDelete = false;
     m->Actions->Action("ActionMovieDelete")->trigger();
