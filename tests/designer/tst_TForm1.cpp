@@ -183,3 +183,26 @@ TEST(TForm1, OtherArgumentsAreIgnored)
     EXPECT_TRUE(form.frReport1->DesignInitialDir.isEmpty());
     EXPECT_EQ(form.frReport1->PageCount(), 0);
 }
+
+TEST(TForm1, OpeningFromTheDesignerWindowReplacesTheVariablesToo)
+{
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("offen"));
+    writeTemplate(dir + QStringLiteral("fremd.frf"), QStringLiteral("fremd"),
+                  {QStringLiteral("Fremd"), QStringLiteral(" Preis")});
+    TForm1 form;
+    QStringList categories;
+    QTimer::singleShot(0, [&] {
+        auto *designer = qobject_cast<TfrDesignerForm *>(QApplication::activeModalWidget());
+        if (!designer)
+            return;
+        designer->OpenFile(dir + QStringLiteral("fremd.frf"));
+        for (int i = 0; i < designer->VariableTree()->topLevelItemCount(); ++i)
+            categories << designer->VariableTree()->topLevelItem(i)->text(0);
+        designer->reject();
+    });
+    form.RunDesigner({});
+    EXPECT_EQ(memoText(*form.frReport1), "fremd");
+    EXPECT_EQ(form.frReport1->Variables, movieVariables());
+    EXPECT_EQ(categories.value(0), "Movie-Felder");
+    EXPECT_FALSE(categories.contains(QStringLiteral("Fremd")));
+}

@@ -149,6 +149,7 @@ TEST_F(PrintFixture, ShowingWithoutSelectionPreparesNoRecords)
     writeListTemplate(templates() + QStringLiteral("Liste.frf"));
     auto w = open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Drucken - <keine Vorlage gewählt>"));
+    EXPECT_EQ(w->property("HelpContext").toInt(), 2000);
     EXPECT_EQ(w->edtZoom->text(), QStringLiteral("100 %"));
     EXPECT_DOUBLE_EQ(w->frPreview1->Zoom(), 100.0);
     EXPECT_TRUE(w->btn3->isVisible());
