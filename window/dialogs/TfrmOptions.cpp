@@ -78,9 +78,8 @@ TfrmOptions::TfrmOptions(QWidget *owner, TOptionsHost host) : TBaseDlg(owner), m
     btn1->setVisible(false);
 
     setSizeGripEnabled(true);
-    // The outer minimum 625 x 449 less a usual window frame.
-    setMinimumSize(617, 422);
     resize(617, 468);
+    SetMinimumOuterSize(QSize(625, 449));
 
     bindHandlers();
     Created();

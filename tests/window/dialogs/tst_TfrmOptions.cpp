@@ -126,6 +126,16 @@ TEST_F(OptionsTest, TreeNodesShowTheirPages)
     EXPECT_TRUE(d.LvCat->selectedItems().isEmpty());
 }
 
+TEST_F(OptionsTest, NeverSmallerThanItsMinimumOuterSize)
+{
+    settings->OptionsWidth = 200;
+    settings->OptionsHeight = 100;
+    TfrmOptions &d = open();
+    const QSize outer = d.frameGeometry().size();
+    EXPECT_GE(outer.width(), 625);
+    EXPECT_GE(outer.height(), 449);
+}
+
 TEST_F(OptionsTest, RecentFilesAreHeldWithinOneToNine)
 {
     const struct { int stored, shown; } cases[] = {{5, 5}, {1, 1}, {9, 9}, {0, 1}, {-3, 1}, {12, 9}, {70000, 9}, {-70000, 1}};
