@@ -211,6 +211,26 @@ TEST_F(ImportTest, MappingCellIsChosenFromTheDropDown)
     form->hide();
 }
 
+TEST(ImportMappingTest, NumbersAndTexts)
+{
+    struct Case {
+        const char *cell;
+        int number;
+    };
+    for (const Case &c : {Case{"12", 12}, Case{" 7 ", 7}, Case{"-3", -3}, Case{"1.000", 0}, Case{"1,5", 0},
+                          Case{"abc", 0}, Case{"", 0}, Case{"99999999999", 0}}) {
+        TMovie m;
+        m.Groesse = 5;
+        ImportMapping::ApplyRow(m, {fieldGroesse, fieldTitel}, {s(c.cell), s(c.cell)});
+        EXPECT_EQ(c.number, m.Groesse) << c.cell;
+        EXPECT_EQ(s(c.cell), m.Titel()) << c.cell; // text fields take the cell as it is
+    }
+    EXPECT_EQ(-1, ImportMapping::FieldOfChoice(QString()));
+    EXPECT_EQ(fieldPicture, ImportMapping::FieldOfChoice(QStringLiteral("Cover")));
+    EXPECT_EQ(fieldInhalt, ImportMapping::FieldOfChoice(QStringLiteral("Inhalt")));
+    EXPECT_EQ(50, ImportMapping::FieldOfChoice(QStringLiteral("Cover vorhanden")));
+}
+
 TEST_F(ImportTest, NoMappedColumnShowsMessageAndStaysOpen)
 {
     load(QStringLiteral("n.csv"), "a;b\n1;2\n3;4\n", TfrmImport::TabCsv);
