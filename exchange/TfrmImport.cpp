@@ -450,6 +450,9 @@ bool TfrmImport::ImportCsvRows()
         showProblem(QStringLiteral("Es wurde keiner Spalte ein Datenfeld zugewiesen!"));
         return false;
     }
+    // Only what the CSV grid shows is imported, not films of a list read
+    // earlier on the other tab.
+    m_imported->Clear();
     for (int row = 1; row < CsvGrid->rowCount(); ++row) {
         if (asgImportCSV->isRowHidden(row))
             continue;

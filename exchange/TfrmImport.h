@@ -92,7 +92,9 @@ public:
     // Reading and importing.
     void LoadCsvFile();
     void ReadOldList();
-    // False (after the message) when no column is mapped.
+    // The CSV grid's rows (without a hidden title line) become the imported
+    // films, replacing what the list holds. False (after the message) when
+    // no column is mapped.
     bool ImportCsvRows();
     void ImportCover(TMovie &movie);
     // The problem found in the file of the last refresh (shown to the user

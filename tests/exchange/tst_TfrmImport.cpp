@@ -231,6 +231,18 @@ TEST(ImportMappingTest, NumbersAndTexts)
     EXPECT_EQ(50, ImportMapping::FieldOfChoice(QStringLiteral("Cover vorhanden")));
 }
 
+TEST_F(ImportTest, CsvImportTakesNoFilmsOfAListReadBefore)
+{
+    load(QStringLiteral("alt.qxl"), "$&$01:7\r\n$&$01:8\r\n", TfrmImport::TabList);
+    ASSERT_EQ(2, form->ImportedMovies().Count());
+    load(QStringLiteral("neu.csv"), "1;A\n2;B\n", TfrmImport::TabCsv);
+    map(0, QStringLiteral("Nummer"));
+    form->btn3Click();
+    ASSERT_EQ(2, form->ImportedMovies().Count());
+    EXPECT_EQ(1, imported(0).Nummer);
+    EXPECT_EQ(2, imported(1).Nummer);
+}
+
 TEST_F(ImportTest, NoMappedColumnShowsMessageAndStaysOpen)
 {
     load(QStringLiteral("n.csv"), "a;b\n1;2\n3;4\n", TfrmImport::TabCsv);
