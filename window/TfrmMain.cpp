@@ -9,6 +9,7 @@
 #include "window/TMainActions.h"
 #include "window/TMainCardCommands.h"
 #include "window/TMainDocuments.h"
+#include "window/TPageControl.h"
 #include "window/TPlatformDialogs.h"
 #include "window/TRecentFiles.h"
 #include "window/TSkinData.h"
@@ -91,7 +92,7 @@ void TfrmMain::buildComponents()
     m_toolbarLayout = std::make_unique<TToolbarLayout>(this, Actions->TBToolbar2,
                                                        QList<QToolBar *>{ToolbarMain, ToolWinSuche, ToolbarIndex});
 
-    pgcKartei = new QTabWidget(this);
+    pgcKartei = new TPageControl(this);
     pgcKartei->setObjectName(QStringLiteral("pgcKartei"));
     tbsGesamtliste = new QWidget;
     tbsGesamtliste->setObjectName(QStringLiteral("tbsGesamtliste"));

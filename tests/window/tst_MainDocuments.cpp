@@ -17,7 +17,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 QStringList titlesOf(const QString &path)
@@ -393,4 +395,42 @@ TEST_F(MainWindowTest, RefilledGridKeepsItsCurrentRowForTheRowCommands)
 
     m->ActionCatalogNewExecute();
     EXPECT_EQ(m->asgListe->Row(), 0);
+}
+
+TEST_F(MainWindowTest, ShowingTheCardIsNoEdit)
+{
+    const QString a = writeCatalog("fokus.qxc", {{1, "Alien", ""}, {2, "Brazil", ""}});
+    TfrmMain *m = start();
+    m->FileManager->Open(a);
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    m->asgListe->setFocus();
+    ASSERT_TRUE(m->asgListe->hasFocus());
+    ASSERT_FALSE(m->FileManager->Modified());
+
+    // Double click on a row: the card page comes up without marking anything.
+    m->asgListeDblClickCell(2, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(m->pgcKartei->currentIndex(), 1);
+    EXPECT_FALSE(m->FileManager->Modified()) << "focus now in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-");
+
+    // A click on the tab of the card with the focus in the grid: no edit either.
+    m->pgcKartei->setCurrentIndex(0);
+    m->asgListe->setFocus();
+    QTabBar *tabs = m->pgcKartei->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(m->pgcKartei->currentIndex(), 1);
+    EXPECT_FALSE(m->FileManager->Modified());
+
+    // Clicking into the card is an edit.
+    m->MovieFrame->edtTitel->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(m->FileManager->Modified());
+
+    // Back to the list and to the card again: the card does not take the
+    // focus back by itself.
+    m->FileManager->SetModified(false);
+    m->pgcKartei->setCurrentIndex(0);
+    m->pgcKartei->setCurrentIndex(1);
+    EXPECT_FALSE(m->FileManager->Modified());
 }
