@@ -94,6 +94,16 @@ PValue PascalCompiler::constValue(PNode *e, PRoutine *r)
     }
 }
 
+qint64 PascalCompiler::constInt(PNode *e, PRoutine *r)
+{
+    const PValue v = constValue(e, r);
+    try {
+        return v.toInt();
+    } catch (const PascalRuntimeError &err) {
+        fail(err.message, e);
+    }
+}
+
 PValue PascalCompiler::typeDefault(const PTypeSpec &t)
 {
     switch (t.kind) {
@@ -132,8 +142,8 @@ PValue PascalCompiler::typeDefault(const PTypeSpec &t)
         qint64 total = leaves(elem);
         for (auto it = t.ranges.rbegin(); it != t.ranges.rend(); ++it) {
             PRoutine *scope = m_prog.main; // bounds are constants of the script
-            const qint64 lo = constValue(it->first, scope).toInt();
-            const qint64 hi = constValue(it->second, scope).toInt();
+            const qint64 lo = constInt(it->first, scope);
+            const qint64 hi = constInt(it->second, scope);
             if (hi < lo || hi - lo + 1 > m_maxArrayItems || (hi - lo + 1) > m_maxArrayItems / total)
                 fail(QStringLiteral("Ungültige oder zu große Array-Grenzen"), it->first);
             total *= hi - lo + 1;

@@ -40,6 +40,7 @@ private:
     void compileRoutine(PRoutine *r);
     PValue typeDefault(const PTypeSpec &t);
     PValue constValue(PNode *expr, PRoutine *r);
+    qint64 constInt(PNode *expr, PRoutine *r);
     int addHiddenSlot(PRoutine *r);
 
     PNode *expr(PNode *n, Ctx &c);

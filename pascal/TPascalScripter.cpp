@@ -95,19 +95,27 @@ bool TPascalScripter::compile()
         PascalCompiler compiler(*program, m_lib, [this](PNode *n) { return m_interp.evalConst(n); },
                                 m_interp.limits.maxArrayItems);
         compiler.compile(instructions);
+    } catch (const PascalRuntimeError &e) {
+        // a constant expression that failed while folding, without a position
+        return failCompile(PascalCompileError{e.message, 0, 0});
     } catch (const PascalCompileError &e) {
-        m_compileError = e;
-        m_lastErrorLine = e.row;
-        if (onCompileError)
-            onCompileError(e.message, e.row, e.col);
-        m_lastError = QStringLiteral("%1.\nSource position: %2,%3").arg(e.message).arg(e.row).arg(e.col);
-        return false;
+        return failCompile(e);
     }
     m_program = std::move(program);
     m_instructions = std::move(instructions);
     m_compiled = true;
     m_interp.setBreakpoints(m_breakpoints);
     return true;
+}
+
+bool TPascalScripter::failCompile(const PascalCompileError &e)
+{
+    m_compileError = e;
+    m_lastErrorLine = e.row;
+    if (onCompileError)
+        onCompileError(e.message, e.row, e.col);
+    m_lastError = QStringLiteral("%1.\nSource position: %2,%3").arg(e.message).arg(e.row).arg(e.col);
+    return false;
 }
 
 bool TPascalScripter::execute()

@@ -108,6 +108,7 @@ public:
 
 private:
     int firstInstructionOnLine(int line) const;
+    bool failCompile(const PascalCompileError &e);
 
     PascalLibrary m_lib;
     PascalUi m_ui;

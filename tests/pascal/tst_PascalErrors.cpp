@@ -30,6 +30,7 @@ const CompileCase kCompileCases[] = {
     {"TextAfterEnd", "begin end. x", "Text nach dem Programmende", 1, 12},
     {"UnsatisfiedForward", "procedure P; forward;\nbegin P; end.", "Ungenügende Forward-Deklaration: 'P'", 1, 11},
     {"NonConstantConst", "const A = 1;\nconst C = Now;\nbegin end.", "Konstanter Ausdruck erwartet", 2, 11},
+    {"HugeArrayBound", "var a: array[0..\n  99999999999999999999999] of string;\nbegin end.", "Typumwandlung nicht möglich: Wert vom Typ (Double) kann nicht in den Typ (Integer) umgewandelt werden", 2, 3},
     {"UnknownUnit", "uses Classes,\n  MyLib;\nbegin end.", "Unbekannte Unit 'MyLib'", 2, 3},
     {"TooDeepNesting", nullptr, "Ausdruck oder Anweisung zu tief verschachtelt", 1, 0},
 };
