@@ -78,8 +78,11 @@ void setGridRows(TCellTableModel *grid, QList<QStringList> rows)
 
 void applyWidths(QTableView *grid, int first, const std::array<int, LoanColWidthCount> &widths, int count)
 {
+    // A width of 0 or less (a damaged settings file) would hide the column
+    // for good; such a column keeps its default width.
     for (int i = 0; i < count; ++i)
-        grid->horizontalHeader()->resizeSection(i, qMax(0, widths[first + i]));
+        if (widths[first + i] > 0)
+            grid->horizontalHeader()->resizeSection(i, widths[first + i]);
 }
 
 void storeWidths(const QTableView *grid, int first, std::array<int, LoanColWidthCount> &widths, int count)
