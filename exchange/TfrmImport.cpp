@@ -355,6 +355,10 @@ void TfrmImport::btnRefreshClick()
                 ReadOldList();
         } catch (const Exception &e) {
             error = e.Message();
+        } catch (const std::exception &e) {
+            // Nothing may unwind through the event loop; a file too big for
+            // memory ends here with the others.
+            error = QString::fromLocal8Bit(e.what());
         }
     } else {
         ImportFileName.clear();
