@@ -1,0 +1,126 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QTimer;
+class QsciScintilla;
+class TPascalScripter;
+class TWatchViewer;
+
+// The debugger of the script window: couples the script engine to the
+// editor. It compiles the editor text, mirrors breakpoints and the lines
+// that hold code as editor markers, shows the execution point, keeps the
+// run and step actions in step with the engine's state and keeps the window
+// responsive while a script runs or waits paused (the engine calls back
+// before every statement and over and over while paused).
+//
+// Editor lines count from 0, engine lines from 1.
+class TScriptDebugger : public QObject
+{
+    Q_OBJECT
+public:
+    // Markers of the editor's symbol margin.
+    enum Marker { BreakpointMarker = 0, ExecutableMarker = 1, ActiveLineMarker = 2, BreakpointLineMarker = 3 };
+
+    TScriptDebugger(QObject *parent, TPascalScripter &engine, QsciScintilla *editor, TWatchViewer *watches);
+    ~TScriptDebugger() override;
+
+    TPascalScripter &Engine() const { return m_engine; }
+
+    // Compile errors reach the message box only while true (false until the
+    // window is shown and during a value hint).
+    bool ShowErrors = false;
+    // The editor text changed since the last CompileScript.
+    bool SourceChanged = false;
+    // The next ShowExecutionPoint refreshes the watch list.
+    bool RefreshWatchesPending = false;
+
+    // Runs at the start of every CompileScript (the window forgets there that
+    // the script asked for its results).
+    std::function<void()> OnCompile;
+    // Whether the watch panel is shown; watches are refreshed only then.
+    std::function<bool()> WatchPanelVisible;
+
+    // --- actions (created here, no shortcuts; the window shows them in its
+    // tool bars). ActionAllRun is enabled here; its command belongs to the
+    // window, which calls RunStep.
+    QAction *ActionAllRun = nullptr;
+    QAction *ActionAllPause = nullptr;
+    QAction *ActionAllStop = nullptr;
+    QAction *ActionScriptShowExec = nullptr;
+    QAction *ActionScriptReset = nullptr;
+    QAction *ActionScriptStepOver = nullptr;
+    QAction *ActionScriptTraceInto = nullptr;
+    QAction *ActionScriptReturn = nullptr;
+    QAction *ActionScriptRunTo = nullptr;
+    QAction *ActionScriptToggleBreak = nullptr;
+
+    // --- engine coupling
+    void HookEngine();
+    void UnhookEngine();
+    void EngineNotify();
+    void EngineCompileError(const QString &message, int row, int column);
+
+    // --- compiling and the run step
+    // Hands the editor text to the engine and compiles it; false (with the
+    // engine's lastError()) when the text does not compile.
+    bool CompileScript();
+    // False when the command must end (restart refused or the text does not
+    // compile).
+    bool CheckSourceChanged();
+    // The run step shared by "Run" and every chain step: the source check,
+    // then the engine leaves the paused state and runs (only resumes while a
+    // script is running). False when the step ended before running or the
+    // script failed; the engine's lastError() says why.
+    bool RunStep();
+
+    void UpdateDebugActions();
+    void ShowExecutionPoint();
+    void RestoreBreakpoints();
+    void MarkExecutableLine(int instruction);
+    void ToggleBreakpoint(int line);
+    // The editor line shown as execution point, -1 for none.
+    int ActiveLine() const { return m_activeLine; }
+    bool HasBreakpointMark(int line) const;
+    bool HasExecutableMark(int line) const;
+
+    // --- commands
+    void ActionAllPauseExecute();
+    void ActionAllStopExecute();
+    void ActionScriptStepOverExecute();
+    void ActionScriptTraceIntoExecute();
+    void ActionScriptReturnExecute();
+    void ActionScriptRunToExecute();
+    void ActionScriptResetExecute();
+    void ActionScriptShowExecExecute();
+    void ActionScriptToggleBreakExecute();
+    // A click in the margin of an editor line.
+    void memScriptGutterClick(int line);
+
+    // The value hint for a token: "value = <value><suffix>", empty when the
+    // token gives no value (no script running, not an expression).
+    QString HintForToken(const QString &token);
+    // The suffix of a value hint for a value's variant type code.
+    static QString HintSuffix(int typeCode);
+
+private:
+    void createActions();
+    void setActiveLine(int line);
+    void stepCommand(bool traceInto);
+    void debugHook();
+    void stateChanged();
+
+    TPascalScripter &m_engine;
+    QsciScintilla *m_editor;
+    TWatchViewer *m_watches;
+    int m_activeLine = -1;
+    bool m_hooked = false;
+    qint64 m_lastEvents = 0;
+    QTimer *m_wake = nullptr;
+    std::function<void()> m_oldRunningChanged;
+    std::function<void()> m_oldPauseChanged;
+    std::function<void(const QString &, int, int)> m_oldCompileError;
+};
