@@ -22,6 +22,26 @@ qint64 GetFileSize64(const QString &path)
     return info.isDir() ? 0 : info.size();
 }
 
+bool IsForeignAbsolutePath(const QString &path)
+{
+    const bool drive = path.size() >= 3 && path[0].isLetter() && path[0].unicode() < 0x80
+                       && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
+    // "\\server\share" and "\folder" (the root of the current drive).
+    return drive || path.startsWith(u'\\');
+}
+
+QString ResolveLinkedPath(const QString &storedPath, const QString &catalogueFolder)
+{
+    if (storedPath.isEmpty() || IsForeignAbsolutePath(storedPath))
+        return storedPath;
+    QString portable = storedPath;
+    if (!QDir::isAbsolutePath(portable))
+        portable.replace(u'\\', u'/');
+    const QString full = catalogueFolder.isEmpty() ? QFileInfo(portable).absoluteFilePath()
+                                                   : QDir(catalogueFolder).absoluteFilePath(portable);
+    return QDir::toNativeSeparators(QDir::cleanPath(full));
+}
+
 void AddFileSizeText(const QString &path, bool joinAsText, QString &sizeText, int unit, int &fileCount)
 {
     const QFileInfo info(path);

@@ -16,6 +16,19 @@ qint64 GetFileSize64(const QString &path);
 void AddFileSizeText(const QString &path, bool joinAsText, QString &sizeText, int unit,
                      int &fileCount);
 
+// "C:\...", "C:/...", "\\server\..." or "\folder\...": paths of Windows
+// catalogues that no folder of this system makes reachable.
+bool IsForeignAbsolutePath(const QString &path);
+
+// A linked file's stored path (a cover link) made absolute, with the
+// separators of this system. A relative path is taken against
+// catalogueFolder, or against the current folder when that is empty; "\"
+// separates its folders as in catalogues written on Windows. An absolute
+// path of this system is taken as it stands (a "\" in it is part of a name);
+// a foreign absolute path and an empty one come back unchanged. The
+// process's current folder is never changed.
+QString ResolveLinkedPath(const QString &storedPath, const QString &catalogueFolder);
+
 // Picture type from the first 10 bytes of stream (read from its start; the
 // stream stays behind them): pngExt for "PNG", jpegExt for "JFIF" or the JPEG
 // start bytes FF D8 FF, gifExt for "GIF", else empty.

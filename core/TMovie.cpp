@@ -3,9 +3,6 @@
 #include "core/CatalogStream.h"
 #include "core/FileHelpers.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
 
 // Slot of each field index in the packed text, -1 for integer fields.
@@ -158,11 +155,9 @@ qint64 TMovie::GetPictureSize(const QString &folder) const
         return 0;
     if (HasPicture())
         return Picture.size();
-    // Linked covers are relative to the catalogue's folder; the callers rely
-    // on that folder being the current one afterwards.
-    if (!folder.isEmpty())
-        QDir::setCurrent(folder);
-    return GetFileSize64(QFileInfo(PictureFile).absoluteFilePath());
+    if (IsForeignAbsolutePath(PictureFile))
+        return -1;
+    return GetFileSize64(ResolveLinkedPath(PictureFile, folder));
 }
 
 bool TMovie::LoadFromStream(CatalogReader &stream)

@@ -116,8 +116,10 @@ public:
     bool IsIncluded(int mode) const;
 
     // Bytes of the cover: 0 without cover, the stored picture's size, or the
-    // linked file's size (-1 when missing). A relative link is resolved
-    // against folder, which then becomes the current directory.
+    // linked file's size (-1 when missing or on an unreachable Windows
+    // drive or share). A relative link is resolved against folder (the
+    // catalogue's), or the current folder when folder is empty; see
+    // ResolveLinkedPath.
     qint64 GetPictureSize(const QString &folder) const;
 
     // One catalogue record. LoadFromStream returns false when the record is

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -107,4 +108,41 @@ TEST(FileHelpers, DetectPictureExt)
         EXPECT_EQ(result, c.expected) << c.what;
         EXPECT_EQ(buffer.pos(), qMin<qint64>(10, data.size())) << c.what;
     }
+}
+
+TEST(FileHelpers, ResolveLinkedPath)
+{
+    const QString folder = u"/daten/filme"_qs;
+    const QString cwd = QDir::currentPath();
+    const struct {
+        QString stored;
+        QString folder;
+        QString expected;
+        bool foreign;
+    } cases[] = {
+        // Relative links: either separator, against the catalogue's folder.
+        {u"covers/x.jpg"_qs, folder, u"/daten/filme/covers/x.jpg"_qs, false},
+        {u"covers\\x.jpg"_qs, folder, u"/daten/filme/covers/x.jpg"_qs, false},
+        {u"covers\\neu/x.jpg"_qs, folder + u"/"_qs, u"/daten/filme/covers/neu/x.jpg"_qs, false},
+        {u"..\\bilder\\x.jpg"_qs, folder, u"/daten/bilder/x.jpg"_qs, false},
+        {u".\\x.jpg"_qs, folder, u"/daten/filme/x.jpg"_qs, false},
+        {u"x.jpg"_qs, folder, u"/daten/filme/x.jpg"_qs, false},
+        // Without a catalogue folder: the current folder.
+        {u"covers\\x.jpg"_qs, QString(), cwd + u"/covers/x.jpg"_qs, false},
+        // Absolute of this system: as it stands, a backslash is part of a name.
+        {u"/bilder/a\\b.jpg"_qs, folder, u"/bilder/a\\b.jpg"_qs, false},
+        {u"/bilder/../x.jpg"_qs, folder, u"/x.jpg"_qs, false},
+        // Windows drive, network and rooted paths: unchanged, not reachable.
+        {u"C:\\Bilder\\x.jpg"_qs, folder, u"C:\\Bilder\\x.jpg"_qs, true},
+        {u"d:/Bilder/x.jpg"_qs, folder, u"d:/Bilder/x.jpg"_qs, true},
+        {u"\\\\server\\bilder\\x.jpg"_qs, folder, u"\\\\server\\bilder\\x.jpg"_qs, true},
+        {u"\\Bilder\\x.jpg"_qs, folder, u"\\Bilder\\x.jpg"_qs, true},
+        {QString(), folder, QString(), false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ResolveLinkedPath(c.stored, c.folder), QDir::toNativeSeparators(c.expected))
+            << qPrintable(c.stored) << " in " << qPrintable(c.folder);
+        EXPECT_EQ(IsForeignAbsolutePath(c.stored), c.foreign) << qPrintable(c.stored);
+    }
+    EXPECT_EQ(QDir::currentPath(), cwd);
 }

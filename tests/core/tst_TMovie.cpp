@@ -215,7 +215,8 @@ TEST(TMovie, PictureSize)
     TMovie linked;
     linked.PictureFile = u"cover.png"_qs;
     EXPECT_EQ(linked.GetPictureSize(dir), 1234);
-    EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(dir).canonicalPath());
+    // Resolved against the folder without making it the current one.
+    EXPECT_EQ(QDir::currentPath(), before);
 
     TMovie missing;
     missing.PictureFile = u"nothere.png"_qs;
@@ -224,6 +225,35 @@ TEST(TMovie, PictureSize)
     TMovie absolute;
     absolute.PictureFile = dir + u"/cover.png"_qs;
     EXPECT_EQ(absolute.GetPictureSize(QString()), 1234);
+
+    // Without a folder a relative link is taken against the current folder.
+    QDir::setCurrent(dir);
+    EXPECT_EQ(linked.GetPictureSize(QString()), 1234);
+    QDir::setCurrent(before);
+}
+
+TEST(TMovie, PictureSizeOfLinksWrittenOnWindows)
+{
+    const QString dir = TestSupport::makeTempDir(u"picsizewin"_qs);
+    QDir(dir).mkpath(u"covers"_qs);
+    TestSupport::writeFile(dir + u"/covers/x.jpg"_qs, QByteArray(777, 'j'));
+    // A file whose name holds the backslash must not be the one measured.
+    TestSupport::writeFile(dir + u"/covers\\x.jpg"_qs, QByteArray(5, 'f'));
+    const QString before = QDir::currentPath();
+
+    TMovie m;
+    m.PictureFile = u"covers\\x.jpg"_qs;
+    EXPECT_EQ(m.GetPictureSize(dir), 777);
+
+    // Drives and shares of another system are not reachable, whatever the
+    // current folder holds.
+    for (const QString &link : {u"C:\\covers\\x.jpg"_qs, u"\\\\server\\covers\\x.jpg"_qs}) {
+        TestSupport::writeFile(dir + u"/"_qs + link, QByteArray(3, 'd'));
+        m.PictureFile = link;
+        QDir::setCurrent(dir);
+        EXPECT_EQ(m.GetPictureSize(dir), -1) << qPrintable(link);
+        EXPECT_EQ(m.GetPictureSize(QString()), -1) << qPrintable(link);
+    }
     QDir::setCurrent(before);
 }
 
