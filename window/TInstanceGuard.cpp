@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QStandardPaths>
 
 namespace {
 QString &defaultFolder()
@@ -13,7 +14,13 @@ QString &defaultFolder()
 
 QString TInstanceGuard::DefaultFolder()
 {
-    return defaultFolder().isEmpty() ? QDir::tempPath() : defaultFolder();
+    if (!defaultFolder().isEmpty())
+        return defaultFolder();
+    // A folder of the user's own: in a temporary folder shared by all users a
+    // running copy of one user would keep every other user out, and a lock
+    // left behind could not even be taken over by them.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
 void TInstanceGuard::SetDefaultFolder(const QString &folder)

@@ -7,8 +7,9 @@ class QLockFile;
 
 // Keeps a second copy of the program from starting while the first one runs.
 //
-// The guard is a lock file in the user's temporary folder named after the
-// guard ("Reelstacker2.lock"). It is held for as long as the guard object
+// The guard is a lock file in the user's own runtime folder (the temporary
+// folder where the system has none) named after the guard
+// ("Reelstacker2.lock"), so each user of a machine may run one copy. It is held for as long as the guard object
 // lives, which the main window keeps until the process ends. A lock left
 // behind by a copy that crashed names a process that no longer runs; such a
 // lock counts as stale and is taken over, so a crash never locks the user out.
@@ -27,7 +28,7 @@ public:
 
     QString LockFileName() const { return m_path; }
 
-    // Where guards made without a folder keep their lock: the temporary
+    // Where guards made without a folder keep their lock: the user's runtime
     // folder unless set otherwise (a test run keeps its own).
     static QString DefaultFolder();
     static void SetDefaultFolder(const QString &folder);

@@ -4,8 +4,11 @@
 #include "window/TInstanceGuard.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 TEST(InstanceGuard, SecondGuardIsRefusedWhileFirstHoldsTheLock)
 {
@@ -59,4 +62,13 @@ TEST(InstanceGuard, LockOfACrashedCopyIsTakenOver)
 
     TInstanceGuard next(QStringLiteral("Reelstacker2"), dir);
     EXPECT_TRUE(next.Acquire(100));
+}
+
+TEST(InstanceGuard, LockLivesInAFolderOfTheUser)
+{
+    TInstanceGuard::SetDefaultFolder(QString());
+    const QFileInfo folder(TInstanceGuard::DefaultFolder());
+    ASSERT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.ownerId(), uint(getuid())) << "a folder shared by all users would lock the others out";
+    EXPECT_FALSE(folder.permissions() & (QFile::WriteOther | QFile::WriteGroup));
 }
