@@ -276,7 +276,9 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (m_shown || m_startRefused)
         return;
     m_shown = true;
-    FormShow();
+    // As with every handler of the window, a failure reaches the error box
+    // instead of ending the program.
+    RunCommand([this] { FormShow(); });
 }
 
 void TfrmMain::FormShow()
