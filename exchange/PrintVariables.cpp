@@ -1,6 +1,7 @@
 #include "exchange/PrintVariables.h"
 
 #include "core/FieldTables.h"
+#include "core/FileHelpers.h"
 #include "core/StringHelpers.h"
 #include "core/TMovieList.h"
 #include "report/TfrError.h"
@@ -40,7 +41,7 @@ QImage decode(const QByteArray &bytes, const char *format, const QString &what)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage coverOf(const TMovie &movie)
+QImage coverOf(const TMovie &movie, const QString &catalogueFolder)
 {
     if (movie.HasPicture()) {
         const char *format = pictureFormat(movie.PictureFile);
@@ -53,10 +54,16 @@ QImage coverOf(const TMovie &movie)
     const char *format = pictureFormat(movie.PictureFile);
     if (!format)
         throw TfrError(QStringLiteral("Unbekanntes Bildformat \"%1\".").arg(movie.PictureFile));
-    QFile f(movie.PictureFile);
+    const auto cannotOpen = [&movie](const QString &reason) {
+        return TfrError(QStringLiteral("Die Bilddatei \"%1\" kann nicht geöffnet werden: %2")
+                            .arg(movie.PictureFile, reason));
+    };
+    // Drives and shares of the Windows machine that wrote the catalogue.
+    if (IsForeignAbsolutePath(movie.PictureFile))
+        throw cannotOpen(QStringLiteral("Der Pfad ist auf diesem System nicht erreichbar."));
+    QFile f(ResolveLinkedPath(movie.PictureFile, catalogueFolder));
     if (!f.open(QIODevice::ReadOnly))
-        throw TfrError(QStringLiteral("Die Bilddatei \"%1\" kann nicht geöffnet werden: %2")
-                           .arg(movie.PictureFile, f.errorString()));
+        throw cannotOpen(f.errorString());
     return decode(f.readAll(), format, movie.PictureFile);
 }
 
@@ -123,7 +130,8 @@ void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant
     }
 }
 
-void EnterRect(const TMovieList &movies, int recNo, const QStringList &memo, TfrView *view)
+void EnterRect(const TMovieList &movies, int recNo, const QStringList &memo, TfrView *view,
+               const QString &catalogueFolder)
 {
     if (movies.IsEmpty() || memo.isEmpty() || !view)
         return;
@@ -137,7 +145,7 @@ void EnterRect(const TMovieList &movies, int recNo, const QStringList &memo, Tfr
     if (view->Kind() != TfrViewKind::Picture)
         throw TfrError(QStringLiteral("Das Objekt \"%1\" ist kein Bildobjekt.").arg(view->Name));
     auto *picture = static_cast<TfrPictureView *>(view);
-    picture->Picture = movie ? coverOf(*movie) : QImage();
+    picture->Picture = movie ? coverOf(*movie, catalogueFolder) : QImage();
 }
 
 } // namespace PrintVariables

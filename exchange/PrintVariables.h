@@ -36,8 +36,11 @@ void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant
 // Fills a picture object marked "[Cover]" or "[_Cover]" with the cover of
 // its film; any other object is left alone. Throws TfrError for a marker on
 // an object that is no picture, a cover of an unknown picture type, and a
-// linked cover file that is missing or unreadable. A relative linked cover
-// is read against the current folder.
-void EnterRect(const TMovieList &movies, int recNo, const QStringList &memo, TfrView *view);
+// linked cover file that is missing, unreadable or on an unreachable
+// Windows drive or share. A relative linked cover is read against
+// catalogueFolder, or against the current folder when that is empty; see
+// ResolveLinkedPath.
+void EnterRect(const TMovieList &movies, int recNo, const QStringList &memo, TfrView *view,
+               const QString &catalogueFolder = QString());
 
 } // namespace PrintVariables

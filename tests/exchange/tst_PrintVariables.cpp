@@ -261,6 +261,39 @@ TEST(PrintVariables, LinkedCoverReadRelativeToTheCurrentFolder)
     QDir::setCurrent(before);
 }
 
+TEST(PrintVariables, LinkedCoverWrittenOnWindowsFoundBesideTheCatalogue)
+{
+    const QString catalogDir = TestSupport::makeTempDir(QStringLiteral("katalog"));
+    QDir(catalogDir).mkpath(QStringLiteral("covers"));
+    TestSupport::writeFile(catalogDir + QStringLiteral("/covers/x.jpg"), imageBytes("JPEG", QSize(6, 4)));
+    const QString before = QDir::currentPath();
+
+    TMovieList list;
+    TMoviePtr m = film(1, "A");
+    m->PictureFile = QStringLiteral("covers\\x.jpg");
+    list.Add(m);
+    TfrPictureView picture;
+    EnterRect(list, 0, {QStringLiteral("[Cover]")}, &picture, catalogDir);
+    EXPECT_EQ(picture.Picture.size(), QSize(6, 4));
+    // Found through the catalogue's folder, not by changing the current one.
+    EXPECT_EQ(QDir::currentPath(), before);
+
+    // Drives and shares of the Windows machine fail with a message naming the
+    // link, even when the catalogue's folder holds a file of that name.
+    for (const QString &link : {QStringLiteral("C:\\covers\\x.jpg"), QStringLiteral("\\\\srv\\covers\\x.jpg")}) {
+        TestSupport::writeFile(catalogDir + QStringLiteral("/") + link, imageBytes("JPEG"));
+        m->PictureFile = link;
+        try {
+            EnterRect(list, 0, {QStringLiteral("[Cover]")}, &picture, catalogDir);
+            ADD_FAILURE() << qPrintable(link);
+        } catch (const TfrError &e) {
+            EXPECT_TRUE(e.Message().startsWith(
+                QStringLiteral("Die Bilddatei \"%1\" kann nicht geöffnet werden: ").arg(link)))
+                << qPrintable(e.Message());
+        }
+    }
+}
+
 TEST(PrintVariables, CoverFailures)
 {
     TMovieList list;

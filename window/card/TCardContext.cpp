@@ -1,5 +1,6 @@
 #include "window/card/TCardContext.h"
 
+#include "core/FileHelpers.h"
 #include "core/IFileDialog.h"
 #include "core/IMessageBox.h"
 #include "core/TFileManager.h"
@@ -83,30 +84,10 @@ std::unique_ptr<IFileDialog> TCardContext::NewFileDialog(DialogMode mode) const
     return CreateFileDialog ? CreateFileDialog(mode) : nullptr;
 }
 
-bool TCardContext::IsForeignAbsolutePath(const QString &path)
-{
-    // "C:\..." (or "C:/..."), "\\server\share\..." and "\folder\..." (the
-    // root of the current drive) name files on another system; no folder of
-    // this one makes them reachable.
-    const bool drive = path.size() >= 3 && path[0].isLetter() && path[0].unicode() < 0x80
-                       && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
-    return drive || path.startsWith(QLatin1Char('\\'));
-}
-
 QString TCardContext::ResolveCoverPath(const QString &path) const
 {
-    if (path.isEmpty() || IsForeignAbsolutePath(path))
-        return path;
-    // Relative links in catalogues written on Windows separate folders with
-    // backslashes; an absolute path of this system is taken as it stands.
-    QString portable = path;
-    if (!QDir::isAbsolutePath(portable))
-        portable.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString catalog = CatalogFileName();
-    const QString full = catalog.isEmpty()
-                             ? QFileInfo(portable).absoluteFilePath()
-                             : QDir(QFileInfo(catalog).absolutePath()).absoluteFilePath(portable);
-    return QDir::toNativeSeparators(QDir::cleanPath(full));
+    return ResolveLinkedPath(path, catalog.isEmpty() ? QString() : QFileInfo(catalog).absolutePath());
 }
 
 QString TCardContext::FolderOf(const QString &fileName)

@@ -68,16 +68,10 @@ struct TCardContext {
     bool AskYesNo(const QString &text) const;
     std::unique_ptr<IFileDialog> NewFileDialog(DialogMode mode) const;
 
-    // A cover path made absolute: a relative one against the catalogue
-    // file's folder, or against the current folder while the catalogue has
-    // no file name. The process's current folder is never changed. In a
-    // relative path "\" counts as a folder separator, as in catalogues written
-    // on Windows; a Windows drive, network or root path comes back unchanged
-    // (it cannot be reached here).
+    // A cover link made absolute against the catalogue file's folder (the
+    // current folder while the catalogue has no file name), by the rule of
+    // ResolveLinkedPath. The process's current folder is never changed.
     QString ResolveCoverPath(const QString &path) const;
-    // "C:\...", "\\server\..." or "\folder\...": Windows paths that no
-    // folder of this system makes reachable.
-    static bool IsForeignAbsolutePath(const QString &path);
     // The folder of a file with a trailing separator, as the folder settings
     // remember it.
     static QString FolderOf(const QString &fileName);

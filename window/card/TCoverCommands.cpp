@@ -235,7 +235,7 @@ void TCoverCommands::ActionCoverDeleteExecute()
                 : 0;
         // A path of another system would be taken relative to the current
         // folder here: it is never deleted.
-        if (answer == AnswerYes && !TCardContext::IsForeignAbsolutePath(path))
+        if (answer == AnswerYes && !IsForeignAbsolutePath(path))
             QFile::remove(path);
         if (answer == AnswerYes || answer == AnswerNo) {
             movie->PictureFile.clear();
@@ -260,7 +260,7 @@ void TCoverCommands::ShowCover(TMovie *movie)
     QImage image;
     if (movie->HasPicture())
         image = CoverPicture::DecodeStored(movie->Picture, movie->PictureFile);
-    else if (!movie->PictureFile.isEmpty() && !TCardContext::IsForeignAbsolutePath(movie->PictureFile))
+    else if (!movie->PictureFile.isEmpty() && !IsForeignAbsolutePath(movie->PictureFile))
         image = CoverPicture::LoadFile(m_context.ResolveCoverPath(movie->PictureFile));
     if (image.isNull())
         return;

@@ -1,5 +1,6 @@
 #include "window/card/TMovieCommands.h"
 
+#include "core/FileHelpers.h"
 #include "core/IMessageBox.h"
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
@@ -125,7 +126,7 @@ void TMovieCommands::DeleteMovieEntry(TMovie *movie)
                                      KindConfirmation, {CaptionYes, CaptionNo})
                             == AnswerYes;
         }
-        if (remove && !TCardContext::IsForeignAbsolutePath(path))
+        if (remove && !IsForeignAbsolutePath(path))
             QFile::remove(path);
     }
 
