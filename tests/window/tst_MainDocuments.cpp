@@ -434,3 +434,50 @@ TEST_F(MainWindowTest, ShowingTheCardIsNoEdit)
     m->pgcKartei->setCurrentIndex(1);
     EXPECT_FALSE(m->FileManager->Modified());
 }
+
+TEST_F(MainWindowTest, DropDownListsFollowTheOpenedCatalogueAndTakeTypedValues)
+{
+    TMovieList list;
+    const char *states[] = {"gesehen", "neu", "Gesehen", ""};
+    for (int i = 0; i < 4; ++i) {
+        TMovie *film = list.AddNew();
+        film->Nummer = i + 1;
+        film->SetTitel(QStringLiteral("Film %1").arg(i + 1));
+        film->SetStatus(QString::fromLatin1(states[i]));
+    }
+    const QString path = dir + "listen.qxc";
+    list.SaveToFile(path);
+
+    TfrmMain *m = start(false);
+    TListSetting &codecs = Settings()->Lists[0];
+    codecs.Items = QStringList{"XviD", "DivX"};
+    codecs.AutoAdd = true;
+    codecs.Sorted = true;
+    TListSetting &status = Settings()->Lists[5];
+    status.Items = QStringList{"aus den Einstellungen"};
+    status.UseCatalogValues = true;
+    m->show();
+    EXPECT_EQ(m->MovieFrame->cbStatus->count(), 0) << "no catalogue values yet";
+
+    m->FileManager->Open(path);
+    QStringList shown;
+    for (int i = 0; i < m->MovieFrame->cbStatus->count(); ++i)
+        shown << m->MovieFrame->cbStatus->itemText(i);
+    // Each status once, the first form met of those differing only in case.
+    EXPECT_EQ(shown, (QStringList{"gesehen", "neu"}));
+    EXPECT_FALSE(m->FileManager->Modified()) << "filling the lists is no edit";
+
+    // Typed values: a new codec joins the list in sorted place, a known one
+    // in other case does not; a new status joins only the box.
+    ASSERT_TRUE(m->CurrentMovie());
+    m->MovieFrame->cbCodec->setEditText("h264");
+    m->MovieFrame->cbStatus->setEditText("verliehen");
+    m->StoreCurrentMovie(m->CurrentMovie());
+    EXPECT_EQ(m->CurrentMovie()->Codec(), "h264");
+    EXPECT_EQ(codecs.Items, (QStringList{"DivX", "h264", "XviD"}));
+    EXPECT_EQ(status.Items, QStringList{"aus den Einstellungen"});
+    EXPECT_GE(m->MovieFrame->cbStatus->findText("verliehen"), 0);
+    m->MovieFrame->cbCodec->setEditText("xvid");
+    m->StoreCurrentMovie(m->CurrentMovie());
+    EXPECT_EQ(codecs.Items.size(), 3);
+}
