@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -480,4 +481,39 @@ TEST_F(MainWindowTest, DropDownListsFollowTheOpenedCatalogueAndTakeTypedValues)
     m->MovieFrame->cbCodec->setEditText("xvid");
     m->StoreCurrentMovie(m->CurrentMovie());
     EXPECT_EQ(codecs.Items.size(), 3);
+}
+
+TEST_F(MainWindowTest, RightClickSelectsARowOrDeselectsBesideTheRows)
+{
+    const QString a = writeCatalog("rechts.qxc", {{1, "Alien", ""}, {2, "Brazil", ""}});
+    TfrmMain *m = start();
+    m->FileManager->Open(a);
+    QAction *del = m->Actions->Action("ActionMovieDelete");
+
+    // On a row: the row becomes current and its film goes on the card.
+    m->MovieFrame->edtTitel->setText("Alien 2");
+    m->asgListeRightClickCell(2, 3);
+    m->Actions->popListe->hide();
+    EXPECT_EQ(m->asgListe->Row(), 2);
+    EXPECT_TRUE(m->asgListe->SelectionFrame());
+    ASSERT_TRUE(m->CurrentMovie());
+    EXPECT_EQ(m->CurrentMovie()->Titel(), "Brazil");
+    EXPECT_EQ(m->MovieList->FindByNumber(1)->Titel(), "Alien 2") << "the card went into the film first";
+    EXPECT_TRUE(del->isEnabled());
+
+    // Beside the rows: the card is stored, no film is current, nothing to delete.
+    m->MovieFrame->edtTitel->setText("Brazil 2");
+    m->asgListeRightClickCell(-1, -1);
+    m->Actions->popListe->hide();
+    EXPECT_EQ(m->CurrentMovie(), nullptr);
+    EXPECT_FALSE(m->asgListe->SelectionFrame());
+    EXPECT_EQ(m->MovieList->FindByNumber(2)->Titel(), "Brazil 2");
+    EXPECT_FALSE(del->isEnabled());
+    EXPECT_TRUE(m->Actions->Action("ActionMovieAdd")->isEnabled());
+    // Commands the program does not offer yet stay off.
+    EXPECT_FALSE(m->Actions->Action("ActionMovieScript")->isEnabled());
+
+    // A left click on a cell enables deleting again.
+    m->asgListeClick(1, 0);
+    EXPECT_TRUE(del->isEnabled());
 }
