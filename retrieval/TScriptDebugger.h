@@ -23,7 +23,9 @@ class TScriptDebugger : public QObject
     Q_OBJECT
 public:
     // Markers of the editor's symbol margin.
-    enum Marker { BreakpointMarker = 0, ExecutableMarker = 1, ActiveLineMarker = 2, BreakpointLineMarker = 3 };
+    // Background markers drawn later lie on top: the execution point over a
+    // breakpoint line.
+    enum Marker { BreakpointMarker = 0, ExecutableMarker = 1, BreakpointLineMarker = 2, ActiveLineMarker = 3 };
 
     TScriptDebugger(QObject *parent, TPascalScripter &engine, QsciScintilla *editor, TWatchViewer *watches);
     ~TScriptDebugger() override;
@@ -112,6 +114,9 @@ private:
     void stepCommand(bool traceInto);
     void debugHook();
     void stateChanged();
+    // Shows why a run started here failed (not a halt, not a compile error,
+    // which its own handler showed).
+    void reportRunFailure();
 
     TPascalScripter &m_engine;
     QsciScintilla *m_editor;

@@ -1,0 +1,437 @@
+#include "retrieval/TScriptDebugger.h"
+
+#include "core/IMessageBox.h"
+#include "pascal/TPascalScripter.h"
+#include "retrieval/TWatchViewer.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+#include <QVariant>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+// The message box's kinds and caption codes.
+constexpr int KindError = 1;
+constexpr int KindConfirmation = 3;
+constexpr int CaptionYes = 0;
+constexpr int CaptionNo = 1;
+constexpr int CaptionOk = 2;
+constexpr int CaptionCancel = 3;
+constexpr int AnswerYes = 1;
+constexpr int AnswerNo = 2;
+
+// While a script runs unpaused the window gets its messages at this pace, so
+// that "Pause" and "Stop" work without slowing the script down.
+constexpr qint64 EventIntervalMs = 25;
+// While paused, a timer wakes the wait now and then, so that a halt from
+// another thread is noticed even when no message comes.
+constexpr int WakeIntervalMs = 100;
+
+QString editorSource(const QsciScintilla *editor)
+{
+    QString text = editor->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+}
+
+TScriptDebugger::TScriptDebugger(QObject *parent, TPascalScripter &engine, QsciScintilla *editor,
+                                 TWatchViewer *watches)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_editor(editor)
+    , m_watches(watches)
+    , m_wake(new QTimer(this))
+{
+    m_wake->setInterval(WakeIntervalMs);
+    createActions();
+}
+
+TScriptDebugger::~TScriptDebugger()
+{
+    UnhookEngine();
+}
+
+void TScriptDebugger::createActions()
+{
+    auto make = [this](const char *name, const QString &caption, void (TScriptDebugger::*handler)()) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        if (handler)
+            connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    ActionAllRun = make("ActionAllRun", QStringLiteral("Run"), nullptr);
+    ActionAllPause = make("ActionAllPause", QStringLiteral("Pause"), &TScriptDebugger::ActionAllPauseExecute);
+    ActionAllStop = make("ActionAllStop", QStringLiteral("Stop"), &TScriptDebugger::ActionAllStopExecute);
+    ActionScriptShowExec = make("ActionScriptShowExec", QStringLiteral("ShowExec"),
+                                &TScriptDebugger::ActionScriptShowExecExecute);
+    ActionScriptReset = make("ActionScriptReset", QStringLiteral("Reset"), &TScriptDebugger::ActionScriptResetExecute);
+    ActionScriptStepOver = make("ActionScriptStepOver", QStringLiteral("Ganze Routine"),
+                                &TScriptDebugger::ActionScriptStepOverExecute);
+    ActionScriptTraceInto = make("ActionScriptTraceInto", QStringLiteral("TraceInto"),
+                                 &TScriptDebugger::ActionScriptTraceIntoExecute);
+    ActionScriptReturn = make("ActionScriptReturn", QStringLiteral("Return"),
+                              &TScriptDebugger::ActionScriptReturnExecute);
+    ActionScriptRunTo = make("ActionScriptRunTo", QStringLiteral("RunTo"), &TScriptDebugger::ActionScriptRunToExecute);
+    ActionScriptToggleBreak = make("ActionScriptToggleBreak", QStringLiteral("ToggleBreak"),
+                                   &TScriptDebugger::ActionScriptToggleBreakExecute);
+    UpdateDebugActions();
+}
+
+// --- engine coupling
+
+void TScriptDebugger::HookEngine()
+{
+    if (m_hooked)
+        return;
+    m_hooked = true;
+    m_oldRunningChanged = m_engine.onRunningChanged;
+    m_oldPauseChanged = m_engine.onPauseChanged;
+    m_oldCompileError = m_engine.onCompileError;
+    m_engine.onRunningChanged = [this] { stateChanged(); };
+    m_engine.onPauseChanged = [this] { stateChanged(); };
+    m_engine.onCompileError = [this](const QString &message, int row, int column) {
+        EngineCompileError(message, row, column);
+    };
+    m_engine.setDebugHook([this] { debugHook(); });
+}
+
+void TScriptDebugger::UnhookEngine()
+{
+    if (!m_hooked)
+        return;
+    m_hooked = false;
+    m_engine.onRunningChanged = m_oldRunningChanged;
+    m_engine.onPauseChanged = m_oldPauseChanged;
+    m_engine.onCompileError = m_oldCompileError;
+    // The engine does not tell which hook it had; nobody else sets one.
+    m_engine.setDebugHook({});
+}
+
+void TScriptDebugger::EngineNotify()
+{
+    ShowExecutionPoint();
+    UpdateDebugActions();
+    if (m_engine.isPaused()) {
+        if (!m_wake->isActive())
+            m_wake->start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    } else {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+void TScriptDebugger::stateChanged()
+{
+    // Messages are processed only from the hook, between statements; a
+    // state change may come from the middle of the engine's bookkeeping.
+    if (!m_engine.isPaused())
+        m_wake->stop();
+    ShowExecutionPoint();
+    UpdateDebugActions();
+}
+
+void TScriptDebugger::debugHook()
+{
+    if (m_engine.isPaused()) {
+        EngineNotify();
+        return;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastEvents < EventIntervalMs)
+        return;
+    m_lastEvents = now;
+    UpdateDebugActions();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TScriptDebugger::EngineCompileError(const QString &message, int row, int column)
+{
+    if (!ShowErrors)
+        return;
+    if (IMessageBox *box = frmMessageBox())
+        box->Execute(message, KindError, QList<QVariant>{CaptionOk});
+    m_editor->setCursorPosition(qMax(0, row - 1), qMax(0, column));
+}
+
+// --- compiling and running
+
+bool TScriptDebugger::CompileScript()
+{
+    if (OnCompile)
+        OnCompile();
+    m_engine.setSourceCode(editorSource(m_editor));
+    setActiveLine(-1);
+    m_editor->markerDeleteAll(ExecutableMarker);
+    // One compilation, so that a faulty text reports its error once; the
+    // breakpoint marks stay until the text compiles again.
+    const bool compiled = m_engine.compile();
+    if (!compiled)
+        return false;
+    RestoreBreakpoints();
+    const int count = int(m_engine.instructions().size());
+    for (int i = 0; i < count; ++i)
+        MarkExecutableLine(i);
+    SourceChanged = false;
+    return true;
+}
+
+void TScriptDebugger::RestoreBreakpoints()
+{
+    const int lines = m_editor->lines();
+    for (int line = 0; line < lines; ++line) {
+        if (!HasBreakpointMark(line))
+            continue;
+        if (m_engine.debugToggleBreakpoint(line + 1) < 0) {
+            m_editor->markerDelete(line, BreakpointMarker);
+            m_editor->markerDelete(line, BreakpointLineMarker);
+        }
+    }
+}
+
+void TScriptDebugger::MarkExecutableLine(int instruction)
+{
+    const auto &instructions = m_engine.instructions();
+    if (instruction <= 0 || size_t(instruction) >= instructions.size())
+        return;
+    const PInstruction &in = instructions[size_t(instruction)];
+    const int line = in.line - 1;
+    if (in.executable && line >= 0 && line < m_editor->lines() && !HasExecutableMark(line))
+        m_editor->markerAdd(line, ExecutableMarker);
+}
+
+bool TScriptDebugger::CheckSourceChanged()
+{
+    if (!SourceChanged)
+        return true;
+    if (!m_engine.isRunning())
+        return CompileScript();
+    IMessageBox *box = frmMessageBox();
+    if (!box)
+        return false;
+    const int answer = box->Execute(QString::fromUtf8("Script wurde geändert. Neustarten?"), KindConfirmation,
+                                    QList<QVariant>{CaptionYes, CaptionNo, CaptionCancel});
+    if (answer == AnswerYes) {
+        m_engine.halt();
+        return false;
+    }
+    return answer == AnswerNo;
+}
+
+bool TScriptDebugger::RunStep()
+{
+    if (!CheckSourceChanged())
+        return false;
+    m_engine.setPaused(false);
+    if (m_engine.isRunning())
+        return m_engine.execute();
+    const bool ok = m_engine.execute();
+    if (!ok)
+        reportRunFailure();
+    return ok;
+}
+
+void TScriptDebugger::reportRunFailure()
+{
+    // A compile failure was shown by the compile-error handler already; a
+    // halt is no failure.
+    if (!m_engine.isCompiled() || m_engine.lastRunHalted() || m_engine.lastError().isEmpty())
+        return;
+    if (IMessageBox *box = frmMessageBox())
+        box->Execute(m_engine.lastError(), KindError, QList<QVariant>{CaptionOk});
+    const int line = m_engine.lastErrorLine() - 1;
+    if (line >= 0 && line < m_editor->lines())
+        m_editor->setCursorPosition(line, 0);
+}
+
+// --- state shown in the window
+
+void TScriptDebugger::UpdateDebugActions()
+{
+    const bool r = m_engine.isRunning();
+    const bool p = m_engine.isPaused();
+    ActionAllRun->setEnabled(!r || p);
+    ActionAllPause->setEnabled(r && !p);
+    ActionAllStop->setEnabled(r);
+    ActionScriptStepOver->setEnabled(!r || p);
+    ActionScriptTraceInto->setEnabled(!r || p);
+    ActionScriptRunTo->setEnabled(!r || p);
+    ActionScriptReturn->setEnabled(r && p);
+    ActionScriptShowExec->setEnabled(r && p);
+    ActionScriptReset->setEnabled(r || p);
+}
+
+void TScriptDebugger::ShowExecutionPoint()
+{
+    const int engineLine = m_engine.currentLine();
+    const int line = engineLine > 0 ? engineLine - 1 : -1;
+    const bool watchesShown = m_watches && (!WatchPanelVisible || WatchPanelVisible());
+    if (line != m_activeLine) {
+        setActiveLine(line);
+        if (line >= 0) {
+            m_editor->setCursorPosition(line, 0);
+            m_editor->ensureLineVisible(line);
+        }
+        if (watchesShown)
+            m_watches->RefreshWatches();
+    }
+    if (RefreshWatchesPending) {
+        if (watchesShown)
+            m_watches->RefreshWatches();
+        RefreshWatchesPending = false;
+    }
+}
+
+void TScriptDebugger::setActiveLine(int line)
+{
+    if (m_activeLine >= 0)
+        m_editor->markerDelete(m_activeLine, ActiveLineMarker);
+    m_activeLine = line < m_editor->lines() ? line : -1;
+    if (m_activeLine >= 0)
+        m_editor->markerAdd(m_activeLine, ActiveLineMarker);
+}
+
+bool TScriptDebugger::HasBreakpointMark(int line) const
+{
+    return (m_editor->markersAtLine(line) & (1u << BreakpointMarker)) != 0;
+}
+
+bool TScriptDebugger::HasExecutableMark(int line) const
+{
+    return (m_editor->markersAtLine(line) & (1u << ExecutableMarker)) != 0;
+}
+
+void TScriptDebugger::ToggleBreakpoint(int line)
+{
+    m_engine.debugToggleBreakpoint(line + 1);
+    if (HasBreakpointMark(line)) {
+        m_editor->markerDelete(line, BreakpointMarker);
+        m_editor->markerDelete(line, BreakpointLineMarker);
+    } else {
+        m_editor->markerAdd(line, BreakpointMarker);
+        m_editor->markerAdd(line, BreakpointLineMarker);
+    }
+}
+
+// --- commands
+
+void TScriptDebugger::ActionAllPauseExecute()
+{
+    RefreshWatchesPending = true;
+    m_engine.setPaused(true);
+}
+
+void TScriptDebugger::ActionAllStopExecute()
+{
+    m_engine.halt();
+}
+
+void TScriptDebugger::stepCommand(bool traceInto)
+{
+    RefreshWatchesPending = true;
+    if (!CheckSourceChanged())
+        return;
+    const bool wasRunning = m_engine.isRunning();
+    if (traceInto)
+        m_engine.debugTraceIntoLine();
+    else
+        m_engine.debugStepOverLine();
+    if (!wasRunning)
+        reportRunFailure();
+}
+
+void TScriptDebugger::ActionScriptStepOverExecute()
+{
+    stepCommand(false);
+}
+
+void TScriptDebugger::ActionScriptTraceIntoExecute()
+{
+    stepCommand(true);
+}
+
+void TScriptDebugger::ActionScriptReturnExecute()
+{
+    RefreshWatchesPending = true;
+    if (!CheckSourceChanged())
+        return;
+    m_engine.debugRunUntilReturn();
+}
+
+void TScriptDebugger::ActionScriptRunToExecute()
+{
+    RefreshWatchesPending = true;
+    if (!CheckSourceChanged())
+        return;
+    int line = 0, index = 0;
+    m_editor->getCursorPosition(&line, &index);
+    const bool wasRunning = m_engine.isRunning();
+    m_engine.debugRunToLine(line + 1);
+    if (!wasRunning)
+        reportRunFailure();
+}
+
+void TScriptDebugger::ActionScriptResetExecute()
+{
+    RefreshWatchesPending = true;
+    m_engine.halt();
+    ShowExecutionPoint();
+}
+
+void TScriptDebugger::ActionScriptShowExecExecute()
+{
+    ShowExecutionPoint();
+}
+
+void TScriptDebugger::ActionScriptToggleBreakExecute()
+{
+    int line = 0, index = 0;
+    m_editor->getCursorPosition(&line, &index);
+    memScriptGutterClick(line);
+}
+
+void TScriptDebugger::memScriptGutterClick(int line)
+{
+    if (HasExecutableMark(line))
+        ToggleBreakpoint(line);
+}
+
+// --- value hints
+
+QString TScriptDebugger::HintSuffix(int typeCode)
+{
+    switch (typeCode) {
+    case 3: return QStringLiteral(": integer");
+    case 5: return QStringLiteral(": double");
+    case 7: return QStringLiteral(": TDateTime");
+    case 11: return QStringLiteral(": boolean");
+    case 17: return QStringLiteral(": byte");
+    case 256: return QStringLiteral(": string");
+    case 8192: return QStringLiteral(": array");
+    default: return QString();
+    }
+}
+
+QString TScriptDebugger::HintForToken(const QString &token)
+{
+    if (token.trimmed().isEmpty() || !m_engine.isRunning())
+        return QString();
+    QString hint;
+    ShowErrors = false;
+    try {
+        PValue value;
+        int typeCode = 0;
+        if (m_engine.evaluate(token, value, typeCode) == TPascalScripter::EvalResult::Ok)
+            hint = QStringLiteral("value = ") + TPascalScripter::valueText(value) + HintSuffix(typeCode);
+    } catch (...) {
+        // a hint that cannot be computed is simply not shown
+        hint.clear();
+    }
+    ShowErrors = true;
+    return hint;
+}

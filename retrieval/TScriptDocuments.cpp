@@ -1,0 +1,305 @@
+#include "retrieval/TScriptDocuments.h"
+
+#include "core/Cp1252.h"
+#include "core/IFileDialog.h"
+#include "core/IMessageBox.h"
+#include "core/TFileManager.h"
+#include "core/TSettings.h"
+#include "retrieval/ScriptFiles.h"
+#include "retrieval/TScriptEditor.h"
+#include "retrieval/TScriptInfo.h"
+#include "retrieval/TScriptList.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QToolBar>
+#include <QVariant>
+
+namespace {
+constexpr int KindError = 1;
+constexpr int KindConfirmation = 3;
+constexpr int CaptionYes = 0;
+constexpr int CaptionNo = 1;
+constexpr int CaptionOk = 2;
+constexpr int AnswerYes = 1;
+// The folder setting of the scripts folder.
+constexpr int ScriptsFolder = 7;
+
+const QString ScriptExt = QStringLiteral(".qxs");
+const QString ChainExt = QStringLiteral(".qxv");
+const QString CrLf = QStringLiteral("\r\n");
+
+// The extension of a document's file: from the last "." of its name on,
+// letter case as written.
+QString extensionOf(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+// The script document's open or save dialog.
+class TScriptFileDialog : public IFileDialog
+{
+public:
+    TScriptFileDialog(bool save, QWidget *parent) : m_save(save), m_parent(parent) {}
+
+    bool Execute() override
+    {
+        QFileDialog dialog(m_parent, Title);
+        dialog.setAcceptMode(m_save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(m_save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        QStringList filters;
+        const QStringList parts = Filter.split(QLatin1Char('|'));
+        for (int i = 0; i + 1 < parts.size(); i += 2) {
+            QString text = parts.at(i);
+            if (text.contains(QLatin1Char('(')))
+                text = text.left(text.indexOf(QLatin1Char('('))).trimmed();
+            filters << QStringLiteral("%1 (%2)").arg(text, QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')));
+        }
+        dialog.setNameFilters(filters);
+        if (FilterIndex >= 1 && FilterIndex <= filters.size())
+            dialog.selectNameFilter(filters.at(FilterIndex - 1));
+        dialog.setDefaultSuffix(DefaultExt);
+        if (!InitialDir.isEmpty())
+            dialog.setDirectory(InitialDir);
+        if (!FileName.isEmpty())
+            dialog.selectFile(FileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        FileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+        FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        return true;
+    }
+
+private:
+    bool m_save;
+    QWidget *m_parent;
+};
+
+IMessageBox *messageBox()
+{
+    return frmMessageBox();
+}
+}
+
+TScriptDocuments::TScriptDocuments(QObject *parent, TFileManager &fileManager, TScriptEditor &editor,
+                                   IScriptDocumentHost &host)
+    : QObject(parent)
+    , m_files(fileManager)
+    , m_editor(editor)
+    , m_host(host)
+{
+    ShowMessage = [this](const QString &text) {
+        QMessageBox::information(m_host.HostWindow(), QString(), text);
+    };
+    if (!m_files.OpenDialog())
+        m_files.SetOpenDialog(std::make_unique<TScriptFileDialog>(false, m_host.HostWindow()));
+    if (!m_files.SaveDialog())
+        m_files.SetSaveDialog(std::make_unique<TScriptFileDialog>(true, m_host.HostWindow()));
+    for (IFileDialog *dialog : {m_files.OpenDialog(), m_files.SaveDialog()}) {
+        dialog->Filter = FileFilter();
+        dialog->DefaultExt = QStringLiteral("qxs");
+    }
+    m_files.OnNew = [this](TFileManager *, const QString &name, bool &accept) { ScriptFileNew(name, accept); };
+    m_files.OnOpen = [this](TFileManager *, const QString &name, bool &accept) { ScriptFileOpen(name, accept); };
+    m_files.OnSave = [this](TFileManager *, const QString &name, bool &accept) { ScriptFileSave(name, accept); };
+    m_files.OnModifiedChange = [this](TFileManager *, bool modified) { ScriptFileModifiedChange(modified); };
+    m_editor.OnChange = [this] { m_files.SetModified(true); };
+    createActions();
+}
+
+TScriptDocuments::~TScriptDocuments()
+{
+    m_editor.OnChange = nullptr;
+    m_files.OnNew = nullptr;
+    m_files.OnOpen = nullptr;
+    m_files.OnSave = nullptr;
+    m_files.OnModifiedChange = nullptr;
+}
+
+void TScriptDocuments::createActions()
+{
+    auto make = [this](const char *name, const QString &caption, void (TScriptDocuments::*handler)()) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    ActionFileNew = make("ActionFileNew", QStringLiteral("New"), &TScriptDocuments::ActionFileNewExecute);
+    ActionFileOpen = make("ActionFileOpen", QStringLiteral("Open"), &TScriptDocuments::ActionFileOpenExecute);
+    ActionFileSave = make("ActionFileSave", QStringLiteral("Save"), &TScriptDocuments::ActionFileSaveExecute);
+    ActionFileSaveAs = make("ActionFileSaveAs", QStringLiteral("SaveAs"), &TScriptDocuments::ActionFileSaveAsExecute);
+    ActionFileProperties = make("ActionFileProperties", QStringLiteral("Properties"),
+                                &TScriptDocuments::ActionFilePropertiesExecute);
+    tbFile = new QToolBar(m_host.HostWindow());
+    tbFile->setObjectName(QStringLiteral("tbFile"));
+    tbFile->setMovable(false);
+    tbFile->setFloatable(false);
+    tbFile->addActions({ActionFileNew, ActionFileOpen, ActionFileSave, ActionFileSaveAs, ActionFileProperties});
+}
+
+QString TScriptDocuments::FileFilter()
+{
+    return QStringLiteral("Reelstacker Scripts (*.qxs)|*.qxs|Text Files|*.txt|Alle Dateien (*.*)|*.*");
+}
+
+QString TScriptDocuments::CaptionFor(const QString &scriptFileName)
+{
+    return QStringLiteral("Reelstacker Script Editor - [%1]")
+        .arg(scriptFileName.isEmpty() ? QStringLiteral("untitled") : scriptFileName);
+}
+
+void TScriptDocuments::UpdateCaption()
+{
+    m_host.SetHostCaption(CaptionFor(ScriptFileName));
+}
+
+bool TScriptDocuments::SelectScript(const QString &fileName)
+{
+    m_host.DeselectScriptRows(false);
+    TScriptInfo *info = fileName.isEmpty() ? nullptr : m_host.SelectScriptRow(fileName);
+    const bool found = info != nullptr;
+    if (!info) {
+        TScriptList *list = m_host.HostScriptList();
+        if (list) {
+            info = list->FindByFileName(fileName);
+            if (!info)
+                info = list->AddScript();
+        }
+    }
+    m_host.SetHostCurrentScript(info);
+    m_host.ShowScriptInfo(false);
+    return found;
+}
+
+// --- document manager handlers
+
+void TScriptDocuments::ScriptFileNew(const QString &fileName, bool &accept)
+{
+    accept = true;
+    m_editor.SetText(QStringLiteral("program DefaultScript;\r\nbegin\r\nend"));
+    m_editor.ClearUndo();
+    m_files.SetModified(false);
+    ScriptFileName = fileName;
+    SelectScript(fileName);
+}
+
+void TScriptDocuments::ScriptFileOpen(const QString &fileName, bool &accept)
+{
+    accept = true;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (IMessageBox *box = messageBox())
+            box->Execute(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
+                             .arg(QDir::toNativeSeparators(fileName), file.errorString()),
+                         KindError, QList<QVariant>{CaptionOk});
+    } else {
+        const QString body = ScriptBody(Cp1252::decode(file.readAll()));
+        const QString ext = extensionOf(fileName);
+        if (ext == ScriptExt)
+            m_editor.SetText(body);
+        else if (ext == ChainExt)
+            m_host.SetChainLines(ChainSteps(body));
+    }
+    m_editor.ClearUndo();
+    m_files.SetModified(false);
+    ScriptFileName = fileName;
+    UpdateCaption();
+}
+
+void TScriptDocuments::ScriptFileSave(const QString &fileName, bool &accept)
+{
+    accept = true;
+    const QString ext = extensionOf(fileName);
+    if (ext != ScriptExt && ext != ChainExt) {
+        // Writing an empty file in place of an unknown document would destroy
+        // what the file held; only the two document kinds are written.
+        ShowMessage(QStringLiteral("Die Datei \"%1\" wurde nicht gespeichert: nur Skripte (*.qxs) und "
+                                   "Skriptketten (*.qxv) können gespeichert werden.")
+                        .arg(QDir::toNativeSeparators(fileName)));
+        accept = false;
+        return;
+    }
+    // Text typed before any script was chosen gets an entry of its own.
+    if (!m_host.HostCurrentScript())
+        SelectScript(fileName);
+    TScriptInfo *info = m_host.HostCurrentScript();
+    QString text = info ? ScriptHeaderText(*info) : QString();
+    const QStringList lines = ext == ScriptExt ? m_editor.Lines() : m_host.ChainLines();
+    for (const QString &line : lines)
+        text += line + CrLf;
+
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    const QByteArray bytes = Cp1252::encode(text);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        // The changes stay marked as unsaved, so they are not lost unnoticed.
+        ShowMessage(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
+                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        accept = false;
+        return;
+    }
+    if (info)
+        info->SaveInfo(fileName);
+    ScriptFileName = fileName;
+    SelectScript(fileName);
+}
+
+void TScriptDocuments::ScriptFileModifiedChange(bool modified)
+{
+    m_editor.SetModifiedPanel(modified);
+}
+
+// --- commands
+
+void TScriptDocuments::ActionFileNewExecute()
+{
+    IMessageBox *box = messageBox();
+    if (box && box->Execute(QStringLiteral("Aktuelles Script verwerfen und ein Neues anlegen?"), KindConfirmation,
+                            QList<QVariant>{CaptionYes, CaptionNo})
+                   == AnswerYes) {
+        m_host.DeselectScriptRows(true);
+        m_files.New();
+    }
+    UpdateCaption();
+}
+
+void TScriptDocuments::ActionFileOpenExecute()
+{
+    TSettings *settings = Settings();
+    if (settings && m_files.OpenDialog())
+        m_files.OpenDialog()->InitialDir = settings->Folders[ScriptsFolder].GetPath();
+    if (!m_files.OpenWithDialog())
+        return;
+    SelectScript(m_files.FileName());
+    if (settings)
+        settings->Folders[ScriptsFolder].RememberPath(QFileInfo(m_files.FileName()).absolutePath());
+}
+
+void TScriptDocuments::ActionFileSaveExecute()
+{
+    m_files.Save();
+    UpdateCaption();
+}
+
+void TScriptDocuments::ActionFileSaveAsExecute()
+{
+    if (m_files.SaveAs())
+        m_host.DeselectScriptRows(false);
+    UpdateCaption();
+}
+
+void TScriptDocuments::ActionFilePropertiesExecute()
+{
+    TScriptInfo *info = m_host.HostCurrentScript();
+    if (info && m_host.ExecuteScriptProperties(*info)) {
+        m_files.SetModified(true);
+        m_host.ShowScriptInfo(false);
+    }
+}
