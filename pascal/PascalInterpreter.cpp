@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 
 #include <cmath>
+#include <exception>
 
 namespace {
 QString nilMessage()
@@ -42,7 +43,9 @@ struct PCallGuard
     PascalInterpreter &in;
     PFrame *savedFrame;
     PNode *savedCurrent;
-    PCallGuard(PascalInterpreter &i, PFrame *f) : in(i), savedFrame(i.m_frame), savedCurrent(i.m_current)
+    int exceptions;
+    PCallGuard(PascalInterpreter &i, PFrame *f)
+        : in(i), savedFrame(i.m_frame), savedCurrent(i.m_current), exceptions(std::uncaught_exceptions())
     {
         in.m_frame = f;
         ++in.m_depth;
@@ -50,7 +53,10 @@ struct PCallGuard
     ~PCallGuard()
     {
         in.m_frame = savedFrame;
-        in.m_current = savedCurrent;
+        // while an error unwinds, the failing statement stays current so
+        // that the error names its line
+        if (std::uncaught_exceptions() == exceptions)
+            in.m_current = savedCurrent;
         --in.m_depth;
     }
 };

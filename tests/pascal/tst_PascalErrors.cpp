@@ -86,6 +86,13 @@ TEST(PascalRuntimeErrors, ErrorAfterReturnFromCallNamesTheCallersLine)
     EXPECT_EQ(s.engine.lastErrorLine(), 6);
 }
 
+TEST(PascalRuntimeErrors, ConversionErrorInsideARoutineNamesItsLine)
+{
+    CapturingScripter s;
+    EXPECT_TRUE(s.run("procedure P(v);\nbegin\n  v := v * 2;\nend;\nbegin\n  P(1);\n  P('x');\nend.").startsWith("ERROR: Typumwandlung"));
+    EXPECT_EQ(s.engine.lastErrorLine(), 3);
+}
+
 TEST(PascalRuntimeErrors, NilObjectAccess)
 {
     CapturingScripter s;
