@@ -1,0 +1,53 @@
+#pragma once
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+
+// The browser of the film database window. With Qt WebEngine it is an
+// embedded web view; a build without it shows a note instead and hands the
+// addresses to the system's browser.
+//
+// Only http and https pages are loaded in the main frame; any other address
+// is refused and reported through StatusTextChange.
+class TFilmDBBrowser : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFilmDBBrowser(QWidget *parent = nullptr);
+    ~TFilmDBBrowser() override;
+
+    // True when pages are shown inside the window.
+    static bool Embedded();
+
+    void Navigate(const QUrl &url);
+    void GoBack();
+    void GoForward();
+    void Stop();
+    void Refresh();
+    QUrl Url() const;
+    bool Loading() const { return m_loading; }
+
+    // The text selected in the page and in all its frames it may read, depth
+    // first, joined without separator; empty for a document that is not HTML.
+    // Waits for the page's answer at most timeoutMs, handling no user input
+    // meanwhile.
+    QString SelectedText(int timeoutMs = 5000);
+    // Runs script in the page's main frame (in a world of its own, apart from
+    // the page's scripts) and waits for its result at most timeoutMs.
+    QVariant RunScript(const QString &script, int timeoutMs = 5000);
+
+    // The widget that shows the page and takes the focus.
+    QWidget *View() const { return m_view; }
+
+signals:
+    void DownloadBegin();
+    void DownloadComplete(bool ok);
+    void StatusTextChange(const QString &text);
+    void UrlChanged(const QUrl &url);
+
+private:
+    void refused(const QUrl &url);
+
+    QWidget *m_view = nullptr;
+    bool m_loading = false;
+};
