@@ -274,6 +274,7 @@ void PascalCompiler::stmt(PNode *n, Ctx &c)
     case PK::Assign:
         n->a = lvalue(n->a, c);
         n->b = expr(n->b, c);
+        markAppend(n);
         break;
     case PK::ExprStmt:
         n->a = expr(n->a, c);
@@ -646,4 +647,54 @@ PNode *PascalCompiler::resolveMember(PNode *n, Ctx &c, std::vector<PNode *> *arg
         n->list = *args;
     }
     return n;
+}
+
+bool PascalCompiler::isSideEffectFree(const PNode *n)
+{
+    switch (n->kind) {
+    case PK::Literal:
+    case PK::Local:
+    case PK::Global:
+    case PK::Outer:
+    case PK::RefLocal:
+    case PK::RefOuter:
+        return true;
+    case PK::Unary:
+        return isSideEffectFree(n->a);
+    case PK::Binary:
+        return n->op != int(PTok::KwIs) && isSideEffectFree(n->a) && isSideEffectFree(n->b);
+    case PK::Index:
+    case PK::NativeCall:
+        if (n->kind == PK::Index && !isSideEffectFree(n->a))
+            return false;
+        if (n->kind == PK::NativeCall && !n->native->pure)
+            return false;
+        for (const PNode *a : n->list)
+            if (!isSideEffectFree(a))
+                return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PascalCompiler::markAppend(PNode *n)
+{
+    // `s := s + a + b` may append to s in place: the chain's leftmost term is
+    // the target itself and the other terms cannot change it meanwhile.
+    if (!isVariable(n->a))
+        return;
+    std::vector<PNode *> terms;
+    PNode *e = n->b;
+    while (e->kind == PK::Binary && e->op == int(PTok::Plus)) {
+        terms.push_back(e->b);
+        e = e->a;
+    }
+    if (terms.empty() || e->kind != n->a->kind || e->slot != n->a->slot || e->depth != n->a->depth)
+        return;
+    for (const PNode *t : terms)
+        if (!isSideEffectFree(t))
+            return;
+    n->list.assign(terms.rbegin(), terms.rend());
+    n->op = 1;
 }

@@ -58,6 +58,8 @@ private:
     static bool isVariable(const PNode *n);
     static bool isLValue(const PNode *n);
     static bool isConst(const PNode *n);
+    static bool isSideEffectFree(const PNode *n);
+    void markAppend(PNode *n);
 
     PProgram &m_prog;
     const PascalLibrary &m_lib;

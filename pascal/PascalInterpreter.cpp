@@ -150,6 +150,8 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     case PK::Compound:
         return execList(n->list);
     case PK::Assign: {
+        if (n->op == 1 && appendInPlace(n))
+            return Flow::Normal;
         PValue v = eval(n->b);
         if (v.type() != PValue::Array && v.type() != PValue::Ref) {
             if (PValue *p = varPtr(n->a)) {
@@ -265,6 +267,37 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         eval(n);
         return Flow::Normal;
     }
+}
+
+bool PascalInterpreter::appendInPlace(PNode *n)
+{
+    // s := s + a + b on a string variable grows s in place instead of
+    // copying it for every step, so building a text piece by piece stays linear.
+    PValue *p = varPtr(n->a);
+    if (!p->isString())
+        return false;
+    QVarLengthArray<PValue, 4> terms;
+    qint64 length = p->rawString().size();
+    for (PNode *t : n->list) {
+        terms.append(eval(t));
+        const PValue &v = terms.back();
+        if (v.type() != PValue::String && v.type() != PValue::Empty) {
+            // mixed kinds: the general rules, on the values already read
+            PValue acc = *p;
+            for (const PValue &term : terms)
+                acc = binary(int(PTok::Plus), acc, term);
+            for (size_t i = size_t(terms.size()); i < n->list.size(); ++i)
+                acc = binary(int(PTok::Plus), acc, eval(n->list[i]));
+            *p = acc.assignable();
+            return true;
+        }
+        length += v.rawString().size();
+    }
+    checkString(length);
+    QString &s = p->rawStringRef();
+    for (const PValue &v : terms)
+        s += v.rawString();
+    return true;
 }
 
 PascalInterpreter::Flow PascalInterpreter::tryExcept(PNode *n)

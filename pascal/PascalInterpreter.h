@@ -100,6 +100,7 @@ private:
     void propertySet(PObject *o, int atom, const QString &name, const PValue *args, int argc, const PValue &v);
     PObject *objectOf(const PValue &v, const PNode *n) const;
     Flow tryExcept(PNode *n);
+    bool appendInPlace(PNode *n);
     Flow tryFinally(PNode *n);
     void statementHook(PNode *n);
     void loopCheck();

@@ -209,3 +209,24 @@ TEST(PascalFuzzSeeds, Compile)
     }
 }
 } // namespace
+
+namespace {
+TEST(PascalAppend, BuildingATextPieceByPieceKeepsVariantRules)
+{
+    CapturingScripter s;
+    // in place on strings, the general rules for other kinds and mixed terms
+    EXPECT_EQ(s.run("var r, i, n; begin r := ''; for i := 1 to 5 do r := r + IntToStr(i) + ','; "
+                    "n := 1; n := n + 2 + 3; ShowMessage(r + ' ' + IntToStr(n)); end."),
+              "1,2,3,4,5, 6");
+    EXPECT_EQ(s.run("var r, k; begin r := '5'; k := 1; r := r + k; ShowMessage(VarToStr(r)); end."), "6");
+    EXPECT_EQ(s.run("var r, L; begin L := TStringList.Create; r := 'a'; L.Add(r); r := r + 'b'; ShowMessage(L[0] + r); end."), "aab");
+}
+
+TEST(PascalAppend, LongTextBuiltCharacterByCharacter)
+{
+    CapturingScripter s;
+    EXPECT_EQ(s.run("var s, r, i; begin s := StringOfChar('x', 400000); r := ''; "
+                    "for i := 1 to Length(s) do r := r + s[i]; ShowMessage(IntToStr(Length(r))); end."),
+              "400000");
+}
+} // namespace
