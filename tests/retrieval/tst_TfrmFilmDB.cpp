@@ -234,6 +234,7 @@ TEST_F(FilmDBWindow, CreationFillsTheBoxesAndAddsPresetSites)
         EXPECT_EQ(dlg->cbFilmDBName->itemText(i), FilmDBSiteName(FilmDBPresetSites().at(i)));
     EXPECT_TRUE(dlg->cbFilmDBName->currentText().isEmpty());
     EXPECT_TRUE(server.Requests().isEmpty()) << "filling the site box opens nothing";
+    EXPECT_EQ(dlg->GetSelectedText(), QString()) << "no page yet";
 }
 
 TEST_F(FilmDBWindow, SitesOfTheSettingsAreKeptAndShownInOrder)
