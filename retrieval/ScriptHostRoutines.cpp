@@ -1,0 +1,232 @@
+#include "retrieval/ScriptHostRoutines.h"
+
+#include "core/FieldTables.h"
+#include "pascal/PascalHostObject.h"
+#include "pascal/TPascalScripter.h"
+#include "retrieval/ScriptText.h"
+#include "retrieval/TDownloader.h"
+#include "retrieval/TfrmProgress.h"
+#include "retrieval/TPageMemo.h"
+#include "retrieval/TScriptResults.h"
+#include "retrieval/TfrmPicktree.h"
+#include "retrieval/UriEncoding.h"
+#include "window/kit/TfrmInput.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <climits>
+
+namespace {
+using K = TPascalScripter::ArgKind;
+
+int intArg(PascalInterpreter &in, const PValue &v)
+{
+    const qint64 value = v.toInt();
+    if (value < INT_MIN || value > INT_MAX)
+        in.fail(QStringLiteral("Fehler bei Bereichsprüfung"));
+    return int(value);
+}
+}
+
+TScriptHost::TScriptHost(TScriptResults &results, TDownloader &downloader, TPageMemo &page, QWidget *dialogOwner)
+    : m_results(results), m_downloader(downloader), m_page(page), m_owner(dialogOwner)
+{
+    InputQuery = [this](const QString &caption, const QString &prompt, QString &value) {
+        TfrmInput box(m_owner);
+        return box.Execute(caption, prompt, value);
+    };
+}
+
+TScriptHost::~TScriptHost() = default;
+
+TfrmPicktree &TScriptHost::Picktree()
+{
+    if (!m_picktree)
+        m_picktree = std::make_unique<TfrmPicktree>(m_owner);
+    return *m_picktree;
+}
+
+const QList<QPair<QString, int>> &TScriptHost::FieldConstants()
+{
+    static const QList<QPair<QString, int>> constants = {
+        {QStringLiteral("fieldNummer"), fieldNummer},
+        {QStringLiteral("fieldMedienLabel"), fieldMedienLabel},
+        {QStringLiteral("fieldTitel"), fieldTitel},
+        {QStringLiteral("fieldOriginalTitel"), fieldOriginalTitel},
+        {QStringLiteral("fieldLand"), fieldLand},
+        {QStringLiteral("fieldJahr"), fieldJahr},
+        {QStringLiteral("fieldGroesse"), fieldGroesse},
+        {QStringLiteral("fieldCodec"), fieldCodec},
+        {QStringLiteral("fieldAufloesung"), fieldAufloesung},
+        {QStringLiteral("fieldDisks"), fieldDisks},
+        {QStringLiteral("fieldSprache"), fieldSprache},
+        {QStringLiteral("fieldLaenge"), fieldLaenge},
+        {QStringLiteral("fieldRegie"), fieldRegie},
+        {QStringLiteral("fieldDarsteller"), fieldDarsteller},
+        {QStringLiteral("fieldStand"), fieldStand},
+        {QStringLiteral("fieldInfo"), fieldInfo},
+        {QStringLiteral("fieldGenre"), fieldGenre},
+        {QStringLiteral("fieldVerliehenAn"), fieldVerliehenAn},
+        {QStringLiteral("fieldSchonGesehen"), fieldSchonGesehen},
+        {QStringLiteral("fieldBildQualitaet"), fieldBildQualitaet},
+        {QStringLiteral("fieldTonQualitaet"), fieldTonQualitaet},
+        {QStringLiteral("fieldFSK"), fieldFSK},
+        {QStringLiteral("fieldRating"), fieldRating},
+        {QStringLiteral("fieldInhalt"), fieldInhalt},
+        {QStringLiteral("fieldKommentar"), fieldKommentar},
+        {QStringLiteral("fieldStatus"), fieldStatus},
+        {QStringLiteral("fieldSerientitel"), fieldSerientitel},
+        {QStringLiteral("fieldStaffelnummer"), fieldStaffelnummer},
+        {QStringLiteral("fieldEpisodentitel"), fieldEpisodentitel},
+        {QStringLiteral("fieldEpisodennummer"), fieldEpisodennummer},
+        {QStringLiteral("fieldUntertitel"), fieldUntertitel},
+        {QStringLiteral("fieldSprachen"), fieldSprachen},
+        {QStringLiteral("fieldBildformate"), fieldBildformate},
+        {QStringLiteral("fieldTonformate"), fieldTonformate},
+        {QStringLiteral("fieldExtras"), fieldExtras},
+        {QStringLiteral("fieldDrehbuch"), fieldDrehbuch},
+        {QStringLiteral("fieldKamera"), fieldKamera},
+        {QStringLiteral("fieldStudio"), fieldStudio},
+        {QStringLiteral("fieldVerleih"), fieldVerleih},
+        {QStringLiteral("fieldMusik"), fieldMusik},
+        {QStringLiteral("fieldWebsite"), fieldWebsite},
+        {QStringLiteral("fieldEAN"), fieldEAN},
+        {QStringLiteral("fieldRegionCode"), fieldRegionCode},
+        {QStringLiteral("fieldTerminKino"), fieldTerminKino},
+        {QStringLiteral("fieldTerminVerkauf"), fieldTerminVerkauf},
+        {QStringLiteral("fieldTerminVerleih"), fieldTerminVerleih},
+        {QStringLiteral("fieldCase"), fieldCase},
+        {QStringLiteral("fieldAlternativTitel"), fieldAlternativTitel},
+        {QStringLiteral("fieldMedientyp"), fieldMedientyp},
+        {QStringLiteral("fieldPicture"), fieldPicture},
+    };
+    return constants;
+}
+
+QString TScriptHost::ScriptGetPage(const QString &url)
+{
+    QString page;
+    m_downloader.GetPage(url, page);
+    m_page.SetPage(page);
+    return page;
+}
+
+void TScriptHost::DownloadPicture(const QString &url)
+{
+    QByteArray picture;
+    if (m_downloader.GetPicture(url, picture))
+        m_results.StorePicture(picture, url);
+}
+
+void TScriptHost::RegisterRoutines(TPascalScripter &engine)
+{
+    engine.defineObject(QStringLiteral("memPage"), m_page.ScriptObject());
+
+    engine.defineRoutine(QStringLiteral("GetPage"), {K::String}, true, [this](PascalInterpreter &, PValue **a, int) {
+        return PValue(ScriptGetPage(a[0]->toString()));
+    });
+    engine.defineRoutine(QStringLiteral("PickTreeClear"), {}, false, [this](PascalInterpreter &, PValue **, int) {
+        Picktree().Clear();
+        return PValue();
+    });
+    engine.defineRoutine(QStringLiteral("PickTreeAdd"), {K::String, K::String}, false,
+                         [this](PascalInterpreter &, PValue **a, int) {
+                             Picktree().AddItem(a[0]->toString(), a[1]->toString());
+                             return PValue();
+                         });
+    engine.defineRoutine(
+        QStringLiteral("PickTreeExec"), {K::Any}, true,
+        [this](PascalInterpreter &, PValue **a, int) {
+            QString value;
+            const bool chosen = Picktree().Execute(value);
+            *a[0] = PValue(value);
+            return PValue(chosen);
+        },
+        {0});
+    engine.defineRoutine(QStringLiteral("ShowResults"), {}, false, [this](PascalInterpreter &, PValue **, int) {
+        m_results.ShowResultsRequested = true;
+        return PValue();
+    });
+    engine.defineRoutine(
+        QStringLiteral("HTMLRemoveTags"), {K::Any}, false,
+        [](PascalInterpreter &, PValue **a, int) {
+            *a[0] = PValue(DecodeHtmlEntities(StripHtmlTags(a[0]->toString())));
+            return PValue();
+        },
+        {0});
+    engine.defineRoutine(QStringLiteral("SetField"), {K::Integer, K::String}, false,
+                         [this](PascalInterpreter &in, PValue **a, int) {
+                             const int field = intArg(in, *a[0]);
+                             if (!AllFields.contains(field))
+                                 in.fail(QStringLiteral("Fehler bei Bereichsprüfung"));
+                             m_results.SetResultField(field, a[1]->toString());
+                             return PValue();
+                         });
+    engine.defineRoutine(QStringLiteral("GetField"), {K::Integer}, true, [this](PascalInterpreter &in, PValue **a, int) {
+        return PValue(m_results.GetResultField(intArg(in, *a[0])));
+    });
+    engine.defineRoutine(QStringLiteral("GetPicture"), {K::String}, false, [this](PascalInterpreter &, PValue **a, int) {
+        DownloadPicture(a[0]->toString());
+        return PValue();
+    });
+    engine.defineRoutine(QStringLiteral("URLEncode"), {K::String}, true, [](PascalInterpreter &, PValue **a, int) {
+        return PValue(FormEncode(a[0]->toString()));
+    });
+    engine.defineRoutine(QStringLiteral("StringReplace"), {K::String, K::String, K::String}, true,
+                         [](PascalInterpreter &, PValue **a, int) {
+                             return PValue(ScriptStringReplace(a[0]->toString(), a[1]->toString(), a[2]->toString()));
+                         });
+    engine.defineRoutine(
+        QStringLiteral("Input"), {K::String, K::String, K::Any}, true,
+        [this](PascalInterpreter &, PValue **a, int) {
+            QString value = a[2]->toString();
+            const bool ok = InputQuery && InputQuery(a[0]->toString(), a[1]->toString(), value);
+            *a[2] = PValue(value);
+            return PValue(ok);
+        },
+        {2});
+    engine.defineRoutine(QStringLiteral("FindLine"), {K::String, K::String, K::Integer}, true,
+                         [this](PascalInterpreter &in, PValue **a, int) {
+                             const QString search = a[0]->toString();
+                             const int line = FindLineIn(TextLines(a[1]->toString()), search, intArg(in, *a[2]));
+                             if (line >= 0) {
+                                 const int pos = int(m_page.Lines().value(line).indexOf(search));
+                                 const int offset = m_page.LineOffset(line);
+                                 if (pos >= 0 && offset >= 0)
+                                     m_page.Select(offset + pos, int(search.size()));
+                             }
+                             return PValue(qint64(line));
+                         });
+    engine.defineRoutine(QStringLiteral("ShowPattern"), {K::String, K::Integer}, false,
+                         [this](PascalInterpreter &in, PValue **a, int) {
+                             const QString search = a[0]->toString();
+                             const int line = intArg(in, *a[1]);
+                             const int offset = m_page.LineOffset(line);
+                             const int pos = search.isEmpty() ? -1 : int(m_page.Lines().value(line).indexOf(search));
+                             if (offset >= 0 && pos >= 0)
+                                 m_page.Select(offset + pos, int(search.size()));
+                             return PValue();
+                         });
+    engine.defineRoutine(QStringLiteral("MarkText"), {K::Integer, K::Integer, K::Integer}, false,
+                         [this](PascalInterpreter &in, PValue **a, int) {
+                             const int offset = m_page.LineOffset(intArg(in, *a[0]));
+                             const int from = intArg(in, *a[1]);
+                             const int to = intArg(in, *a[2]);
+                             if (offset >= 0)
+                                 m_page.Select(offset + from - 1, to - from);
+                             return PValue();
+                         });
+    engine.defineRoutine(QStringLiteral("Test"), {K::Any, K::String}, true, [](PascalInterpreter &in, PValue **a, int) {
+        PObject *list = a[0]->objectPtr();
+        if (!list || list->freed || !PascalClassesLibrary::isStringList(list))
+            in.fail(QStringLiteral("Test erwartet eine Stringliste"));
+        PValue text = *a[1];
+        PValue *args[] = {&text};
+        PValue index(qint64(-1));
+        list->callMethod(in, PAtoms::IndexOf, args, 1, index);
+        return index;
+    });
+
+    for (const auto &[name, value] : FieldConstants())
+        engine.defineConstant(name, PValue(qint64(value)));
+}

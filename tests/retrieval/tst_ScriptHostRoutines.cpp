@@ -1,0 +1,309 @@
+// The routines download scripts call, run through small scripts in the
+// script window: fields of the result film, pages and pictures from a local
+// server, the pick list, text helpers and the page memo.
+#include "ScriptingTestSupport.h"
+
+#include "core/FieldTables.h"
+#include "core/TMovie.h"
+#include "pascal/TPascalScripter.h"
+#include "retrieval/ScriptHostRoutines.h"
+#include "retrieval/ScriptText.h"
+#include "retrieval/TDownloader.h"
+#include "retrieval/TfrmProgress.h"
+#include "retrieval/TfrmPicktree.h"
+#include "retrieval/TfrmScripting.h"
+#include "retrieval/UriEncoding.h"
+#include "window/kit/TCorelButton.h"
+
+#include <QTimer>
+#include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        freshScriptsFolder();
+        window = std::make_unique<TfrmScripting>();
+        window->SetMessageBox(&box);
+        window->http->SetMessageFunction([this](const QString &text) { box.texts << text; });
+        film.Nummer = 7;
+        film.SetTitel(QStringLiteral("Alter Titel"));
+        film.Jahr = 1979;
+        window->SetMovie(&film);
+        window->PrepareRun(TScriptResults::AllFieldSet(), true);
+    }
+
+    // Runs a script; the ShowMessage texts, or "ERROR: " and the message
+    // box's text when the run failed.
+    QString run(const QString &source)
+    {
+        box.texts.clear();
+        window->memScript->setText(source);
+        if (!window->RunStep())
+            return QStringLiteral("ERROR: ") + box.texts.join(QLatin1Char('|'));
+        return box.texts.join(QLatin1Char('|'));
+    }
+
+    FakeMessageBox box;
+    TMovie film;
+    std::unique_ptr<TfrmScripting> window;
+};
+
+TEST_F(ScriptHost, SetFieldTrimsAndGetFieldReadsTheResultFilm)
+{
+    EXPECT_EQ(run("begin ShowMessage(GetField(fieldTitel)); SetField(fieldTitel, '  Alien  '#9); "
+                  "ShowMessage(GetField(fieldTitel)); SetField(fieldJahr, '1986'); "
+                  "ShowMessage(GetField(fieldJahr) + '/' + GetField(fieldNummer)); end."),
+              "Alter Titel|Alien|1986/7");
+    EXPECT_EQ(window->Results.ResultMovie->Titel(), "Alien");
+    EXPECT_EQ(window->Results.ChangedFields, (QSet<int>{fieldTitel, fieldJahr}));
+    // The film itself is untouched until the user takes the results.
+    EXPECT_EQ(film.Titel(), "Alter Titel");
+    EXPECT_EQ(film.Jahr, 1979);
+}
+
+TEST_F(ScriptHost, SetFieldOutsideTheFieldsIsARangeErrorThatEndsTheRun)
+{
+    for (const char *field : {"fieldPicture", "51", "-1"}) {
+        const QString result = run(QStringLiteral("begin SetField(%1, 'x'); ShowMessage('weiter'); end.").arg(field));
+        EXPECT_TRUE(result.startsWith("ERROR: ")) << field;
+        EXPECT_TRUE(result.contains("Fehler bei Bereichsprüfung")) << result.toStdString();
+        EXPECT_FALSE(result.contains("weiter"));
+    }
+    EXPECT_TRUE(run("begin SetField('zwei', 'x'); end.").startsWith("ERROR: "));
+}
+
+TEST_F(ScriptHost, FieldsOutsideTheAllowedSetAreIgnored)
+{
+    window->PrepareRun({fieldRegie}, false);
+    EXPECT_EQ(run("begin SetField(fieldTitel, 'Neu'); SetField(fieldRegie, 'Scott'); "
+                  "ShowMessage(GetField(fieldTitel)); end."),
+              "Alter Titel");
+    EXPECT_EQ(window->Results.ChangedFields, QSet<int>{fieldRegie});
+}
+
+TEST_F(ScriptHost, FieldConstantsNameTheFieldIndices)
+{
+    EXPECT_EQ(TScriptHost::FieldConstants().size(), 50);
+    EXPECT_EQ(run("begin ShowMessage(IntToStr(fieldNummer) + ',' + IntToStr(fieldVerliehenAn) + ',' + "
+                  "IntToStr(fieldSchonGesehen) + ',' + IntToStr(fieldMedientyp) + ',' + IntToStr(fieldPicture)); end."),
+              "0,17,19,49,99");
+    // No constants for "Verliehen seit" and "Cover vorhanden".
+    EXPECT_TRUE(run("begin ShowMessage(IntToStr(fieldVerliehenSeit)); end.").startsWith("ERROR: "));
+}
+
+TEST_F(ScriptHost, ShowResultsOnlyRaisesTheRequest)
+{
+    EXPECT_FALSE(window->Results.ShowResultsRequested);
+    run("begin ShowResults; end.");
+    EXPECT_TRUE(window->Results.ShowResultsRequested);
+    // Compiling another script forgets it.
+    run("begin end.");
+    EXPECT_FALSE(window->Results.ShowResultsRequested);
+}
+
+TEST_F(ScriptHost, GetPageFetchesWithCrLfAndFillsThePageMemo)
+{
+    PageServer server;
+    server.bodies["/film"] = "<h1>Alien</h1>\nJahr: 1979\rRegie: Scott";
+    server.bodies["/leer"] = "";
+    const QString script = QStringLiteral(
+        "var s; begin s := GetPage('%1'); ShowMessage(IntToStr(Length(s))); "
+        "ShowMessage(IntToStr(memPage.Lines.Count) + ':' + memPage.Lines[1]); "
+        "ShowMessage(IntToStr(FindLine('Regie', s, 0))); end.");
+    EXPECT_EQ(run(script.arg(server.url("/film"))), "42|3:Jahr: 1979|2");
+    EXPECT_EQ(window->memPage->text(), "<h1>Alien</h1>\r\nJahr: 1979\r\nRegie: Scott\r\n");
+    // An empty page is one empty line.
+    EXPECT_EQ(run(QStringLiteral("begin ShowMessage(IntToStr(Length(GetPage('%1')))); end.").arg(server.url("/leer"))),
+              "2");
+}
+
+TEST_F(ScriptHost, FailedPageGivesTheMessageAndAnEmptyTextAndTheScriptGoesOn)
+{
+    PageServer server;
+    const QString result =
+        run(QStringLiteral("begin ShowMessage('[' + GetPage('%1') + ']'); end.").arg(server.url("/fehlt")));
+    const QStringList parts = result.split(QLatin1Char('|'));
+    ASSERT_EQ(parts.size(), 2) << result.toStdString();
+    EXPECT_TRUE(parts[0].startsWith("OnThreadEnd: ")) << parts[0].toStdString();
+    EXPECT_EQ(parts[1], "[]");
+    EXPECT_EQ(window->memPage->text(), "");
+}
+
+TEST_F(ScriptHost, GetPictureStoresARecognisedCoverInTheResultFilm)
+{
+    PageServer server;
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+    server.bodies["/cover.png"] = png;
+    server.bodies["/exif.jpg"] = QByteArray("\xFF\xD8\xFF\xE1\0\x10" "Exif\0\0", 12);
+    server.bodies["/text"] = "kein Bild";
+
+    run(QStringLiteral("begin GetPicture('%1'); end.").arg(server.url("/text")));
+    EXPECT_FALSE(window->Results.PictureReceived);
+
+    run(QStringLiteral("begin GetPicture('%1'); ShowMessage(GetField(fieldPicture)); end.").arg(server.url("/cover.png")));
+    EXPECT_EQ(box.texts, QStringList{".png"});
+    EXPECT_TRUE(window->Results.PictureReceived);
+    EXPECT_EQ(window->Results.ResultMovie->Picture, png);
+    EXPECT_EQ(window->Results.PictureURL, server.url("/cover.png"));
+    EXPECT_TRUE(film.Picture.isEmpty());
+
+    // A JPEG with only an Exif header is recognised by the shared picture
+    // test as well.
+    run(QStringLiteral("begin GetPicture('%1'); end.").arg(server.url("/exif.jpg")));
+    EXPECT_EQ(window->Results.ResultMovie->PictureFile, ".jpg");
+}
+
+TEST_F(ScriptHost, GetPictureStoresNothingWhenTheCoverIsNotAllowedOrMissing)
+{
+    PageServer server;
+    server.bodies["/cover.gif"] = "GIF89a\x01\0\x01\0";
+    window->PrepareRun(TScriptResults::AllFieldSet(), false);
+    run(QStringLiteral("begin GetPicture('%1'); end.").arg(server.url("/cover.gif")));
+    EXPECT_FALSE(window->Results.PictureReceived);
+    window->PrepareRun(TScriptResults::AllFieldSet(), true);
+    box.texts.clear();
+    run(QStringLiteral("begin GetPicture('%1'); end.").arg(server.url("/fehlt")));
+    EXPECT_FALSE(window->Results.PictureReceived);
+    run(QStringLiteral("begin GetPicture('%1'); end.").arg(server.url("/cover.gif")));
+    EXPECT_EQ(window->Results.ResultMovie->PictureFile, ".gif");
+}
+
+TEST_F(ScriptHost, OnlyWebAddressesAreFetched)
+{
+    const QString result = run("begin ShowMessage('[' + GetPage('file:///etc/passwd') + ']'); end.");
+    EXPECT_TRUE(result.endsWith("|[]")) << result.toStdString();
+    EXPECT_TRUE(window->memPage->text().isEmpty());
+}
+
+TEST_F(ScriptHost, PickTreeOfferedItemsAndTheChosenValue)
+{
+    EXPECT_EQ(run("var v; begin PickTreeClear; if not PickTreeExec(v) then ShowMessage('nichts:' + v); end."),
+              "No movie found|nichts:");
+    TfrmPicktree &tree = window->Host->Picktree();
+    QTimer::singleShot(0, &tree, [&tree] {
+        // The first node is the group: OK stays disabled until an item is chosen.
+        EXPECT_FALSE(tree.btn3->isEnabled());
+        QTreeWidgetItem *second = tree.TreeView1->topLevelItem(0)->child(1);
+        tree.TreeView1->setCurrentItem(second);
+        EXPECT_TRUE(tree.btn3->isEnabled());
+        tree.btn3->click();
+    });
+    EXPECT_EQ(run("var v; begin PickTreeClear; PickTreeAdd('Treffer', ''); PickTreeAdd('Alien (1979)', 'a1'); "
+                  "PickTreeAdd('Aliens (1986)', 'a2'); if PickTreeExec(v) then ShowMessage(v); end."),
+              "a2");
+}
+
+TEST_F(ScriptHost, PickTreeItemBeforeAnyGroupStandsAtTheTop)
+{
+    TfrmPicktree &tree = window->Host->Picktree();
+    tree.Clear();
+    tree.AddItem(QStringLiteral("Einzeln"), QStringLiteral("x"));
+    tree.AddItem(QStringLiteral("Gruppe"), QString());
+    tree.AddItem(QStringLiteral("Darunter"), QStringLiteral("y"));
+    ASSERT_TRUE(tree.PrepareShow());
+    EXPECT_EQ(tree.TreeView1->topLevelItemCount(), 2);
+    EXPECT_TRUE(tree.btn3->isEnabled());
+    EXPECT_EQ(tree.SelectedValue(), "x");
+    EXPECT_EQ(tree.TreeView1->topLevelItem(1)->childCount(), 1);
+}
+
+TEST_F(ScriptHost, InputHandsTheTextBack)
+{
+    window->Host->InputQuery = [](const QString &caption, const QString &prompt, QString &value) {
+        value = caption + '/' + prompt + '/' + value;
+        return true;
+    };
+    EXPECT_EQ(run("var v; begin v := 'alt'; if Input('Titel', 'Suche', v) then ShowMessage(v); end."),
+              "Titel/Suche/alt");
+    EXPECT_TRUE(run("begin Input('a', 'b', 'c'); end.").startsWith("ERROR: "));
+}
+
+TEST_F(ScriptHost, TextRoutinesInScripts)
+{
+    EXPECT_EQ(run("var t; begin t := '<b>Tom &amp; Jerry</b>'; HTMLRemoveTags(t); ShowMessage(t); "
+                  "ShowMessage(URLEncode('Der Pate')); ShowMessage(StringReplace('Star Wars', 'WARS', 'Trek')); "
+                  "end."),
+              "Tom & Jerry|Der+Pate|Star Trek");
+    EXPECT_EQ(run("var L; begin L := TStringList.Create; L.CommaText := 'a,b,c'; ShowMessage(IntToStr(Test(L, 'B'))); "
+                  "ShowMessage(IntToStr(Test(L, 'x'))); L.Free; end."),
+              "1|-1");
+    EXPECT_TRUE(run("begin Test('kein', 'x'); end.").startsWith("ERROR: "));
+}
+
+TEST_F(ScriptHost, ShowPatternAndMarkTextSelectInThePageMemoOnTheEditorPage)
+{
+    window->show();
+    window->ActionAnzeigeEditorExecute();
+    window->PageMemo.SetPage(QStringLiteral("erste\r\nzweite Zeile\r\n"));
+    run("begin ShowPattern('Zeile', 1); end.");
+    EXPECT_EQ(window->memPage->selectedText(), "Zeile");
+    run("begin MarkText(0, 2, 5); end.");
+    EXPECT_EQ(window->memPage->selectedText(), "rst");
+    // Lines outside the page and texts not in the line change nothing.
+    run("begin ShowPattern('fehlt', 1); ShowPattern('x', 7); MarkText(9, 1, 2); end.");
+    EXPECT_EQ(window->memPage->selectedText(), "rst");
+    // Elsewhere than on the editor page nothing is marked.
+    window->ActionAnzeigeAuswahlExecute();
+    run("begin ShowPattern('zweite', 1); end.");
+    EXPECT_EQ(window->memPage->selectedText(), "rst");
+    window->hide();
+}
+
+struct TextCase {
+    const char *input;
+    QString expected;
+};
+
+TEST(ScriptText, HtmlHelpers)
+{
+    EXPECT_EQ(EntityNames().size(), 224);
+    EXPECT_EQ(EntityNames().at(0), "nbsp");
+    EXPECT_EQ(EntityNames().at(160 - 32), "");
+    EXPECT_EQ(EntityNames().at(255 - 32), "yuml");
+
+    const QList<TextCase> removeTags = {
+        {"<b>Tom &amp; Jerry</b>", QStringLiteral("Tom & Jerry")},
+        {"a &nbsp;b", QStringLiteral("a  b")},
+        {"AT&T rocks; ok", QStringLiteral("AT&T rocks; ok")},
+        {"&Auml;&auml;", QString::fromUtf8("Ää")},
+        {"&AUML;", QString(QChar(31))},
+        {"&#65;&#x41;&#8364;", QStringLiteral("A") + QChar(0) + QString::fromUtf8("¬")},
+        {"&#150;", QString::fromUtf8("–")},
+        {"&#;", QString(QChar(0))},
+        {"&;x", QStringLiteral("&;x")},
+        {"ab&", QStringLiteral("ab&")},
+        {"a&b", QStringLiteral("a&b")},
+        {"1 < 2", QStringLiteral("1 ")},
+        {"a>b", QStringLiteral("a>b")},
+    };
+    for (const TextCase &c : removeTags)
+        EXPECT_EQ(DecodeHtmlEntities(StripHtmlTags(QString::fromUtf8(c.input))), c.expected) << c.input;
+    EXPECT_EQ(StripHtmlTags("a&amp;<i>b</i>"), "a&amp;b");
+}
+
+TEST(ScriptText, EncodingReplacingAndLines)
+{
+    EXPECT_EQ(FormEncode("Der Pate"), "Der+Pate");
+    EXPECT_EQ(FormEncode("a-b"), "a%2Db");
+    EXPECT_EQ(FormEncode(QString::fromUtf8("ä")), "%E4");
+    EXPECT_EQ(ScriptStringReplace("Star Wars", "WARS", "Trek"), "Star Trek");
+    EXPECT_EQ(ScriptStringReplace("aAa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(ScriptStringReplace("abc", "", "x"), "abc");
+    EXPECT_EQ(TrimControl(" \t\r\nAlien \x01"), "Alien");
+
+    const QStringList lines = TextLines("eins\r\nzwei\nDrei\rvier\r\n");
+    EXPECT_EQ(lines, (QStringList{"eins", "zwei", "Drei", "vier"}));
+    EXPECT_EQ(FindLineIn(lines, "ei", -5), 0);
+    EXPECT_EQ(FindLineIn(lines, "ei", 1), 1);
+    EXPECT_EQ(FindLineIn(lines, "drei", 0), -1);
+    EXPECT_EQ(FindLineIn(lines, "vier", 4), -1);
+    EXPECT_EQ(FindLineIn(lines, "", 0), -1);
+}
+
+} // namespace
