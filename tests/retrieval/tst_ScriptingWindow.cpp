@@ -1,0 +1,355 @@
+// The script window: the script list of the scripts folder, running scripts
+// and chains, the results list with its ticks, and what "Übernehmen" and
+// "Schließen" do to the film.
+#include "ScriptingTestSupport.h"
+
+#include "core/FieldTables.h"
+#include "core/TFileManager.h"
+#include "core/TMovie.h"
+#include "retrieval/TDownloader.h"
+#include "retrieval/TScriptList.h"
+#include "retrieval/TScriptListPage.h"
+#include "retrieval/TScriptResultsPage.h"
+#include "retrieval/TfrmProgress.h"
+#include "retrieval/TfrmScripting.h"
+#include "window/kit/TCorelButton.h"
+#include "window/kit/ZubCommon.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString mask(const QSet<int> &excluded)
+{
+    QString digits(ChainFieldCount, QLatin1Char('1'));
+    for (int i : excluded)
+        digits[i] = QLatin1Char('0');
+    return digits;
+}
+
+class ScriptingWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = freshScriptsFolder();
+        film.Nummer = 3;
+        film.SetTitel(QStringLiteral("Alien"));
+        film.SetRegie(QStringLiteral("Ridley Scott"));
+        film.SetGenre(QStringLiteral("Horror"));
+        film.Jahr = 1979;
+    }
+
+    // A window for film over the scripts written so far.
+    void open()
+    {
+        window = std::make_unique<TfrmScripting>();
+        window->SetMessageBox(&box);
+        window->http->SetMessageFunction([this](const QString &text) { box.texts << text; });
+        window->SetMovie(&film);
+        window->FillScriptList();
+    }
+
+    QTreeWidgetItem *row(const QString &caption) const
+    {
+        const auto found = window->lstScripts->findItems(caption, Qt::MatchExactly, 0);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    // Selects a script row as the user does, then runs it.
+    void selectAndRun(const QString &caption)
+    {
+        QTreeWidgetItem *r = row(caption);
+        ASSERT_NE(r, nullptr) << caption.toStdString();
+        window->lstScripts->setCurrentItem(r);
+        window->ActionAllRunExecute();
+    }
+    QTreeWidgetItem *result(int field) const { return window->tsErgebnisse->RowOf(field); }
+    bool ticked(int field) const { return result(field)->checkState(0) == Qt::Checked; }
+
+    QString folder;
+    FakeMessageBox box;
+    TMovie film;
+    std::unique_ptr<TfrmScripting> window;
+};
+
+TEST_F(ScriptingWindow, ListsScriptsAndChainsOfTheScriptsFolderSortedByTitle)
+{
+    writeScript(folder, "b.qxs", "Zeta", "begin end.\r\n");
+    writeScript(folder, "a.qxs", "Alpha", "begin end.\r\n");
+    writeScript(folder, "k.qxv", "Kette", "");
+    writeScript(folder, "G.QXS", "Gross", "begin ShowResults; end.\r\n");
+    QFile plain(folder + "Mitte.qxs");
+    plain.open(QIODevice::WriteOnly);
+    plain.write("begin end.\r\n");
+    plain.close();
+    writeScript(folder, "notiz.txt", "Notiz", "");
+    open();
+
+    QStringList captions;
+    for (int i = 0; i < window->lstScripts->topLevelItemCount(); ++i)
+        captions << window->lstScripts->topLevelItem(i)->text(0);
+    EXPECT_EQ(captions, (QStringList{"Alpha", "Gross", "Kette", "Mitte.qxs", "Zeta"}));
+    EXPECT_EQ(row("Zeta")->text(1), "Beschreibung von Zeta");
+    EXPECT_EQ(row("Zeta")->toolTip(0), "Beschreibung von Zeta");
+    EXPECT_EQ(window->lstScripts->statusTip(), "Zum Starten eines Skriptes doppelklicken");
+
+    // A file whose extension is in capitals is listed, but opens nothing and
+    // does not run.
+    window->lstScripts->setCurrentItem(row("Gross"));
+    EXPECT_EQ(window->CurrentScript->FileName, "G.QXS");
+    EXPECT_EQ(window->memScript->text(), "");
+    window->ActionAllRunExecute();
+    EXPECT_FALSE(window->Results.ShowResultsRequested);
+    EXPECT_FALSE(window->btn3->isEnabled());
+}
+
+TEST_F(ScriptingWindow, SelectingAScriptLoadsItAndShowsItsInformation)
+{
+    writeScript(folder, "a.qxs", "Alpha", "begin\r\n  ShowResults;\r\nend.\r\n");
+    open();
+    EXPECT_EQ(window->CurrentScript, nullptr);
+    EXPECT_EQ(window->pgcKartei->currentWidget(), window->tsAuswahl);
+    EXPECT_TRUE(window->tbAll->isHidden());
+
+    window->lstScripts->setCurrentItem(row("Alpha"));
+    ASSERT_NE(window->CurrentScript, nullptr);
+    EXPECT_EQ(window->CurrentScript->Titel, "Alpha");
+    EXPECT_EQ(window->FileManager->FileName(), folder + "a.qxs");
+    EXPECT_EQ(window->memScript->text(), "begin\r\n  ShowResults;\r\nend.\r\n");
+    const QString info = window->lblScriptInfo->text();
+    EXPECT_TRUE(info.startsWith("Autor <br>")) << info.toStdString();
+    EXPECT_TRUE(info.contains("erfordert Reelstacker 2.0.0<br>Kommentar: "));
+
+    window->ActionAnzeigeEditorExecute();
+    EXPECT_EQ(window->pgcKartei->currentWidget(), window->tsEditor);
+    EXPECT_FALSE(window->tbAll->isHidden());
+}
+
+TEST_F(ScriptingWindow, ScriptInformationIsShownAsText)
+{
+    TScriptInfo info(nullptr, folder, "x.qxs");
+    info.Autor = "<img src=x>Mallory";
+    info.Website = "www.example.org";
+    info.Kommentar = "a<br>b";
+    EXPECT_EQ(TScriptListPage::InfoText(&info, false),
+              "Autor &lt;img src=x&gt;Mallory<br>WebSite <a href=\"#\" style=\"color:blue; "
+              "text-decoration:underline\">www.example.org</a><br>Version <br>erfordert Reelstacker 2.0.0");
+    EXPECT_TRUE(TScriptListPage::InfoText(&info, true).endsWith("<br>Kommentar: a&lt;br&gt;b"));
+}
+
+TEST_F(ScriptingWindow, ResultsPageBeforeAnyRunShowsNothing)
+{
+    open();
+    window->ActionAnzeigeErgebnisseExecute();
+    ASSERT_EQ(window->lstValues->topLevelItemCount(), FieldCount + 1);
+    EXPECT_EQ(result(fieldTitel)->text(0), FieldList().at(fieldTitel));
+    EXPECT_EQ(result(fieldTitel)->text(1), "");
+    EXPECT_EQ(result(fieldPicture)->text(0), "");
+    EXPECT_EQ(TScriptResultsPage::RowData(window->lstValues->topLevelItem(FieldCount)), 99);
+    EXPECT_FALSE(window->btn3->isEnabled());
+}
+
+TEST_F(ScriptingWindow, RunFillsTheResultsWhenTheScriptAsksForThem)
+{
+    writeScript(folder, "a.qxs", "Alpha",
+                "begin SetField(fieldTitel, 'Alien - Das unheimliche Wesen'); SetField(fieldLand, 'USA'); "
+                "ShowResults; end.\r\n");
+    writeScript(folder, "s.qxs", "Still", "begin SetField(fieldKamera, 'Vanlint'); end.\r\n");
+    open();
+
+    // Without ShowResults nothing is shown and "Übernehmen" stays disabled.
+    selectAndRun("Still");
+    EXPECT_FALSE(window->btn3->isEnabled());
+    EXPECT_EQ(window->pgcKartei->currentWidget(), window->tsAuswahl);
+    EXPECT_EQ(result(fieldPicture)->text(0), "");
+
+    selectAndRun("Alpha");
+    EXPECT_TRUE(window->btn3->isEnabled());
+    EXPECT_EQ(window->pgcKartei->currentWidget(), window->tsErgebnisse);
+    EXPECT_EQ(result(fieldTitel)->text(1), "Alien");
+    EXPECT_EQ(result(fieldTitel)->text(2), "Alien - Das unheimliche Wesen");
+    EXPECT_TRUE(ticked(fieldTitel));
+    EXPECT_TRUE(ticked(fieldLand));
+    // Both runs add up: the first script's field is offered as well.
+    EXPECT_TRUE(ticked(fieldKamera));
+    EXPECT_EQ(result(fieldKamera)->text(2), "Vanlint");
+    EXPECT_EQ(result(fieldRegie)->text(1), "Ridley Scott");
+    EXPECT_EQ(result(fieldRegie)->text(2), "");
+    EXPECT_FALSE(ticked(fieldRegie));
+    EXPECT_EQ(result(fieldPicture)->text(0), "Cover");
+    EXPECT_FALSE(ticked(fieldPicture));
+    // Rows with nothing new are grey.
+    EXPECT_NE(result(fieldRegie)->foreground(0), result(fieldTitel)->foreground(0));
+    EXPECT_EQ(film.Titel(), "Alien");
+
+    // A double click toggles the tick of the selected row.
+    window->lstValues->setCurrentItem(result(fieldRegie));
+    window->tsErgebnisse->lstValuesDblClick();
+    EXPECT_TRUE(ticked(fieldRegie));
+}
+
+TEST_F(ScriptingWindow, ScriptErrorsAreReportedAndTheFilmStays)
+{
+    writeScript(folder, "f.qxs", "Fehler", "begin SetField(fieldTitel, 'x'); ShowResults; SetField(99, 'y'); end.\r\n");
+    writeScript(folder, "c.qxs", "Kaputt", "begin SetField(fieldTitel 'x'); end.\r\n");
+    open();
+    // Compile errors are shown once the window is on screen.
+    window->show();
+    selectAndRun("Fehler");
+    ASSERT_EQ(box.texts.size(), 1);
+    EXPECT_TRUE(box.texts[0].startsWith("Fehler im Skript in Zeile 1:")) << box.texts[0].toStdString();
+    EXPECT_FALSE(window->btn3->isEnabled());
+    box.texts.clear();
+    selectAndRun("Kaputt");
+    EXPECT_EQ(box.texts.size(), 1);
+    EXPECT_FALSE(window->btn3->isEnabled());
+    EXPECT_EQ(film.Titel(), "Alien");
+}
+
+TEST_F(ScriptingWindow, UebernehmenCopiesTickedNonEmptyValuesAndTheCover)
+{
+    PageServer server;
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+    server.bodies["/cover.png"] = png;
+    writeScript(folder, "a.qxs", "Alpha",
+                QStringLiteral("begin SetField(fieldTitel, 'Alien 2'); SetField(fieldRegie, 'Cameron'); "
+                               "SetField(fieldLand, '   '); SetField(fieldJahr, '1986'); GetPicture('%1'); "
+                               "ShowResults; end.\r\n")
+                    .arg(server.url("/cover.png")));
+    open();
+    int result = 0;
+    QTimer::singleShot(0, window.get(), [&] {
+        selectAndRun("Alpha");
+        // Keep the director, tick a row no script set.
+        window->tsErgebnisse->RowOf(fieldRegie)->setCheckState(0, Qt::Unchecked);
+        window->tsErgebnisse->RowOf(fieldGenre)->setCheckState(0, Qt::Checked);
+        EXPECT_TRUE(ticked(fieldPicture));
+        EXPECT_EQ(window->tsErgebnisse->RowOf(fieldPicture)->text(2), "Hier klicken ( 0.0 kb)");
+        window->btn3->click();
+    });
+    result = window->Execute(film);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(film.Titel(), "Alien 2");
+    EXPECT_EQ(film.Jahr, 1986);
+    EXPECT_EQ(film.Regie(), "Ridley Scott");
+    EXPECT_EQ(film.Genre(), "Horror");
+    EXPECT_EQ(film.Land(), "");
+    EXPECT_EQ(film.Nummer, 3);
+    EXPECT_EQ(film.Picture, png);
+    EXPECT_EQ(film.PictureFile, ".png");
+    EXPECT_EQ(window->Results.SelectedFields.contains(fieldGenre), true);
+}
+
+TEST_F(ScriptingWindow, SchliessenAfterARunLeavesTheFilmUnchanged)
+{
+    writeScript(folder, "a.qxs", "Alpha", "begin SetField(fieldTitel, 'Anders'); ShowResults; end.\r\n");
+    open();
+    QTimer::singleShot(0, window.get(), [&] {
+        selectAndRun("Alpha");
+        EXPECT_TRUE(ticked(fieldTitel));
+        window->btn2->click();
+    });
+    EXPECT_EQ(window->Execute(film), mrCancel);
+    EXPECT_EQ(film.Titel(), "Alien");
+}
+
+TEST_F(ScriptingWindow, TickedCoverRowWithoutANewCoverRemovesTheFilmsCover)
+{
+    open();
+    film.PictureFile = ".jpg";
+    film.Picture = QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10);
+    window->SetMovie(&film);
+    window->Results.PictureSelected = true;
+    window->ApplyResults(film);
+    EXPECT_TRUE(film.PictureFile.isEmpty());
+    EXPECT_TRUE(film.Picture.isEmpty());
+
+    TMovie bare;
+    window->SetMovie(&bare);
+    window->Results.PictureSelected = true;
+    window->ApplyResults(bare);
+    EXPECT_TRUE(bare.PictureFile.isEmpty());
+}
+
+TEST_F(ScriptingWindow, CoverSizeText)
+{
+    TMovie movie;
+    EXPECT_EQ(TScriptResultsPage::CoverText(movie), "");
+    movie.PictureFile = ".png";
+    movie.Picture = QByteArray(512, 'x');
+    EXPECT_EQ(TScriptResultsPage::CoverText(movie), "Hier klicken ( 0.5 kb)");
+    movie.Picture = QByteArray(20480, 'x');
+    EXPECT_EQ(TScriptResultsPage::CoverText(movie), "Hier klicken (20.0 kb)");
+    movie.Picture.clear();
+    movie.PictureFile = folder + "fehlt.jpg";
+    EXPECT_EQ(TScriptResultsPage::CoverText(movie), "Hier klicken (-0.0 kb)");
+}
+
+TEST_F(ScriptingWindow, ChainRunsEveryStepWithItsOwnFields)
+{
+    const QString first = writeScript(folder, "eins.qxs", "Eins",
+                                      "begin SetField(fieldTitel, 'Eins'); SetField(fieldRegie, 'Regie Eins'); "
+                                      "SetField(fieldKamera, 'Kamera Eins'); ShowResults; end.\r\n");
+    const QString second = writeScript(folder, "zwei.qxs", "Zwei",
+                                       "begin SetField(fieldTitel, 'Zwei'); SetField(fieldLand, 'Land Zwei'); "
+                                       "SetField(fieldKamera, 'Kamera Zwei'); ShowResults; end.\r\n");
+    // The last step line without its CR LF still counts.
+    writeScript(folder, "kette.qxv", "Kette",
+                first + "@" + mask({fieldTitel}) + "\r\n" + second + "@" + mask({fieldLand}));
+    open();
+    selectAndRun("Kette");
+    EXPECT_EQ(window->Chain.Steps.size(), 2);
+    ASSERT_TRUE(window->btn3->isEnabled());
+    EXPECT_EQ(result(fieldTitel)->text(2), "Zwei");
+    EXPECT_EQ(result(fieldRegie)->text(2), "Regie Eins");
+    EXPECT_EQ(result(fieldKamera)->text(2), "Kamera Zwei");
+    EXPECT_FALSE(ticked(fieldLand));
+    EXPECT_EQ(result(fieldLand)->text(2), "");
+    EXPECT_FALSE(window->FileManager->Modified());
+
+    // The document is now the last step's script; Run runs only that one.
+    EXPECT_EQ(window->FileManager->FileName(), second);
+    EXPECT_EQ(window->CurrentScript->FileName, "zwei.qxs");
+    window->ActionAllRunExecute();
+    EXPECT_TRUE(ticked(fieldLand));
+}
+
+TEST_F(ScriptingWindow, ChainStepMasks)
+{
+    const QString script = writeScript(folder, "s.qxs", "S",
+                                       "begin SetField(fieldTitel, 'T'); SetField(fieldFSK, '12'); "
+                                       "SetField(50, 'x'); ShowResults; end.\r\n");
+    // No field allowed, yet the cover may be set; a short mask leaves the
+    // fields after its end allowed.
+    writeScript(folder, "keine.qxv", "Keine", script + "@" + QString(ChainFieldCount, QLatin1Char('0')) + "\r\n");
+    writeScript(folder, "kurz.qxv", "Kurz", script + "@000\r\n\r\n");
+    open();
+    selectAndRun("Keine");
+    EXPECT_TRUE(window->Results.ChangedFields.isEmpty());
+    EXPECT_TRUE(window->Results.PictureAllowed);
+    EXPECT_EQ(TScriptChain::ExcludedFields(script + "@00" + QString(60, QLatin1Char('0'))).size(), FieldCount);
+
+    selectAndRun("Kurz");
+    EXPECT_EQ(window->Results.AllowedFields.size(), FieldCount - 3);
+    EXPECT_EQ(window->Results.ChangedFields, (QSet<int>{fieldFSK, fieldCoverVorhanden}));
+}
+
+TEST_F(ScriptingWindow, ChainStepWhoseScriptIsMissingIsReportedAndTheChainGoesOn)
+{
+    const QString script = writeScript(folder, "s.qxs", "S", "begin SetField(fieldTitel, 'T'); ShowResults; end.\r\n");
+    writeScript(folder, "k.qxv", "K",
+                folder + "fehlt.qxs@" + mask({}) + "\r\n" + script + "@" + mask({}) + "\r\n");
+    open();
+    selectAndRun("K");
+    ASSERT_EQ(box.texts.size(), 1);
+    EXPECT_TRUE(box.texts[0].contains("fehlt.qxs")) << box.texts[0].toStdString();
+    EXPECT_TRUE(ticked(fieldTitel));
+}
+
+} // namespace
