@@ -1,5 +1,5 @@
-// Operators of the variant value type, following the rules of the original
-// variant arithmetic: strings that hold numbers take part in arithmetic,
+// Operators of the variant value type, following the usual Pascal variant
+// arithmetic: strings that hold numbers take part in arithmetic,
 // two strings concatenate, '/' always gives a floating-point value.
 #include "pascal/PascalError.h"
 #include "pascal/PascalInterpreter.h"

@@ -51,7 +51,7 @@ int clampSign(int v)
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
 
-// Copy with the forgiving bounds of the original: start below 1 counts as 1,
+// Copy with the forgiving bounds of Pascal's Copy: start below 1 counts as 1,
 // a count beyond the end stops at the end.
 QString pascalCopy(const QString &s, qint64 index, qint64 count)
 {

@@ -20,7 +20,7 @@ public:
 class PArray;
 
 // Variant value of the script language. Strings are QString (copy on write),
-// integers 64 bit, dates are days since 1899-12-30 as in the original format.
+// integers 64 bit, dates are days since 1899-12-30 (the usual TDateTime).
 // Scalars carry no payload, so copying them costs no reference counting.
 class PValue
 {
@@ -206,8 +206,8 @@ public:
     bool freed = false;
 };
 
-// Character codes as scripts see them: texts are 8-bit Windows-1252 in the
-// original, so Chr(150) is the en dash and Ord('€') is 128.
+// Character codes as scripts see them: script texts are 8-bit Windows-1252,
+// so Chr(150) is the en dash and Ord('€') is 128.
 namespace PAnsi {
 QChar fromCode(uint code);
 uint toCode(QChar c);
