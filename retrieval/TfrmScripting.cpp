@@ -1,16 +1,17 @@
 #include "retrieval/TfrmScripting.h"
 
 #include "core/AppDir.h"
-#include "core/Cp1252.h"
 #include "core/FieldTables.h"
 #include "core/IMessageBox.h"
 #include "core/TFileManager.h"
 #include "core/TMovie.h"
 #include "core/TSettings.h"
 #include "pascal/TPascalScripter.h"
-#include "retrieval/ScriptFiles.h"
 #include "retrieval/ScriptHostRoutines.h"
 #include "retrieval/TDownloader.h"
+#include "retrieval/TScriptDebugger.h"
+#include "retrieval/TScriptEditor.h"
+#include "retrieval/TWatchViewer.h"
 #include "retrieval/TScriptInfo.h"
 #include "retrieval/TScriptList.h"
 #include "retrieval/TScriptListPage.h"
@@ -19,23 +20,18 @@
 #include "retrieval/TfrmProgress.h"
 #include "retrieval/TfrmScriptProperties.h"
 #include "window/kit/TCorelButton.h"
-#include "window/kit/TfrmMessage.h"
 #include "window/kit/ZubCommon.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <Qsci/qscilexerhtml.h>
-#include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
@@ -44,14 +40,15 @@ namespace {
 constexpr int HelpContext = 5000;
 // Caption code of "&OK" in the message box's caption table.
 constexpr int CaptionOk = 2;
-constexpr int KindError = 1;
 constexpr int KindInformation = 2;
 
-// The extension of a document's file name, from its last "." on.
+// The extension of a document's file name, from the last "." of its name
+// on, letter case as written.
 QString extensionOf(const QString &fileName)
 {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : fileName.mid(dot);
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
 }
 
 const QString ScriptExt = QStringLiteral(".qxs");
@@ -73,6 +70,7 @@ TfrmScripting::TfrmScripting(QWidget *owner, TfrmProgress *progress)
 
     createActions();
     buildControls();
+    createDocuments();
     resize(749, 550);
     Created();
 }
@@ -81,10 +79,15 @@ TfrmScripting::~TfrmScripting()
 {
     // The list's entries go before the rows that point at them.
     m_selectionHandlerAttached = false;
-    if (Scripter)
-        Scripter->halt();
+    Scripter->halt();
     delete frmScriptProperties;
     frmScriptProperties = nullptr;
+    // The editor's parts refer to the engine and the document manager.
+    delete Documents;
+    Documents = nullptr;
+    Editor->Debugger->UnhookEngine();
+    delete Editor;
+    Editor = nullptr;
 }
 
 void TfrmScripting::createActions()
@@ -106,13 +109,6 @@ void TfrmScripting::createActions()
     connect(ActionAnzeigeAuswahl, &QAction::triggered, this, [this] { ActionAnzeigeAuswahlExecute(); });
     connect(ActionAnzeigeErgebnisse, &QAction::triggered, this, [this] { ActionAnzeigeErgebnisseExecute(); });
     connect(ActionAnzeigeEditor, &QAction::triggered, this, [this] { ActionAnzeigeEditorExecute(); });
-
-    ActionAllRun = make(QStringLiteral("ActionAllRun"), QStringLiteral("Run"));
-    ActionAllPause = make(QStringLiteral("ActionAllPause"), QStringLiteral("Pause"));
-    ActionAllStop = make(QStringLiteral("ActionAllStop"), QStringLiteral("Stop"));
-    connect(ActionAllRun, &QAction::triggered, this, [this] { ActionAllRunExecute(); });
-    connect(ActionAllPause, &QAction::triggered, this, [this] { Scripter->setPaused(true); });
-    connect(ActionAllStop, &QAction::triggered, this, [this] { Scripter->halt(); });
 }
 
 void TfrmScripting::buildControls()
@@ -134,16 +130,6 @@ void TfrmScripting::buildControls()
     TBToolbar1->addAction(ActionAnzeigeAuswahl);
     TBToolbar1->addAction(ActionAnzeigeErgebnisse);
     TBToolbar1->addAction(ActionAnzeigeEditor);
-    tbAll = bar(QStringLiteral("tbAll"));
-    tbAll->addAction(ActionAllRun);
-    tbAll->addAction(ActionAllPause);
-    tbAll->addAction(ActionAllStop);
-    tbFile = bar(QStringLiteral("tbFile"));
-    tbEdit = bar(QStringLiteral("tbEdit"));
-    tbScript = bar(QStringLiteral("tbScript"));
-    for (QToolBar *b : {TBToolbar1, tbAll, tbFile, tbEdit, tbScript})
-        dock->addWidget(b);
-    dock->addStretch(1);
 
     pgcKartei = new QStackedWidget(ClientArea());
     pgcKartei->setObjectName(QStringLiteral("pgcKartei"));
@@ -184,67 +170,65 @@ void TfrmScripting::buildControls()
 
 void TfrmScripting::buildEditorPage()
 {
-    tsEditor = new QWidget(pgcKartei);
-    tsEditor->setObjectName(QStringLiteral("tsEditor"));
-    auto *split = new QSplitter(Qt::Vertical, tsEditor);
-    memScript = new QsciScintilla(split);
-    memScript->setObjectName(QStringLiteral("memScript"));
-    memScript->setLexer(new QsciLexerPascal(memScript));
-    memScript->setMarginLineNumbers(0, true);
-    memScript->setMarginWidth(0, 60);
-    memScript->setUtf8(true);
-    memScript->setEolMode(QsciScintilla::EolWindows);
-    tbxPage = new QWidget(split);
-    tbxPage->setObjectName(QStringLiteral("tbxPage"));
-    memPage = new QsciScintilla(tbxPage);
-    memPage->setObjectName(QStringLiteral("memPage"));
-    memPage->setLexer(new QsciLexerHTML(memPage));
-    memPage->setUtf8(true);
-    memPage->setEolMode(QsciScintilla::EolWindows);
-    auto *pageLay = new QVBoxLayout(tbxPage);
-    pageLay->setContentsMargins(0, 0, 0, 0);
-    pageLay->addWidget(memPage);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
-    auto *lay = new QVBoxLayout(tsEditor);
-    lay->setContentsMargins(3, 0, 2, 0);
-    lay->addWidget(split);
-
-    connect(memScript, &QsciScintilla::textChanged, this, [this] {
-        m_sourceChanged = true;
-        if (FileManager && !m_suppressChange)
-            FileManager->SetModified(true);
-    });
+    Editor = new TScriptEditor(pgcKartei, *Scripter);
+    tsEditor = Editor->tsEditor;
+    memScript = Editor->memScript;
+    memPage = Editor->memPage;
+    tbxPage = Editor->tbxPage;
+    tbAll = Editor->tbAll;
+    tbEdit = Editor->tbEdit;
+    tbScript = Editor->tbScript;
+    ActionAllRun = Editor->ActionAllRun;
+    ActionAllPause = Editor->ActionAllPause;
+    ActionAllStop = Editor->ActionAllStop;
+    connect(ActionAllRun, &QAction::triggered, this, [this] { ActionAllRunExecute(); });
+    Editor->Debugger->OnCompile = [this] { Results.ShowResultsRequested = false; };
     PageMemo.SetWidget(memPage);
     PageMemo.CanShow = [this] { return tbxPage->isVisible() && pgcKartei->currentWidget() == tsEditor; };
 }
 
+void TfrmScripting::createDocuments()
+{
+    FileManager = new TFileManager(this);
+    Documents = new TScriptDocuments(this, *FileManager, *Editor, *this);
+    tbFile = Documents->tbFile;
+    auto *dock = qobject_cast<QHBoxLayout *>(TBTop->layout());
+    for (QToolBar *b : {TBToolbar1, tbAll, tbFile, tbEdit, tbScript}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        dock->addWidget(b);
+    }
+    dock->addStretch(1);
+}
+
+QString TfrmScripting::ScriptFileName() const { return Documents->ScriptFileName; }
+
+bool TfrmScripting::ShowErrors() const { return Editor->Debugger->ShowErrors; }
+
+void TfrmScripting::SetShowErrors(bool value) { Editor->Debugger->ShowErrors = value; }
+
 void TfrmScripting::FormCreate()
 {
     frmScriptProperties = new TfrmScriptProperties(this);
+    Editor->Debugger->RefreshWatchesPending = false;
+    Editor->Debugger->HookEngine();
     RegisterRoutines();
-    compileScript();
+    CompileScript();
     SetMovie(nullptr);
     LoadScriptList();
-
-    FileManager = new TFileManager(this);
-    FileManager->OnOpen = [this](TFileManager *, const QString &fileName, bool &accept) {
-        accept = true;
-        scriptFileOpen(fileName);
-    };
 
     TBaseDlg::FormCreate();
 
     tsErgebnisse->CreateRows();
     btn3->setEnabled(false);
-    ActionAllRun->setEnabled(true);
-    ActionAllPause->setEnabled(false);
-    ActionAllStop->setEnabled(false);
+    Editor->Debugger->UpdateDebugActions();
     ActionAnzeigeAuswahlExecute();
 }
 
 void TfrmScripting::FormShow()
 {
+    SetShowErrors(true);
+    Editor->ShowEditorStatus();
+    Editor->Watches->EnsureEmptyWatch();
     ResetScreenCursor();
 }
 
@@ -409,6 +393,7 @@ void TfrmScripting::btn1Click()
 void TfrmScripting::ActionAllRunExecute()
 {
     btn3->setEnabled(false);
+    Editor->Debugger->RefreshWatchesPending = true;
     const QString ext = extensionOf(FileManager->FileName());
     if (ext == ScriptExt) {
         PrepareRun(TScriptResults::AllFieldSet(), CurrentScript ? CurrentScript->Fields->Picture : true);
@@ -442,58 +427,18 @@ bool TfrmScripting::RunChain()
     return ok;
 }
 
-bool TfrmScripting::RunStep()
-{
-    if (m_sourceChanged && !Scripter->isRunning() && !compileScript())
-        return false;
-    Scripter->setPaused(false);
-    if (Scripter->execute())
-        return true;
-    if (!Scripter->lastRunHalted()) {
-        const int line = Scripter->lastErrorLine();
-        showError(line > 0 ? QStringLiteral("Fehler im Skript in Zeile %1:\n%2").arg(line).arg(Scripter->lastError())
-                           : QStringLiteral("Fehler im Skript:\n%1").arg(Scripter->lastError()));
-    }
-    return false;
-}
+bool TfrmScripting::RunStep() { return Editor->Debugger->RunStep(); }
 
-bool TfrmScripting::compileScript()
-{
-    Results.ShowResultsRequested = false;
-    Scripter->setSourceCode(EditorText());
-    m_sourceChanged = false;
-    if (Scripter->compile())
-        return true;
-    if (isVisible())
-        showError(Scripter->lastError());
-    return false;
-}
+bool TfrmScripting::CompileScript() { return Editor->Debugger->CompileScript(); }
 
 void TfrmScripting::ClearEditor()
 {
-    m_suppressChange = true;
+    Editor->SuppressChange = true;
     memScript->clear();
-    m_suppressChange = false;
+    Editor->SuppressChange = false;
 }
 
-QString TfrmScripting::EditorText() const { return memScript->text(); }
-
-void TfrmScripting::scriptFileOpen(const QString &fileName)
-{
-    const QString ext = extensionOf(fileName);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, file.errorString()));
-    } else {
-        const QString body = ScriptBody(Cp1252::decode(file.readAll()));
-        if (ext == ScriptExt)
-            memScript->setText(body);
-        else if (ext == ChainExt)
-            Chain.Load(body);
-    }
-    FileManager->SetModified(false);
-    ScriptFileName = fileName;
-}
+QString TfrmScripting::EditorText() const { return Editor->Text(); }
 
 // --- messages
 
@@ -506,16 +451,6 @@ void TfrmScripting::SetMessageBox(IMessageBox *box)
 }
 
 IMessageBox *TfrmScripting::MessageBox() const { return m_messageBox ? m_messageBox : frmMessageBox(); }
-
-void TfrmScripting::showError(const QString &text)
-{
-    if (IMessageBox *box = MessageBox()) {
-        box->Execute(text, KindError, {CaptionOk});
-        return;
-    }
-    TfrmMessage box(this);
-    box.Execute(text, KindError, {CaptionOk});
-}
 
 // --- settings
 
@@ -530,6 +465,7 @@ void TfrmScripting::RestoreSettings()
         resize(w.Width, w.Height);
     else if (w.State == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
+    Editor->tbxWatchViewer->setVisible(s->ShowWatchViewer);
     tbxPage->setVisible(s->ShowPagePanel);
 }
 
@@ -545,6 +481,7 @@ void TfrmScripting::StoreSettings()
         s->ScriptsWindow.Width = width();
         s->ScriptsWindow.Height = height();
     }
+    s->ShowWatchViewer = !Editor->tbxWatchViewer->isHidden();
     s->ShowPagePanel = !tbxPage->isHidden();
     storeToolbarPositions();
 }

@@ -28,6 +28,7 @@ class TScriptInfo;
 class TScriptList;
 class TScriptListPage;
 class TScriptResultsPage;
+class TScriptEditor;
 class TfrmProgress;
 class TfrmScriptProperties;
 
@@ -67,7 +68,10 @@ public:
     TScriptInfo *CurrentScript = nullptr;
     std::unique_ptr<TScriptList> ScriptList;
     TFileManager *FileManager = nullptr;
-    QString ScriptFileName;
+    // The document handling and the commands of tbFile.
+    TScriptDocuments *Documents = nullptr;
+    // The file name in the caption; empty for a new script.
+    QString ScriptFileName() const;
     // The steps of the open chain document.
     TScriptChain Chain;
     void LoadScriptList();
@@ -80,7 +84,9 @@ public:
     std::unique_ptr<TScriptHost> Host;
     void RegisterRoutines();
 
-    // --- controls
+    // --- controls; the editor page with its tool bars, the debugger and the
+    // watches is Editor's
+    TScriptEditor *Editor = nullptr;
     QWidget *TBTop = nullptr;
     QToolBar *TBToolbar1 = nullptr;
     QToolBar *tbAll = nullptr;
@@ -118,12 +124,17 @@ public:
     void ActionAllRunExecute();
     void lstScriptsSelectItem();
     void lstScriptsDblClick();
+    // Shows compile errors in a message box while true (from the showing of
+    // the window on).
+    bool ShowErrors() const;
+    void SetShowErrors(bool value);
 
     // --- run
     // Compiles the editor text when it changed and runs it to its end; false
     // when the run ended early (compile error, script failure, refused
-    // restart) and the command must end.
+    // restart) and the command must end. The editor's debugger shows why.
     bool RunStep();
+    bool CompileScript();
     // Runs every step of the open chain; false when a step ended the run.
     bool RunChain();
     // Empties the editor without marking the document modified.
@@ -158,16 +169,11 @@ private:
     void buildControls();
     void buildEditorPage();
     void createActions();
+    void createDocuments();
     void showPage(QWidget *page, bool editorBars);
-    void showError(const QString &text);
     void restoreToolbarPositions();
     void storeToolbarPositions();
-    // The document handling while the editor page is the window's own.
-    void scriptFileOpen(const QString &fileName);
-    bool compileScript();
 
     IMessageBox *m_messageBox = nullptr;
     bool m_selectionHandlerAttached = true;
-    bool m_suppressChange = false;
-    bool m_sourceChanged = true;
 };

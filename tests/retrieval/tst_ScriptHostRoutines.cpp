@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         freshScriptsFolder();
+        SetFrmMessageBox(&box);
         window = std::make_unique<TfrmScripting>();
         window->SetMessageBox(&box);
         window->http->SetMessageFunction([this](const QString &text) { box.texts << text; });
@@ -47,6 +48,12 @@ protected:
         if (!window->RunStep())
             return QStringLiteral("ERROR: ") + box.texts.join(QLatin1Char('|'));
         return box.texts.join(QLatin1Char('|'));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        SetFrmMessageBox(nullptr);
     }
 
     FakeMessageBox box;

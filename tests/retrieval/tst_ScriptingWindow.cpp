@@ -49,6 +49,7 @@ protected:
     // A window for film over the scripts written so far.
     void open()
     {
+        SetFrmMessageBox(&box);
         window = std::make_unique<TfrmScripting>();
         window->SetMessageBox(&box);
         window->http->SetMessageFunction([this](const QString &text) { box.texts << text; });
@@ -73,6 +74,12 @@ protected:
     bool ticked(int field) const { return result(field)->checkState(0) == Qt::Checked; }
 
     QString folder;
+    void TearDown() override
+    {
+        window.reset();
+        SetFrmMessageBox(nullptr);
+    }
+
     FakeMessageBox box;
     TMovie film;
     std::unique_ptr<TfrmScripting> window;
@@ -203,7 +210,7 @@ TEST_F(ScriptingWindow, ScriptErrorsAreReportedAndTheFilmStays)
     window->show();
     selectAndRun("Fehler");
     ASSERT_EQ(box.texts.size(), 1);
-    EXPECT_TRUE(box.texts[0].startsWith("Fehler im Skript in Zeile 1:")) << box.texts[0].toStdString();
+    EXPECT_EQ(box.texts[0], "Fehler bei Bereichsprüfung");
     EXPECT_FALSE(window->btn3->isEnabled());
     box.texts.clear();
     selectAndRun("Kaputt");
