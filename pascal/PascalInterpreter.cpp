@@ -74,6 +74,7 @@ void PascalInterpreter::run(PProgram &program)
     m_frame = &frame;
     m_depth = 0;
     m_current = nullptr;
+    m_halt = false; // a halt that came in after the previous run ended
     m_running = true;
     m_paused = false;
     m_handling.clear();
