@@ -259,6 +259,25 @@ void TfrmScripting::RegisterRoutines()
         if (IMessageBox *box = MessageBox())
             box->Execute(text, KindInformation, {CaptionOk});
     };
+    ui.messageDlg = [this](const QString &text, int kind, const QList<int> &buttons) {
+        IMessageBox *box = MessageBox();
+        if (!box)
+            return int(mrCancel);
+        // The scripts' button codes are the message box's caption codes; it
+        // shows four buttons at most.
+        const QList<int> shown = buttons.mid(0, 4);
+        QList<QVariant> captions;
+        for (int b : shown)
+            captions << b;
+        const int answer = box->Execute(text, kind >= 0 && kind <= 3 ? kind : KindInformation, captions);
+        if (answer < 1 || answer > shown.size())
+            return int(mrCancel);
+        // mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll,
+        // mbNoToAll, mbYesToAll, mbHelp give these results.
+        static const int results[] = {mrYes, mrNo, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, 8, 9, 10, 0};
+        const int code = shown.at(answer - 1);
+        return code >= 0 && code <= 10 ? results[code] : 0;
+    };
 }
 
 // --- results

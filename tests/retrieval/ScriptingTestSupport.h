@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QVariant>
 
+#include <functional>
 #include <ostream>
 
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -24,15 +25,19 @@ inline void PrintTo(const QString &s, std::ostream *os)
     *os << '"' << s.toStdString() << '"';
 }
 
-// Records every message; answers from a queue (0 when it is empty).
+// Records every message; answers through onExecute when it is set, else
+// from a queue (0 when it is empty).
 class FakeMessageBox : public IMessageBox
 {
 public:
     QStringList texts;
     QList<int> answers;
+    std::function<int(const QString &text)> onExecute;
     int Execute(const QString &text, int, const QList<QVariant> &) override
     {
         texts << text;
+        if (onExecute)
+            return onExecute(text);
         return answers.isEmpty() ? 0 : answers.takeFirst();
     }
 };

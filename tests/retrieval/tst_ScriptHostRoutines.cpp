@@ -231,6 +231,16 @@ TEST_F(ScriptHost, InputHandsTheTextBack)
     EXPECT_TRUE(run("begin Input('a', 'b', 'c'); end.").startsWith("ERROR: "));
 }
 
+TEST_F(ScriptHost, MessageDlgAnswersWithTheResultOfThePressedButton)
+{
+    // ShowMessage takes an answer as well.
+    box.answers = {2, 0, 0, 0, 1};
+    EXPECT_EQ(run("begin ShowMessage(IntToStr(MessageDlg('Frage', mtConfirmation, mbYesNoCancel, 0))); "
+                  "ShowMessage(IntToStr(MessageDlg('Frage', mtWarning, mbYesNo, 0))); "
+                  "ShowMessage(IntToStr(MessageDlg('Info', mtInformation, [mbOK], 0))); end."),
+              "Frage|7|Frage|2|Info|1");
+}
+
 TEST_F(ScriptHost, TextRoutinesInScripts)
 {
     EXPECT_EQ(run("var t; begin t := '<b>Tom &amp; Jerry</b>'; HTMLRemoveTags(t); ShowMessage(t); "

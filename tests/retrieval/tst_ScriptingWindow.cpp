@@ -15,6 +15,12 @@
 #include "window/kit/TCorelButton.h"
 #include "window/kit/ZubCommon.h"
 
+#include "core/TSettings.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTimer>
@@ -357,6 +363,86 @@ TEST_F(ScriptingWindow, ChainStepWhoseScriptIsMissingIsReportedAndTheChainGoesOn
     ASSERT_EQ(box.texts.size(), 1);
     EXPECT_TRUE(box.texts[0].contains("fehlt.qxs")) << box.texts[0].toStdString();
     EXPECT_TRUE(ticked(fieldTitel));
+}
+
+TEST_F(ScriptingWindow, ClosingWhileAScriptRunsAsksFirst)
+{
+    writeScript(folder, "a.qxs", "Alpha", "begin ShowMessage('eins'); ShowMessage('zwei'); ShowMessage('drei'); end.\r\n");
+    open();
+    window->show();
+    QStringList questions;
+    box.onExecute = [&](const QString &text) {
+        if (text == "eins" || text == "zwei")
+            window->reject();
+        if (text == "Script Debug Session läuft. Beenden?") {
+            questions << text;
+            return questions.size() == 1 ? 2 : 1;
+        }
+        return 0;
+    };
+    selectAndRun("Alpha");
+    // "&Nein" kept the window open; "&Ja" closed it and halted the script.
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(box.texts.contains("drei"));
+    box.onExecute = nullptr;
+}
+
+TEST_F(ScriptingWindow, ClickOnTheCoverCellShowsThatCover)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    film.Picture = png.data();
+    film.PictureFile = ".png";
+    open();
+    window->FillResultsList();
+    QTreeWidgetItem *cover = result(fieldPicture);
+    EXPECT_FALSE(ticked(fieldPicture));
+    window->lstValues->setCurrentItem(cover);
+
+    QString shown;
+    QTimer::singleShot(0, window.get(), [&] {
+        if (QWidget *viewer = QApplication::activeModalWidget()) {
+            shown = viewer->windowTitle();
+            viewer->close();
+        }
+    });
+    // The result film starts as a copy of the film, so its cell shows the
+    // same cover.
+    const int x = window->lstValues->header()->sectionViewportPosition(2) + 5;
+    window->tsErgebnisse->lstValuesMouseUp(QPoint(x, 5));
+    EXPECT_EQ(shown, "Alien");
+    // The caption column shows nothing.
+    window->tsErgebnisse->lstValuesMouseUp(QPoint(5, 5));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ScriptingWindow, PlacementAndPanelsFromTheSettings)
+{
+    TSettings *settings = SetSettings(std::make_unique<TSettings>());
+    settings->ScriptsWindow = {2, 0, 0};
+    settings->ShowPagePanel = false;
+    open();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(window->tbxPage->isHidden());
+    window.reset();
+
+    settings->ScriptsWindow = {1, 640, 480};
+    settings->ShowPagePanel = true;
+    open();
+    EXPECT_EQ(window->size(), QSize(640, 480));
+    window->show();
+    window->resize(700, 500);
+    window->reject();
+    EXPECT_EQ(settings->ScriptsWindow.State, 1);
+    EXPECT_EQ(settings->ScriptsWindow.Width, 700);
+    EXPECT_EQ(settings->ScriptsWindow.Height, 500);
+    EXPECT_TRUE(settings->ShowPagePanel);
+    window.reset();
+    SetSettings(nullptr);
 }
 
 } // namespace
