@@ -51,10 +51,7 @@ TScriptDebugger::TScriptDebugger(QObject *parent, TPascalScripter &engine, QsciS
     createActions();
 }
 
-TScriptDebugger::~TScriptDebugger()
-{
-    UnhookEngine();
-}
+TScriptDebugger::~TScriptDebugger() = default;
 
 void TScriptDebugger::createActions()
 {
@@ -157,6 +154,20 @@ void TScriptDebugger::EngineCompileError(const QString &message, int row, int co
     if (IMessageBox *box = frmMessageBox())
         box->Execute(message, KindError, QList<QVariant>{CaptionOk});
     m_editor->setCursorPosition(qMax(0, row - 1), qMax(0, column));
+}
+
+bool TScriptDebugger::CloseQuery()
+{
+    if (m_engine.isRunning()) {
+        IMessageBox *box = frmMessageBox();
+        const int answer = box ? box->Execute(QString::fromUtf8("Script Debug Session läuft. Beenden?"),
+                                              KindConfirmation, QList<QVariant>{CaptionYes, CaptionNo, CaptionCancel})
+                               : 0;
+        if (answer != AnswerYes)
+            return false;
+    }
+    m_engine.halt();
+    return true;
 }
 
 // --- compiling and running

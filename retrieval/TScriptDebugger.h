@@ -27,6 +27,10 @@ public:
     // breakpoint line.
     enum Marker { BreakpointMarker = 0, ExecutableMarker = 1, BreakpointLineMarker = 2, ActiveLineMarker = 3 };
 
+    // The engine must outlive the hook: call UnhookEngine before the engine
+    // goes when this object lives on, and before this object goes when the
+    // engine lives on (the destructor does not touch the engine, which a
+    // window usually frees first).
     TScriptDebugger(QObject *parent, TPascalScripter &engine, QsciScintilla *editor, TWatchViewer *watches);
     ~TScriptDebugger() override;
 
@@ -65,6 +69,11 @@ public:
     void UnhookEngine();
     void EngineNotify();
     void EngineCompileError(const QString &message, int row, int column);
+
+    // Whether the window may close: while a script runs the user is asked
+    // ("&Ja" halts it); otherwise the engine is halted (no effect) and the
+    // answer is yes.
+    bool CloseQuery();
 
     // --- compiling and the run step
     // Hands the editor text to the engine and compiles it; false (with the

@@ -94,6 +94,8 @@ TScriptDocuments::TScriptDocuments(QObject *parent, TFileManager &fileManager, T
     , m_files(fileManager)
     , m_editor(editor)
     , m_host(host)
+    , m_filesAlive(&fileManager)
+    , m_editorAlive(&editor)
 {
     ShowMessage = [this](const QString &text) {
         QMessageBox::information(m_host.HostWindow(), QString(), text);
@@ -116,11 +118,14 @@ TScriptDocuments::TScriptDocuments(QObject *parent, TFileManager &fileManager, T
 
 TScriptDocuments::~TScriptDocuments()
 {
-    m_editor.OnChange = nullptr;
-    m_files.OnNew = nullptr;
-    m_files.OnOpen = nullptr;
-    m_files.OnSave = nullptr;
-    m_files.OnModifiedChange = nullptr;
+    if (m_editorAlive)
+        m_editor.OnChange = nullptr;
+    if (m_filesAlive) {
+        m_files.OnNew = nullptr;
+        m_files.OnOpen = nullptr;
+        m_files.OnSave = nullptr;
+        m_files.OnModifiedChange = nullptr;
+    }
 }
 
 void TScriptDocuments::createActions()

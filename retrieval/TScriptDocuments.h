@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -98,5 +99,8 @@ private:
 
     TFileManager &m_files;
     TScriptEditor &m_editor;
+    // The window may free the manager and the editor before this object.
+    QPointer<TFileManager> m_filesAlive;
+    QPointer<TScriptEditor> m_editorAlive;
     IScriptDocumentHost &m_host;
 };

@@ -107,7 +107,7 @@ void setUpMemo(QsciScintilla *memo, const char *name)
     memo->setSelectionForegroundColor(Qt::white);
     memo->setSelectionBackgroundColor(Navy);
     memo->setMarginType(0, QsciScintilla::NumberMargin);
-    memo->setMarginsBackgroundColor(QColor(0xF0, 0xF0, 0xF0));
+    memo->setMarginsBackgroundColor(memo->palette().color(QPalette::Button));
 }
 }
 
@@ -315,6 +315,13 @@ void TScriptEditor::buildFindDialog(QWidget *parent)
     layout->addWidget(cancel, 0, Qt::AlignRight);
     connect(next, &QPushButton::clicked, this, [this] { FindDialog1Find(); });
     connect(cancel, &QPushButton::clicked, FindDialog1, &QDialog::hide);
+}
+
+void TScriptEditor::FormShow()
+{
+    Debugger->ShowErrors = true;
+    ShowEditorStatus();
+    Watches->EnsureEmptyWatch();
 }
 
 // --- the text

@@ -84,6 +84,11 @@ public:
     std::function<void()> OnChange;
     bool SuppressChange = false;
 
+    // The page's part of the window's show step: compile errors are shown
+    // from now on, the status panels are set, the watch list has its empty
+    // row.
+    void FormShow();
+
     // --- the text
     QString Text() const;
     // The editor's lines (without line ends).

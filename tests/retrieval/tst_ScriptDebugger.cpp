@@ -394,3 +394,22 @@ TEST(ScriptDebugger, WatchesWhilePausedAndIdle)
     // with a modifier the keys are not the list's
     EXPECT_FALSE(w->lbWatchViewerKeyDown(Qt::Key_Delete, Qt::ControlModifier));
 }
+
+TEST(ScriptDebugger, ClosingWhileAScriptRunsAsksFirst)
+{
+    EditorFixture f;
+    EXPECT_TRUE(f.debugger->CloseQuery());
+    EXPECT_TRUE(f.box.texts.isEmpty());
+    ASSERT_TRUE(f.load(Script));
+    f.debugger->memScriptGutterClick(9);
+    f.box.answers = {3, 2, 1};
+    QList<bool> answers;
+    PausedSteps steps(f.engine, {[&] {
+                          for (int i = 0; i < 3 && f.engine.isRunning(); ++i)
+                              answers << f.debugger->CloseQuery();
+                      }});
+    EXPECT_FALSE(f.debugger->RunStep());
+    EXPECT_EQ(answers, (QList<bool>{false, false, true}));
+    EXPECT_EQ(f.box.texts.value(0), QString::fromUtf8("Script Debug Session läuft. Beenden?"));
+    EXPECT_TRUE(f.engine.lastRunHalted());
+}
