@@ -430,6 +430,7 @@ void TfrmScripting::ActionAllRunExecute()
 bool TfrmScripting::RunChain()
 {
     TScriptInfo *chainEntry = CurrentScript;
+    const QString chainFile = FileManager->FileName();
     TScriptChain::TRunHost host;
     host.PrepareRun = [&] {
         PrepareRun(TScriptResults::AllFieldSet(), chainEntry ? chainEntry->Fields->Picture : true);
@@ -439,10 +440,11 @@ bool TfrmScripting::RunChain()
     host.Exclude = [this](const QSet<int> &excluded) { Results.AllowedFields.subtract(excluded); };
     host.RunStep = [this] { return RunStep(); };
     const bool ok = Chain.Run(host);
-    // The document is now the last step's script: a later save writes that
-    // script's own header, not the chain's.
-    if (TScriptInfo *entry = ScriptList->FindByFileName(FileManager->FileName()))
-        CurrentScript = entry;
+    // The document is now the last step's script: its row and entry become
+    // current, so that a later save writes that script's own header, not the
+    // chain's, and a click on the chain's row loads the chain again.
+    if (FileManager->FileName() != chainFile)
+        Documents->SelectScript(FileManager->FileName());
     return ok;
 }
 

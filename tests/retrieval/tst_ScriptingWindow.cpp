@@ -329,8 +329,15 @@ TEST_F(ScriptingWindow, ChainRunsEveryStepWithItsOwnFields)
     // The document is now the last step's script; Run runs only that one.
     EXPECT_EQ(window->FileManager->FileName(), second);
     EXPECT_EQ(window->CurrentScript->FileName, "zwei.qxs");
+    ASSERT_EQ(window->lstScripts->selectedItems().size(), 1);
+    EXPECT_EQ(window->lstScripts->selectedItems().first()->text(0), "Zwei");
     window->ActionAllRunExecute();
     EXPECT_TRUE(ticked(fieldLand));
+
+    // Selecting the chain again loads its steps anew.
+    selectAndRun("Kette");
+    EXPECT_EQ(window->FileManager->FileName(), second);
+    EXPECT_EQ(window->Chain.Steps.size(), 2);
 }
 
 TEST_F(ScriptingWindow, ChainStepMasks)
