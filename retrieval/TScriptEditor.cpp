@@ -93,6 +93,22 @@ QsciLexer *makePascalStyler(QObject *parent)
     return lexer;
 }
 
+QsciLexer *makeHtmlStyler(QObject *parent)
+{
+    auto *lexer = new QsciLexerHTML(parent);
+    lexer->setDefaultFont(editorFont());
+    lexer->setFont(editorFont());
+    lexer->setDefaultPaper(Qt::white);
+    lexer->setPaper(Qt::white);
+    setStyle(lexer, QsciLexerHTML::HTMLComment, QColor(0xC0, 0xC0, 0xC0), false, true);
+    setStyle(lexer, QsciLexerHTML::Tag, Navy);
+    setStyle(lexer, QsciLexerHTML::UnknownTag, Navy);
+    setStyle(lexer, QsciLexerHTML::HTMLDoubleQuotedString, Qt::blue);
+    setStyle(lexer, QsciLexerHTML::HTMLSingleQuotedString, Qt::white);
+    setStyle(lexer, QsciLexerHTML::OtherInTag, QColor(0x00, 0x80, 0x80));
+    return lexer;
+}
+
 void setUpMemo(QsciScintilla *memo, const char *name)
 {
     memo->setObjectName(QString::fromLatin1(name));
@@ -198,10 +214,7 @@ void TScriptEditor::buildPage(QWidget *parent)
     pageRow->addLayout(side);
     memPage = new QsciScintilla(tbxPage);
     setUpMemo(memPage, "memPage");
-    auto *html = new QsciLexerHTML(memPage);
-    html->setDefaultFont(editorFont());
-    html->setFont(editorFont());
-    memPage->setLexer(html);
+    memPage->setLexer(makeHtmlStyler(memPage));
     memPage->setMarginLineNumbers(0, true);
     memPage->setMarginWidth(0, 40);
     memPage->setTabWidth(4);
