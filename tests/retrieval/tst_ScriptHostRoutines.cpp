@@ -251,6 +251,8 @@ TEST_F(ScriptHost, TextRoutinesInScripts)
                   "ShowMessage(IntToStr(Test(L, 'x'))); L.Free; end."),
               "1|-1");
     EXPECT_TRUE(run("begin Test('kein', 'x'); end.").startsWith("ERROR: "));
+    // By-reference arguments must be variables.
+    EXPECT_TRUE(run("begin HTMLRemoveTags('<b>x</b>'); end.").startsWith("ERROR: "));
 }
 
 TEST_F(ScriptHost, ShowPatternAndMarkTextSelectInThePageMemoOnTheEditorPage)

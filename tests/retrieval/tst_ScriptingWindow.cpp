@@ -122,6 +122,16 @@ TEST_F(ScriptingWindow, ListsScriptsAndChainsOfTheScriptsFolderSortedByTitle)
     EXPECT_FALSE(window->btn3->isEnabled());
 }
 
+TEST_F(ScriptingWindow, WithoutAScriptsFolderTheListIsEmptyAndRunDoesNothing)
+{
+    QDir(folder).removeRecursively();
+    open();
+    EXPECT_EQ(window->lstScripts->topLevelItemCount(), 0);
+    window->ActionAllRunExecute();
+    EXPECT_FALSE(window->btn3->isEnabled());
+    EXPECT_TRUE(box.texts.isEmpty());
+}
+
 TEST_F(ScriptingWindow, SelectingAScriptLoadsItAndShowsItsInformation)
 {
     writeScript(folder, "a.qxs", "Alpha", "begin\r\n  ShowResults;\r\nend.\r\n");
