@@ -16,11 +16,6 @@ PValue PValue::object(std::shared_ptr<PObject> o)
     return v;
 }
 
-const QString &PValue::emptyString()
-{
-    static const QString empty;
-    return empty;
-}
 
 std::shared_ptr<PArray> PValue::arrayShared() const
 {

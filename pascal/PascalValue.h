@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <new>
 #include <vector>
 
 class PascalInterpreter;
@@ -21,7 +20,6 @@ class PArray;
 
 // Variant value of the script language. Strings are QString (copy on write),
 // integers 64 bit, dates are days since 1899-12-30 (the usual TDateTime).
-// Scalars carry no payload, so copying them costs no reference counting.
 class PValue
 {
 public:
@@ -32,44 +30,9 @@ public:
     PValue(int v) noexcept : m_type(Int), m_i(v) {}
     PValue(double v) noexcept : m_type(Double), m_d(v) {}
     PValue(bool v) noexcept : m_type(Bool), m_i(v ? 1 : 0) {}
-    PValue(const QString &s) : m_type(String), m_i(0) { new (&m_s) QString(s); }
-    PValue(QString &&s) noexcept : m_type(String), m_i(0) { new (&m_s) QString(std::move(s)); }
-    PValue(const char *s) : m_type(String), m_i(0) { new (&m_s) QString(QString::fromLatin1(s)); }
-    ~PValue() { release(); }
-    PValue(const PValue &o) : m_type(o.m_type), m_i(o.m_i) { copyPayload(o); }
-    PValue(PValue &&o) noexcept : m_type(o.m_type), m_i(o.m_i) { takePayload(o); }
-    PValue &operator=(const PValue &o)
-    {
-        if (!hasPayload() && !o.hasPayload()) {
-            m_type = o.m_type;
-            m_i = o.m_i;
-            return *this;
-        }
-        if (this != &o) {
-            PValue tmp(o); // o may live inside what this value releases
-            release();
-            m_type = tmp.m_type;
-            m_i = tmp.m_i;
-            takePayload(tmp);
-        }
-        return *this;
-    }
-    PValue &operator=(PValue &&o) noexcept
-    {
-        if (!hasPayload() && !o.hasPayload()) {
-            m_type = o.m_type;
-            m_i = o.m_i;
-            return *this;
-        }
-        if (this != &o) {
-            PValue tmp(std::move(o));
-            release();
-            m_type = tmp.m_type;
-            m_i = tmp.m_i;
-            takePayload(tmp);
-        }
-        return *this;
-    }
+    PValue(const QString &s) : m_type(String), m_i(0), m_s(s) {}
+    PValue(QString &&s) noexcept : m_type(String), m_i(0), m_s(std::move(s)) {}
+    PValue(const char *s) : m_type(String), m_i(0), m_s(QString::fromLatin1(s)) {}
 
     static PValue null() { PValue v; v.m_type = Null; return v; }
     static PValue date(double d) { PValue v(d); v.m_type = Date; return v; }
@@ -88,7 +51,7 @@ public:
     qint64 rawInt() const { return m_i; }
     double rawDouble() const { return m_d; }
     // The string, or an empty one for every other type.
-    const QString &rawString() const { return m_type == String ? m_s : emptyString(); }
+    const QString &rawString() const { return m_s; }
     QString &rawStringRef() { return m_s; } // only for String values
     PValue *refTarget() const { return m_ref; }
     PArray *arrayPtr() const;
@@ -111,53 +74,22 @@ public:
     PValue assignable() const;
 
 private:
-    static const QString &emptyString();
-    bool hasPayload() const { return m_type == String || m_type == Array || m_type == Object; }
-    bool hasHeap() const { return m_type == Array || m_type == Object; }
-    void release() noexcept
-    {
-        if (m_type == String)
-            m_s.~QString();
-        else if (hasHeap())
-            m_h.~shared_ptr();
-    }
-    void copyPayload(const PValue &o)
-    {
-        if (m_type == String)
-            new (&m_s) QString(o.m_s);
-        else if (hasHeap())
-            new (&m_h) std::shared_ptr<PHeap>(o.m_h);
-    }
-    // Moves the payload of o (whose type this value already took) and leaves o empty.
-    void takePayload(PValue &o) noexcept
-    {
-        if (m_type == String) {
-            new (&m_s) QString(std::move(o.m_s));
-            o.m_s.~QString();
-            o.m_type = Empty;
-        } else if (hasHeap()) {
-            new (&m_h) std::shared_ptr<PHeap>(std::move(o.m_h));
-            o.m_h.~shared_ptr();
-            o.m_type = Empty;
-        }
-    }
     void setHeap(Type t, std::shared_ptr<PHeap> h)
     {
-        release();
         m_type = t;
-        new (&m_h) std::shared_ptr<PHeap>(std::move(h));
+        m_s.clear();
+        m_h = std::move(h);
     }
 
+    // m_s is empty unless the value is a string, m_h null unless it is an array or object.
     Type m_type = Empty;
     union {
         qint64 m_i;
         double m_d;
         PValue *m_ref;
     };
-    union {
-        QString m_s;
-        std::shared_ptr<PHeap> m_h;
-    };
+    QString m_s;
+    std::shared_ptr<PHeap> m_h;
 };
 
 class PArray : public PHeap
