@@ -11,7 +11,6 @@
 #include "retrieval/TDownloader.h"
 #include "retrieval/TScriptDebugger.h"
 #include "retrieval/TScriptEditor.h"
-#include "retrieval/TWatchViewer.h"
 #include "retrieval/TScriptInfo.h"
 #include "retrieval/TScriptList.h"
 #include "retrieval/TScriptListPage.h"
@@ -226,22 +225,15 @@ void TfrmScripting::FormCreate()
 
 void TfrmScripting::FormShow()
 {
-    SetShowErrors(true);
-    Editor->ShowEditorStatus();
-    Editor->Watches->EnsureEmptyWatch();
+    Editor->FormShow();
     ResetScreenCursor();
 }
 
 void TfrmScripting::done(int result)
 {
-    if (isVisible() && Scripter->isRunning()) {
-        IMessageBox *box = MessageBox();
-        const int answer = box ? box->Execute(QStringLiteral("Script Debug Session läuft. Beenden?"), 3,
-                                              {0, 1, 3})
-                               : 0;
-        if (answer != 1)
-            return;
-    }
+    // Closing while a script runs needs the user's yes; it halts the script.
+    if (isVisible() && !Editor->Debugger->CloseQuery())
+        return;
     TBaseDlg::done(result);
 }
 
