@@ -267,10 +267,16 @@ TEST_F(ScriptHost, ShowPatternAndMarkTextSelectInThePageMemoOnTheEditorPage)
     // Lines outside the page and texts not in the line change nothing.
     run("begin ShowPattern('fehlt', 1); ShowPattern('x', 7); MarkText(9, 1, 2); end.");
     EXPECT_EQ(window->memPage->selectedText(), "rst");
+    // Offsets count characters, also after umlauts.
+    window->PageMemo.SetPage(QString::fromUtf8("Größe: 12\r\nÄrger über x\r\n"));
+    run("begin ShowPattern('x', 1); end.");
+    EXPECT_EQ(window->memPage->selectedText(), "x");
+    run("begin MarkText(1, 7, 11); end.");
+    EXPECT_EQ(window->memPage->selectedText(), QString::fromUtf8("über"));
     // Elsewhere than on the editor page nothing is marked.
     window->ActionAnzeigeAuswahlExecute();
-    run("begin ShowPattern('zweite', 1); end.");
-    EXPECT_EQ(window->memPage->selectedText(), "rst");
+    run("begin ShowPattern('Ärger', 1); end.");
+    EXPECT_EQ(window->memPage->selectedText(), QString::fromUtf8("über"));
     window->hide();
 }
 
