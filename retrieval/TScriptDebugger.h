@@ -23,9 +23,9 @@ class TScriptDebugger : public QObject
     Q_OBJECT
 public:
     // Markers of the editor's symbol margin.
-    // Background markers drawn later lie on top: the execution point over a
-    // breakpoint line.
-    enum Marker { BreakpointMarker = 0, ExecutableMarker = 1, BreakpointLineMarker = 2, ActiveLineMarker = 3 };
+    // Markers of higher numbers are drawn on top: a breakpoint over the code
+    // mark, the execution point over a breakpoint line.
+    enum Marker { ExecutableMarker = 0, BreakpointMarker = 1, BreakpointLineMarker = 2, ActiveLineMarker = 3 };
 
     // The engine must outlive the hook: call UnhookEngine before the engine
     // goes when this object lives on, and before this object goes when the

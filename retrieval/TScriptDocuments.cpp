@@ -144,6 +144,8 @@ void TScriptDocuments::createActions()
                                 &TScriptDocuments::ActionFilePropertiesExecute);
     tbFile = new QToolBar(m_host.HostWindow());
     tbFile->setObjectName(QStringLiteral("tbFile"));
+    // shown by the window, in its tool bar area, on the editor page only
+    tbFile->hide();
     tbFile->setMovable(false);
     tbFile->setFloatable(false);
     tbFile->addActions({ActionFileNew, ActionFileOpen, ActionFileSave, ActionFileSaveAs, ActionFileProperties});

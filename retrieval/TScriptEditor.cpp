@@ -50,11 +50,14 @@ public:
     }
 };
 
-QFont editorFont()
+// The editor takes point sizes only: 13 and 11 pixels high at 96 dpi.
+constexpr int EditorPointSize = 10;
+constexpr int KeywordPointSize = 8;
+
+QFont editorFont(int pointSize = EditorPointSize)
 {
-    QFont font(QStringLiteral("Courier New"));
+    QFont font(QStringLiteral("Courier New"), pointSize);
     font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(13);
     return font;
 }
 
@@ -81,9 +84,7 @@ QsciLexer *makePascalStyler(QObject *parent)
         setStyle(lexer, style, Navy, false, true);
     setStyle(lexer, QsciLexerPascal::Number, Fuchsia, true);
     setStyle(lexer, QsciLexerPascal::HexNumber, Fuchsia, true);
-    QFont keyword(QStringLiteral("Courier New"));
-    keyword.setStyleHint(QFont::TypeWriter);
-    keyword.setPixelSize(11);
+    QFont keyword = editorFont(KeywordPointSize);
     keyword.setBold(true);
     lexer->setColor(Green, QsciLexerPascal::Keyword);
     lexer->setFont(keyword, QsciLexerPascal::Keyword);
@@ -172,6 +173,7 @@ void TScriptEditor::buildPage(QWidget *parent)
     memScript->setMarkerForegroundColor(Qt::darkRed, TScriptDebugger::BreakpointMarker);
     memScript->markerDefine(QsciScintilla::SmallRectangle, TScriptDebugger::ExecutableMarker);
     memScript->setMarkerBackgroundColor(QColor(0x00, 0x80, 0xFF), TScriptDebugger::ExecutableMarker);
+    memScript->setMarkerForegroundColor(QColor(0x00, 0x80, 0xFF), TScriptDebugger::ExecutableMarker);
     memScript->markerDefine(QsciScintilla::Background, TScriptDebugger::BreakpointLineMarker);
     memScript->setMarkerBackgroundColor(QColor(0xFF, 0xC8, 0xC8), TScriptDebugger::BreakpointLineMarker);
     memScript->markerDefine(QsciScintilla::Background, TScriptDebugger::ActiveLineMarker);
@@ -288,6 +290,8 @@ void TScriptEditor::createActions()
     auto bar = [this](const char *name, const QList<QAction *> &actions) {
         auto *toolbar = new QToolBar(tsEditor);
         toolbar->setObjectName(QString::fromLatin1(name));
+        // shown by the window, in its tool bar area, on the editor page only
+        toolbar->hide();
         toolbar->setMovable(false);
         toolbar->setFloatable(false);
         for (QAction *action : actions) {
