@@ -102,6 +102,8 @@ public:
 
     // --- notifications
     void setDebugHook(std::function<void()> hook);
+    // The hook set last, so a host can put back the one it replaced.
+    std::function<void()> debugHook() const { return m_hook; }
     std::function<void()> onRunningChanged;
     std::function<void()> onPauseChanged;
     std::function<void(const QString &message, int row, int col)> onCompileError;

@@ -285,6 +285,20 @@ TEST(PascalDebugger, StateNotifications)
     EXPECT_EQ(s.engine.currentLine(), -1);
 }
 
+TEST(PascalDebugger, HookCanBeReadBackAndPutBack)
+{
+    TPascalScripter s;
+    EXPECT_FALSE(s.debugHook());
+    int calls = 0;
+    s.setDebugHook([&] { ++calls; });
+    auto saved = s.debugHook();
+    s.setDebugHook({});
+    s.setDebugHook(saved);
+    s.setSourceCode("begin ShowMessage('a'); ShowMessage('b'); end.");
+    ASSERT_TRUE(s.execute());
+    EXPECT_EQ(calls, 2);
+}
+
 TEST(PascalDebugger, ChangedSourceDropsBreakpoints)
 {
     TPascalScripter s;
