@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -164,4 +165,37 @@ TEST(ScriptEditor, EditCommandsWorkOnTheScript)
     EXPECT_TRUE(f.editor->Text().isEmpty());
     f.editor->ActionEditPaste->trigger();
     EXPECT_EQ(f.editor->Text(), QStringLiteral("abc"));
+}
+
+TEST(ScriptEditor, ChosenCompletionReplacesTheToken)
+{
+    EditorFixture f;
+    // the names come from the last compiled text
+    ASSERT_TRUE(f.load(QStringLiteral("program P;\nvar Counter: Integer;\nbegin\nend.\n")));
+    f.editor->SetText(QStringLiteral("program P;\nvar Counter: Integer;\nbegin\n  cou\nend.\n"));
+    f.editor->memScript->setCursorPosition(3, 5);
+    f.editor->ShowAutoCompletion();
+    EXPECT_TRUE(f.editor->memScript->isListActive());
+    emit f.editor->memScript->userListActivated(1, QStringLiteral("Counter"));
+    EXPECT_EQ(f.editor->Lines().value(3), QStringLiteral("  Counter"));
+}
+
+TEST(ScriptEditor, ValueHintUnderTheMouseWhilePaused)
+{
+    EditorFixture f;
+    f.window.show();
+    ASSERT_TRUE(f.load(QStringLiteral("program P;\nvar Count: Integer;\nbegin\n  Count := 7;\n  Count := 8;\nend.\n")));
+    QsciScintilla *m = f.editor->memScript;
+    const int position = m->positionFromLineIndex(4, 4); // inside "Count" of line 4
+    emit m->SCN_DWELLSTART(position, 10, 10);
+    EXPECT_FALSE(QToolTip::isVisible()); // no script running
+    QString tip;
+    f.debugger->memScriptGutterClick(4);
+    PausedSteps steps(f.engine, {[&] {
+                          emit m->SCN_DWELLSTART(position, 10, 10);
+                          tip = QToolTip::text();
+                          f.debugger->ActionAllStop->trigger();
+                      }});
+    f.debugger->RunStep();
+    EXPECT_EQ(tip, QStringLiteral("value = 7: integer"));
 }
