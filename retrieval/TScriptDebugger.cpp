@@ -430,7 +430,9 @@ QString TScriptDebugger::HintSuffix(int typeCode)
 
 QString TScriptDebugger::HintForToken(const QString &token)
 {
-    if (token.trimmed().isEmpty() || !m_engine.isRunning())
+    // Only between statements: a script busy inside a host routine (a
+    // download waiting for its page) must not be entered again.
+    if (token.trimmed().isEmpty() || !m_engine.isRunning() || !m_engine.isPaused())
         return QString();
     QString hint;
     ShowErrors = false;

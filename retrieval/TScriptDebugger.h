@@ -112,7 +112,7 @@ public:
     void memScriptGutterClick(int line);
 
     // The value hint for a token: "value = <value><suffix>", empty when the
-    // token gives no value (no script running, not an expression).
+    // token gives no value (no script paused, not an expression).
     QString HintForToken(const QString &token);
     // The suffix of a value hint for a value's variant type code.
     static QString HintSuffix(int typeCode);

@@ -413,3 +413,34 @@ TEST(ScriptDebugger, ClosingWhileAScriptRunsAsksFirst)
     EXPECT_EQ(f.box.texts.value(0), QString::fromUtf8("Script Debug Session läuft. Beenden?"));
     EXPECT_TRUE(f.engine.lastRunHalted());
 }
+
+TEST(ScriptDebugger, RunToCursorStartsTheScript)
+{
+    EditorFixture f;
+    ASSERT_TRUE(f.load(Script));
+    f.editor->memScript->setCursorPosition(9, 0);
+    QStringList hints;
+    int line = -2;
+    PausedSteps steps(f.engine, {[&] {
+                          line = f.debugger->ActiveLine();
+                          hints << f.debugger->HintForToken(QStringLiteral("i"));
+                          f.debugger->RunStep();
+                      }});
+    f.debugger->ActionScriptRunTo->trigger();
+    EXPECT_EQ(line, 9);
+    EXPECT_EQ(hints, QStringList{QStringLiteral("value = 1: integer")});
+    EXPECT_FALSE(f.engine.isRunning());
+}
+
+TEST(ScriptDebugger, StepCommandOnFaultyTextShowsTheErrorOnly)
+{
+    EditorFixture f;
+    f.editor->SetText(QStringLiteral("program P;\nbegin\n  x := 1;\nend.\n"));
+    f.debugger->ActionScriptStepOver->trigger();
+    EXPECT_FALSE(f.engine.isRunning());
+    EXPECT_EQ(f.box.texts.size(), 1);
+    EXPECT_EQ(cursorLine(f), 2);
+    // no pause request lingers for the next run
+    ASSERT_TRUE(f.load(Script));
+    EXPECT_TRUE(f.debugger->RunStep());
+}
