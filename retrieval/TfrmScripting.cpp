@@ -114,9 +114,9 @@ void TfrmScripting::buildControls()
 {
     TBTop = new QWidget(ClientArea());
     TBTop->setObjectName(QStringLiteral("TBTop"));
-    auto *dock = new QHBoxLayout(TBTop);
+    auto *dock = new QVBoxLayout(TBTop);
     dock->setContentsMargins(0, 0, 0, 0);
-    dock->setSpacing(2);
+    dock->setSpacing(0);
     auto bar = [this](const QString &name) {
         auto *b = new QToolBar(TBTop);
         b->setObjectName(name);
@@ -191,12 +191,69 @@ void TfrmScripting::createDocuments()
     FileManager = new TFileManager(this);
     Documents = new TScriptDocuments(this, *FileManager, *Editor, *this);
     tbFile = Documents->tbFile;
-    auto *dock = qobject_cast<QHBoxLayout *>(TBTop->layout());
-    for (QToolBar *b : {TBToolbar1, tbAll, tbFile, tbEdit, tbScript}) {
+    for (QToolBar *b : {TBToolbar1, tbAll, tbFile, tbEdit, tbScript})
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        dock->addWidget(b);
+    m_barOrder = {TBToolbar1, tbAll, tbFile, tbEdit, tbScript};
+    placeToolbars();
+}
+
+namespace {
+// The width a text tool bar needs for all its buttons; its own size hint is
+// not reliable before it was shown.
+int barWidth(const QToolBar *bar)
+{
+    const QFontMetrics metrics(bar->font());
+    int width = 16;
+    for (const QAction *a : bar->actions())
+        width += a->isSeparator() ? 8 : metrics.horizontalAdvance(a->text()) + 16;
+    return width;
+}
+}
+
+void TfrmScripting::placeToolbars()
+{
+    // The bars with text buttons need more room than one line of the window
+    // gives: they stand in their order, a bar that does not fit beside the
+    // ones before it starts a new line. Hidden bars take no room.
+    const int room = qMax(width() - 10, 200);
+    QList<int> lineOf;
+    int line = 0;
+    int used = 0;
+    for (QToolBar *bar : m_barOrder) {
+        const int w = bar->isHidden() ? 0 : barWidth(bar);
+        if (used > 0 && used + w > room) {
+            ++line;
+            used = 0;
+        }
+        used += w;
+        lineOf.append(line);
     }
-    dock->addStretch(1);
+    if (lineOf == m_barLines)
+        return;
+    m_barLines = lineOf;
+    auto *dock = qobject_cast<QVBoxLayout *>(TBTop->layout());
+    while (QLayoutItem *item = dock->takeAt(0)) {
+        if (QLayout *inner = item->layout()) {
+            while (QLayoutItem *w = inner->takeAt(0))
+                delete w;
+        }
+        delete item;
+    }
+    for (int l = 0; l <= line; ++l) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(2);
+        for (int i = 0; i < m_barOrder.size(); ++i)
+            if (lineOf.at(i) == l)
+                row->addWidget(m_barOrder.at(i));
+        row->addStretch(1);
+        dock->addLayout(row);
+    }
+}
+
+void TfrmScripting::resizeEvent(QResizeEvent *event)
+{
+    TBaseDlg::resizeEvent(event);
+    placeToolbars();
 }
 
 QString TfrmScripting::ScriptFileName() const { return Documents->ScriptFileName; }
@@ -373,6 +430,7 @@ void TfrmScripting::showPage(QWidget *page, bool editorBars)
     pgcKartei->setCurrentWidget(page);
     for (QToolBar *b : {tbAll, tbFile, tbEdit, tbScript})
         b->setVisible(editorBars);
+    placeToolbars();
 }
 
 void TfrmScripting::ActionAnzeigeAuswahlExecute()
@@ -505,10 +563,9 @@ const QString DockPos = QStringLiteral("DockPos");
 
 void TfrmScripting::restoreToolbarPositions()
 {
-    // The bars stand in one line in the order of their stored positions.
+    // The bars stand in the order of their stored positions.
     TSettings *s = Settings();
-    auto *dock = qobject_cast<QHBoxLayout *>(TBTop->layout());
-    if (!s || !dock || s->ScriptToolbars.isNull())
+    if (!s || s->ScriptToolbars.isNull())
         return;
     QList<QPair<int, QToolBar *>> bars;
     const QList<QPair<QToolBar *, int>> defaults = {
@@ -517,10 +574,10 @@ void TfrmScripting::restoreToolbarPositions()
         bars.append({XmlReadPositionInt(bar->objectName(), DockPos, pos, s->ScriptToolbars), bar});
     std::stable_sort(bars.begin(), bars.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (int i = 0; i < bars.size(); ++i) {
-        dock->removeWidget(bars.at(i).second);
-        dock->insertWidget(i, bars.at(i).second);
-    }
+    m_barOrder.clear();
+    for (const auto &bar : bars)
+        m_barOrder.append(bar.second);
+    placeToolbars();
 }
 
 void TfrmScripting::storeToolbarPositions()
@@ -529,6 +586,6 @@ void TfrmScripting::storeToolbarPositions()
     if (!s || s->ScriptToolbars.isNull())
         return;
     for (QToolBar *bar : {TBToolbar1, tbAll, tbFile, tbEdit, tbScript})
-        XmlWritePositionInt(bar->objectName(), DockPos, TBTop->layout()->indexOf(bar) * 100,
+        XmlWritePositionInt(bar->objectName(), DockPos, int(m_barOrder.indexOf(bar)) * 100,
                             s->ScriptToolbars);
 }

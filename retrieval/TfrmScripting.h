@@ -162,6 +162,7 @@ public:
     void done(int result) override;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void RestoreSettings() override;
     void StoreSettings() override;
 
@@ -171,9 +172,14 @@ private:
     void createActions();
     void createDocuments();
     void showPage(QWidget *page, bool editorBars);
+    void placeToolbars();
     void restoreToolbarPositions();
     void storeToolbarPositions();
 
     IMessageBox *m_messageBox = nullptr;
     bool m_selectionHandlerAttached = true;
+    // The tool bars in their order in the top dock.
+    QList<QToolBar *> m_barOrder;
+    // The line of each bar as last placed.
+    QList<int> m_barLines;
 };
