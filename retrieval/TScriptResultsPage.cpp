@@ -1,7 +1,9 @@
 #include "retrieval/TScriptResultsPage.h"
 
 #include "core/FieldTables.h"
+#include "core/Exception.h"
 #include "core/FileHelpers.h"
+#include "core/IMessageBox.h"
 #include "core/TMovie.h"
 #include "retrieval/TScriptResults.h"
 #include "window/card/TfrmCover.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTreeWidget>
@@ -175,12 +178,26 @@ void TScriptResultsPage::showCover(const TMovie &movie)
         viewer.ShowFromFile(caption, ResolveLinkedPath(movie.PictureFile, QDir::currentPath() + QLatin1Char('/')));
 }
 
+void TScriptResultsPage::showFailure(const QString &text)
+{
+    if (IMessageBox *box = frmMessageBox())
+        box->Execute(text, 1, {2});
+    else
+        QMessageBox::warning(window(), QString(), text);
+}
+
 bool TScriptResultsPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lstValues->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton)
-            lstValuesMouseUp(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton) {
+            // A failure must not leave the event handler: it is shown here.
+            try {
+                lstValuesMouseUp(mouse->position().toPoint());
+            } catch (const Exception &e) {
+                showFailure(e.Message());
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

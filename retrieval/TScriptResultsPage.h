@@ -37,12 +37,15 @@ public:
     void lstValuesCustomDrawItem();
     // Toggles the tick of the selected row.
     void lstValuesDblClick();
-    // A click on the cover row's value cell shows that film's cover.
+    // A click on the cover row's value cell shows that film's cover. Throws
+    // Exception when a linked picture cannot be loaded (a click on the list
+    // shows that message).
     void lstValuesMouseUp(const QPoint &pos);
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showCover(const TMovie &movie);
+    void showFailure(const QString &text);
 
     const TScriptResults *m_results = nullptr;
 };

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -435,6 +436,15 @@ TEST_F(ScriptingWindow, ClickOnTheCoverCellShowsThatCover)
     // The caption column shows nothing.
     window->tsErgebnisse->lstValuesMouseUp(QPoint(5, 5));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // A linked picture that cannot be loaded: the click shows why.
+    window->Results.ResultMovie->Picture.clear();
+    window->Results.ResultMovie->PictureFile = folder + "fehlt.jpg";
+    window->show();
+    const QRect cell = window->lstValues->visualItemRect(cover);
+    QTest::mouseClick(window->lstValues->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
+    ASSERT_EQ(box.texts.size(), 1);
+    EXPECT_TRUE(box.texts[0].contains("fehlt.jpg")) << box.texts[0].toStdString();
 }
 
 TEST_F(ScriptingWindow, PlacementAndPanelsFromTheSettings)
