@@ -51,7 +51,7 @@ QString CsvExport::MovieLine(const TMovie &movie, TExportNaming &naming) const
         line += Delimiter;
         if (!movie.PictureFile.isEmpty()) {
             const QString cover = naming.CoverFileName(movie);
-            const QString error = CopyExportCover(movie, cover, TCoverCopy::Replace);
+            const QString error = CopyExportCover(movie, cover, TCoverCopy::Replace, naming.CatalogFolder());
             // Only a stored cover stops the export; a linked file that is
             // missing is simply not there, its name still goes in.
             if (!error.isEmpty() && movie.HasPicture())

@@ -1,5 +1,6 @@
 #include "exchange/ExportNaming.h"
 
+#include "core/FileHelpers.h"
 #include "core/StringHelpers.h"
 #include "core/TMovie.h"
 
@@ -46,6 +47,7 @@ void TExportNaming::Setup(int style, const QString &chosenFile, const QString &c
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     m_folder = QDir::toNativeSeparators(folder);
+    m_catalogFolder = catalogFile.isEmpty() ? QString() : QFileInfo(catalogFile).absolutePath();
     m_suffix = detailExt;
     m_kind = Kind::Number;
     switch (style) {
@@ -106,7 +108,8 @@ QString TExportNaming::CoverFileName(const TMovie &movie)
     return ChangeExt(DetailFileName(movie), ext);
 }
 
-QString CopyExportCover(const TMovie &movie, const QString &target, TCoverCopy mode)
+QString CopyExportCover(const TMovie &movie, const QString &target, TCoverCopy mode,
+                        const QString &catalogueFolder)
 {
     if (movie.PictureFile.isEmpty())
         return QString();
@@ -117,7 +120,7 @@ QString CopyExportCover(const TMovie &movie, const QString &target, TCoverCopy m
             return file.errorString();
         return QString();
     }
-    const QFileInfo source(QDir::current(), movie.PictureFile);
+    const QFileInfo source(ResolveLinkedPath(movie.PictureFile, catalogueFolder));
     const QFileInfo dest(target);
     if (!source.exists())
         return QStringLiteral("Die Datei \"%1\" fehlt.").arg(QDir::toNativeSeparators(source.absoluteFilePath()));

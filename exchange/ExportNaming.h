@@ -30,6 +30,9 @@ public:
                const QString &numberFormat);
 
     const QString &NumberFormat() const { return m_numberFormat; }
+    // The catalogue's folder, against which relative cover links are read;
+    // empty for a catalogue without a file name.
+    const QString &CatalogFolder() const { return m_catalogFolder; }
     // A film number as the number format writes it.
     QString FormatNumber(qint32 number) const;
 
@@ -56,6 +59,7 @@ private:
     QString titlePart(const TMovie &movie);
 
     QString m_folder; // with trailing separator
+    QString m_catalogFolder;
     QString m_prefix;
     QString m_suffix;
     Kind m_kind = Kind::Number;
@@ -71,7 +75,9 @@ enum class TCoverCopy {
     KeepExisting // a linked cover is copied only when no file of that name exists yet
 };
 
-// Writes or copies a film's cover to target. A linked cover's path is taken
-// relative to the current folder. Answers an empty text on success, else
-// the reason. A linked cover that already is the target file is left alone.
-QString CopyExportCover(const TMovie &movie, const QString &target, TCoverCopy mode);
+// Writes or copies a film's cover to target. A relative linked cover is
+// read against catalogueFolder, or the current folder when that is empty (see
+// ResolveLinkedPath). Answers an empty text on success, else the reason. A
+// linked cover that already is the target file is left alone.
+QString CopyExportCover(const TMovie &movie, const QString &target, TCoverCopy mode,
+                        const QString &catalogueFolder = QString());

@@ -242,7 +242,7 @@ QString HtmlExport::coverName(const TMovie &movie, bool copy)
     // A cover that cannot be written or copied leaves the page without it;
     // the export goes on.
     if (copy)
-        CopyExportCover(movie, target, TCoverCopy::KeepExisting);
+        CopyExportCover(movie, target, TCoverCopy::KeepExisting, Naming->CatalogFolder());
     return QFileInfo(target).fileName();
 }
 

@@ -6,12 +6,13 @@
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
 #include "exchange/CsvExport.h"
-#include "exchange/ExportFileDialog.h"
 #include "exchange/HtmlColorTable.h"
 #include "exchange/HtmlExport.h"
 #include "exchange/TfrmHtmlTemplate.h"
 #include "window/kit/ListHelpers.h"
+#include "window/kit/PickLists.h"
 #include "window/kit/TCorelButton.h"
+#include "window/kit/TQtFileDialog.h"
 #include "window/kit/TfrmMessage.h"
 #include "window/kit/ZubCommon.h"
 
@@ -37,16 +38,6 @@ namespace {
 constexpr int ExportFolder = 2;
 constexpr int HelpContext = 7000;
 
-QToolButton *pictureButton(QStyle::StandardPixmap pixmap, const char *name)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(QLatin1String(name));
-    b->setAutoRaise(true);
-    b->setIcon(QApplication::style()->standardIcon(pixmap));
-    b->setFixedSize(24, 22);
-    return b;
-}
-
 // The buttons stand side by side, so the template editor below keeps its width.
 QGroupBox *radioGroup(const char *name, const QString &caption, const QStringList &items, QButtonGroup *&group)
 {
@@ -61,40 +52,6 @@ QGroupBox *radioGroup(const char *name, const QString &caption, const QStringLis
     }
     group->button(0)->setChecked(true);
     return box;
-}
-
-int selectedRow(const QListWidget *list)
-{
-    const QList<QListWidgetItem *> items = list->selectedItems();
-    return items.isEmpty() ? -1 : list->row(items.first());
-}
-
-QStringList texts(const QListWidget *list)
-{
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i)
-        result.append(list->item(i)->text());
-    return result;
-}
-
-// The selected entry goes to the end of to; the entry now at its place (or
-// the last one) is selected next.
-void moveSelected(QListWidget *from, QListWidget *to)
-{
-    const int row = selectedRow(from);
-    if (row < 0)
-        return;
-    to->addItem(from->item(row)->text());
-    delete from->takeItem(row);
-    const int next = qMin(row, from->count() - 1);
-    if (next >= 0)
-        from->setCurrentRow(next, QItemSelectionModel::ClearAndSelect);
-}
-
-void moveAll(QListWidget *from, QListWidget *to)
-{
-    to->addItems(texts(from));
-    from->clear();
 }
 
 } // namespace
@@ -143,12 +100,7 @@ void TfrmExport::buildCsvPage()
     lbSelectedColumns->setObjectName(QStringLiteral("lbSelectedColumns"));
     for (QListWidget *list : {lbAllColumns, lbSelectedColumns})
         list->setSelectionMode(QAbstractItemView::SingleSelection);
-    sbAdd = pictureButton(QStyle::SP_ArrowRight, "sbAdd");
-    sbRemove = pictureButton(QStyle::SP_ArrowLeft, "sbRemove");
-    sbAddAll = pictureButton(QStyle::SP_MediaSeekForward, "sbAddAll");
-    sbRemoveAll = pictureButton(QStyle::SP_MediaSeekBackward, "sbRemoveAll");
-    spUp = pictureButton(QStyle::SP_ArrowUp, "spUp");
-    sbDown = pictureButton(QStyle::SP_ArrowDown, "sbDown");
+    CreatePickListButtons(sbAdd, sbRemove, sbAddAll, sbRemoveAll, spUp, sbDown);
 
     edtCSVDelimiter = new QLineEdit(QStringLiteral(";"));
     edtCSVDelimiter->setObjectName(QStringLiteral("edtCSVDelimiter"));
@@ -309,13 +261,13 @@ void TfrmExport::btn1Click()
         s->ShowFormHelp(this);
 }
 
-void TfrmExport::sbAddClick() { moveSelected(lbAllColumns, lbSelectedColumns); }
+void TfrmExport::sbAddClick() { PickListMoveSelected(lbAllColumns, lbSelectedColumns); }
 
-void TfrmExport::sbRemoveClick() { moveSelected(lbSelectedColumns, lbAllColumns); }
+void TfrmExport::sbRemoveClick() { PickListMoveSelected(lbSelectedColumns, lbAllColumns); }
 
-void TfrmExport::sbAddAllClick() { moveAll(lbAllColumns, lbSelectedColumns); }
+void TfrmExport::sbAddAllClick() { PickListMoveAll(lbAllColumns, lbSelectedColumns); }
 
-void TfrmExport::sbRemoveAllClick() { moveAll(lbSelectedColumns, lbAllColumns); }
+void TfrmExport::sbRemoveAllClick() { PickListMoveAll(lbSelectedColumns, lbAllColumns); }
 
 void TfrmExport::spUpClick() { MoveListItem(lbSelectedColumns, true); }
 
@@ -328,7 +280,7 @@ bool TfrmExport::btn3Click()
     const bool csv = pgcExport->currentWidget() == tsCSVExport;
     std::unique_ptr<IFileDialog> dialog =
         SaveDialogFactory ? SaveDialogFactory()
-                          : std::make_unique<TExportFileDialog>(TExportFileDialog::SaveMode, this);
+                          : std::make_unique<TQtFileDialog>(TQtFileDialog::SaveMode, this);
     if (!dialog)
         return false;
     if (csv) {
@@ -353,9 +305,6 @@ bool TfrmExport::btn3Click()
     const bool addZeroes = s && s->AddZeroes;
     const QString numberFormat = TExportNaming::MakeNumberFormat(addZeroes, addZeroes ? movies->GetMaxNumber() : 0);
     movies->SortByField(SortierungIndex() == 1 ? fieldTitel : fieldNummer);
-    // Covers linked by a relative path are relative to the catalogue.
-    if (!CatalogFileName.isEmpty())
-        QDir::setCurrent(QFileInfo(CatalogFileName).absolutePath());
 
     ExportFileName = chosen;
     DetailFileExt = s && !s->ExpFileExt.isEmpty() ? s->ExpFileExt : TExportNaming::ExtractExt(chosen);

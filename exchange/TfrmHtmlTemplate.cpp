@@ -6,9 +6,9 @@
 #include "core/IMessageBox.h"
 #include "core/TFileManager.h"
 #include "core/TSettings.h"
-#include "exchange/ExportFileDialog.h"
 #include "exchange/HtmlColorTable.h"
 #include "exchange/HtmlExport.h"
+#include "window/kit/TQtFileDialog.h"
 #include "window/kit/TfrmMessage.h"
 
 #include <QAction>
@@ -306,8 +306,8 @@ void TfrmHtmlTemplate::InitTemplateManager(TFileManager *manager)
     manager->OnFileNameChange = [this](TFileManager *m, const QString &f, bool &a) {
         TemplateFileNameChange(m, f, a);
     };
-    manager->SetOpenDialog(std::make_unique<TExportFileDialog>(TExportFileDialog::OpenMode, this));
-    manager->SetSaveDialog(std::make_unique<TExportFileDialog>(TExportFileDialog::SaveMode, this));
+    manager->SetOpenDialog(std::make_unique<TQtFileDialog>(TQtFileDialog::OpenMode, this));
+    manager->SetSaveDialog(std::make_unique<TQtFileDialog>(TQtFileDialog::SaveMode, this));
 }
 
 QString &TfrmHtmlTemplate::TemplateOf(TFileManager *manager)

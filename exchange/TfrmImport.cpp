@@ -6,11 +6,11 @@
 #include "core/TSettings.h"
 #include "exchange/DialogPlacement.h"
 #include "exchange/CsvReader.h"
-#include "exchange/ExportFileDialog.h"
 #include "exchange/ImportMapping.h"
 #include "exchange/QxlReader.h"
 #include "exchange/TCellTableModel.h"
 #include "window/kit/TCorelButton.h"
+#include "window/kit/TQtFileDialog.h"
 #include "window/kit/TZubButtonEdit.h"
 #include "window/kit/ZubCommon.h"
 
@@ -309,7 +309,7 @@ void TfrmImport::browseImportFile()
 {
     std::unique_ptr<IFileDialog> dialog =
         CreateFileDialog ? CreateFileDialog()
-                         : std::make_unique<TExportFileDialog>(TExportFileDialog::OpenMode, this);
+                         : std::make_unique<TQtFileDialog>(TQtFileDialog::OpenMode, this);
     if (!dialog)
         return;
     feImportFileBeforeDialog(*dialog);

@@ -344,8 +344,6 @@ void TfrmPrint::RefreshPreview()
         PrintVariables::BuildPrintList(*CatalogMovies, MovieIncludeIndex(), SortByIndex(), *PrintMovies);
     frUserDataset1.SetRecordCount(PrintMovies->Count());
 
-    if (!CatalogFileName.isEmpty())
-        QDir::setCurrent(QFileInfo(CatalogFileName).absolutePath());
     frReport1->ShowReport();
     frPreview1->SetZoom(zoom);
 }
@@ -357,7 +355,9 @@ void TfrmPrint::frReport1GetValue(const QString &name, QVariant &value)
 
 void TfrmPrint::frReport1EnterRect(const QStringList &memo, TfrView *view)
 {
-    PrintVariables::EnterRect(*PrintMovies, frUserDataset1.RecNo(), memo, view);
+    // Relative cover links are relative to the catalogue's folder.
+    const QString folder = CatalogFileName.isEmpty() ? QString() : QFileInfo(CatalogFileName).absolutePath();
+    PrintVariables::EnterRect(*PrintMovies, frUserDataset1.RecNo(), memo, view, folder);
 }
 
 void TfrmPrint::ActionPreviewPageFirstExecute() { frPreview1->SetPage(1); }

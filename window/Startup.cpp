@@ -4,6 +4,7 @@
 #include "core/FieldTables.h"
 #include "core/TSettings.h"
 #include "core/IMessageBox.h"
+#include "retrieval/TfrmProgress.h"
 #include "window/TfrmMain.h"
 #include "window/kit/TfrmInput.h"
 #include "window/kit/TfrmMessage.h"
@@ -50,11 +51,14 @@ TfrmMain *CreateStartupWindows(const QString &settingsFile)
 
         frmMain = new TfrmMain;
         // The shared windows live as long as the main window (its
-        // children, found by their names). The progress, pick-list, script
-        // properties and film database windows belong to the script and
-        // film database commands and are made by them.
+        // children, found by their names). The pick-list, script properties
+        // and film database windows belong to the script and film database
+        // commands and are made by them for each use.
         auto *frmInput = new TfrmInput(frmMain);
         frmInput->setObjectName(QStringLiteral("frmInput"));
+        // Downloads of every script run report in this one window.
+        auto *frmProgress = new TfrmProgress(frmMain);
+        frmMain->SetProgressWindow(frmProgress);
         auto *frmMessage = new TfrmMessage(frmMain);
         frmMessage->setObjectName(QStringLiteral("frmMessage"));
         SetFrmMessageBox(frmMessage);

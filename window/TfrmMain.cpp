@@ -9,7 +9,9 @@
 #include "window/TMainActions.h"
 #include "window/TMainCardCommands.h"
 #include "window/TMainDocuments.h"
-#include "window/TPageControl.h"
+#include "window/TMainExchangeCommands.h"
+#include "window/TMainInfoCommands.h"
+#include "window/kit/TPageControl.h"
 #include "window/TPlatformDialogs.h"
 #include "window/TRecentFiles.h"
 #include "window/TSkinData.h"
@@ -126,6 +128,8 @@ void TfrmMain::buildComponents()
                                  Actions->Action(QStringLiteral("ActionCoverSaveAs")),
                                  Actions->Action(QStringLiteral("ActionCoverDelete")));
     CardCommands = new TMainCardCommands(this);
+    ExchangeCommands = new TMainExchangeCommands(this);
+    InfoCommands = new TMainInfoCommands(this);
     DropDownLists = new TDropDownLists(MovieFrame, &settings(), this);
     DropDownLists->Catalog = [this] { return MovieList.get(); };
 
@@ -249,6 +253,8 @@ void TfrmMain::FormCreate()
     Documents->SetupFileManager(FileManager);
     DropDownLists->FileManager = FileManager;
     CardCommands->Connect();
+    ExchangeCommands->Connect();
+    InfoCommands->Connect();
 
     TSettings &s = settings();
     Actions->Action(QStringLiteral("ActionAnsichtShortCut"))->setChecked(s.ShowShortCut);
@@ -546,6 +552,20 @@ void TfrmMain::ActionProgramInfoExecute()
 {
     ProgramDialogs::ActionProgramInfoExecute(this);
 }
+
+// --- data exchange and film information ---
+
+void TfrmMain::ActionProgramPrintExecute() { ExchangeCommands->ActionProgramPrintExecute(); }
+void TfrmMain::ActionProgramLoanExecute() { ExchangeCommands->ActionProgramLoanExecute(); }
+void TfrmMain::ActionCatalogImportExecute() { ExchangeCommands->ActionCatalogImportExecute(); }
+void TfrmMain::ActionCatalogExportExecute() { ExchangeCommands->ActionCatalogExportExecute(); }
+void TfrmMain::MarkPrintSelection() { ExchangeCommands->MarkPrintSelection(); }
+
+void TfrmMain::ActionMovieGetInfosExecute() { InfoCommands->ActionMovieGetInfosExecute(); }
+void TfrmMain::ActionProgramScriptExecute() { InfoCommands->ActionProgramScriptExecute(); }
+void TfrmMain::ActionMovieScriptExecute() { InfoCommands->ActionProgramScriptExecute(); }
+void TfrmMain::ActionMovieFilmDBExecute() { InfoCommands->ActionMovieFilmDBExecute(); }
+void TfrmMain::SetProgressWindow(TfrmProgress *progress) { InfoCommands->Progress = progress; }
 
 // --- list grid and film card ---
 

@@ -18,6 +18,8 @@ class TListGrid;
 class TMainActions;
 class TMainCardCommands;
 class TMainDocuments;
+class TMainExchangeCommands;
+class TMainInfoCommands;
 class TMovieFrame;
 class TMovieList;
 class TRecentFiles;
@@ -25,6 +27,7 @@ class TSkinData;
 class TToolbarLayout;
 class TTipOfDay;
 class TUpdateChecker;
+class TfrmProgress;
 
 // The main window: owns the open catalogue, its document manager, the list
 // grid and the film card. The commands live in focused helpers:
@@ -63,6 +66,8 @@ public:
     TMainActions *Actions = nullptr;
     TMainDocuments *Documents = nullptr;
     TMainCardCommands *CardCommands = nullptr;
+    TMainExchangeCommands *ExchangeCommands = nullptr;
+    TMainInfoCommands *InfoCommands = nullptr;
     TRecentFiles *TBMRUList1 = nullptr;
     TSkinData *SkinData1 = nullptr;
     TSkinData *SkinData2 = nullptr;
@@ -117,6 +122,24 @@ public:
     void ActionCatalogPropertiesExecute();
     void ActionProgramConfigExecute();
     void ActionProgramInfoExecute();
+
+    // --- data exchange (delegated to ExchangeCommands) ---
+    void ActionProgramPrintExecute();
+    void ActionProgramLoanExecute();
+    void ActionCatalogImportExecute();
+    void ActionCatalogExportExecute();
+    // Sets the print flags of every film for the print window.
+    void MarkPrintSelection();
+
+    // --- film information (delegated to InfoCommands) ---
+    void ActionMovieGetInfosExecute();
+    void ActionProgramScriptExecute();
+    // The "Script" entry of the film menu does what the script editor
+    // command does.
+    void ActionMovieScriptExecute();
+    void ActionMovieFilmDBExecute();
+    // The progress window of downloads, made at start-up (may be null).
+    void SetProgressWindow(TfrmProgress *progress);
 
     // --- the list grid and the film card ---
     void SetupColumns();

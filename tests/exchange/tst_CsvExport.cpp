@@ -174,7 +174,10 @@ TEST_F(CsvFileTest, CoverColumnWritesAndCopiesCovers)
 {
     const QString catalogDir = makeTempDir(QStringLiteral("csv-catalog"));
     writeFile(catalogDir + QStringLiteral("bild.PNG"), QByteArray("PNGDATA"));
-    QDir::setCurrent(catalogDir);
+    // A relative link is read against the catalogue's folder, not the
+    // current one.
+    naming.Setup(0, target, catalogDir + QStringLiteral("Filme.qxc"), QStringLiteral(".csv"), QStringLiteral("%d"));
+    QDir::setCurrent(dir);
     movies[0]->PictureFile = QStringLiteral(".jpg"); // stored cover
     movies[0]->Picture = QByteArray("JPEGDATA");
     movies[1]->PictureFile = QStringLiteral("bild.PNG"); // linked, relative to the catalogue

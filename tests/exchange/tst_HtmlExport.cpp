@@ -169,7 +169,11 @@ TEST_F(HtmlExportTest, Covers)
 {
     const QString catalogDir = makeTempDir(QStringLiteral("html-catalog"));
     writeFile(catalogDir + QStringLiteral("zorro.png"), QByteArray("NEW"));
-    QDir::setCurrent(catalogDir);
+    // A relative link is read against the catalogue's folder, not the
+    // current one.
+    html.CatalogFileName = catalogDir + QStringLiteral("Filme.qxc");
+    setupNaming(TExportNaming::ChosenNameAndNumber, QStringLiteral("%d"));
+    QDir::setCurrent(dir);
     movies[0]->PictureFile = QStringLiteral("zorro.png");
     movies[1]->PictureFile = QStringLiteral(".jpg");
     movies[1]->Picture = QByteArray("JPEG");

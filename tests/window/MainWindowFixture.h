@@ -14,11 +14,42 @@
 #include "window/TfrmMain.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QVariant>
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
+
+// Runs f on the window of type T once it runs modally (the command that
+// opens it is started after this call). Windows that take a while to build
+// are waited for; a window of another type, or none within about ten
+// seconds, is closed so that the test cannot hang, and f does not run.
+template<class T>
+void whenModal(std::function<void(T *)> f)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, f = std::move(f)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (T *window = qobject_cast<T *>(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            f(window);
+            return;
+        }
+        if (++*tries > 1000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the expected window did not open";
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        }
+    });
+    timer->start(10);
+}
 
 struct FakeMessageBox : IMessageBox {
     struct Call {
@@ -123,11 +154,12 @@ protected:
     }
     QString settingsFile() const { return dir + QStringLiteral("vividReelstacker.dat"); }
 
-    // A catalogue file with the given films (number, title, borrower).
+    // A catalogue file with the given films (number, title, borrower, label).
     struct Film {
         int number;
         QString title;
         QString borrower;
+        QString label = QString();
     };
     QString writeCatalog(const QString &name, const QList<Film> &films)
     {
@@ -137,6 +169,7 @@ protected:
             m->Nummer = f.number;
             m->SetTitel(f.title);
             m->SetVerliehenAn(f.borrower);
+            m->SetMedienLabel(f.label);
         }
         const QString path = dir + name;
         list.SaveToFile(path);

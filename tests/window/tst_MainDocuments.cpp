@@ -510,10 +510,49 @@ TEST_F(MainWindowTest, RightClickSelectsARowOrDeselectsBesideTheRows)
     EXPECT_EQ(m->MovieList->FindByNumber(2)->Titel(), "Brazil 2");
     EXPECT_FALSE(del->isEnabled());
     EXPECT_TRUE(m->Actions->Action("ActionMovieAdd")->isEnabled());
-    // Commands the program does not offer yet stay off.
-    EXPECT_FALSE(m->Actions->Action("ActionMovieScript")->isEnabled());
+    // The film information commands work without a current film.
+    EXPECT_TRUE(m->Actions->Action("ActionMovieScript")->isEnabled());
 
     // A left click on a cell enables deleting again.
     m->asgListeClick(1, 0);
     EXPECT_TRUE(del->isEnabled());
+}
+
+TEST_F(MainWindowTest, SwitchingTheCardsOwnPagesIsNoEdit)
+{
+    const QString a = writeCatalog("seiten.qxc", {{1, "Alien", ""}});
+    TfrmMain *m = start();
+    m->FileManager->Open(a);
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    m->pgcKartei->setCurrentIndex(1);
+    QTabWidget *pages = m->MovieFrame->PageControl1;
+    pages->setCurrentIndex(0);
+
+    // An edit on the first page, then the catalogue is saved.
+    m->MovieFrame->edtLaenge->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(m->MovieFrame->edtLaenge->hasFocus());
+    ASSERT_TRUE(m->FileManager->Modified());
+    m->FileManager->SetModified(false);
+
+    // Another page of the card, by the program and by a click on its tab:
+    // the focus does not wander into that page's panel.
+    pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(m->FileManager->Modified());
+    m->MovieFrame->edtRegie->setFocus();
+    m->FileManager->SetModified(false);
+    pages->setCurrentIndex(0);
+    m->MovieFrame->edtRegie->setFocus();
+    m->FileManager->SetModified(false);
+    QTabBar *tabs = pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    EXPECT_EQ(pages->currentIndex(), 2);
+    EXPECT_FALSE(m->FileManager->Modified());
+
+    // Clicking into the page's fields still is an edit.
+    m->MovieFrame->edtUntertitel->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(m->FileManager->Modified());
 }

@@ -122,14 +122,15 @@ TEST_F(MainWindowTest, MenusToolbarAndActions)
         EXPECT_EQ(a->statusTip(), QString::fromUtf8(r.hint)) << r.name;
     }
     EXPECT_EQ(m->Actions->Actions().size(), 27);
-    // Commands the window carries out itself are usable; the others wait for
-    // their dialogs and stay disabled.
+    // Every command has its handler; those that need no selected film or
+    // cover are usable once the window is up.
+    EXPECT_EQ(m->Actions->ActionsWithoutHandler(), QStringList());
     for (const char *a : {"ActionCatalogNew", "ActionCatalogOpen", "ActionCatalogSave", "ActionCatalogSaveAs",
+                          "ActionCatalogImport", "ActionCatalogExport", "ActionProgramPrint", "ActionProgramLoan",
+                          "ActionMovieGetInfos", "ActionMovieScript", "ActionMovieFilmDB", "ActionProgramScript",
                           "ActionProgramExit", "ActionProgramHelp", "ActionProgramUpdate", "ActionAnsichtShortCut",
                           "ActionAnsichtSuche", "ActionAnsichtIndex"})
         EXPECT_TRUE(m->Actions->Action(a)->isEnabled()) << a;
-    for (const QString &a : m->Actions->ActionsWithoutHandler())
-        EXPECT_FALSE(m->Actions->Action(a)->isEnabled()) << a.toStdString();
 
     // The grid's popup menu.
     QStringList pop;

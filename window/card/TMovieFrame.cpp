@@ -7,6 +7,7 @@
 #include "window/card/ShortDate.h"
 #include "window/card/TDigitFilter.h"
 #include "window/card/TNoDateEdit.h"
+#include "window/kit/TPageControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,7 +296,9 @@ void TMovieFrame::buildCoverArea()
 
 void TMovieFrame::buildPages()
 {
-    PageControl1 = new QTabWidget(this);
+    // Changing the page must not carry the focus into the next page's panel,
+    // which would count as an edit.
+    PageControl1 = new TPageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     buildFilminfos();
     buildFilmdatei();

@@ -4,6 +4,7 @@
 #include "core/TMovieList.h"
 #include "window/dialogs/TOptionsHost.h"
 #include "window/dialogs/TfrmOptions.h"
+#include "window/kit/THourglass.h"
 #include "window/kit/TfrmInfo.h"
 #include "window/kit/TfrmProperties.h"
 #include "window/kit/ZubCommon.h"
@@ -11,20 +12,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-
-namespace {
-
-// The hourglass for the life of a command; popped again however it ends.
-class THourglass
-{
-public:
-    THourglass() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass &) = delete;
-    THourglass &operator=(const THourglass &) = delete;
-};
-
-} // namespace
 
 namespace ProgramDialogs {
 

@@ -2,6 +2,7 @@
 
 #include "core/TSettings.h"
 #include "window/dialogs/ColumnLists.h"
+#include "window/kit/PickLists.h"
 #include "window/kit/TCorelButton.h"
 #include "window/kit/ZubCommon.h"
 
@@ -19,66 +20,15 @@
 
 namespace {
 
-QToolButton *pictureButton(QStyle::StandardPixmap pixmap, const char *name)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(QLatin1String(name));
-    b->setAutoRaise(true);
-    b->setIcon(QApplication::style()->standardIcon(pixmap));
-    b->setFixedSize(24, 22);
-    return b;
-}
-
-int selectedRow(const QListWidget *list)
-{
-    const QList<QListWidgetItem *> items = list->selectedItems();
-    return items.isEmpty() ? -1 : list->row(items.first());
-}
-
-void selectRow(QListWidget *list, int row)
-{
-    if (row < 0 || row >= list->count()) {
-        list->clearSelection();
-        return;
-    }
-    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-}
-
-QStringList texts(const QListWidget *list)
-{
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i)
-        result.append(list->item(i)->text());
-    return result;
-}
-
-// Moves the selected item of from to the end of to; the item now at the
-// same place in from (or the last one) becomes selected.
-void moveSelected(QListWidget *from, QListWidget *to)
-{
-    const int row = selectedRow(from);
-    if (row < 0)
-        return;
-    to->addItem(from->item(row)->text());
-    delete from->takeItem(row);
-    selectRow(from, qMin(row, from->count() - 1));
-}
-
-void moveAll(QListWidget *from, QListWidget *to)
-{
-    to->addItems(texts(from));
-    from->clear();
-}
-
 void swapWithNeighbour(QListWidget *list, int delta)
 {
-    const int row = selectedRow(list);
+    const int row = PickListSelectedRow(list);
     const int target = row + delta;
     if (row < 0 || target < 0 || target >= list->count())
         return;
     QListWidgetItem *item = list->takeItem(row);
     list->insertItem(target, item);
-    selectRow(list, target);
+    PickListSelectRow(list, target);
 }
 
 } // namespace
@@ -131,13 +81,8 @@ void TfrmColumns::buildControls()
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setMinimumSize(120, 60);
     }
-    sbAdd = pictureButton(QStyle::SP_ArrowRight, "sbAdd");
-    sbRemove = pictureButton(QStyle::SP_ArrowLeft, "sbRemove");
-    sbAddAll = pictureButton(QStyle::SP_MediaSeekForward, "sbAddAll");
-    sbRemoveAll = pictureButton(QStyle::SP_MediaSeekBackward, "sbRemoveAll");
-    spUp = pictureButton(QStyle::SP_ArrowUp, "spUp");
-    sbDown = pictureButton(QStyle::SP_ArrowDown, "sbDown");
-    sbEdit = pictureButton(QStyle::SP_FileDialogDetailedView, "sbEdit");
+    CreatePickListButtons(sbAdd, sbRemove, sbAddAll, sbRemoveAll, spUp, sbDown);
+    sbEdit = PickListButton(QStyle::SP_FileDialogDetailedView, "sbEdit");
 
     auto *middle = new QVBoxLayout;
     middle->addStretch(1);
@@ -164,9 +109,9 @@ void TfrmColumns::buildControls()
     pnlEdit = new QWidget;
     pnlEdit->setObjectName(QStringLiteral("pnlEdit"));
     edtNewTitle = new QLineEdit;
-    sbOK = pictureButton(QStyle::SP_DialogApplyButton, "sbOK");
-    sbCancel = pictureButton(QStyle::SP_DialogCancelButton, "sbCancel");
-    sbRestore = pictureButton(QStyle::SP_BrowserReload, "sbRestore");
+    sbOK = PickListButton(QStyle::SP_DialogApplyButton, "sbOK");
+    sbCancel = PickListButton(QStyle::SP_DialogCancelButton, "sbCancel");
+    sbRestore = PickListButton(QStyle::SP_BrowserReload, "sbRestore");
     auto *panel = new QHBoxLayout(pnlEdit);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(edtNewTitle, 1);
@@ -231,16 +176,16 @@ void TfrmColumns::StoreSettings()
         s->ColumnsWindow.Width = outer.width();
         s->ColumnsWindow.Height = outer.height();
     }
-    ColumnListsToModel(s->Columns, texts(lbSelectedColumns), texts(lbAllColumns));
+    ColumnListsToModel(s->Columns, PickListTexts(lbSelectedColumns), PickListTexts(lbAllColumns));
 }
 
-void TfrmColumns::sbAddClick() { moveSelected(lbAllColumns, lbSelectedColumns); }
+void TfrmColumns::sbAddClick() { PickListMoveSelected(lbAllColumns, lbSelectedColumns); }
 
-void TfrmColumns::sbRemoveClick() { moveSelected(lbSelectedColumns, lbAllColumns); }
+void TfrmColumns::sbRemoveClick() { PickListMoveSelected(lbSelectedColumns, lbAllColumns); }
 
-void TfrmColumns::sbAddAllClick() { moveAll(lbAllColumns, lbSelectedColumns); }
+void TfrmColumns::sbAddAllClick() { PickListMoveAll(lbAllColumns, lbSelectedColumns); }
 
-void TfrmColumns::sbRemoveAllClick() { moveAll(lbSelectedColumns, lbAllColumns); }
+void TfrmColumns::sbRemoveAllClick() { PickListMoveAll(lbSelectedColumns, lbAllColumns); }
 
 void TfrmColumns::spUpClick() { swapWithNeighbour(lbSelectedColumns, -1); }
 
@@ -249,13 +194,13 @@ void TfrmColumns::sbDownClick() { swapWithNeighbour(lbSelectedColumns, +1); }
 // At most one of the two lists has a selected item.
 void TfrmColumns::lbAllColumnsClick()
 {
-    if (selectedRow(lbAllColumns) >= 0)
+    if (PickListSelectedRow(lbAllColumns) >= 0)
         lbSelectedColumns->clearSelection();
 }
 
 void TfrmColumns::lbSelectedColumnsClick()
 {
-    if (selectedRow(lbSelectedColumns) >= 0)
+    if (PickListSelectedRow(lbSelectedColumns) >= 0)
         lbAllColumns->clearSelection();
 }
 
@@ -273,7 +218,7 @@ void TfrmColumns::startTitleEdit()
     QString title;
     bool found = false;
     for (QListWidget *list : {lbAllColumns, lbSelectedColumns}) {
-        const int row = selectedRow(list);
+        const int row = PickListSelectedRow(list);
         if (row >= 0) {
             title = list->item(row)->text();
             found = true;

@@ -1,4 +1,4 @@
-#include "window/TPageControl.h"
+#include "window/kit/TPageControl.h"
 
 #include <QApplication>
 #include <QTabBar>

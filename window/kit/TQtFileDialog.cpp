@@ -1,4 +1,4 @@
-#include "window/TQtFileDialog.h"
+#include "window/kit/TQtFileDialog.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -3,8 +3,9 @@
 
 class QWidget;
 
-// A document manager's open or save dialog shown with QFileDialog. Takes the
-// filter in the "Text|pattern|Text|pattern" form the managers use.
+// An open or save dialog shown with QFileDialog, for the document managers
+// and the windows' own file choices. Takes the filter in the
+// "Text|pattern;pattern|Text|pattern" form.
 class TQtFileDialog : public IFileDialog
 {
 public:

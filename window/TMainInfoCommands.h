@@ -1,0 +1,41 @@
+#pragma once
+#include "core/TMovie.h"
+
+#include <QObject>
+
+#include <functional>
+
+class TfrmMain;
+class TfrmProgress;
+
+// The main window's commands that fill a film from outside sources: a video
+// file's technical data, the script window and the online film database
+// window. Each works on the film on the card or, without one, on a film it
+// adds first; a window cancelled for an added film removes that film again
+// and gives the modified flag back the value it had before.
+class TMainInfoCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TMainInfoCommands(TfrmMain *window);
+
+    // Connects the actions.
+    void Connect();
+
+    void ActionMovieGetInfosExecute();
+    void ActionProgramScriptExecute();
+    void ActionMovieFilmDBExecute();
+
+    // The progress window of downloads made at start-up; the script window
+    // makes one of its own while there is none.
+    TfrmProgress *Progress = nullptr;
+
+private:
+    // The steps shared by the script and film database commands. run shows
+    // the window for the target film, may hand back another film in its
+    // place and answers the modal result; showCover: the window may have
+    // changed the cover.
+    void fillThroughWindow(const std::function<int(TMoviePtr &)> &run, bool showCover);
+
+    TfrmMain *m_window;
+};
