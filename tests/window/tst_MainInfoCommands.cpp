@@ -5,6 +5,7 @@
 
 #include "core/TFolder.h"
 #include "core/TSettings.h"
+#include "retrieval/TDownloader.h"
 #include "retrieval/TfrmFilmDB.h"
 #include "retrieval/TfrmProgress.h"
 #include "retrieval/TfrmScripting.h"
@@ -192,6 +193,15 @@ TEST_F(MainInfoTest, ProgressWindowExistsFromStartUp)
     auto *progress = m->findChild<TfrmProgress *>(QStringLiteral("frmProgress"));
     ASSERT_TRUE(progress);
     EXPECT_FALSE(progress->isVisible());
+
+    // The script window's downloads report in it.
+    TfrmProgress *used = nullptr;
+    whenModal<TfrmScripting>([&](TfrmScripting *dlg) {
+        used = dlg->http->Progress();
+        dlg->reject();
+    });
+    m->ActionProgramScriptExecute();
+    EXPECT_EQ(used, progress);
 }
 
 // The script and film database windows share the handling of the film they
