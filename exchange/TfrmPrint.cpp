@@ -128,7 +128,8 @@ void TfrmPrint::buildControls()
     ToolPrint->addAction(ActionPreviewZoomOut);
     edtZoom = new QLineEdit(ToolPrint);
     edtZoom->setObjectName(QStringLiteral("edtZoom"));
-    edtZoom->setFixedWidth(64);
+    // Narrow enough that the whole tool bar fits the window's first size.
+    edtZoom->setFixedWidth(52);
     ToolPrint->addWidget(edtZoom);
     ToolPrint->addAction(ActionPreviewZoomIn);
 
@@ -166,6 +167,8 @@ void TfrmPrint::buildControls()
     left->addWidget(LvScripts, 1);
     left->addWidget(rgMovieInclude);
     left->addWidget(rgSortBy);
+    // The radio captions must stay readable however narrow the panel is dragged.
+    pnlLeft->setMinimumWidth(qMax(kLeftMinimum, left->minimumSize().width()));
 
     frPreview1 = new TfrPreview;
     frPreview1->setObjectName(QStringLiteral("frPreview1"));
@@ -185,6 +188,8 @@ void TfrmPrint::buildControls()
     lay->setSpacing(0);
     lay->addWidget(ToolPrint);
     lay->addWidget(Splitter1, 1);
+    // No tool bar command may disappear into the overflow menu.
+    setMinimumWidth(ToolPrint->sizeHint().width());
 
     btn1->SetCaption(QStringLiteral("Hilfe"));
     connect(btn1, &QPushButton::clicked, this, &TfrmPrint::btn1Click);
@@ -459,7 +464,7 @@ void TfrmPrint::RestoreSettings()
         resize(w.Width, w.Height);
     else if (w.State == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
-    m_listWidth = qMax(kLeftMinimum, s->ReportsListWidth);
+    m_listWidth = qMax(pnlLeft->minimumWidth(), s->ReportsListWidth);
     applyListWidth();
 }
 

@@ -18,9 +18,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -353,15 +355,37 @@ TEST_F(PrintFixture, PrintNamesTheJobAndEnablesThePrintCommandAgain)
     EXPECT_EQ(w->frReport1->Title, QStringLiteral("vividReelstacker - Filme.qxc - Liste"));
 }
 
+TEST_F(PrintFixture, WholeToolBarAndRadioCaptionsFitTheFirstWindowSize)
+{
+    auto w = open();
+    w->resize(750, 480);
+    // Dragging the splitter as far left as it goes must not cut the captions.
+    w->Splitter1->setSizes({0, 1000});
+    QApplication::processEvents();
+    EXPECT_LE(w->width(), 750);
+    for (QAction *a : w->ToolPrint->actions()) {
+        if (a->isSeparator())
+            continue;
+        QWidget *item = w->ToolPrint->widgetForAction(a);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isVisible()) << a->text().toStdString();
+        EXPECT_LE(item->geometry().right(), w->ToolPrint->contentsRect().right()) << a->text().toStdString();
+    }
+    const QList<QRadioButton *> radios = w->pnlLeft->findChildren<QRadioButton *>();
+    ASSERT_EQ(radios.size(), 8);
+    for (QRadioButton *r : radios)
+        EXPECT_GE(r->width(), r->sizeHint().width()) << r->text().toStdString();
+}
+
 TEST_F(PrintFixture, PlacementAndListWidthAreRestoredAndStored)
 {
     Settings()->PrintWindow = {1, 700, 500};
     Settings()->ReportsListWidth = 240;
     auto w = open();
     EXPECT_EQ(w->Splitter1->sizes().value(0), 240);
-    w->Splitter1->setSizes({190, 400});
+    w->Splitter1->setSizes({260, 400});
     w->done(1);
-    EXPECT_EQ(Settings()->ReportsListWidth, 190);
+    EXPECT_EQ(Settings()->ReportsListWidth, 260);
     EXPECT_EQ(Settings()->PrintWindow.State, 1);
     EXPECT_GT(Settings()->PrintWindow.Width, 0);
 }
