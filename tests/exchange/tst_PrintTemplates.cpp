@@ -4,15 +4,20 @@
 #include "core/TMovieList.h"
 #include "exchange/TfrmPrint.h"
 #include "report/IReportErrorBox.h"
+#include "report/TfrMemoView.h"
+#include "report/TfrUnits.h"
 #include "report/TfrRenderer.h"
 #include "report/TfrReport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 // The report templates shipped with the program, printed through the print
 // window over a small catalogue.
@@ -117,5 +122,56 @@ TEST_F(TemplatesFixture, TemplatesOfferTheFilmFields)
         TfrReport r;
         ASSERT_TRUE(r.LoadFromFile(shipped() + QLatin1String(name)));
         EXPECT_EQ(r.CategoryVariables(QStringLiteral("Movie-Felder")), FieldNames()) << name;
+    }
+}
+
+// A film with far more text than the card has room for: every box keeps to
+// its place, nothing runs into the page footer or off the paper, and a box
+// that cuts its text off shows no sliver of a half line.
+TEST_F(TemplatesFixture, LongTextsStayInsideTheirBoxes)
+{
+    TMovie *m = catalog.Items(1);
+    m->SetTitel(QStringLiteral("Der Herr der Ringe: Die Rückkehr des Königs – Special Extended Edition"));
+    m->SetOriginalTitel(QStringLiteral("The Lord of the Rings: The Return of the King (Special Extended Edition)"));
+    m->SetLand(QStringLiteral("Neuseeland, Vereinigte Staaten von Amerika, Großbritannien"));
+    m->SetVerliehenSeit(QStringLiteral("30.12.1899"));
+    const QString sentence = QStringLiteral("Frodo und Sam nähern sich dem Schicksalsberg, während Aragorn zieht. ");
+    m->SetInhalt(sentence.repeated(60));
+    m->SetKommentar(sentence.repeated(40));
+    m->SetDarsteller(QStringLiteral("Elijah Wood, Ian McKellen, Viggo Mortensen, ").repeated(30));
+
+    for (const char *name : {"Filmkarte", "Filmliste"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(w->SelectTemplate(QLatin1String(name)));
+        EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+        const TfrPreparedPages &pages = w->frReport1->PreparedPages();
+        ASSERT_GT(pages.Count(), 0);
+        for (int p = 0; p < pages.Count(); ++p) {
+            const TfrPreparedPage &page = *pages.Page(p);
+            const QRectF paper(QPointF(15, 15), page.Size() - QSizeF(30, 30));
+            std::vector<const TfrView *> memos;
+            for (const auto &v : page.Objects) {
+                const QRectF r = v->Rect.normalized();
+                EXPECT_TRUE(r.left() > paper.left() - 0.01 && r.top() > paper.top() - 0.01 &&
+                            r.right() < paper.right() + 0.01 && r.bottom() < paper.bottom() + 0.01)
+                    << "page " << p + 1 << ": " << v->Memo.join(' ').left(40).toStdString();
+                if (v->Kind() == TfrViewKind::Memo)
+                    memos.push_back(v.get());
+            }
+            for (size_t i = 0; i < memos.size(); ++i)
+                for (size_t j = i + 1; j < memos.size(); ++j)
+                    EXPECT_FALSE(memos[i]->Rect.adjusted(0.01, 0.01, -0.01, -0.01).intersects(memos[j]->Rect))
+                        << "page " << p + 1 << ": " << memos[i]->Memo.join(' ').left(30).toStdString() << " / "
+                        << memos[j]->Memo.join(' ').left(30).toStdString();
+            for (const TfrView *v : memos) {
+                const auto *memo = static_cast<const TfrMemoView *>(v);
+                if (!memo->WordWrap || memo->TextHeight() <= memo->Rect.height())
+                    continue;
+                const double line = TfrUnits::unitsToMm(QFontMetricsF(memo->LayoutFont()).lineSpacing());
+                const double sliver = std::fmod(memo->Rect.height(), line);
+                EXPECT_LT(sliver, 0.3) << memo->Memo.join(' ').left(30).toStdString() << ": line " << line;
+            }
+        }
+        EXPECT_FALSE(allText(*w->frReport1).contains(QStringLiteral("30.12.1899"))) << "no date of a film never lent";
     }
 }
