@@ -1,4 +1,5 @@
 #include "exchange/TfrmExport.h"
+#include "exchange/DialogPlacement.h"
 
 #include "core/Exception.h"
 #include "core/FieldTables.h"
@@ -85,6 +86,7 @@ TfrmExport::TfrmExport(QWidget *owner) : TBaseDlg(owner)
     FullTemplateManager = HtmlTemplate->FullTemplateManager;
     DetailTemplateManager = HtmlTemplate->DetailTemplateManager;
     resize(675, 475);
+    ButtonsLastInTabOrder(this);
     Created();
 }
 

@@ -157,6 +157,7 @@ TfrmImport::TfrmImport(QWidget *owner) : TBaseDlg(owner), m_imported(std::make_u
     connect(btn3, &QAbstractButton::clicked, this, &TfrmImport::btn3Click);
 
     resize(600, 475);
+    ButtonsLastInTabOrder(this);
     Created();
 }
 

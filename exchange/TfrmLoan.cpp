@@ -110,6 +110,7 @@ TfrmLoan::TfrmLoan(QWidget *owner) : TBaseDlg(owner)
     connect(btn1, &QAbstractButton::clicked, this, &TfrmLoan::btn1Click);
 
     resize(650, 550);
+    ButtonsLastInTabOrder(this);
     Created();
 }
 

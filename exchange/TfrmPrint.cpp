@@ -1,4 +1,5 @@
 #include "exchange/TfrmPrint.h"
+#include "exchange/DialogPlacement.h"
 
 #include "core/AppDir.h"
 #include "core/IMessageBox.h"
@@ -65,6 +66,7 @@ TfrmPrint::TfrmPrint(QWidget *owner)
     buildControls();
     frReport1->SetPreview(frPreview1);
     resize(640, 480);
+    ButtonsLastInTabOrder(this, LvScripts);
     Created();
 }
 

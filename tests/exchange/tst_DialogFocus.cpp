@@ -1,0 +1,91 @@
+#include "core/TMovieList.h"
+#include "core/TSettings.h"
+#include "exchange/TfrmExport.h"
+#include "exchange/TfrmImport.h"
+#include "exchange/TfrmLoan.h"
+#include "exchange/TfrmPrint.h"
+#include "window/kit/TCorelButton.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// The data-exchange windows open with their own first control focused, and
+// Tab reaches the buttons only after all controls, in the order they stand.
+namespace {
+
+struct Case {
+    const char *name;
+    std::function<std::unique_ptr<TBaseDlg>()> make;
+    const char *firstFocus; // object name, empty: any control of the window
+};
+
+std::unique_ptr<TBaseDlg> print()
+{
+    auto w = std::make_unique<TfrmPrint>();
+    w->FillTemplateList();
+    return w;
+}
+
+std::unique_ptr<TBaseDlg> loan()
+{
+    static TMovieList movies;
+    static QStringList borrowers{QStringLiteral("Anna")};
+    auto w = std::make_unique<TfrmLoan>();
+    w->CatalogMovies = &movies;
+    w->Borrowers = &borrowers;
+    w->FillBorrowers();
+    return w;
+}
+
+// The focus-able widgets after from in the focus chain, up to the dialog.
+QList<QWidget *> chainAfter(QWidget *from, QWidget *dialog)
+{
+    QList<QWidget *> out;
+    for (QWidget *w = from->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            out << w;
+    return out;
+}
+
+} // namespace
+
+TEST(DialogFocus, FirstControlFocusedAndButtonsLastInTheirOrder)
+{
+    SetSettings(std::make_unique<TSettings>());
+    const Case cases[] = {
+        {"Drucken", print, "LvScripts"},
+        {"Verleih", loan, "edtNummer"},
+        {"Import", [] { return std::unique_ptr<TBaseDlg>(new TfrmImport); }, ""},
+        {"Export", [] { return std::unique_ptr<TBaseDlg>(new TfrmExport); }, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TBaseDlg> w = c.make();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(w->ClientArea()->isAncestorOf(focus)) << focus->metaObject()->className();
+        if (*c.firstFocus)
+            EXPECT_EQ(focus->objectName(), QLatin1String(c.firstFocus));
+
+        // btn3 and btn2 close the chain; behind them it starts again with
+        // btn1 and the window's controls.
+        const QList<QWidget *> tail = chainAfter(w->btn3, w.get());
+        ASSERT_FALSE(tail.isEmpty());
+        EXPECT_EQ(tail.first(), w->btn2);
+        EXPECT_EQ(chainAfter(w->btn2, w.get()).size(), 0);
+        const QList<QWidget *> head = chainAfter(w.get(), w.get());
+        ASSERT_FALSE(head.isEmpty());
+        EXPECT_EQ(head.first(), w->btn1);
+        EXPECT_TRUE(w->ClientArea()->isAncestorOf(head.value(1)));
+        w->close();
+    }
+    SetSettings(nullptr);
+}
