@@ -25,6 +25,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int BorrowerList = 6; // TSettings::Lists entry "Ausleiher"
@@ -76,13 +78,22 @@ void setGridRows(TCellTableModel *grid, QList<QStringList> rows)
     grid->SetRows(std::move(rows), grid->columnCount());
 }
 
+// Column widths for a grid whose widths were never stored: the settings'
+// default of 64 for every column would cut titles, names and dates short.
+// They fill the grids at the window's first size.
+constexpr int UnsetColWidth = 64;
+constexpr std::array<int, LoanColWidthCount> FirstColWidths = {40, 60, 240, 120, 80, 150, 50, 40, 60, 200, 80};
+
 void applyWidths(QTableView *grid, int first, const std::array<int, LoanColWidthCount> &widths, int count)
 {
+    const bool unset = std::all_of(widths.begin() + first, widths.begin() + first + count,
+                                   [](int w) { return w == UnsetColWidth; });
+    const std::array<int, LoanColWidthCount> &use = unset ? FirstColWidths : widths;
     // A width of 0 or less (a damaged settings file) would hide the column
     // for good; such a column keeps its default width.
     for (int i = 0; i < count; ++i)
-        if (widths[first + i] > 0)
-            grid->horizontalHeader()->resizeSection(i, widths[first + i]);
+        if (use[first + i] > 0)
+            grid->horizontalHeader()->resizeSection(i, use[first + i]);
 }
 
 void storeWidths(const QTableView *grid, int first, std::array<int, LoanColWidthCount> &widths, int count)

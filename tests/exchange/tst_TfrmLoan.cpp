@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -442,6 +443,31 @@ TEST_F(LoanTest, SettingsRestoredAndStored)
     EXPECT_EQ(610, st->LoanWindow.Height);
     for (int i = 0; i < LoanColWidthCount; ++i)
         EXPECT_EQ(40 + i, st->LoanColWidths[i]) << i;
+}
+
+// Widths never stored (the settings' 64 for every column) give way to widths
+// that show titles, names and dates in full and fit the first window size.
+TEST_F(LoanTest, ColumnsFitTheFirstWindowSize)
+{
+    form.reset();
+    TSettings *st = Settings();
+    st->LoanWindow = {1, 650, 550};
+    st->LoanColWidths.fill(64);
+    TfrmLoan fresh;
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    for (QTableView *grid : {fresh.asgListe, fresh.asgNamen, fresh.asgAusgeliehen}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        const QHeaderView *h = grid->horizontalHeader();
+        EXPECT_LE(h->length(), grid->viewport()->width()) << "no column beyond the right edge";
+        for (int c = 0; c < h->count(); ++c) {
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(h->sectionSize(c), h->fontMetrics().horizontalAdvance(title) + 12) << title.toStdString();
+        }
+    }
+    EXPECT_GE(fresh.asgListe->horizontalHeader()->sectionSize(2), 200) << "room for a title";
+    EXPECT_GE(fresh.asgListe->horizontalHeader()->sectionSize(4),
+              fresh.asgListe->fontMetrics().horizontalAdvance(QStringLiteral("30.12.2026")) + 8);
 }
 
 } // namespace
