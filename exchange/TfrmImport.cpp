@@ -37,6 +37,18 @@
 namespace {
 
 constexpr int ImportFolder = 4; // TSettings::Folders entry "Import"
+constexpr int MaxFittedColumnWidth = 250;
+
+// Columns as wide as what was read, but a long description does not push
+// the other columns out of sight; the user can still widen any column.
+void fitColumns(QTableView *grid)
+{
+    grid->resizeColumnsToContents();
+    QHeaderView *header = grid->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (header->sectionSize(c) > MaxFittedColumnWidth)
+            header->resizeSection(c, MaxFittedColumnWidth);
+}
 
 // The mapping row's cells are chosen from a drop-down list; the other
 // cells are edited as text.
@@ -389,6 +401,7 @@ void TfrmImport::LoadCsvFile()
     // so for every file read while it is ticked.
     if (CsvGrid->rowCount() > 1)
         asgImportCSV->setRowHidden(1, cbTitelZeile->isChecked());
+    fitColumns(asgImportCSV);
 }
 
 void TfrmImport::ReadOldList()
@@ -410,6 +423,7 @@ void TfrmImport::fillListGrid()
     }
     ListGrid->SetRows(std::move(rows), QxlReader::TokenCount);
     ListGrid->SetTitles(QxlReader::ColumnTitles());
+    fitColumns(asgImportMML);
 }
 
 int TfrmImport::GridRowCount(int tab) const
@@ -440,6 +454,7 @@ void TfrmImport::cbTitelZeileClick()
 {
     if (CsvGrid->rowCount() > 1)
         asgImportCSV->setRowHidden(1, cbTitelZeile->isChecked());
+    fitColumns(asgImportCSV);
 }
 
 bool TfrmImport::ImportCsvRows()

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -153,6 +154,30 @@ TEST_F(ImportTest, TwoLineCsvWithAndWithoutTitleLine)
         form->SetModalResult(0);
     }
     EXPECT_TRUE(box.calls.isEmpty());
+}
+
+// Columns take the width of what was read, up to a limit that keeps a long
+// description from pushing the other columns out of sight.
+TEST_F(ImportTest, ColumnsFitWhatWasRead)
+{
+    const QString title = QStringLiteral("Die fabelhafte Welt der Amélie");
+    const QString longText = QStringLiteral("Eine lange Beschreibung des Films. ").repeated(20);
+    load(QStringLiteral("breit.csv"), (QStringLiteral("1;") + title + u';' + longText + QStringLiteral(";X\r\n2;a;b;Y\r\n")).toLatin1(),
+         TfrmImport::TabCsv);
+    load(QStringLiteral("breit.qxl"), (QStringLiteral("$&$01:1$&$02:") + title + QStringLiteral("\r\n$&$01:2\r\n")).toLatin1(),
+         TfrmImport::TabList);
+    const struct {
+        QTableView *grid;
+        int titleColumn;
+    } grids[] = {{form->asgImportCSV, 1}, {form->asgImportMML, 1}};
+    for (const auto &g : grids) {
+        SCOPED_TRACE(g.grid->objectName().toStdString());
+        const QHeaderView *h = g.grid->horizontalHeader();
+        EXPECT_GE(h->sectionSize(g.titleColumn), g.grid->fontMetrics().horizontalAdvance(title));
+        for (int c = 0; c < h->count(); ++c)
+            EXPECT_LE(h->sectionSize(c), 250) << c;
+    }
+    EXPECT_EQ(form->asgImportCSV->horizontalHeader()->sectionSize(2), 250);
 }
 
 TEST_F(ImportTest, TitleLineStaysHiddenForTheNextFile)
