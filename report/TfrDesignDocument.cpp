@@ -11,7 +11,7 @@
 #include <cmath>
 
 TfrDesignDocument::TfrDesignDocument(TfrReport *report, QObject *parent)
-    : QObject(parent), m_report(report)
+    : QObject(parent), m_report(report), m_fileName(report->FileName())
 {
     if (m_report->PageCount() == 0)
         m_report->AddPage();

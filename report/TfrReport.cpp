@@ -49,6 +49,7 @@ void TfrReport::Clear()
 {
     m_pages.Clear();
     Variables.clear();
+    m_fileName.clear();
 }
 
 TfrPreview *TfrReport::Preview() const
@@ -85,7 +86,10 @@ bool TfrReport::LoadFromFile(const QString &fileName)
     const QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, f.errorString()));
-    return loadData(data, fileName);
+    const bool ok = loadData(data, fileName);
+    if (ok)
+        m_fileName = fileName;
+    return ok;
 }
 
 bool TfrReport::LoadFromData(const QByteArray &data, const QString &sourceName)

@@ -84,6 +84,9 @@ public:
     // version) is reported in the error box and answers false, leaving the
     // report as it was. OnReportLoaded fires in every case.
     bool LoadFromFile(const QString &fileName);
+    // The template last loaded from a file (empty before): the designer
+    // window saves back to it.
+    QString FileName() const { return m_fileName; }
     bool LoadFromData(const QByteArray &data, const QString &sourceName = QString());
     // Throws a TfrError when the file cannot be written.
     void SaveToFile(const QString &fileName) const;
@@ -117,4 +120,5 @@ private:
     TfrUserDataset *m_dataset = nullptr;
     QPointer<QObject> m_preview; // a TfrPreview
     IReportErrorBox *m_errorBox = nullptr;
+    QString m_fileName;
 };

@@ -1,6 +1,7 @@
 #include "core/FieldTables.h"
 #include "designer/TForm1.h"
 #include "report/IReportErrorBox.h"
+#include "report/TfrDesignDocument.h"
 #include "report/TfrDesignerForm.h"
 #include "report/TfrMemoView.h"
 #include "report/TfrReport.h"
@@ -206,3 +207,34 @@ TEST(TForm1, OpeningFromTheDesignerWindowReplacesTheVariablesToo)
     EXPECT_EQ(categories.value(0), "Movie-Felder");
     EXPECT_FALSE(categories.contains(QStringLiteral("Fremd")));
 }
+
+// The template the program was started on is the designer's document:
+// "Speichern" writes it back without asking for a name.
+TEST(TForm1, TemplateFromTheCommandLineIsSavedInPlace)
+{
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("designer-save"));
+    const QString file = dir + QStringLiteral("Liste.frf");
+    writeTemplate(file, QStringLiteral("alt"), {});
+    TForm1 form;
+    QString title, docFile;
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        auto *designer = qobject_cast<TfrDesignerForm *>(QApplication::activeModalWidget());
+        if (!designer)
+            return;
+        title = designer->windowTitle();
+        docFile = designer->Document()->FileName();
+        designer->Report()->Page(0)->Band(0)->Object(0)->Memo = QStringList{QStringLiteral("neu")};
+        if (!docFile.isEmpty()) // else the save dialog would block the test
+            saved = designer->FileSave();
+        designer->reject();
+    });
+    form.RunDesigner({file});
+    EXPECT_EQ(docFile, file);
+    EXPECT_TRUE(title.contains(QStringLiteral("Liste.frf"))) << title.toStdString();
+    ASSERT_TRUE(saved);
+    TfrReport reread;
+    ASSERT_TRUE(reread.LoadFromFile(file));
+    EXPECT_EQ(memoText(reread), QStringLiteral("neu"));
+}
+
