@@ -1,5 +1,6 @@
 #pragma once
 #include "retrieval/THttpClient.h"
+#include "retrieval/TfrmProgress.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -10,7 +11,6 @@
 
 class QWidget;
 class TDownloadThread;
-class TfrmProgress;
 
 // The script window's side of downloads: one transfer at a time on a worker
 // thread while the GUI thread waits handling events, so the windows stay

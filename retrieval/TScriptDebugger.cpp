@@ -90,6 +90,7 @@ void TScriptDebugger::HookEngine()
     m_oldRunningChanged = m_engine.onRunningChanged;
     m_oldPauseChanged = m_engine.onPauseChanged;
     m_oldCompileError = m_engine.onCompileError;
+    m_oldDebugHook = m_engine.debugHook();
     m_engine.onRunningChanged = [this] { stateChanged(); };
     m_engine.onPauseChanged = [this] { stateChanged(); };
     m_engine.onCompileError = [this](const QString &message, int row, int column) {
@@ -106,8 +107,7 @@ void TScriptDebugger::UnhookEngine()
     m_engine.onRunningChanged = m_oldRunningChanged;
     m_engine.onPauseChanged = m_oldPauseChanged;
     m_engine.onCompileError = m_oldCompileError;
-    // The engine does not tell which hook it had; nobody else sets one.
-    m_engine.setDebugHook({});
+    m_engine.setDebugHook(m_oldDebugHook);
 }
 
 void TScriptDebugger::EngineNotify()
@@ -152,8 +152,17 @@ void TScriptDebugger::EngineCompileError(const QString &message, int row, int co
     if (!ShowErrors)
         return;
     if (IMessageBox *box = frmMessageBox())
-        box->Execute(message, KindError, QList<QVariant>{CaptionOk});
+        box->Execute(ErrorWithLine(message, row), KindError, QList<QVariant>{CaptionOk});
     m_editor->setCursorPosition(qMax(0, row - 1), qMax(0, column));
+}
+
+QString TScriptDebugger::ErrorWithLine(const QString &message, int row)
+{
+    // The user usually meets the error on the script list, far from the
+    // editor whose cursor marks the place: the box names the line itself.
+    if (row <= 0)
+        return message;
+    return QStringLiteral("%1\n\nZeile %2 des Skripts").arg(message).arg(row);
 }
 
 bool TScriptDebugger::CloseQuery()
@@ -254,7 +263,8 @@ void TScriptDebugger::reportRunFailure()
     if (!m_engine.isCompiled() || m_engine.lastRunHalted() || m_engine.lastError().isEmpty())
         return;
     if (IMessageBox *box = frmMessageBox())
-        box->Execute(m_engine.lastError(), KindError, QList<QVariant>{CaptionOk});
+        box->Execute(ErrorWithLine(m_engine.lastError(), m_engine.lastErrorLine()), KindError,
+                     QList<QVariant>{CaptionOk});
     const int line = m_engine.lastErrorLine() - 1;
     if (line >= 0 && line < m_editor->lines())
         m_editor->setCursorPosition(line, 0);

@@ -70,6 +70,10 @@ public:
     void EngineNotify();
     void EngineCompileError(const QString &message, int row, int column);
 
+    // The text of the error box for a compile or run error: the message and,
+    // for a known line (counted from 1), "Zeile <n> des Skripts".
+    static QString ErrorWithLine(const QString &message, int row);
+
     // Whether the window may close: while a script runs the user is asked
     // ("&Ja" halts it); otherwise the engine is halted (no effect) and the
     // answer is yes.
@@ -134,6 +138,7 @@ private:
     bool m_hooked = false;
     qint64 m_lastEvents = 0;
     QTimer *m_wake = nullptr;
+    std::function<void()> m_oldDebugHook;
     std::function<void()> m_oldRunningChanged;
     std::function<void()> m_oldPauseChanged;
     std::function<void(const QString &, int, int)> m_oldCompileError;

@@ -99,8 +99,8 @@ private:
 
     TFileManager &m_files;
     TScriptEditor &m_editor;
+    IScriptDocumentHost &m_host;
     // The window may free the manager and the editor before this object.
     QPointer<TFileManager> m_filesAlive;
     QPointer<TScriptEditor> m_editorAlive;
-    IScriptDocumentHost &m_host;
 };

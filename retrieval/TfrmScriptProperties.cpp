@@ -54,7 +54,17 @@ TfrmScriptProperties::TfrmScriptProperties(QWidget *owner) : TBaseDlg(owner)
         lstProperties->setItem(row, 0, key);
         lstProperties->setItem(row, 1, new QTableWidgetItem(QString()));
     }
-    lstProperties->setMinimumSize(377, 158);
+    // Compact rows as in a value list, all seven visible at the designed
+    // size; the value column takes the remaining width, so the names are
+    // never scrolled out of view when a value cell becomes current.
+    lstProperties->verticalHeader()->setDefaultSectionSize(lstProperties->fontMetrics().height() + 6);
+    lstProperties->horizontalHeader()->setHighlightSections(false);
+    lstProperties->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstProperties->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    const int rowsHeight = lstProperties->horizontalHeader()->sizeHint().height()
+                           + int(RowNames().size()) * lstProperties->verticalHeader()->defaultSectionSize()
+                           + 2 * lstProperties->frameWidth();
+    lstProperties->setMinimumSize(377, qMax(158, rowsHeight));
 
     auto *lay = new QVBoxLayout(ClientArea());
     lay->setContentsMargins(3, 3, 3, 3);
@@ -69,7 +79,7 @@ TfrmScriptProperties::TfrmScriptProperties(QWidget *owner) : TBaseDlg(owner)
     btn1->SetCaption(QStringLiteral("Help"));
     btn1->hide();
 
-    resize(383, 199);
+    resize(qMax(383, sizeHint().width()), qMax(199, sizeHint().height()));
     Created();
 }
 

@@ -137,6 +137,8 @@ TEST(ScriptDebugger, CompileErrorIsShownOnceAndKeepsBreakpoints)
     EXPECT_FALSE(f.debugger->CompileScript());
     ASSERT_EQ(f.box.texts.size(), 1);
     EXPECT_EQ(f.box.kinds.at(0), 1);
+    // the box names the line, counted from 1 as in the editor's margin
+    EXPECT_TRUE(f.box.texts[0].endsWith(QStringLiteral("\n\nZeile 5 des Skripts"))) << f.box.texts[0].toStdString();
     EXPECT_EQ(cursorLine(f), 4);
     EXPECT_TRUE(f.debugger->SourceChanged);
     EXPECT_TRUE(f.debugger->HasBreakpointMark(9));
@@ -333,6 +335,7 @@ TEST(ScriptDebugger, RuntimeErrorOfAStartedScriptIsShown)
     EXPECT_FALSE(f.debugger->RunStep());
     ASSERT_EQ(f.box.texts.size(), 1);
     EXPECT_EQ(f.box.kinds.at(0), 1);
+    EXPECT_TRUE(f.box.texts[0].endsWith(QStringLiteral("\n\nZeile 5 des Skripts"))) << f.box.texts[0].toStdString();
     EXPECT_EQ(cursorLine(f), 4);
 }
 
@@ -443,4 +446,18 @@ TEST(ScriptDebugger, StepCommandOnFaultyTextShowsTheErrorOnly)
     // no pause request lingers for the next run
     ASSERT_TRUE(f.load(Script));
     EXPECT_TRUE(f.debugger->RunStep());
+}
+
+TEST(ScriptDebugger, UnhookGivesTheEngineItsEarlierDebugHookBack)
+{
+    TPascalScripter engine;
+    int earlierCalls = 0;
+    engine.setDebugHook([&earlierCalls] { ++earlierCalls; });
+    QWidget window;
+    auto *editor = new TScriptEditor(&window, engine);
+    editor->Debugger->HookEngine();
+    editor->Debugger->UnhookEngine();
+    ASSERT_TRUE(engine.debugHook());
+    engine.debugHook()();
+    EXPECT_EQ(earlierCalls, 1);
 }

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace TestSupport;
@@ -299,6 +300,27 @@ TEST(ScriptPropertiesDialog, RowsAndConfirmation)
     });
     EXPECT_FALSE(dlg.Execute(info));
     EXPECT_EQ(info.Autor, QStringLiteral("A"));
+}
+
+TEST(ScriptPropertiesDialog, AllRowsAndBothColumnsVisibleWhileEditing)
+{
+    TfrmScriptProperties dlg;
+    TMemIniFile cache;
+    TScriptInfo info(&cache, QString(), QString());
+    info.Beschreibung = QString(80, QLatin1Char('x'));
+    QTimer::singleShot(0, &dlg, [&] {
+        QTableWidget *t = dlg.lstProperties;
+        QApplication::processEvents();
+        // the value cell is current: the names stay in view
+        EXPECT_EQ(t->columnViewportPosition(0), 0);
+        EXPECT_FALSE(t->horizontalScrollBar()->isVisible());
+        const int last = t->rowCount() - 1;
+        EXPECT_LE(t->rowViewportPosition(last) + t->rowHeight(last), t->viewport()->height());
+        EXPECT_GE(t->rowViewportPosition(0), 0);
+        EXPECT_LE(t->columnViewportPosition(1) + t->columnWidth(1), t->viewport()->width());
+        dlg.btn2->click();
+    });
+    EXPECT_FALSE(dlg.Execute(info));
 }
 
 TEST(ShippedScripts, TemplateIsListedAndRuns)

@@ -227,11 +227,12 @@ TEST_F(ScriptingWindow, ScriptErrorsAreReportedAndTheFilmStays)
     window->show();
     selectAndRun("Fehler");
     ASSERT_EQ(box.texts.size(), 1);
-    EXPECT_EQ(box.texts[0], "Fehler bei Bereichsprüfung");
+    EXPECT_EQ(box.texts[0], "Fehler bei Bereichsprüfung\n\nZeile 1 des Skripts");
     EXPECT_FALSE(window->btn3->isEnabled());
     box.texts.clear();
     selectAndRun("Kaputt");
-    EXPECT_EQ(box.texts.size(), 1);
+    ASSERT_EQ(box.texts.size(), 1);
+    EXPECT_TRUE(box.texts[0].endsWith("\n\nZeile 1 des Skripts")) << box.texts[0].toStdString();
     EXPECT_FALSE(window->btn3->isEnabled());
     EXPECT_EQ(film.Titel(), "Alien");
 }
