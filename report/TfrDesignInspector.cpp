@@ -141,11 +141,17 @@ QWidget *TfrDesignInspector::buildMemoBox()
 {
     gbMemo = new QGroupBox(QStringLiteral("Text"), this);
     auto *f = new QFormLayout(gbMemo);
+    // In a narrow panel the style boxes go below their label instead of
+    // widening the panel.
+    f->setRowWrapPolicy(QFormLayout::WrapLongRows);
     edtText = new QPlainTextEdit;
     edtText->setTabChangesFocus(true);
     edtText->setMinimumHeight(60);
     f->addRow(edtText);
     cbFont = new QFontComboBox;
+    // Sized by the longest installed font name it would widen the panel.
+    cbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbFont->setMinimumContentsLength(12);
     edtFontSize = new QDoubleSpinBox;
     edtFontSize->setRange(1.0, 400.0);
     edtFontSize->setDecimals(1);

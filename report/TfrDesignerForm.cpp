@@ -169,6 +169,9 @@ void TfrDesignerForm::buildWindow()
     auto *inspectorScroll = new QScrollArea;
     inspectorScroll->setWidget(m_inspector);
     inspectorScroll->setWidgetResizable(true);
+    // The panel scrolls up and down only: its fields take the panel's width,
+    // also while the vertical scroll bar takes part of it.
+    inspectorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_variables = new QTreeWidget;
     m_variables->setObjectName(QStringLiteral("VariableTree"));

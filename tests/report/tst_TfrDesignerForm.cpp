@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -378,3 +380,26 @@ TEST(TfrDesignerForm, ClosingAChangedReportAsks)
     h.form->reject();
     EXPECT_FALSE(h.form->isVisible());
 }
+
+// A selected memo fills the property panel beyond its height at the first
+// window size: the panel scrolls vertically, and every field stays whole
+// inside the visible width.
+TEST(TfrDesignerForm, PropertyPanelFitsItsWidth)
+{
+    DesignerHost h;
+    TfrView *memo = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(0, 0, 40, 5));
+    h.doc()->SelectObject(memo);
+    QApplication::processEvents();
+    auto *scroll = qobject_cast<QScrollArea *>(h.inspector()->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_LE(h.inspector()->width(), scroll->viewport()->width());
+    for (QWidget *field : h.inspector()->findChildren<QWidget *>()) {
+        if (!field->isVisible() || !(field->focusPolicy() & Qt::TabFocus))
+            continue;
+        const QRect r(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+        EXPECT_LE(r.right(), scroll->viewport()->width()) << field->metaObject()->className();
+    }
+}
+
+
