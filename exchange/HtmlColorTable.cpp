@@ -11,6 +11,8 @@ HtmlColorTable::HtmlColorTable(QWidget *parent) : QTableWidget(0, 3, parent)
 {
     setHorizontalHeaderLabels({QStringLiteral("Platzhalter"), QStringLiteral("Farbe"), QString()});
     verticalHeader()->setVisible(false);
+    // Rows as tall as the text, so the nine colours fit the panel at once.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::ResizeToContents);
     horizontalHeader()->setSectionResizeMode(ValueColumn, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(ButtonColumn, QHeaderView::Fixed);

@@ -16,7 +16,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -248,6 +250,22 @@ TEST_F(ExportWindowTest, HtmlExportUsesTheEditorsAsTheyStand)
     EXPECT_TRUE(dlg->btn3Click());
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("001.htm")));
     EXPECT_TRUE(box.texts.isEmpty());
+}
+
+// At the window's first size the colour panel shows all nine colours of a
+// new template without scrolling.
+TEST_F(ExportWindowTest, NineColoursFitTheColourPanel)
+{
+    dlg->resize(675, 475);
+    dlg->pgcExport->setCurrentWidget(dlg->tsHTMLExport);
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->HtmlTemplate->ActionFileNewExecute();
+    QApplication::processEvents();
+    HtmlColorTable *table = dlg->HtmlTemplate->ValueListEditorFull;
+    ASSERT_EQ(table->rowCount(), 9);
+    EXPECT_EQ(table->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(table->verticalScrollBar()->isVisible());
 }
 
 TEST_F(ExportWindowTest, ModalRunClosesWithSchliessen)
