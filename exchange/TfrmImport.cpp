@@ -185,6 +185,9 @@ void TfrmImport::buildControls()
     connect(feImportFile->Edit(), &QLineEdit::editingFinished, this, &TfrmImport::feImportFileChange);
     btnRefresh = new QPushButton(QStringLiteral("Refresh"));
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    // Not the dialog's default button: Enter in the grid or an edit would
+    // read the file again over the user's cell edits and column choices.
+    btnRefresh->setAutoDefault(false);
     connect(btnRefresh, &QPushButton::clicked, this, &TfrmImport::btnRefreshClick);
 
     lblCoverpfad = new QLabel(QStringLiteral("Coverpfad"));

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -178,6 +180,37 @@ TEST_F(ImportTest, ColumnsFitWhatWasRead)
             EXPECT_LE(h->sectionSize(c), 250) << c;
     }
     EXPECT_EQ(form->asgImportCSV->horizontalHeader()->sectionSize(2), 250);
+}
+
+// Enter ends the edit of a cell; it must not re-read the file over the
+// user's edits and column choices.
+TEST_F(ImportTest, EnterInAnEditedCellKeepsTheEdit)
+{
+    load(QStringLiteral("zwei.csv"), "a;b\r\n1;2\r\n", TfrmImport::TabCsv);
+    map(0, QStringLiteral("Nummer"));
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const QModelIndex cell = form->CsvGrid->index(2, 1);
+    form->asgImportCSV->setCurrentIndex(cell);
+    form->asgImportCSV->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("neu"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(s("neu"), form->CsvGrid->Cell(1, 2));
+    EXPECT_EQ(s("Nummer"), form->CsvGrid->Cell(0, 0));
+
+    // Enter on the grid itself, and in the cover folder edit, likewise.
+    for (QWidget *w : {static_cast<QWidget *>(form->asgImportCSV), static_cast<QWidget *>(form->deCoverpfad->Edit())}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(s("neu"), form->CsvGrid->Cell(1, 2)) << w->metaObject()->className();
+        EXPECT_EQ(s("Nummer"), form->CsvGrid->Cell(0, 0)) << w->metaObject()->className();
+    }
 }
 
 TEST_F(ImportTest, TitleLineStaysHiddenForTheNextFile)
