@@ -40,14 +40,15 @@ constexpr int ImportFolder = 4; // TSettings::Folders entry "Import"
 constexpr int MaxFittedColumnWidth = 250;
 
 // Columns as wide as what was read, but a long description does not push
-// the other columns out of sight; the user can still widen any column.
+// the other columns out of sight, and a column of short numbers keeps room
+// for the field names of the mapping row; the user can still resize any.
 void fitColumns(QTableView *grid)
 {
-    grid->resizeColumnsToContents();
     QHeaderView *header = grid->horizontalHeader();
+    const int least = header->defaultSectionSize();
+    grid->resizeColumnsToContents();
     for (int c = 0; c < header->count(); ++c)
-        if (header->sectionSize(c) > MaxFittedColumnWidth)
-            header->resizeSection(c, MaxFittedColumnWidth);
+        header->resizeSection(c, qBound(least, header->sectionSize(c), MaxFittedColumnWidth));
 }
 
 // The mapping row's cells are chosen from a drop-down list; the other

@@ -176,8 +176,10 @@ TEST_F(ImportTest, ColumnsFitWhatWasRead)
         SCOPED_TRACE(g.grid->objectName().toStdString());
         const QHeaderView *h = g.grid->horizontalHeader();
         EXPECT_GE(h->sectionSize(g.titleColumn), g.grid->fontMetrics().horizontalAdvance(title));
-        for (int c = 0; c < h->count(); ++c)
+        for (int c = 0; c < h->count(); ++c) {
             EXPECT_LE(h->sectionSize(c), 250) << c;
+            EXPECT_GE(h->sectionSize(c), h->defaultSectionSize()) << c << ": room for a field name";
+        }
     }
     EXPECT_EQ(form->asgImportCSV->horizontalHeader()->sectionSize(2), 250);
 }
