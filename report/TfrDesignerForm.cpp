@@ -1,7 +1,7 @@
 #include "report/TfrDesignerForm.h"
 
 #include "report/TfrDesignDocument.h"
-#include "report/TfrDesignInspector.h"
+#include "report/TfrPropertyPanel.h"
 #include "report/TfrDesignPage.h"
 #include "report/TfrError.h"
 #include "report/TfrPageSetupDialog.h"
@@ -165,7 +165,7 @@ void TfrDesignerForm::buildWindow()
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
 
-    m_inspector = new TfrDesignInspector(m_doc);
+    m_inspector = new TfrPropertyPanel(m_doc);
     auto *inspectorScroll = new QScrollArea;
     inspectorScroll->setWidget(m_inspector);
     inspectorScroll->setWidgetResizable(true);

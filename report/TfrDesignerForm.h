@@ -12,7 +12,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TfrDesignDocument;
-class TfrDesignInspector;
+class TfrPropertyPanel;
 class TfrDesignPage;
 class TfrReport;
 
@@ -35,7 +35,7 @@ public:
     TfrReport *Report() const { return m_report; }
     TfrDesignDocument *Document() const { return m_doc; }
     TfrDesignPage *PageView() const { return m_page; }
-    TfrDesignInspector *Inspector() const { return m_inspector; }
+    TfrPropertyPanel *Inspector() const { return m_inspector; }
     QTreeWidget *VariableTree() const { return m_variables; }
     QTabBar *PageTabs() const { return m_tabs; }
 
@@ -99,7 +99,7 @@ private:
     TfrReport *m_report;
     TfrDesignDocument *m_doc = nullptr;
     TfrDesignPage *m_page = nullptr;
-    TfrDesignInspector *m_inspector = nullptr;
+    TfrPropertyPanel *m_inspector = nullptr;
     QTreeWidget *m_variables = nullptr;
     QTabBar *m_tabs = nullptr;
     QScrollArea *m_scroll = nullptr;

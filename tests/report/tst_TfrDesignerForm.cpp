@@ -1,7 +1,7 @@
 #include "ReportFixtures.h"
 
 #include "report/TfrDesignDocument.h"
-#include "report/TfrDesignInspector.h"
+#include "report/TfrPropertyPanel.h"
 #include "report/TfrDesignPage.h"
 #include "report/TfrDesignerForm.h"
 #include "report/TfrMemoView.h"
@@ -52,7 +52,7 @@ struct DesignerHost {
     }
     TfrDesignDocument *doc() const { return form->Document(); }
     TfrDesignPage *page() const { return form->PageView(); }
-    TfrDesignInspector *inspector() const { return form->Inspector(); }
+    TfrPropertyPanel *inspector() const { return form->Inspector(); }
     QPoint px(const QPointF &mm) const { return page()->ToPixels(mm).toPoint(); }
 };
 
@@ -171,7 +171,7 @@ TEST(TfrDesignerForm, PropertyPanelEditsTheSelectedMemo)
 {
     DesignerHost h;
     auto *m = static_cast<TfrMemoView *>(h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6)));
-    TfrDesignInspector *in = h.inspector();
+    TfrPropertyPanel *in = h.inspector();
     EXPECT_TRUE(in->gbMemo->isVisibleTo(in));
     EXPECT_FALSE(in->gbPicture->isVisibleTo(in));
     EXPECT_FALSE(in->gbBand->isVisibleTo(in));
@@ -220,7 +220,7 @@ TEST(TfrDesignerForm, PropertyPanelEditsTheSelectedMemo)
 TEST(TfrDesignerForm, PropertyPanelForBandsAndPictures)
 {
     DesignerHost h;
-    TfrDesignInspector *in = h.inspector();
+    TfrPropertyPanel *in = h.inspector();
     h.doc()->SelectBand(1);
     EXPECT_TRUE(in->gbBand->isVisibleTo(in));
     EXPECT_FALSE(in->gbObject->isVisibleTo(in));

@@ -19,11 +19,11 @@ class TfrView;
 // for a memo its text lines, font, colour, alignment, wrapping and stretch
 // mode, for a picture its marker line, scaling and embedded picture. Every
 // change goes into the report at once.
-class TfrDesignInspector : public QWidget
+class TfrPropertyPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfrDesignInspector(TfrDesignDocument *document, QWidget *parent = nullptr);
+    explicit TfrPropertyPanel(TfrDesignDocument *document, QWidget *parent = nullptr);
 
     // Shows the selection's values again.
     void Reload();

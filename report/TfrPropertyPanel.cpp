@@ -1,4 +1,4 @@
-#include "report/TfrDesignInspector.h"
+#include "report/TfrPropertyPanel.h"
 
 #include "report/TfrDesignDocument.h"
 #include "report/TfrMemoView.h"
@@ -47,11 +47,11 @@ const TfrBandType kBandTypes[] = {TfrBandType::ReportTitle, TfrBandType::PageHea
 
 } // namespace
 
-TfrDesignInspector::TfrDesignInspector(TfrDesignDocument *document, QWidget *parent)
+TfrPropertyPanel::TfrPropertyPanel(TfrDesignDocument *document, QWidget *parent)
     : QWidget(parent), m_doc(document)
 {
     build();
-    connect(m_doc, &TfrDesignDocument::SelectionChanged, this, &TfrDesignInspector::Reload);
+    connect(m_doc, &TfrDesignDocument::SelectionChanged, this, &TfrPropertyPanel::Reload);
     connect(m_doc, &TfrDesignDocument::Changed, this, [this] {
         if (!m_loading)
             Reload();
@@ -59,7 +59,7 @@ TfrDesignInspector::TfrDesignInspector(TfrDesignDocument *document, QWidget *par
     Reload();
 }
 
-void TfrDesignInspector::build()
+void TfrPropertyPanel::build()
 {
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
@@ -81,9 +81,9 @@ void TfrDesignInspector::build()
     bf->addRow(QStringLiteral("Höhe:"), edtBandHeight);
     bf->addRow(cbReprint);
     lay->addWidget(gbBand);
-    connect(cbBandType, &QComboBox::currentIndexChanged, this, &TfrDesignInspector::applyBand);
-    connect(edtBandHeight, &QDoubleSpinBox::valueChanged, this, &TfrDesignInspector::applyBand);
-    connect(cbReprint, &QCheckBox::toggled, this, &TfrDesignInspector::applyBand);
+    connect(cbBandType, &QComboBox::currentIndexChanged, this, &TfrPropertyPanel::applyBand);
+    connect(edtBandHeight, &QDoubleSpinBox::valueChanged, this, &TfrPropertyPanel::applyBand);
+    connect(cbReprint, &QCheckBox::toggled, this, &TfrPropertyPanel::applyBand);
 
     lay->addWidget(buildObjectBox());
     lay->addWidget(buildMemoBox());
@@ -91,7 +91,7 @@ void TfrDesignInspector::build()
     lay->addStretch(1);
 }
 
-QWidget *TfrDesignInspector::buildObjectBox()
+QWidget *TfrPropertyPanel::buildObjectBox()
 {
     gbObject = new QGroupBox(QStringLiteral("Objekt"), this);
     auto *f = new QFormLayout(gbObject);
@@ -127,17 +127,17 @@ QWidget *TfrDesignInspector::buildObjectBox()
     f->addRow(QStringLiteral("Linienfarbe:"), btnFrameColor);
     f->addRow(QStringLiteral("Füllfarbe:"), btnFillColor);
 
-    connect(edtName, &QLineEdit::editingFinished, this, &TfrDesignInspector::apply);
+    connect(edtName, &QLineEdit::editingFinished, this, &TfrPropertyPanel::apply);
     for (QDoubleSpinBox *b : {edtLeft, edtTop, edtWidth, edtHeight, edtFrameWidth})
-        connect(b, &QDoubleSpinBox::valueChanged, this, &TfrDesignInspector::apply);
+        connect(b, &QDoubleSpinBox::valueChanged, this, &TfrPropertyPanel::apply);
     for (QCheckBox *c : {cbFrameLeft, cbFrameTop, cbFrameRight, cbFrameBottom})
-        connect(c, &QCheckBox::toggled, this, &TfrDesignInspector::apply);
+        connect(c, &QCheckBox::toggled, this, &TfrPropertyPanel::apply);
     connect(btnFrameColor, &QToolButton::clicked, this, [this] { chooseColor(btnFrameColor); });
     connect(btnFillColor, &QToolButton::clicked, this, [this] { chooseColor(btnFillColor); });
     return gbObject;
 }
 
-QWidget *TfrDesignInspector::buildMemoBox()
+QWidget *TfrPropertyPanel::buildMemoBox()
 {
     gbMemo = new QGroupBox(QStringLiteral("Text"), this);
     auto *f = new QFormLayout(gbMemo);
@@ -185,18 +185,18 @@ QWidget *TfrDesignInspector::buildMemoBox()
     f->addRow(cbWordWrap);
     f->addRow(cbStretched);
 
-    connect(edtText, &QPlainTextEdit::textChanged, this, &TfrDesignInspector::apply);
-    connect(cbFont, &QFontComboBox::currentFontChanged, this, &TfrDesignInspector::apply);
-    connect(edtFontSize, &QDoubleSpinBox::valueChanged, this, &TfrDesignInspector::apply);
+    connect(edtText, &QPlainTextEdit::textChanged, this, &TfrPropertyPanel::apply);
+    connect(cbFont, &QFontComboBox::currentFontChanged, this, &TfrPropertyPanel::apply);
+    connect(edtFontSize, &QDoubleSpinBox::valueChanged, this, &TfrPropertyPanel::apply);
     for (QCheckBox *c : {cbBold, cbItalic, cbUnderline, cbStrikeOut, cbWordWrap, cbStretched})
-        connect(c, &QCheckBox::toggled, this, &TfrDesignInspector::apply);
+        connect(c, &QCheckBox::toggled, this, &TfrPropertyPanel::apply);
     for (QComboBox *c : {cbHAlign, cbVAlign})
-        connect(c, &QComboBox::currentIndexChanged, this, &TfrDesignInspector::apply);
+        connect(c, &QComboBox::currentIndexChanged, this, &TfrPropertyPanel::apply);
     connect(btnTextColor, &QToolButton::clicked, this, [this] { chooseColor(btnTextColor); });
     return gbMemo;
 }
 
-QWidget *TfrDesignInspector::buildPictureBox()
+QWidget *TfrPropertyPanel::buildPictureBox()
 {
     gbPicture = new QGroupBox(QStringLiteral("Bild"), this);
     auto *f = new QFormLayout(gbPicture);
@@ -219,8 +219,8 @@ QWidget *TfrDesignInspector::buildPictureBox()
     bl->addStretch(1);
     f->addRow(buttons);
 
-    connect(edtMarker, &QLineEdit::textEdited, this, &TfrDesignInspector::apply);
-    connect(cbScale, &QComboBox::currentIndexChanged, this, &TfrDesignInspector::apply);
+    connect(edtMarker, &QLineEdit::textEdited, this, &TfrPropertyPanel::apply);
+    connect(cbScale, &QComboBox::currentIndexChanged, this, &TfrPropertyPanel::apply);
     connect(btnLoadPicture, &QToolButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Bild laden"), QString(),
                                                           QStringLiteral("Bilder (*.png *.jpg *.jpeg *.gif *.bmp)"));
@@ -228,11 +228,11 @@ QWidget *TfrDesignInspector::buildPictureBox()
             QMessageBox::critical(this, QStringLiteral("Fehler"),
                                   QStringLiteral("Die Datei \"%1\" ist kein lesbares Bild.").arg(file));
     });
-    connect(btnClearPicture, &QToolButton::clicked, this, &TfrDesignInspector::ClearPicture);
+    connect(btnClearPicture, &QToolButton::clicked, this, &TfrPropertyPanel::ClearPicture);
     return gbPicture;
 }
 
-void TfrDesignInspector::showColor(QToolButton *button, const QColor &color)
+void TfrPropertyPanel::showColor(QToolButton *button, const QColor &color)
 {
     button->setProperty("color", color);
     QPixmap swatch(28, 14);
@@ -246,7 +246,7 @@ void TfrDesignInspector::showColor(QToolButton *button, const QColor &color)
     button->setToolTip(color.isValid() && color.alpha() > 0 ? color.name() : QStringLiteral("keine"));
 }
 
-void TfrDesignInspector::chooseColor(QToolButton *button)
+void TfrPropertyPanel::chooseColor(QToolButton *button)
 {
     const QColor color = QColorDialog::getColor(buttonColor(button), this, QStringLiteral("Farbe wählen"),
                                                 QColorDialog::ShowAlphaChannel);
@@ -256,25 +256,25 @@ void TfrDesignInspector::chooseColor(QToolButton *button)
     apply();
 }
 
-void TfrDesignInspector::SetTextColor(const QColor &color)
+void TfrPropertyPanel::SetTextColor(const QColor &color)
 {
     showColor(btnTextColor, color);
     apply();
 }
 
-void TfrDesignInspector::SetFrameColor(const QColor &color)
+void TfrPropertyPanel::SetFrameColor(const QColor &color)
 {
     showColor(btnFrameColor, color);
     apply();
 }
 
-void TfrDesignInspector::SetFillColor(const QColor &color)
+void TfrPropertyPanel::SetFillColor(const QColor &color)
 {
     showColor(btnFillColor, color.isValid() ? color : QColor(Qt::transparent));
     apply();
 }
 
-void TfrDesignInspector::Reload()
+void TfrPropertyPanel::Reload()
 {
     m_loading = true;
     TfrView *v = m_doc->SelectedObject();
@@ -335,7 +335,7 @@ void TfrDesignInspector::Reload()
     m_loading = false;
 }
 
-void TfrDesignInspector::apply()
+void TfrPropertyPanel::apply()
 {
     TfrView *v = m_doc->SelectedObject();
     if (m_loading || !v)
@@ -384,7 +384,7 @@ void TfrDesignInspector::apply()
     m_loading = false;
 }
 
-void TfrDesignInspector::applyBand()
+void TfrPropertyPanel::applyBand()
 {
     TfrPage *page = m_doc->CurrentPage();
     const int band = m_doc->SelectedBand();
@@ -399,7 +399,7 @@ void TfrDesignInspector::applyBand()
     m_loading = false;
 }
 
-bool TfrDesignInspector::InsertVariable(const QString &name)
+bool TfrPropertyPanel::InsertVariable(const QString &name)
 {
     TfrView *v = m_doc->SelectedObject();
     if (!v || v->Kind() != TfrViewKind::Memo)
@@ -408,7 +408,7 @@ bool TfrDesignInspector::InsertVariable(const QString &name)
     return true;
 }
 
-bool TfrDesignInspector::LoadPicture(const QString &fileName)
+bool TfrPropertyPanel::LoadPicture(const QString &fileName)
 {
     TfrView *v = m_doc->SelectedObject();
     if (!v || v->Kind() != TfrViewKind::Picture)
@@ -422,7 +422,7 @@ bool TfrDesignInspector::LoadPicture(const QString &fileName)
     return true;
 }
 
-void TfrDesignInspector::ClearPicture()
+void TfrPropertyPanel::ClearPicture()
 {
     TfrView *v = m_doc->SelectedObject();
     if (!v || v->Kind() != TfrViewKind::Picture)
