@@ -73,7 +73,17 @@ void TWatchViewer::UpdateWatchText(int row)
     const QList<PascalWatch> &watches = m_engine.watches();
     if (row < 0 || row >= watches.size() || row >= m_list->count())
         return;
-    m_list->item(row)->setText(watches.at(row).displayText(m_engine.isRunning()));
+    const QString text = watches.at(row).displayText(m_engine.isRunning());
+    // A row is one line: a value with line breaks (a fetched page) would
+    // otherwise push the other watches out of the narrow panel. The tooltip
+    // holds the whole value.
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QString(QChar(0x21B5)));
+    line.replace(QLatin1Char('\r'), QChar(0x21B5));
+    line.replace(QLatin1Char('\n'), QChar(0x21B5));
+    QListWidgetItem *item = m_list->item(row);
+    item->setText(line);
+    item->setToolTip(text);
 }
 
 void TWatchViewer::RefreshWatches()

@@ -1,5 +1,7 @@
 #include "retrieval/TfrmScripting.h"
 
+#include "retrieval/ScriptToolIcons.h"
+
 #include "core/AppDir.h"
 #include "core/FieldTables.h"
 #include "core/IMessageBox.h"
@@ -22,6 +24,7 @@
 #include "window/kit/ZubCommon.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -191,21 +194,42 @@ void TfrmScripting::createDocuments()
     FileManager = new TFileManager(this);
     Documents = new TScriptDocuments(this, *FileManager, *Editor, *this);
     tbFile = Documents->tbFile;
-    for (QToolBar *b : {TBToolbar1, tbAll, tbFile, tbEdit, tbScript})
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The page switcher reads like tabs; run, file and edit commands are
+    // known by their pictures, so that the bars above the editor take one
+    // line at the designed size; the debugger's commands keep their captions.
+    TBToolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SetScriptToolIcons({tbAll, tbFile, tbEdit}, Qt::ToolButtonIconOnly);
+    SetScriptToolIcons({tbScript}, Qt::ToolButtonTextBesideIcon);
+    // The watch, breakpoint and page switches by picture alone, so that the
+    // debugger bar fits one line at the designed size.
+    for (QAction *a : {Editor->ActionScriptAddWatch, Editor->ActionScriptShowWatch,
+                       Editor->ActionScriptToggleBreak, Editor->ActionScriptShowPage})
+        if (auto *button = qobject_cast<QToolButton *>(tbScript->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_barOrder = {TBToolbar1, tbAll, tbFile, tbEdit, tbScript};
     placeToolbars();
 }
 
 namespace {
-// The width a text tool bar needs for all its buttons; its own size hint is
-// not reliable before it was shown.
+// The width a tool bar needs for all its buttons (picture and caption); its
+// own size hint is not reliable before it was shown.
 int barWidth(const QToolBar *bar)
 {
     const QFontMetrics metrics(bar->font());
+    const bool pictures = bar->toolButtonStyle() != Qt::ToolButtonTextOnly;
+    const bool barCaptions = bar->toolButtonStyle() != Qt::ToolButtonIconOnly;
     int width = 16;
-    for (const QAction *a : bar->actions())
-        width += a->isSeparator() ? 8 : metrics.horizontalAdvance(a->text()) + 16;
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator()) {
+            width += 8;
+            continue;
+        }
+        const auto *button = qobject_cast<const QToolButton *>(bar->widgetForAction(a));
+        const bool captions = button ? button->toolButtonStyle() != Qt::ToolButtonIconOnly : barCaptions;
+        const bool picture = pictures && !a->icon().isNull();
+        width += 8 + (picture ? bar->iconSize().width() + 4 : 0)
+                 + (captions || !picture ? metrics.horizontalAdvance(a->text()) + 8 : 0);
+    }
     return width;
 }
 }
@@ -248,6 +272,9 @@ void TfrmScripting::placeToolbars()
         row->addStretch(1);
         dock->addLayout(row);
     }
+    // Place the bars now, not on the next layout pass, so that a page switch
+    // shows no half-arranged dock.
+    dock->activate();
 }
 
 void TfrmScripting::resizeEvent(QResizeEvent *event)

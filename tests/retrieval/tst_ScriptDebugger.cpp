@@ -448,6 +448,26 @@ TEST(ScriptDebugger, StepCommandOnFaultyTextShowsTheErrorOnly)
     EXPECT_TRUE(f.debugger->RunStep());
 }
 
+TEST(ScriptDebugger, WatchOfATextWithLineBreaksStaysOneRow)
+{
+    EditorFixture f;
+    ASSERT_TRUE(f.load(QStringLiteral("program P;\nvar s: string;\nbegin\n  s := 'a' + #13#10 + 'b' + #10 + 'c';\n"
+                                      "  s := s;\nend.\n")));
+    f.editor->Watches->EnsureEmptyWatch();
+    answerWatchDialog(QStringLiteral("s"));
+    f.editor->ActionScriptAddWatch->trigger();
+    QString row, tip;
+    f.debugger->memScriptGutterClick(4);
+    PausedSteps steps(f.engine, {[&] {
+                          row = f.editor->lbWatchViewer->item(0)->text();
+                          tip = f.editor->lbWatchViewer->item(0)->toolTip();
+                          f.debugger->ActionAllStopExecute();
+                      }});
+    f.debugger->RunStep();
+    EXPECT_EQ(row, QStringLiteral("s: a\u21B5b\u21B5c"));
+    EXPECT_EQ(tip, QStringLiteral("s: a\r\nb\nc"));
+}
+
 TEST(ScriptDebugger, UnhookGivesTheEngineItsEarlierDebugHookBack)
 {
     TPascalScripter engine;

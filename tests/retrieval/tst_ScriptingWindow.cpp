@@ -448,6 +448,37 @@ TEST_F(ScriptingWindow, ClickOnTheCoverCellShowsThatCover)
     EXPECT_TRUE(box.texts[0].contains("fehlt.jpg")) << box.texts[0].toStdString();
 }
 
+TEST_F(ScriptingWindow, EditorToolBarsShowEveryCommandWithItsPictureAtTheDesignedSize)
+{
+    open();
+    window->show();
+    window->resize(749, 550);
+    window->ActionAnzeigeEditorExecute();
+    QApplication::processEvents();
+    int lastBottom = 0;
+    for (QToolBar *bar : {window->TBToolbar1, window->tbAll, window->tbFile, window->tbEdit, window->tbScript}) {
+        ASSERT_TRUE(bar->isVisible()) << bar->objectName().toStdString();
+        // inside the window, not cut off at its right edge
+        const QRect r(bar->mapTo(window.get(), QPoint(0, 0)), bar->size());
+        EXPECT_LE(r.right(), window->width()) << bar->objectName().toStdString();
+        lastBottom = qMax(lastBottom, r.bottom());
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            QWidget *button = bar->widgetForAction(a);
+            // no command hidden behind the bar's extension button
+            ASSERT_NE(button, nullptr) << a->objectName().toStdString();
+            EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString();
+            if (bar != window->TBToolbar1) {
+                EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+            }
+        }
+    }
+    // two lines of bars leave the editor its room
+    EXPECT_LT(lastBottom, 80);
+    EXPECT_GE(window->pgcKartei->mapTo(window.get(), QPoint(0, 0)).y(), lastBottom);
+}
+
 TEST_F(ScriptingWindow, PlacementAndPanelsFromTheSettings)
 {
     TSettings *settings = SetSettings(std::make_unique<TSettings>());
