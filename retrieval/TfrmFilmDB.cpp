@@ -6,6 +6,7 @@
 #include "retrieval/FilmDBRules.h"
 #include "retrieval/TFilmDBAnimation.h"
 #include "retrieval/TFilmDBBrowser.h"
+#include "window/kit/DialogPlacement.h"
 #include "window/kit/TCorelButton.h"
 #include "window/kit/TfrmMessage.h"
 #include "window/kit/ZubCommon.h"
@@ -82,8 +83,11 @@ TfrmFilmDB::TfrmFilmDB(QWidget *owner) : TBaseDlg(owner)
     connect(WebBrowser, &TFilmDBBrowser::StatusTextChange, this, &TfrmFilmDB::showStatus);
     connect(WebBrowser, &TFilmDBBrowser::UrlChanged, this, [this](const QUrl &url) {
         // The address box follows the page, except while the user types in it.
-        if (!cbURL->hasFocus() && !url.isEmpty())
+        if (!cbURL->hasFocus() && !url.isEmpty()) {
             cbURL->setEditText(url.toDisplayString());
+            // The start of the address (its host) shows when the box is narrow.
+            cbURL->lineEdit()->setCursorPosition(0);
+        }
     });
 
     btn3->SetCaption(QStringLiteral("Übernehmen"));
@@ -274,6 +278,31 @@ void TfrmFilmDB::placeAnimation()
     URLAnimation->move(TBDock1->width() - URLAnimation->width() - 20,
                        qMax(0, (TBToolbar1->height() - URLAnimation->height()) / 2));
     URLAnimation->raise();
+    fitAddressBox();
+}
+
+void TfrmFilmDB::fitAddressBox()
+{
+    // In a narrow window the address box gives up width (down to a third of
+    // its designed 300) instead of vanishing behind the bar's extension
+    // button or under the busy sign.
+    const QMargins margins = TBToolbar1->layout()->contentsMargins();
+    const int spacing = TBToolbar1->layout()->spacing();
+    int before = margins.left();
+    for (QAction *a : TBToolbar1->actions()) {
+        QWidget *w = TBToolbar1->widgetForAction(a);
+        if (w == cbURL)
+            break;
+        before += (w ? w->sizeHint().width() : 0) + spacing;
+    }
+    const int room = URLAnimation->x() - 8 - margins.right() - before;
+    const int width = qBound(100, room, 300);
+    if (cbURL->width() != width) {
+        cbURL->setFixedWidth(width);
+        // The bar keeps the sizes of its items until told.
+        TBToolbar1->layout()->invalidate();
+        TBToolbar1->updateGeometry();
+    }
 }
 
 bool TfrmFilmDB::eventFilter(QObject *watched, QEvent *event)
@@ -296,14 +325,9 @@ bool TfrmFilmDB::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmFilmDB::RestoreSettings()
 {
-    const TSettings *s = Settings();
-    const TWindowSetting w = s ? s->FilmDBWindow : TWindowSetting{0, 0, 0};
-    if (w.State == 1 && w.Width > 0 && w.Height > 0)
-        resize(w.Width, w.Height);
-    else if (w.State == 2)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    else
-        resize(DesignedSize);
+    // Without a stored size the window keeps its designed size.
+    if (const TSettings *s = Settings())
+        RestorePlacement(this, s->FilmDBWindow);
 }
 
 void TfrmFilmDB::StoreSettings()
@@ -311,11 +335,5 @@ void TfrmFilmDB::StoreSettings()
     TSettings *s = Settings();
     if (!s)
         return;
-    if (windowState() & Qt::WindowMaximized) {
-        s->FilmDBWindow.State = 2;
-    } else if (!(windowState() & Qt::WindowMinimized)) {
-        s->FilmDBWindow.State = 1;
-        s->FilmDBWindow.Width = width();
-        s->FilmDBWindow.Height = height();
-    }
+    StorePlacement(this, s->FilmDBWindow);
 }

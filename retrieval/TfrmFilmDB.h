@@ -84,6 +84,7 @@ protected:
 private:
     void buildToolbars();
     void placeAnimation();
+    void fitAddressBox();
     void showStatus(const QString &text);
 
     QStringList m_ownSites;

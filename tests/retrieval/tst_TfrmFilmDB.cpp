@@ -474,6 +474,23 @@ TEST_F(FilmDBWindow, BusySignSitsAtTheRightEndOfTheDock)
     }
 }
 
+TEST_F(FilmDBWindow, AddressBoxStaysInViewInANarrowWindow)
+{
+    auto dlg = makeWindow();
+    dlg->show();
+    for (const int width : {708, 520, 450}) {
+        dlg->resize(width, 400);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dlg->cbURL->isVisible()) << width;
+        const int right = dlg->cbURL->mapTo(dlg->TBDock1, QPoint(dlg->cbURL->width(), 0)).x();
+        EXPECT_LE(right, dlg->URLAnimation->x()) << width;
+    }
+    dlg->resize(708, 523);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg->cbURL->width(), 300);
+}
+
 TEST_F(FilmDBWindow, PlacementIsRestoredAndStored)
 {
     {
