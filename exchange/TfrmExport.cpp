@@ -1,5 +1,4 @@
 #include "exchange/TfrmExport.h"
-#include "exchange/DialogPlacement.h"
 
 #include "core/Exception.h"
 #include "core/FieldTables.h"
@@ -10,6 +9,7 @@
 #include "exchange/HtmlColorTable.h"
 #include "exchange/HtmlExport.h"
 #include "exchange/TfrmHtmlTemplate.h"
+#include "window/kit/DialogPlacement.h"
 #include "window/kit/ListHelpers.h"
 #include "window/kit/PickLists.h"
 #include "window/kit/TCorelButton.h"
@@ -86,7 +86,6 @@ TfrmExport::TfrmExport(QWidget *owner) : TBaseDlg(owner)
     FullTemplateManager = HtmlTemplate->FullTemplateManager;
     DetailTemplateManager = HtmlTemplate->DetailTemplateManager;
     resize(675, 475);
-    ButtonsLastInTabOrder(this);
     Created();
 }
 
@@ -212,11 +211,7 @@ void TfrmExport::RestoreSettings()
     TSettings *s = Settings();
     if (!s)
         return;
-    const TWindowSetting &w = s->ExportWindow;
-    if (w.State == 1 && w.Width > 0 && w.Height > 0)
-        resize(w.Width, w.Height);
-    else if (w.State == 2)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    RestorePlacement(this, s->ExportWindow);
     edtCSVDelimiter->setText(s->CsvDelimiter);
     edtCSVReplaceDelimiter->setText(s->CsvReplaceDelimiter);
     cbCSVColumnTitles->setChecked(s->CsvColumnTitles);
@@ -229,13 +224,7 @@ void TfrmExport::StoreSettings()
     TSettings *s = Settings();
     if (!s)
         return;
-    if (windowState() & Qt::WindowMaximized) {
-        s->ExportWindow.State = 2;
-    } else if (!(windowState() & Qt::WindowMinimized)) {
-        s->ExportWindow.State = 1;
-        s->ExportWindow.Width = width();
-        s->ExportWindow.Height = height();
-    }
+    StorePlacement(this, s->ExportWindow);
     s->CsvDelimiter = edtCSVDelimiter->text();
     s->CsvReplaceDelimiter = edtCSVReplaceDelimiter->text();
     s->CsvColumnTitles = cbCSVColumnTitles->isChecked();

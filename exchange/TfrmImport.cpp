@@ -4,11 +4,11 @@
 #include "core/IFileDialog.h"
 #include "core/IMessageBox.h"
 #include "core/TSettings.h"
-#include "exchange/DialogPlacement.h"
 #include "exchange/CsvReader.h"
 #include "exchange/ImportMapping.h"
 #include "exchange/QxlReader.h"
 #include "exchange/TCellTableModel.h"
+#include "window/kit/DialogPlacement.h"
 #include "window/kit/TCorelButton.h"
 #include "window/kit/TQtFileDialog.h"
 #include "window/kit/TZubButtonEdit.h"
@@ -170,7 +170,6 @@ TfrmImport::TfrmImport(QWidget *owner) : TBaseDlg(owner), m_imported(std::make_u
     connect(btn3, &QAbstractButton::clicked, this, &TfrmImport::btn3Click);
 
     resize(600, 475);
-    ButtonsLastInTabOrder(this);
     Created();
 }
 
@@ -183,7 +182,12 @@ void TfrmImport::buildControls()
     feImportFile->setObjectName(QStringLiteral("feImportFile"));
     feImportFile->OnChange = [this](TZubButtonEdit *) { feImportFileChange(); };
     feImportFile->OnButtonClick = [this](TZubButtonEdit *) { browseImportFile(); };
-    connect(feImportFile->Edit(), &QLineEdit::editingFinished, this, &TfrmImport::feImportFileChange);
+    // Leaving the box reads only a name not read yet: the grid holds the
+    // user's cell edits and column choices for the file that was read.
+    connect(feImportFile->Edit(), &QLineEdit::editingFinished, this, [this] {
+        if (feImportFile->Text().remove(QLatin1Char('"')) != ImportFileName)
+            feImportFileChange();
+    });
     btnRefresh = new QPushButton(QStringLiteral("Refresh"));
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     // Not the dialog's default button: Enter in the grid or an edit would

@@ -3,9 +3,9 @@
 #include "core/IMessageBox.h"
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
-#include "exchange/DialogPlacement.h"
 #include "exchange/LoanRules.h"
 #include "exchange/TCellTableModel.h"
+#include "window/kit/DialogPlacement.h"
 #include "window/kit/TCorelButton.h"
 #include "window/kit/TfrmInput.h"
 #include "window/kit/ZubCommon.h"
@@ -121,7 +121,6 @@ TfrmLoan::TfrmLoan(QWidget *owner) : TBaseDlg(owner)
     connect(btn1, &QAbstractButton::clicked, this, &TfrmLoan::btn1Click);
 
     resize(650, 550);
-    ButtonsLastInTabOrder(this);
     Created();
 }
 

@@ -1,5 +1,4 @@
 #include "exchange/TfrmPrint.h"
-#include "exchange/DialogPlacement.h"
 
 #include "core/AppDir.h"
 #include "core/IMessageBox.h"
@@ -11,6 +10,7 @@
 #include "report/TfrError.h"
 #include "report/TfrPreview.h"
 #include "report/TfrReport.h"
+#include "window/kit/DialogPlacement.h"
 #include "window/kit/TCorelButton.h"
 #include "window/kit/TfrmMessage.h"
 #include "window/kit/ZubCommon.h"
@@ -66,7 +66,8 @@ TfrmPrint::TfrmPrint(QWidget *owner)
     buildControls();
     frReport1->SetPreview(frPreview1);
     resize(640, 480);
-    ButtonsLastInTabOrder(this, LvScripts);
+    // The template list, not the preview's zoom box that comes first.
+    LvScripts->setFocus(Qt::OtherFocusReason);
     Created();
 }
 
@@ -461,11 +462,7 @@ void TfrmPrint::RestoreSettings()
     TSettings *s = Settings();
     if (!s)
         return;
-    const TWindowSetting &w = s->PrintWindow;
-    if (w.State == 1)
-        resize(w.Width, w.Height);
-    else if (w.State == 2)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    RestorePlacement(this, s->PrintWindow);
     m_listWidth = qMax(pnlLeft->minimumWidth(), s->ReportsListWidth);
     applyListWidth();
 }
@@ -484,13 +481,6 @@ void TfrmPrint::StoreSettings()
     TSettings *s = Settings();
     if (!s)
         return;
-    if (windowState() & Qt::WindowMaximized) {
-        s->PrintWindow.State = 2;
-    } else if (!(windowState() & Qt::WindowMinimized)) {
-        s->PrintWindow.State = 1;
-        const QSize outer = isVisible() ? frameGeometry().size() : size();
-        s->PrintWindow.Width = outer.width();
-        s->PrintWindow.Height = outer.height();
-    }
+    StorePlacement(this, s->PrintWindow, StoredSize::Frame);
     s->ReportsListWidth = Splitter1->sizes().value(0, pnlLeft->width());
 }

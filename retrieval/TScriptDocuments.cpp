@@ -9,11 +9,11 @@
 #include "retrieval/TScriptEditor.h"
 #include "retrieval/TScriptInfo.h"
 #include "retrieval/TScriptList.h"
+#include "window/kit/TQtFileDialog.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -43,45 +43,6 @@ QString extensionOf(const QString &fileName)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-// The script document's open or save dialog.
-class TScriptFileDialog : public IFileDialog
-{
-public:
-    TScriptFileDialog(bool save, QWidget *parent) : m_save(save), m_parent(parent) {}
-
-    bool Execute() override
-    {
-        QFileDialog dialog(m_parent, Title);
-        dialog.setAcceptMode(m_save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(m_save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        QStringList filters;
-        const QStringList parts = Filter.split(QLatin1Char('|'));
-        for (int i = 0; i + 1 < parts.size(); i += 2) {
-            QString text = parts.at(i);
-            if (text.contains(QLatin1Char('(')))
-                text = text.left(text.indexOf(QLatin1Char('('))).trimmed();
-            filters << QStringLiteral("%1 (%2)").arg(text, QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')));
-        }
-        dialog.setNameFilters(filters);
-        if (FilterIndex >= 1 && FilterIndex <= filters.size())
-            dialog.selectNameFilter(filters.at(FilterIndex - 1));
-        dialog.setDefaultSuffix(DefaultExt);
-        if (!InitialDir.isEmpty())
-            dialog.setDirectory(InitialDir);
-        if (!FileName.isEmpty())
-            dialog.selectFile(FileName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return false;
-        FileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
-        FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
-        return true;
-    }
-
-private:
-    bool m_save;
-    QWidget *m_parent;
-};
-
 IMessageBox *messageBox()
 {
     return frmMessageBox();
@@ -101,9 +62,9 @@ TScriptDocuments::TScriptDocuments(QObject *parent, TFileManager &fileManager, T
         QMessageBox::information(m_host.HostWindow(), QString(), text);
     };
     if (!m_files.OpenDialog())
-        m_files.SetOpenDialog(std::make_unique<TScriptFileDialog>(false, m_host.HostWindow()));
+        m_files.SetOpenDialog(std::make_unique<TQtFileDialog>(TQtFileDialog::OpenMode, m_host.HostWindow()));
     if (!m_files.SaveDialog())
-        m_files.SetSaveDialog(std::make_unique<TScriptFileDialog>(true, m_host.HostWindow()));
+        m_files.SetSaveDialog(std::make_unique<TQtFileDialog>(TQtFileDialog::SaveMode, m_host.HostWindow()));
     for (IFileDialog *dialog : {m_files.OpenDialog(), m_files.SaveDialog()}) {
         dialog->Filter = FileFilter();
         dialog->DefaultExt = QStringLiteral("qxs");

@@ -75,16 +75,13 @@ TEST(DialogFocus, FirstControlFocusedAndButtonsLastInTheirOrder)
         if (*c.firstFocus)
             EXPECT_EQ(focus->objectName(), QLatin1String(c.firstFocus));
 
-        // btn3 and btn2 close the chain; behind them it starts again with
-        // btn1 and the window's controls.
-        const QList<QWidget *> tail = chainAfter(w->btn3, w.get());
-        ASSERT_FALSE(tail.isEmpty());
-        EXPECT_EQ(tail.first(), w->btn2);
-        EXPECT_EQ(chainAfter(w->btn2, w.get()).size(), 0);
+        // The buttons close the chain, as they stand; it starts again with
+        // the window's controls.
+        EXPECT_EQ(chainAfter(w->btn3, w.get()), (QList<QWidget *>{w->btn2, w->btn1}));
         const QList<QWidget *> head = chainAfter(w.get(), w.get());
         ASSERT_FALSE(head.isEmpty());
-        EXPECT_EQ(head.first(), w->btn1);
-        EXPECT_TRUE(w->ClientArea()->isAncestorOf(head.value(1)));
+        EXPECT_TRUE(w->ClientArea()->isAncestorOf(head.first()));
+        EXPECT_EQ(head.indexOf(w->btn3), head.size() - 3);
         w->close();
     }
     SetSettings(nullptr);

@@ -215,6 +215,23 @@ TEST_F(ImportTest, EnterInAnEditedCellKeepsTheEdit)
     }
 }
 
+// The window opens in the file box; leaving it for the grid must not read
+// the file again over the column choices and cell edits.
+TEST_F(ImportTest, LeavingTheFileBoxKeepsTheEdits)
+{
+    load(QStringLiteral("drei.csv"), "a;b\r\n1;2\r\n", TfrmImport::TabCsv);
+    map(1, QStringLiteral("Titel"));
+    form->CsvGrid->SetCell(1, 2, s("geaendert"));
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->feImportFile->Edit()->setFocus();
+    form->asgImportCSV->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(s("Titel"), form->CsvGrid->Cell(1, 0));
+    EXPECT_EQ(s("geaendert"), form->CsvGrid->Cell(1, 2));
+}
+
 TEST_F(ImportTest, TitleLineStaysHiddenForTheNextFile)
 {
     tickTitleLine(true);

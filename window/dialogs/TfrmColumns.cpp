@@ -2,6 +2,7 @@
 
 #include "core/TSettings.h"
 #include "window/dialogs/ColumnLists.h"
+#include "window/kit/DialogPlacement.h"
 #include "window/kit/PickLists.h"
 #include "window/kit/TCorelButton.h"
 #include "window/kit/ZubCommon.h"
@@ -143,11 +144,7 @@ void TfrmColumns::RestoreSettings()
     TSettings *s = Settings();
     if (!s)
         return;
-    const TWindowSetting &w = s->ColumnsWindow;
-    if (w.State == 1)
-        resize(w.Width, w.Height);
-    else if (w.State == 2)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    RestorePlacement(this, s->ColumnsWindow);
 }
 
 void TfrmColumns::BeforeShowDialog()
@@ -168,14 +165,7 @@ void TfrmColumns::StoreSettings()
     TSettings *s = Settings();
     if (!s)
         return;
-    if (windowState() & Qt::WindowMaximized) {
-        s->ColumnsWindow.State = 2;
-    } else if (!(windowState() & Qt::WindowMinimized)) {
-        s->ColumnsWindow.State = 1;
-        const QSize outer = isVisible() ? frameGeometry().size() : size();
-        s->ColumnsWindow.Width = outer.width();
-        s->ColumnsWindow.Height = outer.height();
-    }
+    StorePlacement(this, s->ColumnsWindow, StoredSize::Frame);
     ColumnListsToModel(s->Columns, PickListTexts(lbSelectedColumns), PickListTexts(lbAllColumns));
 }
 

@@ -28,8 +28,6 @@ TBaseDlg::TBaseDlg(QWidget *owner)
     btn1 = new TCorelButton(QStringLiteral("btn1"), this);
     btn2 = new TCorelButton(QStringLiteral("btn2"), this);
     btn3 = new TCorelButton(QStringLiteral("btn3"), this);
-    setTabOrder(btn3, btn2);
-    setTabOrder(btn2, btn1);
 
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(3, 3, 3, 3);
@@ -127,6 +125,59 @@ void TBaseDlg::centreOverOwner()
     move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
+bool TBaseDlg::isFrameButton(const QWidget *w) const
+{
+    return w == btn1 || w == btn2 || w == btn3;
+}
+
+void TBaseDlg::buttonsLastInTabOrder()
+{
+    // The buttons exist before any control of the derived dialog, so the
+    // focus chain starts with them; a tab order set in the constructor cannot
+    // change that. Once all controls exist they go behind the last one, in
+    // the order they stand. Repeating this on a later show changes nothing.
+    QWidget *last = nullptr;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus || isFrameButton(w))
+            continue;
+        if (btn1->isAncestorOf(w) || btn2->isAncestorOf(w) || btn3->isAncestorOf(w))
+            continue;
+        last = w;
+    }
+    // The chain is circular through the dialog. Qt 6.4 leaves a widget where
+    // it is when the focusable widget before it, going round, already is the
+    // one it should follow, so a button at the head of the chain would stay
+    // before the first control. For the moment of the reordering the dialog
+    // stops that walk.
+    const Qt::FocusPolicy own = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget *previous = last;
+    for (QWidget *b : {static_cast<QWidget *>(btn3), static_cast<QWidget *>(btn2), static_cast<QWidget *>(btn1)}) {
+        if (previous)
+            setTabOrder(previous, b);
+        previous = b;
+    }
+    setFocusPolicy(own);
+}
+
+void TBaseDlg::focusFirstControl()
+{
+    // A dialog that chose its focus (in its constructor, or on an earlier
+    // show) keeps it; one that sets it in its show handler overrides this.
+    if (QWidget *current = focusWidget()) {
+        if (current != this && current->isVisibleTo(this) && current->isEnabled())
+            return;
+    }
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isFrameButton(w))
+            return; // no control of its own: Qt's choice of a button stands
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 void TBaseDlg::showEvent(QShowEvent *event)
 {
     if (!m_created)
@@ -134,6 +185,8 @@ void TBaseDlg::showEvent(QShowEvent *event)
     applyMinimumOuterSize();
     if (m_centre && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         centreOverOwner();
+    buttonsLastInTabOrder();
+    focusFirstControl();
     QDialog::showEvent(event);
     try {
         FormShow();

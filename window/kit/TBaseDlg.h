@@ -20,6 +20,11 @@ class TZubAutoHintLabel;
 // FormCreate once all its controls exist. A dialog overrides FormCreate or
 // FormShow to run code of its own around the base behaviour, and leaves the
 // base call out where it must not run.
+//
+// Focus: the dialog opens on its first own control (not on a button) unless
+// it focuses a control itself, and Tab reaches the buttons last, from left to
+// right. Enter presses the default button the dialog sets, or the focused
+// button; no button becomes the default by itself.
 class TBaseDlg : public QDialog
 {
     Q_OBJECT
@@ -74,6 +79,12 @@ protected:
 
 private:
     void centreOverOwner();
+    bool isFrameButton(const QWidget *w) const;
+    // The three buttons come behind the dialog's own controls in the tab
+    // order, btn3, btn2, btn1 as they stand.
+    void buttonsLastInTabOrder();
+    // Unless the dialog set its focus itself, it opens on its first control.
+    void focusFirstControl();
     void applyMinimumOuterSize();
 
     QWidget *m_client = nullptr;

@@ -177,6 +177,124 @@ TEST(BaseDlgTest, EnterPressesOnlyTheDefaultOrTheFocusedButton)
     }
 }
 
+// A dialog with two edits of its own and all three buttons; where it puts
+// the focus itself is up to the case.
+class FocusDlg : public TBaseDlg
+{
+public:
+    enum class Own { None, InConstructor, OnShow };
+    explicit FocusDlg(Own own) : m_own(own)
+    {
+        auto *lay = new QVBoxLayout(ClientArea());
+        first = new QLineEdit(ClientArea());
+        second = new QLineEdit(ClientArea());
+        lay->addWidget(first);
+        lay->addWidget(second);
+        btn3->SetCaption(QStringLiteral("Hilfe"));
+        btn2->SetCaption(QStringLiteral("OK"));
+        btn2->SetModalResult(mrOk);
+        btn2->SetDefault(true);
+        btn1->SetCaption(QStringLiteral("Abbrechen"));
+        btn1->SetModalResult(mrCancel);
+        if (m_own == Own::InConstructor)
+            second->setFocus();
+        Created();
+    }
+    QLineEdit *first = nullptr;
+    QLineEdit *second = nullptr;
+
+protected:
+    void BeforeShowDialog() override
+    {
+        if (m_own == Own::OnShow)
+            second->setFocus();
+    }
+
+private:
+    Own m_own;
+};
+
+// The widgets Tab visits, starting behind from.
+QList<QWidget *> tabChain(QWidget *from, int count)
+{
+    QList<QWidget *> out;
+    for (QWidget *w = from->nextInFocusChain(); w && out.size() < count; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(from->window()))
+            out << w;
+    return out;
+}
+
+TEST(BaseDlgTest, OpensOnItsFirstControlWithTheButtonsLastInTheTabOrder)
+{
+    struct Case {
+        const char *name;
+        FocusDlg::Own own;
+        bool secondFocused;
+    };
+    const Case cases[] = {
+        {"focus left to the frame", FocusDlg::Own::None, false},
+        {"focus set in the constructor", FocusDlg::Own::InConstructor, true},
+        {"focus set when shown", FocusDlg::Own::OnShow, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusDlg dlg(c.own);
+        QWidget *focus = nullptr;
+        QList<QWidget *> chain;
+        runWith(dlg, [&] {
+            if (QTest::qWaitForWindowActive(&dlg))
+                focus = QApplication::focusWidget();
+            chain = tabChain(&dlg, 6);
+            dlg.btn1->click();
+        });
+        EXPECT_EQ(c.secondFocused ? dlg.second : dlg.first, focus);
+        const QList<QWidget *> expected{dlg.first, dlg.second, dlg.btn3, dlg.btn2, dlg.btn1, dlg.first};
+        EXPECT_EQ(expected, chain);
+        // the default button stays the one the dialog chose
+        EXPECT_TRUE(dlg.btn2->isDefault());
+        EXPECT_FALSE(dlg.btn3->isDefault());
+    }
+}
+
+TEST(BaseDlgTest, EnterInTheFirstControlPressesTheDefaultButtonNotHilfe)
+{
+    FocusDlg dlg(FocusDlg::Own::None);
+    QWidget *focus = nullptr;
+    const int result = runWith(dlg, [&] {
+        if (QTest::qWaitForWindowActive(&dlg))
+            focus = QApplication::focusWidget();
+        pressKey(dlg.first, Qt::Key_Return);
+        // the window closes once the key has been handled; if it did not,
+        // close it the other way
+        QTimer::singleShot(20, &dlg, [&] {
+            if (dlg.isVisible())
+                dlg.btn1->click();
+        });
+    });
+    EXPECT_EQ(dlg.first, focus);
+    EXPECT_EQ(mrOk, result);
+}
+
+TEST(BaseDlgTest, ShownAgainItKeepsTheOrderAndTheLastFocus)
+{
+    FocusDlg dlg(FocusDlg::Own::None);
+    runWith(dlg, [&] {
+        dlg.second->setFocus();
+        dlg.btn1->click();
+    });
+    QWidget *focus = nullptr;
+    QList<QWidget *> chain;
+    runWith(dlg, [&] {
+        if (QTest::qWaitForWindowActive(&dlg))
+            focus = QApplication::focusWidget();
+        chain = tabChain(&dlg, 5);
+        dlg.btn1->click();
+    });
+    // the dialog comes back to the control it was left on
+    EXPECT_EQ(dlg.second, focus);
+    EXPECT_EQ((QList<QWidget *>{dlg.first, dlg.second, dlg.btn3, dlg.btn2, dlg.btn1}), chain);
+}
+
 TEST(BaseDlgTest, CursorComesBackAfterShow)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
