@@ -117,6 +117,8 @@ void TfrmScripting::buildControls()
 {
     TBTop = new QWidget(ClientArea());
     TBTop->setObjectName(QStringLiteral("TBTop"));
+    // The bars keep their height in a low window; the pages give way.
+    TBTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *dock = new QVBoxLayout(TBTop);
     dock->setContentsMargins(0, 0, 0, 0);
     dock->setSpacing(0);
@@ -272,8 +274,15 @@ void TfrmScripting::placeToolbars()
         row->addStretch(1);
         dock->addLayout(row);
     }
-    // Place the bars now, not on the next layout pass, so that a page switch
-    // shows no half-arranged dock.
+    // Place the dock and its bars now, not on a later layout pass: the dock
+    // first takes the height of its new lines, so no line is squeezed, and a
+    // page switch shows no half-arranged dock.
+    dock->invalidate();
+    TBTop->updateGeometry();
+    if (QLayout *outer = ClientArea()->layout()) {
+        outer->invalidate();
+        outer->activate();
+    }
     dock->activate();
 }
 

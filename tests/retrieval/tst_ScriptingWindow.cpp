@@ -477,6 +477,12 @@ TEST_F(ScriptingWindow, EditorToolBarsShowEveryCommandWithItsPictureAtTheDesigne
     // two lines of bars leave the editor its room
     EXPECT_LT(lastBottom, 80);
     EXPECT_GE(window->pgcKartei->mapTo(window.get(), QPoint(0, 0)).y(), lastBottom);
+
+    // a smaller window wraps the bars into more lines; none is squeezed
+    window->resize(520, 380);
+    QApplication::processEvents();
+    for (QToolBar *bar : {window->TBToolbar1, window->tbAll, window->tbFile, window->tbEdit, window->tbScript})
+        EXPECT_GE(bar->height(), bar->minimumSizeHint().height()) << bar->objectName().toStdString();
 }
 
 TEST_F(ScriptingWindow, PlacementAndPanelsFromTheSettings)
