@@ -91,11 +91,14 @@ void TScriptResultsPage::Fill(const TScriptResults &results)
 {
     m_results = &results;
     const TMovie *movie = results.Movie;
+    QTreeWidgetItem *firstTicked = nullptr;
     for (int i = 0; i < lstValues->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = lstValues->topLevelItem(i);
         const int d = RowData(row);
         if (AllFields.contains(d)) {
             const bool changed = results.ChangedFields.contains(d);
+            if (changed && !firstTicked)
+                firstTicked = row;
             row->setText(0, FieldList().value(d));
             row->setText(ColOld, movie ? movie->GetField(d) : QString());
             row->setText(ColNew, changed ? results.ResultMovie->GetField(d) : QString());
@@ -105,9 +108,15 @@ void TScriptResultsPage::Fill(const TScriptResults &results)
             row->setText(ColOld, movie ? CoverText(*movie) : QString());
             row->setText(ColNew, results.PictureReceived ? CoverText(*results.ResultMovie) : QString());
             row->setCheckState(0, results.PictureReceived ? Qt::Checked : Qt::Unchecked);
+            if (results.PictureReceived && !firstTicked)
+                firstTicked = row;
         }
     }
     lstValuesCustomDrawItem();
+    // The list may still stand where the user left it after an earlier run:
+    // the new values are what they come to see.
+    if (firstTicked)
+        lstValues->scrollToItem(firstTicked);
 }
 
 void TScriptResultsPage::TickedRows(QSet<int> &fields, bool &picture) const

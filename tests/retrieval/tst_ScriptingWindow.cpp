@@ -218,6 +218,23 @@ TEST_F(ScriptingWindow, RunFillsTheResultsWhenTheScriptAsksForThem)
     EXPECT_TRUE(ticked(fieldRegie));
 }
 
+TEST_F(ScriptingWindow, ResultsOfAFurtherRunAreScrolledIntoView)
+{
+    writeScript(folder, "a.qxs", "Alpha", "begin SetField(fieldTitel, 'Alien 2'); ShowResults; end.\r\n");
+    open();
+    window->show();
+    window->resize(749, 550);
+    selectAndRun("Alpha");
+    // the user looks at the cover row, then runs again
+    window->lstValues->scrollToBottom();
+    QApplication::processEvents();
+    const QRect titleRow = window->lstValues->visualItemRect(result(fieldTitel));
+    ASSERT_FALSE(window->lstValues->viewport()->rect().intersects(titleRow));
+    selectAndRun("Alpha");
+    QApplication::processEvents();
+    EXPECT_TRUE(window->lstValues->viewport()->rect().contains(window->lstValues->visualItemRect(result(fieldTitel))));
+}
+
 TEST_F(ScriptingWindow, ScriptErrorsAreReportedAndTheFilmStays)
 {
     writeScript(folder, "f.qxs", "Fehler", "begin SetField(fieldTitel, 'x'); ShowResults; SetField(99, 'y'); end.\r\n");
