@@ -20,6 +20,7 @@
 #include "retrieval/TfrmPicktree.h"
 #include "retrieval/TfrmProgress.h"
 #include "retrieval/TfrmScriptProperties.h"
+#include "window/kit/DialogPlacement.h"
 #include "window/kit/TCorelButton.h"
 #include "window/kit/ZubCommon.h"
 
@@ -567,11 +568,7 @@ void TfrmScripting::RestoreSettings()
     if (!s)
         return;
     restoreToolbarPositions();
-    const TWindowSetting &w = s->ScriptsWindow;
-    if (w.State == 1 && w.Width > 0 && w.Height > 0)
-        resize(w.Width, w.Height);
-    else if (w.State == 2)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    RestorePlacement(this, s->ScriptsWindow);
     Editor->tbxWatchViewer->setVisible(s->ShowWatchViewer);
     tbxPage->setVisible(s->ShowPagePanel);
 }
@@ -581,13 +578,7 @@ void TfrmScripting::StoreSettings()
     TSettings *s = Settings();
     if (!s)
         return;
-    if (windowState() & Qt::WindowMaximized) {
-        s->ScriptsWindow.State = 2;
-    } else if (!(windowState() & Qt::WindowMinimized)) {
-        s->ScriptsWindow.State = 1;
-        s->ScriptsWindow.Width = width();
-        s->ScriptsWindow.Height = height();
-    }
+    StorePlacement(this, s->ScriptsWindow);
     s->ShowWatchViewer = !Editor->tbxWatchViewer->isHidden();
     s->ShowPagePanel = !tbxPage->isHidden();
     storeToolbarPositions();
