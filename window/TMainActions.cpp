@@ -30,6 +30,9 @@ public:
         , m_hint(hint)
     {
         setAutoRaise(true);
+        // Tool-bar buttons are clicked, never tabbed to: the keyboard stays
+        // in the list or on the card.
+        setFocusPolicy(Qt::NoFocus);
         setDefaultAction(action);
         applyHint();
     }
@@ -293,8 +296,11 @@ void TMainActions::buildIndexBar(QMainWindow *window)
     auto *bar = new TIndexBar(window);
     ToolbarIndex = bar;
     ToolbarIndex->setAllowedAreas(Qt::TopToolBarArea | Qt::LeftToolBarArea);
-    for (int i = 0; bar->Button(i); ++i)
+    for (int i = 0; bar->Button(i); ++i) {
         IndexButtons.append(bar->Button(i));
+        if (QWidget *button = bar->widgetForAction(bar->Button(i)))
+            button->setFocusPolicy(Qt::NoFocus);
+    }
     window->addToolBar(Qt::TopToolBarArea, ToolbarIndex);
 }
 

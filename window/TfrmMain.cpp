@@ -303,6 +303,8 @@ void TfrmMain::FormShow()
     else
         FileManager->New();
     asgListeClickCell(1, 0);
+    // The keyboard starts in the list.
+    asgListe->setFocus();
     // The tips open once the window is on the screen, and never over a window
     // that starts minimised.
     if (JvTipOfDay->ShowAtStartup() && !isMinimized())

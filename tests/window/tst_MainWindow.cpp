@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 
 namespace {
@@ -485,4 +486,33 @@ TEST_F(MainWindowTest, TipsStillOpenWhenTheWindowClosesGiveTheirChoiceToTheSetti
     m->JvTipOfDay->cbZeigeTips->setChecked(false);
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(settingsChild(readXml(settingsFile()), "Options/Display").attribute("ShowTipsOnStartup"), "0");
+}
+
+// The keyboard starts in the list, not on a tool button where a stray Enter
+// or Space would start a command; the buttons of the tool bars never take the
+// focus from the list or the card.
+TEST_F(MainWindowTest, StartFocusIsInTheListAndToolButtonsNeverTakeIt)
+{
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    EXPECT_EQ(QApplication::focusWidget(), m->asgListe);
+    for (QToolBar *bar : {m->ToolbarMain, m->ToolbarIndex}) {
+        for (QAction *a : bar->actions()) {
+            if (QWidget *b = bar->widgetForAction(a); b && !a->isSeparator())
+                EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << a->objectName().toStdString() << " " << a->text().toStdString();
+        }
+    }
+    // A click on a tool button leaves the focus where it was.
+    m->asgListe->setFocus();
+    QWidget *add = m->ToolbarMain->widgetForAction(m->Actions->Action(QStringLiteral("ActionMovieAdd")));
+    if (!add) {
+        for (QAction *a : m->ToolbarMain->actions())
+            if (a->objectName() == QLatin1String("itAdd"))
+                add = m->ToolbarMain->widgetForAction(a);
+    }
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_NE(QApplication::focusWidget(), add);
 }
