@@ -23,14 +23,19 @@ void InitApplication()
     // caption by the window system ("... - <untitled> - vividReelstacker").
     QApplication::setApplicationName(QStringLiteral("vividReelstacker"));
 
-    // Qt's own dialogs and context menus speak German like the program.
+    // Qt's own dialogs and context menus speak German like the program: the
+    // base library's, the web view's (film database window) and the code
+    // editor's (script window).
     static bool translated = false;
     if (!translated) {
-        auto *qt = new QTranslator(qApp);
-        if (qt->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(qt);
-        else
-            delete qt;
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        for (const char *name : {"qtbase_de", "qtwebengine_de", "qscintilla_de"}) {
+            auto *qt = new QTranslator(qApp);
+            if (qt->load(QLatin1String(name), folder))
+                QCoreApplication::installTranslator(qt);
+            else
+                delete qt;
+        }
         translated = true;
     }
 }

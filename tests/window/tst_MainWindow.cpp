@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -515,4 +516,31 @@ TEST_F(MainWindowTest, StartFocusIsInTheListAndToolButtonsNeverTakeIt)
     ASSERT_TRUE(add);
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_NE(QApplication::focusWidget(), add);
+}
+
+// The context menus of the web view and of the code editor come from their
+// libraries; they speak German too where the machine has their translations.
+TEST_F(MainWindowTest, LibraryTextsOfWebViewAndCodeEditorAreGerman)
+{
+    InitApplication();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    struct Case {
+        const char *file;
+        const char *context;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"qtbase_de.qm", "QLineEdit", "&Undo"},
+        {"qtwebengine_de.qm", "QWebEnginePage", "Close Page"},
+        {"qscintilla_de.qm", "QsciScintilla", "&Undo"},
+    };
+    int checked = 0;
+    for (const Case &c : cases) {
+        if (!QFile::exists(folder + QLatin1Char('/') + QLatin1String(c.file)))
+            continue;
+        ++checked;
+        EXPECT_NE(QCoreApplication::translate(c.context, c.text), QLatin1String(c.text)) << c.file;
+    }
+    if (!checked)
+        GTEST_SKIP() << "no Qt translations installed";
 }
