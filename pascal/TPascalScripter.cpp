@@ -161,7 +161,9 @@ void TPascalScripter::halt()
         m_interp.setPaused(false);
 }
 
-void TPascalScripter::debugTraceIntoLine()
+// A step on a script that is not running starts it paused on its first
+// statement; otherwise the paused run goes on in the given step mode.
+void TPascalScripter::stepLine(PascalInterpreter::StepMode mode)
 {
     if (!isRunning()) {
         if (!compile())
@@ -170,21 +172,18 @@ void TPascalScripter::debugTraceIntoLine()
         execute();
         return;
     }
-    m_interp.setStepMode(PascalInterpreter::StepMode::TraceInto);
+    m_interp.setStepMode(mode);
     m_interp.setPaused(false);
+}
+
+void TPascalScripter::debugTraceIntoLine()
+{
+    stepLine(PascalInterpreter::StepMode::TraceInto);
 }
 
 void TPascalScripter::debugStepOverLine()
 {
-    if (!isRunning()) {
-        if (!compile())
-            return; // no pause request may linger for a later run
-        m_interp.setPaused(true);
-        execute();
-        return;
-    }
-    m_interp.setStepMode(PascalInterpreter::StepMode::StepOver);
-    m_interp.setPaused(false);
+    stepLine(PascalInterpreter::StepMode::StepOver);
 }
 
 void TPascalScripter::debugRunUntilReturn()

@@ -109,6 +109,7 @@ public:
     std::function<void(const QString &message, int row, int col)> onCompileError;
 
 private:
+    void stepLine(PascalInterpreter::StepMode mode);
     int firstInstructionOnLine(int line) const;
     bool failCompile(const PascalCompileError &e);
 
