@@ -9,13 +9,13 @@
 #include "exchange/HtmlColorTable.h"
 #include "exchange/HtmlExport.h"
 #include "exchange/TfrmHtmlTemplate.h"
-#include "window/kit/DialogPlacement.h"
-#include "window/kit/ListHelpers.h"
-#include "window/kit/PickLists.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/TQtFileDialog.h"
-#include "window/kit/TfrmMessage.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/DialogPlacement.h"
+#include "kit/ListHelpers.h"
+#include "kit/PickLists.h"
+#include "kit/TCorelButton.h"
+#include "kit/TQtFileDialog.h"
+#include "kit/TfrmMessage.h"
+#include "kit/ZubCommon.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #pragma once
 #include "exchange/ExportNaming.h"
-#include "window/kit/TBaseDlg.h"
+#include "kit/TBaseDlg.h"
 
 #include <QString>
 

@@ -8,8 +8,8 @@
 #include "core/TSettings.h"
 #include "exchange/HtmlColorTable.h"
 #include "exchange/HtmlExport.h"
-#include "window/kit/TQtFileDialog.h"
-#include "window/kit/TfrmMessage.h"
+#include "kit/TQtFileDialog.h"
+#include "kit/TfrmMessage.h"
 
 #include <QAction>
 #include <QApplication>

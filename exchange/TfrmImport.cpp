@@ -8,11 +8,11 @@
 #include "exchange/ImportMapping.h"
 #include "exchange/QxlReader.h"
 #include "exchange/TCellTableModel.h"
-#include "window/kit/DialogPlacement.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/TQtFileDialog.h"
-#include "window/kit/TZubButtonEdit.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/DialogPlacement.h"
+#include "kit/TCorelButton.h"
+#include "kit/TQtFileDialog.h"
+#include "kit/TZubButtonEdit.h"
+#include "kit/ZubCommon.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/TMovieList.h"
 #include "exchange/ImportCovers.h"
-#include "window/kit/TBaseDlg.h"
+#include "kit/TBaseDlg.h"
 
 #include <functional>
 #include <memory>

@@ -5,10 +5,10 @@
 #include "core/TSettings.h"
 #include "exchange/LoanRules.h"
 #include "exchange/TCellTableModel.h"
-#include "window/kit/DialogPlacement.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/TfrmInput.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/DialogPlacement.h"
+#include "kit/TCorelButton.h"
+#include "kit/TfrmInput.h"
+#include "kit/ZubCommon.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #pragma once
-#include "window/kit/TBaseDlg.h"
+#include "kit/TBaseDlg.h"
 
 #include <QStringList>
 

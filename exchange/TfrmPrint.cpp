@@ -10,10 +10,10 @@
 #include "report/TfrError.h"
 #include "report/TfrPreview.h"
 #include "report/TfrReport.h"
-#include "window/kit/DialogPlacement.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/TfrmMessage.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/DialogPlacement.h"
+#include "kit/TCorelButton.h"
+#include "kit/TfrmMessage.h"
+#include "kit/ZubCommon.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "retrieval/TScriptResults.h"
 #include "retrieval/TfrmPicktree.h"
 #include "retrieval/UriEncoding.h"
-#include "window/kit/TfrmInput.h"
+#include "kit/TfrmInput.h"
 
 #include <Qsci/qsciscintilla.h>
 

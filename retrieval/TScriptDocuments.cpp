@@ -9,7 +9,7 @@
 #include "retrieval/TScriptEditor.h"
 #include "retrieval/TScriptInfo.h"
 #include "retrieval/TScriptList.h"
-#include "window/kit/TQtFileDialog.h"
+#include "kit/TQtFileDialog.h"
 
 #include <QAction>
 #include <QDir>

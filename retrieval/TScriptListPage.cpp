@@ -2,7 +2,7 @@
 
 #include "retrieval/TScriptInfo.h"
 #include "retrieval/TScriptList.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/ZubCommon.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

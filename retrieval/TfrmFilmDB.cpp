@@ -6,10 +6,10 @@
 #include "retrieval/FilmDBRules.h"
 #include "retrieval/TFilmDBAnimation.h"
 #include "retrieval/TFilmDBBrowser.h"
-#include "window/kit/DialogPlacement.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/TfrmMessage.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/DialogPlacement.h"
+#include "kit/TCorelButton.h"
+#include "kit/TfrmMessage.h"
+#include "kit/ZubCommon.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/TMovie.h"
-#include "window/kit/TBaseDlg.h"
+#include "kit/TBaseDlg.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "retrieval/TfrmPicktree.h"
 
 #include "core/IMessageBox.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/TCorelButton.h"
+#include "kit/ZubCommon.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -1,6 +1,6 @@
 #include "retrieval/TfrmProgress.h"
 
-#include "window/kit/TCorelButton.h"
+#include "kit/TCorelButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -20,9 +20,9 @@
 #include "retrieval/TfrmPicktree.h"
 #include "retrieval/TfrmProgress.h"
 #include "retrieval/TfrmScriptProperties.h"
-#include "window/kit/DialogPlacement.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/DialogPlacement.h"
+#include "kit/TCorelButton.h"
+#include "kit/ZubCommon.h"
 
 #include <QAction>
 #include <QToolButton>

@@ -3,7 +3,7 @@
 #include "retrieval/TPageMemo.h"
 #include "retrieval/TScriptDocuments.h"
 #include "retrieval/TScriptResults.h"
-#include "window/kit/TBaseDlg.h"
+#include "kit/TBaseDlg.h"
 
 #include <QSet>
 #include <QString>

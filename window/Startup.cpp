@@ -6,9 +6,9 @@
 #include "core/IMessageBox.h"
 #include "retrieval/TfrmProgress.h"
 #include "window/TfrmMain.h"
-#include "window/kit/TfrmInput.h"
-#include "window/kit/TfrmMessage.h"
-#include "window/kit/TfrmProperties.h"
+#include "kit/TfrmInput.h"
+#include "kit/TfrmMessage.h"
+#include "kit/TfrmProperties.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "window/TMainActions.h"
 #include "window/TPlatformDialogs.h"
-#include "window/kit/TQtFileDialog.h"
+#include "kit/TQtFileDialog.h"
 #include "window/TfrmMain.h"
 #include "window/card/TCoverCommands.h"
 #include "window/card/TMovieCommands.h"

@@ -6,7 +6,7 @@
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
 #include "window/TPlatformDialogs.h"
-#include "window/kit/TQtFileDialog.h"
+#include "kit/TQtFileDialog.h"
 #include "window/TRecentFiles.h"
 #include "window/TfrmMain.h"
 #include "window/card/TCardContext.h"

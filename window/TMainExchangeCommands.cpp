@@ -13,8 +13,8 @@
 #include "window/card/TDropDownLists.h"
 #include "window/card/TMovieFrame.h"
 #include "window/grid/TListGrid.h"
-#include "window/kit/THourglass.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/THourglass.h"
+#include "kit/ZubCommon.h"
 
 #include <QComboBox>
 

@@ -16,8 +16,8 @@
 #include "window/card/TCardContext.h"
 #include "window/card/TMovieCommands.h"
 #include "window/card/TMovieFrame.h"
-#include "window/kit/THourglass.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/THourglass.h"
+#include "kit/ZubCommon.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

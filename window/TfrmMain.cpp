@@ -11,7 +11,7 @@
 #include "window/TMainDocuments.h"
 #include "window/TMainExchangeCommands.h"
 #include "window/TMainInfoCommands.h"
-#include "window/kit/TPageControl.h"
+#include "kit/TPageControl.h"
 #include "window/TPlatformDialogs.h"
 #include "window/TRecentFiles.h"
 #include "window/TSkinData.h"

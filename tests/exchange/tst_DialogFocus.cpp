@@ -4,7 +4,7 @@
 #include "exchange/TfrmImport.h"
 #include "exchange/TfrmLoan.h"
 #include "exchange/TfrmPrint.h"
-#include "window/kit/TCorelButton.h"
+#include "kit/TCorelButton.h"
 
 #include <QApplication>
 #include <QTest>

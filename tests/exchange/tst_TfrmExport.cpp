@@ -5,7 +5,7 @@
 #include "exchange/HtmlColorTable.h"
 #include "exchange/TfrmExport.h"
 #include "exchange/TfrmHtmlTemplate.h"
-#include "window/kit/TCorelButton.h"
+#include "kit/TCorelButton.h"
 
 #include "ExportTestHelpers.h"
 #include "TestSupport.h"

@@ -7,8 +7,8 @@
 #include "exchange/ImportMapping.h"
 #include "exchange/TCellTableModel.h"
 #include "exchange/TfrmImport.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/TZubButtonEdit.h"
+#include "kit/TCorelButton.h"
+#include "kit/TZubButtonEdit.h"
 
 #include "TestSupport.h"
 

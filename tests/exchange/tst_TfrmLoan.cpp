@@ -4,7 +4,7 @@
 #include "exchange/LoanRules.h"
 #include "exchange/TCellTableModel.h"
 #include "exchange/TfrmLoan.h"
-#include "window/kit/TCorelButton.h"
+#include "kit/TCorelButton.h"
 
 #include "TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "report/TfrPreview.h"
 #include "report/TfrReport.h"
 #include "tests/support/TestSupport.h"
-#include "window/kit/TCorelButton.h"
+#include "kit/TCorelButton.h"
 
 #include <QAction>
 #include <QApplication>

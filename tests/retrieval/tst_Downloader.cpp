@@ -5,7 +5,7 @@
 #include "retrieval/TDownloader.h"
 #include "retrieval/TfrmProgress.h"
 #include "retrieval/UriEncoding.h"
-#include "window/kit/TCorelButton.h"
+#include "kit/TCorelButton.h"
 
 #include <QApplication>
 #include <QLabel>

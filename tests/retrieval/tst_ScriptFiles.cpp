@@ -7,7 +7,7 @@
 #include "retrieval/TScriptInfo.h"
 #include "retrieval/TScriptList.h"
 #include "retrieval/TfrmScriptProperties.h"
-#include "window/kit/TCorelButton.h"
+#include "kit/TCorelButton.h"
 #include "pascal/TPascalScripter.h"
 
 #include "TestSupport.h"

@@ -13,7 +13,7 @@
 #include "retrieval/TfrmPicktree.h"
 #include "retrieval/TfrmScripting.h"
 #include "retrieval/UriEncoding.h"
-#include "window/kit/TCorelButton.h"
+#include "kit/TCorelButton.h"
 
 #include <QTimer>
 #include <QTreeWidget>

@@ -12,8 +12,8 @@
 #include "retrieval/TScriptResultsPage.h"
 #include "retrieval/TfrmProgress.h"
 #include "retrieval/TfrmScripting.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/TCorelButton.h"
+#include "kit/ZubCommon.h"
 
 #include "core/TSettings.h"
 

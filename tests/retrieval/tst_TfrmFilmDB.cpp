@@ -8,8 +8,8 @@
 #include "retrieval/TFilmDBAnimation.h"
 #include "retrieval/TFilmDBBrowser.h"
 #include "retrieval/TfrmFilmDB.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/TCorelButton.h"
+#include "kit/ZubCommon.h"
 
 #include <gtest/gtest.h>
 

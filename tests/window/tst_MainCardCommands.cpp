@@ -11,7 +11,7 @@
 #include "window/card/TMovieFrame.h"
 #include "window/card/TfrmCover.h"
 #include "window/dialogs/TfrmColumns.h"
-#include "window/kit/TCorelButton.h"
+#include "kit/TCorelButton.h"
 #include "window/grid/TListGrid.h"
 
 #include <QAction>

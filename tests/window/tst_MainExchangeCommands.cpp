@@ -15,7 +15,7 @@
 #include "window/TMainActions.h"
 #include "window/card/TMovieFrame.h"
 #include "window/grid/TListGrid.h"
-#include "window/kit/TZubButtonEdit.h"
+#include "kit/TZubButtonEdit.h"
 
 #include <QAction>
 #include <QComboBox>

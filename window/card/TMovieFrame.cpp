@@ -7,7 +7,7 @@
 #include "window/card/ShortDate.h"
 #include "window/card/TDigitFilter.h"
 #include "window/card/TNoDateEdit.h"
-#include "window/kit/TPageControl.h"
+#include "kit/TPageControl.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "core/TMovieList.h"
 #include "window/dialogs/TOptionsHost.h"
 #include "window/dialogs/TfrmOptions.h"
-#include "window/kit/THourglass.h"
-#include "window/kit/TfrmInfo.h"
-#include "window/kit/TfrmProperties.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/THourglass.h"
+#include "kit/TfrmInfo.h"
+#include "kit/TfrmProperties.h"
+#include "kit/ZubCommon.h"
 
 #include <QApplication>
 #include <QLineEdit>

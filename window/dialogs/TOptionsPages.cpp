@@ -1,8 +1,8 @@
 #include "window/dialogs/TOptionsPages.h"
 
-#include "window/kit/TZubButtonEdit.h"
-#include "window/kit/TZubSpinEdit.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/TZubButtonEdit.h"
+#include "kit/TZubSpinEdit.h"
+#include "kit/ZubCommon.h"
 
 #include <QApplication>
 #include <QButtonGroup>

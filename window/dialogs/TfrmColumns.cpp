@@ -2,10 +2,10 @@
 
 #include "core/TSettings.h"
 #include "window/dialogs/ColumnLists.h"
-#include "window/kit/DialogPlacement.h"
-#include "window/kit/PickLists.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/DialogPlacement.h"
+#include "kit/PickLists.h"
+#include "kit/TCorelButton.h"
+#include "kit/ZubCommon.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
 #include "window/dialogs/TfrmOptions.h"
 
 #include "core/AppDir.h"
-#include "window/kit/ListHelpers.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/TZubButtonEdit.h"
-#include "window/kit/TZubSpinEdit.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/ListHelpers.h"
+#include "kit/TCorelButton.h"
+#include "kit/TZubButtonEdit.h"
+#include "kit/TZubSpinEdit.h"
+#include "kit/ZubCommon.h"
 
 #include <QCheckBox>
 #include <QCollator>

@@ -3,7 +3,7 @@
 #include "core/TSettings.h"
 #include "window/dialogs/TOptionsHost.h"
 #include "window/dialogs/TOptionsPages.h"
-#include "window/kit/TBaseDlg.h"
+#include "kit/TBaseDlg.h"
 
 #include <array>
 

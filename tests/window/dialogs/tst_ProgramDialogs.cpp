@@ -4,10 +4,10 @@
 #include "window/dialogs/ProgramDialogs.h"
 #include "window/dialogs/TOptionsHost.h"
 #include "window/dialogs/TfrmOptions.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/TfrmInfo.h"
-#include "window/kit/TfrmProperties.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/TCorelButton.h"
+#include "kit/TfrmInfo.h"
+#include "kit/TfrmProperties.h"
+#include "kit/ZubCommon.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "core/TSettings.h"
 #include "window/dialogs/ColumnLists.h"
 #include "window/dialogs/TfrmColumns.h"
-#include "window/kit/TCorelButton.h"
+#include "kit/TCorelButton.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,11 +1,11 @@
 #include "core/AppDir.h"
 #include "core/TSettings.h"
 #include "window/dialogs/TfrmOptions.h"
-#include "window/kit/TCorelButton.h"
-#include "window/kit/TZubButtonEdit.h"
-#include "window/kit/TZubEdit.h"
-#include "window/kit/TZubSpinEdit.h"
-#include "window/kit/ZubCommon.h"
+#include "kit/TCorelButton.h"
+#include "kit/TZubButtonEdit.h"
+#include "kit/TZubEdit.h"
+#include "kit/TZubSpinEdit.h"
+#include "kit/ZubCommon.h"
 
 #include "TestSupport.h"
 
