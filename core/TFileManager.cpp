@@ -11,11 +11,6 @@ namespace {
 // Results of the save question's buttons "&Ja", "&Nein", "&Abbrechen".
 constexpr int AnswerYes = 1;
 constexpr int AnswerNo = 2;
-// Caption codes of those buttons in the message box's caption table.
-constexpr int CaptionYes = 0;
-constexpr int CaptionNo = 1;
-constexpr int CaptionCancel = 3;
-constexpr int KindConfirmation = 3;
 }
 
 TFileManager::TFileManager(QObject *owner, std::unique_ptr<IFileDialog> openDialog,
@@ -56,8 +51,8 @@ bool TFileManager::CanClose()
     // only answer that cannot lose data.
     if (!box)
         return false;
-    const int answer = box->Execute(Prompt, KindConfirmation,
-                                    QList<QVariant>{CaptionYes, CaptionNo, CaptionCancel});
+    const int answer = box->Execute(Prompt, MessageKind::Confirmation,
+                                    QList<QVariant>{MessageCaption::Yes, MessageCaption::No, MessageCaption::Cancel});
     if (answer == AnswerYes)
         return Save();
     if (answer == AnswerNo)

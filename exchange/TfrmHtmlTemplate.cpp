@@ -510,9 +510,9 @@ void TfrmHtmlTemplate::showError(const QString &text)
 {
     IMessageBox *box = m_messageBox ? m_messageBox : frmMessageBox();
     if (box) {
-        box->Execute(text, 1, {QStringLiteral("&OK")});
+        box->Execute(text, MessageKind::Error, {QStringLiteral("&OK")});
         return;
     }
     TfrmMessage message(window());
-    message.Execute(text, 1, {QStringLiteral("&OK")});
+    message.Execute(text, MessageKind::Error, {QStringLiteral("&OK")});
 }

@@ -517,7 +517,7 @@ void TfrmImport::btn3Click()
 void TfrmImport::showProblem(const QString &text)
 {
     if (IMessageBox *box = MessageBox ? MessageBox : frmMessageBox())
-        box->Execute(text, 1, {QStringLiteral("&OK")});
+        box->Execute(text, MessageKind::Error, {QStringLiteral("&OK")});
     else
         QMessageBox::critical(this, windowTitle(), text);
 }

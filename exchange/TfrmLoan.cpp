@@ -285,7 +285,7 @@ int TfrmLoan::ask(const QString &text, bool withCancel)
     if (withCancel)
         buttons.append(QStringLiteral("&Abbrechen"));
     if (IMessageBox *box = MessageBox ? MessageBox : frmMessageBox())
-        return box->Execute(text, 0, buttons);
+        return box->Execute(text, MessageKind::Warning, buttons);
     if (!withCancel) {
         QMessageBox::warning(this, windowTitle(), text);
         return 1;

@@ -320,11 +320,11 @@ void TfrmPrint::showError(const QString &text)
 {
     const QList<QVariant> buttons{QStringLiteral("&OK")};
     if (IMessageBox *box = frmMessageBox()) {
-        box->Execute(text, 1, buttons);
+        box->Execute(text, MessageKind::Error, buttons);
         return;
     }
     TfrmMessage message(this);
-    message.Execute(text, 1, buttons);
+    message.Execute(text, MessageKind::Error, buttons);
 }
 
 void TfrmPrint::RefreshPreview()

@@ -13,13 +13,7 @@
 #include <Qsci/qsciscintilla.h>
 
 namespace {
-// The message box's kinds and caption codes.
-constexpr int KindError = 1;
-constexpr int KindConfirmation = 3;
-constexpr int CaptionYes = 0;
-constexpr int CaptionNo = 1;
-constexpr int CaptionOk = 2;
-constexpr int CaptionCancel = 3;
+// Answers of the message box: the position of the pressed button.
 constexpr int AnswerYes = 1;
 constexpr int AnswerNo = 2;
 
@@ -152,7 +146,7 @@ void TScriptDebugger::EngineCompileError(const QString &message, int row, int co
     if (!ShowErrors)
         return;
     if (IMessageBox *box = frmMessageBox())
-        box->Execute(ErrorWithLine(message, row), KindError, QList<QVariant>{CaptionOk});
+        box->Execute(ErrorWithLine(message, row), MessageKind::Error, QList<QVariant>{MessageCaption::Ok});
     m_editor->setCursorPosition(qMax(0, row - 1), qMax(0, column));
 }
 
@@ -170,7 +164,7 @@ bool TScriptDebugger::CloseQuery()
     if (m_engine.isRunning()) {
         IMessageBox *box = frmMessageBox();
         const int answer = box ? box->Execute(QString::fromUtf8("Script Debug Session läuft. Beenden?"),
-                                              KindConfirmation, QList<QVariant>{CaptionYes, CaptionNo, CaptionCancel})
+                                              MessageKind::Confirmation, QList<QVariant>{MessageCaption::Yes, MessageCaption::No, MessageCaption::Cancel})
                                : 0;
         if (answer != AnswerYes)
             return false;
@@ -234,8 +228,8 @@ bool TScriptDebugger::CheckSourceChanged()
     IMessageBox *box = frmMessageBox();
     if (!box)
         return false;
-    const int answer = box->Execute(QString::fromUtf8("Script wurde geändert. Neustarten?"), KindConfirmation,
-                                    QList<QVariant>{CaptionYes, CaptionNo, CaptionCancel});
+    const int answer = box->Execute(QString::fromUtf8("Script wurde geändert. Neustarten?"), MessageKind::Confirmation,
+                                    QList<QVariant>{MessageCaption::Yes, MessageCaption::No, MessageCaption::Cancel});
     if (answer == AnswerYes) {
         m_engine.halt();
         return false;
@@ -263,8 +257,8 @@ void TScriptDebugger::reportRunFailure()
     if (!m_engine.isCompiled() || m_engine.lastRunHalted() || m_engine.lastError().isEmpty())
         return;
     if (IMessageBox *box = frmMessageBox())
-        box->Execute(ErrorWithLine(m_engine.lastError(), m_engine.lastErrorLine()), KindError,
-                     QList<QVariant>{CaptionOk});
+        box->Execute(ErrorWithLine(m_engine.lastError(), m_engine.lastErrorLine()), MessageKind::Error,
+                     QList<QVariant>{MessageCaption::Ok});
     const int line = m_engine.lastErrorLine() - 1;
     if (line >= 0 && line < m_editor->lines())
         m_editor->setCursorPosition(line, 0);

@@ -21,11 +21,6 @@
 #include <QVariant>
 
 namespace {
-constexpr int KindError = 1;
-constexpr int KindConfirmation = 3;
-constexpr int CaptionYes = 0;
-constexpr int CaptionNo = 1;
-constexpr int CaptionOk = 2;
 constexpr int AnswerYes = 1;
 // The folder setting of the scripts folder.
 constexpr int ScriptsFolder = 7;
@@ -166,7 +161,7 @@ void TScriptDocuments::ScriptFileOpen(const QString &fileName, bool &accept)
         if (IMessageBox *box = messageBox())
             box->Execute(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
                              .arg(QDir::toNativeSeparators(fileName), file.errorString()),
-                         KindError, QList<QVariant>{CaptionOk});
+                         MessageKind::Error, QList<QVariant>{MessageCaption::Ok});
     } else {
         const QString body = ScriptBody(Cp1252::decode(file.readAll()));
         const QString ext = extensionOf(fileName);
@@ -229,8 +224,8 @@ void TScriptDocuments::ScriptFileModifiedChange(bool modified)
 void TScriptDocuments::ActionFileNewExecute()
 {
     IMessageBox *box = messageBox();
-    if (box && box->Execute(QStringLiteral("Aktuelles Script verwerfen und ein Neues anlegen?"), KindConfirmation,
-                            QList<QVariant>{CaptionYes, CaptionNo})
+    if (box && box->Execute(QStringLiteral("Aktuelles Script verwerfen und ein Neues anlegen?"), MessageKind::Confirmation,
+                            QList<QVariant>{MessageCaption::Yes, MessageCaption::No})
                    == AnswerYes) {
         m_host.DeselectScriptRows(true);
         m_files.New();

@@ -6,7 +6,7 @@
 #include "core/IMessageBox.h"
 #include "core/TMovie.h"
 #include "retrieval/TScriptResults.h"
-#include "window/card/TfrmCover.h"
+#include "kit/TfrmCover.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -190,7 +190,7 @@ void TScriptResultsPage::showCover(const TMovie &movie)
 void TScriptResultsPage::showFailure(const QString &text)
 {
     if (IMessageBox *box = frmMessageBox())
-        box->Execute(text, 1, {2});
+        box->Execute(text, MessageKind::Error, {MessageCaption::Ok});
     else
         QMessageBox::warning(window(), QString(), text);
 }

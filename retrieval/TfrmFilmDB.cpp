@@ -223,7 +223,7 @@ QString TfrmFilmDB::AskAppendValue(const QString &name, const QString &oldValue,
         ownBox = std::make_unique<TfrmMessage>(this);
         box = ownBox.get();
     }
-    const int answer = box->Execute(name + QStringLiteral(" hinzufügen?"), 3,
+    const int answer = box->Execute(name + QStringLiteral(" hinzufügen?"), MessageKind::Confirmation,
                                     {QStringLiteral("&Ja"), QStringLiteral("&Nein")});
     return answer == 1 ? oldValue + QStringLiteral(", ") + newValue : newValue;
 }

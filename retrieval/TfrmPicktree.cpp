@@ -96,7 +96,7 @@ bool TfrmPicktree::Execute(QString &value)
     if (!PrepareShow()) {
         IMessageBox *box = m_messageBox ? m_messageBox : frmMessageBox();
         if (box)
-            box->Execute(QStringLiteral("No movie found"), 0, {QStringLiteral("&OK")});
+            box->Execute(QStringLiteral("No movie found"), MessageKind::Warning, {QStringLiteral("&OK")});
         return false;
     }
     if (exec() != mrOk)

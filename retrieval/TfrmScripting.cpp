@@ -41,9 +41,6 @@
 
 namespace {
 constexpr int HelpContext = 5000;
-// Caption code of "&OK" in the message box's caption table.
-constexpr int CaptionOk = 2;
-constexpr int KindInformation = 2;
 
 // The extension of a document's file name, from the last "." of its name
 // on, letter case as written.
@@ -343,7 +340,7 @@ void TfrmScripting::RegisterRoutines()
     PascalUi &ui = Scripter->ui();
     ui.showMessage = [this](const QString &text) {
         if (IMessageBox *box = MessageBox())
-            box->Execute(text, KindInformation, {CaptionOk});
+            box->Execute(text, MessageKind::Information, {MessageCaption::Ok});
     };
     ui.messageDlg = [this](const QString &text, int kind, const QList<int> &buttons) {
         IMessageBox *box = MessageBox();
@@ -355,7 +352,7 @@ void TfrmScripting::RegisterRoutines()
         QList<QVariant> captions;
         for (int b : shown)
             captions << b;
-        const int answer = box->Execute(text, kind >= 0 && kind <= 3 ? kind : KindInformation, captions);
+        const int answer = box->Execute(text, kind >= 0 && kind <= 3 ? kind : MessageKind::Information, captions);
         if (answer < 1 || answer > shown.size())
             return int(mrCancel);
         // mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll,

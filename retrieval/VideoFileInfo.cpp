@@ -8,13 +8,11 @@
 #include "retrieval/AviInfo.h"
 #include "retrieval/TMediaInfo.h"
 #include "retrieval/TMemIniFile.h"
-#include "window/card/EConvertError.h"
-#include "window/card/TMovieFrame.h"
+#include "core/EConvertError.h"
 
-#include <QComboBox>
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
 
 namespace {
 QString &configuredLibraryPath()
@@ -68,7 +66,7 @@ bool durationMinutes(const QString &text, qint64 &minutes)
     return true;
 }
 
-void readThroughLibrary(const QString &fileName, TMovieFrame &frame)
+void readThroughLibrary(const QString &fileName, IVideoInfoCard &card)
 {
     LibraryCursor cursor;
     TMediaInfo library(libraryToLoad(), true);
@@ -77,7 +75,7 @@ void readThroughLibrary(const QString &fileName, TMovieFrame &frame)
 
     qint64 minutes = 0;
     if (durationMinutes(library.Get(h, TMediaInfo::StreamGeneral, 0, QStringLiteral("Duration")), minutes))
-        frame.edtLaenge->setText(QString::number(minutes));
+        card.SetVideoInfoText(IVideoInfoCard::Laenge, QString::number(minutes));
 
     bool ok = false;
     int count = library.Get(h, TMediaInfo::StreamGeneral, 0, QStringLiteral("VideoCount")).toInt(&ok);
@@ -94,29 +92,29 @@ void readThroughLibrary(const QString &fileName, TMovieFrame &frame)
             codec += QStringLiteral(", ");
         codec += name;
     }
-    frame.cbCodec->setEditText(codec);
-    frame.edtAufloesung->setText(
+    card.SetVideoInfoText(IVideoInfoCard::Codec, codec);
+    card.SetVideoInfoText(IVideoInfoCard::Aufloesung, 
         QStringLiteral("%1x%2").arg(library.Get(h, TMediaInfo::StreamVideo, 0, QStringLiteral("Width")),
                                     library.Get(h, TMediaInfo::StreamVideo, 0, QStringLiteral("Height"))));
 }
 
-void readThroughAviHeader(const QString &fileName, TMovieFrame &frame, const TSettings &settings)
+void readThroughAviHeader(const QString &fileName, IVideoInfoCard &card, const TSettings &settings)
 {
     TAviInfo avi;
     if (!ReadAviInfo(fileName, avi))
         return;
     if (settings.ImportInfoResolution)
-        frame.edtAufloesung->setText(QStringLiteral("%1x%2").arg(avi.Width).arg(avi.Height));
+        card.SetVideoInfoText(IVideoInfoCard::Aufloesung, QStringLiteral("%1x%2").arg(avi.Width).arg(avi.Height));
     if (settings.ImportInfoLength) {
         // Parts of one film add up; a length that is no plain number (a
         // clock time) is replaced.
-        const QString old = frame.edtLaenge->text();
+        const QString old = card.VideoInfoText(IVideoInfoCard::Laenge);
         bool ok = false;
         const qint64 value = old.toLongLong(&ok);
-        frame.edtLaenge->setText(QString::number(ok ? value + avi.Minutes : qint64(avi.Minutes)));
+        card.SetVideoInfoText(IVideoInfoCard::Laenge, QString::number(ok ? value + avi.Minutes : qint64(avi.Minutes)));
     }
     if (settings.ImportInfoVideoCodec && !avi.FourCC.isEmpty())
-        frame.cbCodec->setEditText(CodecNameForFourCC(avi.FourCC));
+        card.SetVideoInfoText(IVideoInfoCard::Codec, CodecNameForFourCC(avi.FourCC));
 }
 }
 
@@ -136,7 +134,7 @@ QString CodecNameForFourCC(const QString &fourCC)
         .ReadString(QStringLiteral("Video"), fourCC, QStringLiteral("?"));
 }
 
-bool ReadVideoFileInfo(const QString &fileName, TMovieFrame &frame)
+bool ReadVideoFileInfo(const QString &fileName, IVideoInfoCard &card)
 {
     static const TSettings defaults;
     const TSettings &settings = Settings() ? *Settings() : defaults;
@@ -144,8 +142,8 @@ bool ReadVideoFileInfo(const QString &fileName, TMovieFrame &frame)
     const QString extension = info.suffix().isEmpty() ? QString() : u'.' + info.suffix().toLower();
 
     if (settings.ImportInfoSize) {
-        QString sizeText = frame.edtGroesse->text();
-        const QString disksText = frame.edtDisks->text();
+        QString sizeText = card.VideoInfoText(IVideoInfoCard::Groesse);
+        const QString disksText = card.VideoInfoText(IVideoInfoCard::Disks);
         int disks = 0;
         if (!disksText.isEmpty()) {
             bool ok = false;
@@ -154,15 +152,15 @@ bool ReadVideoFileInfo(const QString &fileName, TMovieFrame &frame)
                 throw EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(disksText));
         }
         AddFileSizeText(fileName, false, sizeText, settings.ImportInfoSizeUnit, disks);
-        frame.edtGroesse->setText(sizeText);
-        frame.edtDisks->setText(QString::number(disks));
+        card.SetVideoInfoText(IVideoInfoCard::Groesse, sizeText);
+        card.SetVideoInfoText(IVideoInfoCard::Disks, QString::number(disks));
     }
     if (settings.ImportInfoFileName)
-        frame.edtTitel->setText(info.completeBaseName());
+        card.SetVideoInfoText(IVideoInfoCard::Titel, info.completeBaseName());
 
     if (IndexOfText(extension, AviExtensions()) >= 0)
-        readThroughAviHeader(fileName, frame, settings);
+        readThroughAviHeader(fileName, card, settings);
     else
-        readThroughLibrary(fileName, frame);
+        readThroughLibrary(fileName, card);
     return true;
 }

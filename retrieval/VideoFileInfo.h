@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-class TMovieFrame;
+#include "retrieval/IVideoInfoCard.h"
 
 // Reads the technical data of one video file into the film card: size and
 // disk count, the title from the file name, running length, video codec and
@@ -11,7 +11,7 @@ class TMovieFrame;
 // library. True when the reading finished; failures (library missing or
 // refused, a disk count that is no number) throw Exception and leave what was
 // written until then on the card.
-bool ReadVideoFileInfo(const QString &fileName, TMovieFrame &frame);
+bool ReadVideoFileInfo(const QString &fileName, IVideoInfoCard &card);
 
 // The MediaInfo library the reader loads. Empty (the default) means a copy
 // beside the program when there is one, else the system's library.

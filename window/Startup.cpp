@@ -71,8 +71,9 @@ TfrmMain *CreateStartupWindows(const QString &settingsFile)
         frmProperties->setObjectName(QStringLiteral("frmProperties"));
 
         SetFieldList(frmMain->Fields);
-    } catch (...) {
-        // Start-up goes on with what exists.
+    } catch (const std::exception &e) {
+        // Start-up goes on with what exists; the reason goes to the log.
+        qWarning("Start-up: %s", e.what());
     }
     return frmMain;
 }

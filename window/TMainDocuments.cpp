@@ -23,9 +23,6 @@ const QString TMainDocuments::SaveFilter = QStringLiteral("Reelstacker Datenbank
 
 namespace {
 constexpr int CatalogFolder = 0;
-constexpr int KindError = 1;
-// Button code of "&OK" in the message box's caption table.
-constexpr int CaptionOK = 2;
 }
 
 TMainDocuments::TMainDocuments(TfrmMain *window)
@@ -127,12 +124,12 @@ void TMainDocuments::CatalogOpen(TFileManager *sender, const QString &fileName, 
         QApplication::processEvents();
         m_window->pgcKartei->setCurrentIndex(0);
         sender->New();
-        ShowProgramMessage(e.Message(), KindError, {CaptionOK});
+        ShowProgramMessage(e.Message(), MessageKind::Error, {MessageCaption::Ok});
     } catch (const std::exception &e) {
         QApplication::processEvents();
         m_window->pgcKartei->setCurrentIndex(0);
         sender->New();
-        ShowProgramMessage(QString::fromLocal8Bit(e.what()), KindError, {CaptionOK});
+        ShowProgramMessage(QString::fromLocal8Bit(e.what()), MessageKind::Error, {MessageCaption::Ok});
     }
 }
 

@@ -60,14 +60,10 @@ void TMainExchangeCommands::MarkPrintSelection()
         movie->SameMedium = false;
     }
     QString label;
-    bool isNumber = false;
     TListGrid *grid = m_window->asgListe;
-    const int number = grid->Cells(m_window->ColumnOf(QStringLiteral("Nummer")), grid->Row()).trimmed().toInt(&isNumber);
-    if (isNumber) {
-        if (TMovie *current = list->FindByNumber(number)) {
-            current->IsCurrent = true;
-            label = current->MedienLabel();
-        }
+    if (TMovie *current = grid->MovieOfRow(grid->Row())) {
+        current->IsCurrent = true;
+        label = current->MedienLabel();
     }
     for (const TMoviePtr &movie : *list) {
         movie->SameMedium = (!label.isEmpty() && movie->MedienLabel() == label) || movie->IsCurrent;

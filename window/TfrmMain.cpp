@@ -1,17 +1,19 @@
 #include "window/TfrmMain.h"
 
 #include "core/AppDir.h"
+#include "core/Exception.h"
 #include "core/FieldTables.h"
+#include "core/IMessageBox.h"
 #include "core/TFileManager.h"
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
+#include "kit/TPageControl.h"
 #include "window/TInstanceGuard.h"
 #include "window/TMainActions.h"
 #include "window/TMainCardCommands.h"
 #include "window/TMainDocuments.h"
 #include "window/TMainExchangeCommands.h"
 #include "window/TMainInfoCommands.h"
-#include "kit/TPageControl.h"
 #include "window/TPlatformDialogs.h"
 #include "window/TRecentFiles.h"
 #include "window/TSkinData.h"
@@ -19,10 +21,10 @@
 #include "window/TToolbarLayout.h"
 #include "window/TUpdateChecker.h"
 #include "window/card/TDropDownLists.h"
+#include "window/card/TMovieFrame.h"
 #include "window/dialogs/ProgramDialogs.h"
 #include "window/dialogs/TOptionsHost.h"
 #include "window/dialogs/TfrmColumns.h"
-#include "window/card/TMovieFrame.h"
 #include "window/grid/TIndexBar.h"
 #include "window/grid/TListGrid.h"
 #include "window/grid/TSearchBar.h"
@@ -49,10 +51,6 @@
 
 namespace {
 constexpr int HelpContextMain = 1000;
-constexpr int KindError = 1;
-// Button code of "&OK" in the message box's caption table.
-constexpr int CaptionOK = 2;
-constexpr int KindInformation = 2;
 
 const QString kNoSkin = QStringLiteral("-- keins --");
 
@@ -160,11 +158,11 @@ void TfrmMain::buildComponents()
     AutoUpgrader->setObjectName(QStringLiteral("AutoUpgrader"));
     connect(AutoUpgrader, &TUpdateChecker::UpdateAvailable, this, &TfrmMain::showUpdate);
     connect(AutoUpgrader, &TUpdateChecker::NoUpdate, this, [] {
-        ShowProgramMessage(QStringLiteral("Es ist keine neuere Version verfügbar."), KindInformation,
-                           {CaptionOK});
+        ShowProgramMessage(QStringLiteral("Es ist keine neuere Version verfügbar."), MessageKind::Information,
+                           {MessageCaption::Ok});
     });
     connect(AutoUpgrader, &TUpdateChecker::CheckFailed, this, [](const QString &message) {
-        ShowProgramMessage(message, KindError, {CaptionOK});
+        ShowProgramMessage(message, MessageKind::Error, {MessageCaption::Ok});
     });
 
     JvTipOfDay = new TTipOfDay(this);
@@ -179,13 +177,16 @@ void TfrmMain::buildComponents()
     connect(TBMRUList1, &TRecentFiles::Clicked, Documents, [this](TRecentFiles *sender, const QString &name) {
         RunCommand([&] { Documents->TBMRUList1Click(sender, name); });
     });
-    // Errors inside the selection handlers are swallowed: the card keeps
-    // what it showed.
+    // The program's own errors inside the selection handlers are dropped:
+    // the card keeps what it showed. Anything else is a fault and goes to
+    // the error box.
     auto quiet = [](auto &&f) {
-        try {
-            f();
-        } catch (...) {
-        }
+        RunCommand([&] {
+            try {
+                f();
+            } catch (const Exception &) {
+            }
+        });
     };
     connect(asgListe, &TListGrid::ClickCell, this, [this, quiet](int r, int c) { quiet([&] { asgListeClickCell(r, c); }); });
     connect(asgListe, &TListGrid::DblClickCell, this, [this, quiet](int r, int c) { quiet([&] { asgListeDblClickCell(r, c); }); });
@@ -487,12 +488,12 @@ void TfrmMain::showUpdate(const TUpdateInfo &info)
 {
     QString text = QStringLiteral("Eine neue Version von vividReelstacker ist verfügbar: %1").arg(info.Version);
     if (!info.Page.isValid()) {
-        ShowProgramMessage(text, KindInformation, {CaptionOK});
+        ShowProgramMessage(text, MessageKind::Information, {MessageCaption::Ok});
         return;
     }
     text += QStringLiteral("\n\nDownload-Seite: %1").arg(info.Page.toString());
-    const int answer = ShowProgramMessage(text, KindInformation,
-                                          {QStringLiteral("&Download-Seite öffnen"), CaptionOK});
+    const int answer = ShowProgramMessage(text, MessageKind::Information,
+                                          {QStringLiteral("&Download-Seite öffnen"), MessageCaption::Ok});
     // Only the page is opened, in the browser; the program downloads nothing.
     if (answer == 1)
         QDesktopServices::openUrl(info.Page);
@@ -615,7 +616,7 @@ void TfrmMain::storeCardQuietly()
     try {
         if (CurrentMovie())
             MovieFrame->StoreToMovie(CurrentMovie());
-    } catch (...) {
+    } catch (const Exception &) {
     }
 }
 
@@ -640,12 +641,11 @@ void TfrmMain::asgListeClickCell(int row, int)
     storeCardQuietly();
     if (!MovieList)
         return;
-    bool isNumber = false;
-    const int number = asgListe->Cells(ColumnOf(QStringLiteral("Nummer")), row).trimmed().toInt(&isNumber);
-    if (!isNumber)
+    // The header and rows without a film leave the current film as it is.
+    TMovie *movie = asgListe->MovieOfRow(row);
+    if (!movie)
         return;
-    TMovie *movie = MovieList->FindByNumber(number);
-    m_currentMovie = movie ? MovieList->SharedOf(movie) : TMoviePtr();
+    m_currentMovie = MovieList->SharedOf(movie);
     if (m_currentMovie) {
         MovieFrame->LoadFromMovie(*m_currentMovie);
         ShowCover(m_currentMovie.get());

@@ -9,7 +9,7 @@
 #include "window/TMainActions.h"
 #include "window/TMainCardCommands.h"
 #include "window/card/TMovieFrame.h"
-#include "window/card/TfrmCover.h"
+#include "kit/TfrmCover.h"
 #include "window/dialogs/TfrmColumns.h"
 #include "kit/TCorelButton.h"
 #include "window/grid/TListGrid.h"
@@ -179,6 +179,21 @@ TEST_F(MainCardTest, SelectingAFilmShowsItsLinkedCoverFromTheCatalogueFolder)
     // The film without a cover shows none.
     m->asgListeClickCell(1, 0);
     EXPECT_EQ(coverSize(), QSize(0, 0));
+}
+
+TEST_F(MainCardTest, ClickingTheSecondOfTwoFilmsWithOneNumberShowsAndEditsThatFilm)
+{
+    // Numbers given by hand can repeat; each row still stands for its own film.
+    TfrmMain *m = startWith({{7, "Erster", ""}, {7, "Zweiter", ""}});
+    m->asgListeClickCell(2, 0);
+    ASSERT_NE(m->CurrentMovie(), nullptr);
+    EXPECT_EQ(m->CurrentMovie()->Titel(), "Zweiter");
+    EXPECT_EQ(m->MovieFrame->edtTitel->text(), "Zweiter");
+    m->MovieFrame->edtTitel->setText(QStringLiteral("Zweiter, geändert"));
+    m->asgListeClickCell(1, 0);
+    EXPECT_EQ(m->CurrentMovie()->Titel(), "Erster");
+    EXPECT_EQ(m->MovieList->Items(0)->Titel(), "Erster");
+    EXPECT_EQ(m->MovieList->Items(1)->Titel(), "Zweiter, geändert");
 }
 
 TEST_F(MainCardTest, CoverThatCannotBeLoadedInTheViewerIsReported)

@@ -8,10 +8,10 @@
 #include "core/StringHelpers.h"
 #include "core/TMovie.h"
 #include "core/TSettings.h"
-#include "window/card/CoverPicture.h"
+#include "kit/CoverPicture.h"
 #include "window/card/TCardContext.h"
 #include "window/card/TMovieFrame.h"
-#include "window/card/TfrmCover.h"
+#include "kit/TfrmCover.h"
 
 #include <QFile>
 #include <QDir>
@@ -27,13 +27,7 @@ namespace {
 
 constexpr int PictureFolder = 1;
 
-// Message box kinds and button codes of the program's message box.
-constexpr int KindError = 1;
-constexpr int KindConfirmation = 3;
-constexpr int CaptionYes = 0;
-constexpr int CaptionNo = 1;
-constexpr int CaptionOk = 2;
-constexpr int CaptionCancel = 3;
+// Answers of the program's message box: the position of the pressed button.
 constexpr int AnswerYes = 1;
 constexpr int AnswerNo = 2;
 
@@ -126,7 +120,7 @@ void TCoverCommands::ActionCoverImportExecute()
     const QString message = ImportMessage(ImportCoverFile(fileName, movie.get()), fileName);
     if (!message.isEmpty()) {
         if (IMessageBox *box = m_context.Box())
-            box->Execute(message, KindError, {CaptionOk});
+            box->Execute(message, MessageKind::Error, {MessageCaption::Ok});
         else
             m_context.Message(message);
     }
@@ -231,7 +225,7 @@ void TCoverCommands::ActionCoverDeleteExecute()
         IMessageBox *box = m_context.Box();
         const int answer =
             box ? box->Execute(QStringLiteral("Soll die Cover-Datei %1 auch gelöscht werden?").arg(path),
-                               KindConfirmation, {CaptionYes, CaptionNo, CaptionCancel})
+                               MessageKind::Confirmation, {MessageCaption::Yes, MessageCaption::No, MessageCaption::Cancel})
                 : 0;
         // A path of another system would be taken relative to the current
         // folder here: it is never deleted.

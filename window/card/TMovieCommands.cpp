@@ -16,9 +16,6 @@
 #include <exception>
 
 namespace {
-constexpr int KindConfirmation = 3;
-constexpr int CaptionYes = 0;
-constexpr int CaptionNo = 1;
 constexpr int AnswerYes = 1;
 } // namespace
 
@@ -123,7 +120,7 @@ void TMovieCommands::DeleteMovieEntry(TMovie *movie)
             IMessageBox *box = m_context.Box();
             remove = box
                      && box->Execute(QStringLiteral("Soll die Cover-Datei %1 auch gelöscht werden?").arg(path),
-                                     KindConfirmation, {CaptionYes, CaptionNo})
+                                     MessageKind::Confirmation, {MessageCaption::Yes, MessageCaption::No})
                             == AnswerYes;
         }
         if (remove && !IsForeignAbsolutePath(path))

@@ -2,8 +2,8 @@
 
 #include "core/FieldTables.h"
 #include "core/TMovie.h"
-#include "window/card/CoverPicture.h"
-#include "window/card/EConvertError.h"
+#include "kit/CoverPicture.h"
+#include "core/EConvertError.h"
 #include "window/card/ShortDate.h"
 #include "window/card/TDigitFilter.h"
 #include "window/card/TNoDateEdit.h"
@@ -577,5 +577,30 @@ void TMovieFrame::onFocusChanged(QWidget *old, QWidget *now)
         const bool inPrevious = previous && (previous == panel || panel->isAncestorOf(previous));
         if (inNow && !inPrevious)
             emit panelEntered(panel);
+    }
+}
+
+QString TMovieFrame::VideoInfoText(Field field) const
+{
+    switch (field) {
+    case Titel: return edtTitel->text();
+    case Laenge: return edtLaenge->text();
+    case Codec: return cbCodec->currentText();
+    case Aufloesung: return edtAufloesung->text();
+    case Groesse: return edtGroesse->text();
+    case Disks: return edtDisks->text();
+    }
+    return {};
+}
+
+void TMovieFrame::SetVideoInfoText(Field field, const QString &text)
+{
+    switch (field) {
+    case Titel: edtTitel->setText(text); break;
+    case Laenge: edtLaenge->setText(text); break;
+    case Codec: cbCodec->setEditText(text); break;
+    case Aufloesung: edtAufloesung->setText(text); break;
+    case Groesse: edtGroesse->setText(text); break;
+    case Disks: edtDisks->setText(text); break;
     }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "retrieval/IVideoInfoCard.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QPointer>
@@ -30,7 +32,7 @@ class TNoDateEdit;
 // The card reports what the main window acts on through signals: focus
 // entering one of its six field panels (the main window marks the catalogue
 // modified), the new-number button, and clicks on the cover.
-class TMovieFrame : public QWidget
+class TMovieFrame : public QWidget, public IVideoInfoCard
 {
     Q_OBJECT
 public:
@@ -43,6 +45,11 @@ public:
     // EConvertError, changing nothing, when the number box does not hold a
     // decimal integer.
     void StoreToMovie(TMovie *movie) const;
+
+    // The texts the video-file reader fills: title, length, codec,
+    // resolution, size and disk count.
+    QString VideoInfoText(Field field) const override;
+    void SetVideoInfoText(Field field, const QString &text) override;
 
     // Switches the number box between manual and automatic mode after every
     // change of cbManuell.

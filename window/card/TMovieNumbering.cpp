@@ -2,7 +2,7 @@
 
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
-#include "window/card/EConvertError.h"
+#include "core/EConvertError.h"
 #include "window/card/TCardContext.h"
 #include "window/card/TMovieFrame.h"
 

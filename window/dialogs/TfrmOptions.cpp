@@ -215,14 +215,7 @@ void TfrmOptions::RestoreSettings()
         return;
     resize(s->OptionsWidth, s->OptionsHeight);
 
-    CBDelete->setChecked(s->ConfirmDelete);
-    cbdeleteLinkedCover->setChecked(s->ConfirmDeleteLinkedCover);
-    cbxFirstAvailable->setChecked(s->FirstAvailable);
-    cbImportFileName->setChecked(s->ImportInfoFileName);
-    cbImportSize->setChecked(s->ImportInfoSize);
-    cbImportResolution->setChecked(s->ImportInfoResolution);
-    cbImportLength->setChecked(s->ImportInfoLength);
-    cbImportVideoCodec->setChecked(s->ImportInfoVideoCodec);
+    visitCheckBoxes(*s, [](QCheckBox *box, bool &value) { box->setChecked(value); });
 
     LvSearch->clear();
     for (const QString &line : s->SearchSites) {
@@ -240,14 +233,9 @@ void TfrmOptions::RestoreSettings()
     cbCheckUpdates->setChecked(s->CheckUpdates);
     setAutoCheck(s->CheckUpdates);
 
-    CBAddZeroes->setChecked(s->AddZeroes);
-    CBCopyPictures->setChecked(s->CopyPictures);
-    cbxBackup->setChecked(s->Backup);
     // Held within the spin box's range before it becomes a 16-bit value.
     edtRecentFiles->SetValue(qint16(std::clamp(s->RecentFiles, 1, 9)));
-    cbxAutoLoad->setChecked(s->AutoLoadEnabled);
     edtAutoLoad->SetText(s->AutoLoadLast ? QString() : s->AutoLoadFile);
-    cbxAutoLoadLast->setChecked(s->AutoLoadLast);
 
     for (int i = 0; i < FolderCount; ++i)
         FolderCopies[i].SetKind(s->Folders[i].GetPath(), s->Folders[i].Kind);
@@ -262,8 +250,7 @@ void TfrmOptions::BeforeShowDialog()
     setComboText(cbSkins, s->Skin);
     cbCheckUpdates->setChecked(s->CheckUpdates);
     setAutoCheck(s->CheckUpdates);
-    setComboText(ELineBreaks, s->LineBreak);
-    setComboText(EExpFileExt, s->ExpFileExt);
+    visitTextBoxes(*s, [](QComboBox *box, QString &value) { setComboText(box, value); });
 
     setComboIndex(cbWindow, 0);
     FolderIndex = -1;
@@ -295,6 +282,29 @@ void TfrmOptions::FormShow()
     btn3->setFocus();
 }
 
+void TfrmOptions::visitCheckBoxes(TSettings &s, const std::function<void(QCheckBox *, bool &)> &f)
+{
+    f(CBDelete, s.ConfirmDelete);
+    f(cbdeleteLinkedCover, s.ConfirmDeleteLinkedCover);
+    f(cbxFirstAvailable, s.FirstAvailable);
+    f(cbImportFileName, s.ImportInfoFileName);
+    f(cbImportSize, s.ImportInfoSize);
+    f(cbImportResolution, s.ImportInfoResolution);
+    f(cbImportLength, s.ImportInfoLength);
+    f(cbImportVideoCodec, s.ImportInfoVideoCodec);
+    f(CBAddZeroes, s.AddZeroes);
+    f(CBCopyPictures, s.CopyPictures);
+    f(cbxBackup, s.Backup);
+    f(cbxAutoLoad, s.AutoLoadEnabled);
+    f(cbxAutoLoadLast, s.AutoLoadLast);
+}
+
+void TfrmOptions::visitTextBoxes(TSettings &s, const std::function<void(QComboBox *, QString &)> &f)
+{
+    f(ELineBreaks, s.LineBreak);
+    f(EExpFileExt, s.ExpFileExt);
+}
+
 void TfrmOptions::StoreSettings()
 {
     if (TSettings *s = Settings()) {
@@ -308,14 +318,8 @@ void TfrmOptions::StoreOptions()
     TSettings *s = Settings();
     if (!s)
         return;
-    s->ConfirmDelete = CBDelete->isChecked();
-    s->ConfirmDeleteLinkedCover = cbdeleteLinkedCover->isChecked();
-    s->FirstAvailable = cbxFirstAvailable->isChecked();
-    s->ImportInfoFileName = cbImportFileName->isChecked();
-    s->ImportInfoSize = cbImportSize->isChecked();
-    s->ImportInfoResolution = cbImportResolution->isChecked();
-    s->ImportInfoLength = cbImportLength->isChecked();
-    s->ImportInfoVideoCodec = cbImportVideoCodec->isChecked();
+    visitCheckBoxes(*s, [](QCheckBox *box, bool &value) { value = box->isChecked(); });
+    visitTextBoxes(*s, [](QComboBox *box, QString &value) { value = box->currentText(); });
 
     s->SearchSites.clear();
     for (int i = 0; i < LvSearch->topLevelItemCount(); ++i) {
@@ -346,17 +350,9 @@ void TfrmOptions::StoreOptions()
     s->CheckUpdates = cbCheckUpdates->isChecked();
     setAutoCheck(s->CheckUpdates);
 
-    s->LineBreak = ELineBreaks->currentText();
     s->ExpFileStyle = cbxExpFileStyle->currentIndex();
-    s->ExpFileExt = EExpFileExt->currentText();
-    s->AddZeroes = CBAddZeroes->isChecked();
-    s->CopyPictures = CBCopyPictures->isChecked();
-
-    s->Backup = cbxBackup->isChecked();
     s->RecentFiles = edtRecentFiles->Value();
-    s->AutoLoadEnabled = cbxAutoLoad->isChecked();
     s->AutoLoadFile = edtAutoLoad->Text();
-    s->AutoLoadLast = cbxAutoLoadLast->isChecked();
 
     s->FoldersSameForAll = cbxSameForAll->isChecked();
     for (int i = 0; i < FolderCount; ++i) {
@@ -436,8 +432,10 @@ void TfrmOptions::ApplySkin(const QString &name)
         }
         if (m_host.ApplySkinColors)
             m_host.ApplySkinColors();
-    } catch (...) {
+    } catch (const std::exception &e) {
         // A skin that cannot be loaded is ignored; what got applied stays.
+        // The reason is kept in the log for whoever looks into it.
+        qWarning("Skin %s: %s", qUtf8Printable(name), e.what());
     }
 }
 

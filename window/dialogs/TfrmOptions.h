@@ -6,6 +6,7 @@
 #include "kit/TBaseDlg.h"
 
 #include <array>
+#include <functional>
 
 class QToolBar;
 class QTreeWidgetItem;
@@ -88,6 +89,10 @@ private:
     void selectSearchRow(int row);
     QTreeWidgetItem *selectedSearchRow() const;
     void setAutoCheck(bool on);
+    // Every control that shows one setting as it stands, with that setting:
+    // one table, walked when the dialog loads the settings and on OK.
+    void visitCheckBoxes(TSettings &s, const std::function<void(QCheckBox *, bool &)> &f);
+    void visitTextBoxes(TSettings &s, const std::function<void(QComboBox *, QString &)> &f);
     int shownFolderKind() const;
 
     TOptionsHost m_host;

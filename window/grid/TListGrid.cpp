@@ -159,9 +159,13 @@ TMovie *TListGrid::MovieOfRow(int row) const
     const TMovieList *list = m_model->MovieList();
     if (!list || row < 1)
         return nullptr;
-    bool ok = false;
-    const int number = Cells(ColumnOf(QStringLiteral("Nummer")), row).toInt(&ok);
-    return ok ? list->FindByNumber(number) : nullptr;
+    const QModelIndex index = m_proxy->index(row - 1, 0);
+    if (!index.isValid())
+        return nullptr;
+    const TMovie *shown = m_model->MovieAt(m_proxy->mapToSource(index).row());
+    // The grid keeps its own references until the next FillGrid; a film
+    // taken out of the catalogue since then is no film of the catalogue.
+    return list->IndexOf(shown) >= 0 ? const_cast<TMovie *>(shown) : nullptr;
 }
 
 int TListGrid::RowOfMovie(const TMovie *movie) const

@@ -55,9 +55,8 @@ public:
     int FilmRowCount() const;
     // Text of a cell; row 0 gives the header text.
     QString Cells(int gridColumn, int row) const;
-    // The film of a row, found by the number in its "Nummer" cell (the first
-    // film with that number); nullptr for the header, an empty row or a
-    // number no film has.
+    // The film a row shows, also when several films share its number;
+    // nullptr for the header, an empty row or a film no longer in the list.
     TMovie *MovieOfRow(int row) const;
     // The row showing a film, -1 when it is not shown.
     int RowOfMovie(const TMovie *movie) const;

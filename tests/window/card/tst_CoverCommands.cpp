@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 #include "core/Exception.h"
-#include "window/card/TfrmCover.h"
+#include "kit/TfrmCover.h"
 
 #include <QApplication>
 #include <QDir>

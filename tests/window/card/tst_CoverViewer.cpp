@@ -2,8 +2,8 @@
 
 #include "core/Exception.h"
 #include "TestSupport.h"
-#include "window/card/CoverPicture.h"
-#include "window/card/TfrmCover.h"
+#include "kit/CoverPicture.h"
+#include "kit/TfrmCover.h"
 
 #include <QApplication>
 #include <QLabel>

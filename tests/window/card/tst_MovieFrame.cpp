@@ -1,6 +1,6 @@
 #include "core/FieldTables.h"
 #include "core/TMovie.h"
-#include "window/card/EConvertError.h"
+#include "core/EConvertError.h"
 #include "window/card/ShortDate.h"
 #include "window/card/TMovieFrame.h"
 #include "window/card/TNoDateEdit.h"

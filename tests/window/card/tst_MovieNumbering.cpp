@@ -1,6 +1,6 @@
 #include "CardFixture.h"
 
-#include "window/card/EConvertError.h"
+#include "core/EConvertError.h"
 
 #include <QLineEdit>
 #include <QCheckBox>

@@ -193,19 +193,22 @@ TEST_F(ListGridTest, FilterGoesByDefaultTitleWhereverTheColumnStands)
     EXPECT_EQ(shownTitles(grid), QStringList({"Batman"}));
 }
 
-TEST_F(ListGridTest, RowIsTiedToItsFilmByNumber)
+TEST_F(ListGridTest, RowIsTiedToTheFilmItShowsEvenWhenNumbersRepeat)
 {
     TMovie *first = addFilm(list, 5, "Erster");
-    addFilm(list, 5, "Zweiter");
+    TMovie *second = addFilm(list, 5, "Zweiter");
     TMovie *other = addFilm(list, 6, "Dritter");
     grid.FillGrid();
     grid.ClickSort(grid.ColumnOf("Titel"));   // Dritter, Erster, Zweiter
     EXPECT_EQ(grid.MovieOfRow(1), other);
     EXPECT_EQ(grid.MovieOfRow(2), first);
-    EXPECT_EQ(grid.MovieOfRow(3), first);     // same number: the first in list order
+    EXPECT_EQ(grid.MovieOfRow(3), second);    // same number, yet its own film
     EXPECT_EQ(grid.MovieOfRow(0), nullptr);   // the header
     EXPECT_EQ(grid.MovieOfRow(4), nullptr);
     EXPECT_EQ(grid.RowOfMovie(other), 1);
+    // A film taken out of the list before the next refill is no longer offered.
+    list.Remove(second);
+    EXPECT_EQ(grid.MovieOfRow(3), nullptr);
 }
 
 TEST_F(ListGridTest, SetupColumnsPlacesSectionsAndHeaders)

@@ -1,4 +1,4 @@
-#include "window/card/CoverPicture.h"
+#include "kit/CoverPicture.h"
 
 #include "core/FieldTables.h"
 #include "core/StringHelpers.h"

@@ -1,7 +1,7 @@
-#include "window/card/TfrmCover.h"
+#include "kit/TfrmCover.h"
 
 #include "core/Exception.h"
-#include "window/card/CoverPicture.h"
+#include "kit/CoverPicture.h"
 
 #include <QLabel>
 #include <QMouseEvent>
