@@ -219,7 +219,7 @@ TEST(TfrTemplateFile, DamagedFilesAreRefusedWithAGermanMessage)
         {"other root", QByteArray("<Report version=\"1\"/>"), "keine Berichtsvorlage"},
         {"no version", QByteArray("<ReelReport/>"), "keine gültige Formatversion"},
         {"bad version", QByteArray("<ReelReport version=\"eins\"/>"), "keine gültige Formatversion"},
-        {"newer version", QByteArray("<ReelReport version=\"2\"/>"), "neuere Formatversion 2"},
+        {"newer version", QByteArray("<ReelReport version=\"3\"/>"), "neuere Formatversion 3"},
         {"unknown band", QByteArray("<ReelReport version=\"1\"><Page><Band type=\"Detail\"/></Page></ReelReport>"),
          "Ungültiger Wert \"Detail\" für \"type\""},
         {"bad number",
