@@ -7,7 +7,7 @@ TfrBand::TfrBand(TfrBandType type, double height)
 
 TfrBand::TfrBand(const TfrBand &other)
     : Type(other.Type), Height(other.Height), ReprintOnNewPage(other.ReprintOnNewPage), Condition(other.Condition),
-      StartNewPage(other.StartNewPage), KeepTogether(other.KeepTogether)
+      SortRecords(other.SortRecords), StartNewPage(other.StartNewPage), KeepTogether(other.KeepTogether)
 {
     m_objects.Reserve(other.m_objects.Count());
     for (const auto &v : other.m_objects)

@@ -56,6 +56,11 @@ public:
     // outer group starting ends the inner groups too). Bands of other kinds
     // ignore it.
     QString Condition;
+    // Group header: the records are put in the order of the condition's
+    // values first (outer sorted groups before inner ones; numbers in texts
+    // compare as numbers, letters the German way), keeping the host's order
+    // within a group, so a list sorted by title still groups by genre.
+    bool SortRecords = false;
     // Group header: each group after the first starts on a new page.
     bool StartNewPage = false;
     // Group header: a group (header, records, footer) that does not fit in

@@ -9,7 +9,9 @@
 #include "report/TfrTextTemplate.h"
 #include "report/TfrUserDataset.h"
 
+#include <QCollator>
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -101,14 +103,13 @@ void TfrPreparer::runPage(const TfrPage &page)
 
 void TfrPreparer::runRecords(int count)
 {
-    TfrUserDataset *ds = m_report.Dataset();
     prepareGroups(count);
     const int levels = int(m_groupHeaders.size());
     m_inData = true;
-    ds->SetRecNo(0);
+    gotoRecord(0);
     placeBands(int(TfrBandType::MasterHeader), reportScope());
     for (int r = 0; r < count; ++r) {
-        ds->SetRecNo(r);
+        gotoRecord(r);
         for (int level = r == 0 ? 0 : m_changes[size_t(r)]; level < levels; ++level)
             openGroup(level, r);
         ++m_line;
@@ -125,7 +126,7 @@ void TfrPreparer::runRecords(int count)
         }
     }
     // Footers and the summary still see a record, not one past the end.
-    ds->Last();
+    gotoRecord(count - 1);
     placeBands(int(TfrBandType::MasterFooter), reportScope());
     m_inData = false;
 }
@@ -143,6 +144,9 @@ void TfrPreparer::prepareGroups(int count)
             footers.push_back(b);
     }
     const int levels = int(m_groupHeaders.size());
+    m_order.resize(size_t(count));
+    for (int r = 0; r < count; ++r)
+        m_order[size_t(r)] = r;
     // The last footer closes the outermost group.
     for (int level = 0; level < levels; ++level) {
         const int k = int(footers.size()) - 1 - level;
@@ -168,25 +172,70 @@ void TfrPreparer::prepareGroups(int count)
     }
     TfrUserDataset *ds = m_report.Dataset();
     m_scope = reportScope();
-    std::vector<QString> previous(static_cast<size_t>(levels)), current(static_cast<size_t>(levels));
+    std::vector<std::vector<QString>> keys(static_cast<size_t>(levels), std::vector<QString>(static_cast<size_t>(count)));
     for (int r = 0; r < count; ++r) {
         ds->SetRecNo(r);
-        int changed = levels;
-        for (int level = 0; level < levels; ++level) {
-            const auto &c = conditions[size_t(level)];
-            current[size_t(level)] = c ? c->Evaluate(*this).ToText() : QString();
-            if (changed == levels && r > 0 && current[size_t(level)] != previous[size_t(level)])
-                changed = level;
-        }
-        m_changes[size_t(r)] = r == 0 ? 0 : changed;
-        std::swap(previous, current);
+        for (int level = 0; level < levels; ++level)
+            if (const auto &c = conditions[size_t(level)])
+                keys[size_t(level)][size_t(r)] = c->Evaluate(*this).ToText();
     }
+    sortByGroups(keys, count);
+    for (int r = 1; r < count; ++r) {
+        int changed = levels;
+        for (int level = 0; level < levels && changed == levels; ++level)
+            if (keys[size_t(level)][size_t(m_order[size_t(r)])] != keys[size_t(level)][size_t(m_order[size_t(r) - 1])])
+                changed = level;
+        m_changes[size_t(r)] = changed;
+    }
+    if (count > 0)
+        m_changes[0] = 0;
     for (int level = 0; level < levels; ++level)
         for (int r = count - 2; r >= 0; --r)
             if (m_changes[size_t(r) + 1] > level)
                 m_groupEnd[size_t(level)][size_t(r)] = m_groupEnd[size_t(level)][size_t(r) + 1];
             else
                 m_groupEnd[size_t(level)][size_t(r)] = r;
+}
+
+// Records in the order of the values of the group headers that ask for it
+// (outer ones first), each group keeping the order the host gave; numbers
+// within texts compare as numbers ("9" before "10"), letters the German way.
+void TfrPreparer::sortByGroups(const std::vector<std::vector<QString>> &keys, int count)
+{
+    std::vector<std::vector<int>> ranks;
+    for (size_t level = 0; level < m_groupHeaders.size(); ++level) {
+        if (!m_groupHeaders[level]->SortRecords)
+            continue;
+        std::vector<QString> distinct(keys[level].begin(), keys[level].end());
+        QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        std::stable_sort(distinct.begin(), distinct.end(),
+                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        QHash<QString, int> rankOf;
+        for (size_t i = 0; i < distinct.size(); ++i)
+            rankOf.insert(distinct[i], int(i));
+        std::vector<int> rank(static_cast<size_t>(count));
+        for (int r = 0; r < count; ++r)
+            rank[size_t(r)] = rankOf.value(keys[level][size_t(r)]);
+        ranks.push_back(std::move(rank));
+    }
+    if (ranks.empty())
+        return;
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        for (const auto &rank : ranks)
+            if (rank[size_t(a)] != rank[size_t(b)])
+                return rank[size_t(a)] < rank[size_t(b)];
+        return false;
+    });
+}
+
+void TfrPreparer::gotoRecord(int position)
+{
+    m_report.Dataset()->SetRecNo(position >= 0 && position < int(m_order.size()) ? m_order[size_t(position)]
+                                                                                : position);
 }
 
 void TfrPreparer::openGroup(int level, int record)
@@ -211,14 +260,13 @@ void TfrPreparer::openGroup(int level, int record)
 // together is no longer possible anyway.
 double TfrPreparer::measureGroup(int level, int record)
 {
-    TfrUserDataset *ds = m_report.Dataset();
     const int levels = int(m_groupHeaders.size());
     const int last = m_groupEnd[size_t(level)][size_t(record)];
     const double capacity = m_bodyLimit - m_freshTop;
     const std::vector<int> savedStart = m_groupStart;
     double total = 0;
     for (int r = record; r <= last && total <= capacity + kEps; ++r) {
-        ds->SetRecNo(r);
+        gotoRecord(r);
         for (int l = r == record ? level : qMax(level, m_changes[size_t(r)]); l < levels; ++l) {
             m_groupStart[size_t(l)] = r;
             total += build(*m_groupHeaders[size_t(l)], groupScope(l)).height;
@@ -232,7 +280,7 @@ double TfrPreparer::measureGroup(int level, int record)
                 total += build(*footer, footerScope(l, r)).height;
     }
     m_groupStart = savedStart;
-    ds->SetRecNo(record);
+    gotoRecord(record);
     return total;
 }
 
@@ -571,7 +619,7 @@ TfrValue TfrPreparer::Aggregate(const TfrExpression &expr, int node)
     if (TfrUserDataset *ds = m_report.Dataset(); ds && scope.last >= scope.first) {
         const int saved = ds->RecNo();
         for (int r = scope.first; r <= scope.last; ++r) {
-            ds->SetRecNo(r);
+            gotoRecord(r);
             if (arg < 0)
                 total.AddRecord();
             else

@@ -69,6 +69,8 @@ private:
     void runPage(const TfrPage &page);
     void runRecords(int count);
     void prepareGroups(int count);
+    void sortByGroups(const std::vector<std::vector<QString>> &keys, int count);
+    void gotoRecord(int position);
     void openGroup(int level, int record);
     double measureGroup(int level, int record);
     void startPage();
@@ -110,6 +112,9 @@ private:
     // ("changes" holds, per record, the outermost level whose value differs
     // from the record before), the last record of each level's group, and
     // the first record of the open groups.
+    // Record positions below are in the order the records print; m_order
+    // maps a position to the host's record number.
+    std::vector<int> m_order;
     std::vector<const TfrBand *> m_groupHeaders;
     std::vector<const TfrBand *> m_groupFooters;
     std::vector<int> m_changes;

@@ -338,7 +338,7 @@ bool Parser::readBand(TfrBand &band)
     if (!TfrBand::TypeFromName(value("type"), band.Type))
         return badValue("type");
     if (!number("height", band.Height, 0, kMaxMm) || !boolean("reprint", band.ReprintOnNewPage)
-        || !boolean("newPage", band.StartNewPage) || !boolean("keepTogether", band.KeepTogether))
+        || !boolean("sort", band.SortRecords) || !boolean("newPage", band.StartNewPage) || !boolean("keepTogether", band.KeepTogether))
         return false;
     band.Condition = value("condition");
     return children([&] {
@@ -569,6 +569,8 @@ struct Writer
         // stay as they were written before groups existed.
         if (!b.Condition.isEmpty())
             attr("condition", b.Condition);
+        if (b.SortRecords)
+            attr("sort", true);
         if (b.StartNewPage)
             attr("newPage", true);
         if (b.KeepTogether)
@@ -611,7 +613,7 @@ int neededVersion(const std::vector<const TfrPage *> &pages)
         for (int i = 0; i < p->BandCount(); ++i) {
             const TfrBand *b = p->Band(i);
             if (b->Type == TfrBandType::GroupHeader || b->Type == TfrBandType::GroupFooter || !b->Condition.isEmpty()
-                || b->StartNewPage || b->KeepTogether)
+                || b->SortRecords || b->StartNewPage || b->KeepTogether)
                 return 2;
             for (int k = 0; k < b->ObjectCount(); ++k) {
                 const TfrView *v = b->Object(k);

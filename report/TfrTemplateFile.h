@@ -21,8 +21,8 @@
 //           marginLeft=".." marginTop=".." marginRight=".." marginBottom="..">
 //       <Band type="ReportTitle|PageHeader|MasterHeader|MasterData|MasterFooter|
 //                   PageFooter|ReportSummary|GroupHeader|GroupFooter"
-//             height=".." reprint="0|1" condition=".." newPage="0|1"
-//             keepTogether="0|1">
+//             height=".." reprint="0|1" condition=".." sort="0|1"
+//             newPage="0|1" keepTogether="0|1">
 //         <Memo  .. common .. fontFamily fontSize bold italic underline strikeOut
 //                textColor hAlign="left|center|right|justify"
 //                vAlign="top|center|bottom" wordWrap="0|1" stretched="0|1"

@@ -229,3 +229,25 @@ TEST(TfrPreparerGroups, BandsPrintInTheDocumentedOrderWhateverTheirListOrder)
     EXPECT_EQ(page.Band(5)->Condition, QStringLiteral("inner footer"));
     EXPECT_EQ(TfrBand::TypesInPrintOrder().size(), 9u);
 }
+
+TEST(TfrPreparerGroups, SortedGroupsGatherRecordsTheHostGaveInAnotherOrder)
+{
+    GenreList list;
+    // By title, as the print window may sort; genres mixed.
+    list.films = {{"DVD", "Komödie", "Alpha", "90"}, {"DVD", "Drama", "Beta", "100"},
+                  {"DVD", "Komödie", "Gamma", "80"}, {"DVD", "Ärzte", "Delta", "10"},
+                  {"DVD", "Drama", "Epsilon", "1"}};
+    list.dataset.SetRecordCount(5);
+    list.header->SortRecords = true;
+    ASSERT_TRUE(list.report.PrepareReport());
+    // German order puts "Ärzte" with the A; each group keeps the host's order.
+    EXPECT_EQ(texts(list.report.PreparedPages().Page(0)),
+              (QStringList{"Ärzte", "1. Delta", "1 Filme, 10 Min.", "Drama", "2. Beta", "3. Epsilon",
+                           "2 Filme, 101 Min.", "Komödie", "4. Alpha", "5. Gamma", "2 Filme, 170 Min.",
+                           "Gesamt: 5 Filme, 281 Min."}));
+
+    // Unsorted, a value that comes back starts a group of its own again.
+    list.header->SortRecords = false;
+    ASSERT_TRUE(list.report.PrepareReport());
+    EXPECT_EQ(texts(list.report.PreparedPages().Page(0)).count(QStringLiteral("Komödie")), 2);
+}
