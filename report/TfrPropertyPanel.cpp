@@ -381,7 +381,24 @@ void TfrPropertyPanel::apply()
     }
     lblTitle->setText(v->Name);
     m_doc->SetObjectRect(v, v->Rect); // keeps the minimum sizes; marks the change
+    commit(QStringLiteral("Eigenschaften ändern"));
     m_loading = false;
+}
+
+void TfrPropertyPanel::commit(const QString &name)
+{
+    // Typing into one field is one step of the history, not one per key.
+    const QObject *field = sender();
+    const TfrDesignSelection where = m_doc->SelectionState();
+    QString key = field ? field->objectName() : QString();
+    if (key.isEmpty() && field)
+        key = QString::number(quintptr(field));
+    if (!key.isEmpty()) {
+        key += QStringLiteral("@%1/%2").arg(where.Page).arg(where.Band);
+        for (const auto &[b, k] : where.Objects)
+            key += QStringLiteral("/%1.%2").arg(b).arg(k);
+    }
+    m_doc->Commit(name, key);
 }
 
 void TfrPropertyPanel::applyBand()
@@ -392,11 +409,16 @@ void TfrPropertyPanel::applyBand()
         return;
     m_loading = true;
     TfrBand *b = page->Band(band);
-    b->Type = TfrBandType(cbBandType->currentData().toInt());
+    // A type the band rules refuse is reported by the document and shown
+    // back as it was.
+    const bool typeTaken = m_doc->SetBandType(band, TfrBandType(cbBandType->currentData().toInt()));
     b->ReprintOnNewPage = cbReprint->isChecked();
     lblTitle->setText(TfrDesignDocument::BandCaption(b->Type));
     m_doc->SetBandHeight(band, edtBandHeight->value());
+    commit(QStringLiteral("Band ändern"));
     m_loading = false;
+    if (!typeTaken)
+        Reload();
 }
 
 bool TfrPropertyPanel::InsertVariable(const QString &name)
@@ -419,6 +441,7 @@ bool TfrPropertyPanel::LoadPicture(const QString &fileName)
         return false;
     static_cast<TfrPictureView *>(v)->Picture = image;
     m_doc->NotifyChanged();
+    m_doc->Commit(QStringLiteral("Bild laden"));
     return true;
 }
 
@@ -429,4 +452,5 @@ void TfrPropertyPanel::ClearPicture()
         return;
     static_cast<TfrPictureView *>(v)->Picture = QImage();
     m_doc->NotifyChanged();
+    m_doc->Commit(QStringLiteral("Bild entfernen"));
 }
