@@ -378,13 +378,16 @@ bool TfrDesignDocument::SetBandType(int index, TfrBandType type)
     return true;
 }
 
-bool TfrDesignDocument::NameTaken(const QString &name) const
+bool TfrDesignDocument::NameTaken(const QString &name, const TfrView *except) const
 {
     for (int p = 0; p < m_report->PageCount(); ++p) {
         const TfrPage *page = m_report->Page(p);
         for (int b = 0; b < page->BandCount(); ++b)
-            if (page->Band(b)->FindObject(name))
-                return true;
+            for (int k = 0; k < page->Band(b)->ObjectCount(); ++k) {
+                const TfrView *v = page->Band(b)->Object(k);
+                if (v != except && v->Name == name)
+                    return true;
+            }
     }
     return false;
 }
@@ -419,7 +422,7 @@ QString defaultStem(TfrViewKind kind)
 
 void TfrDesignDocument::takeName(TfrView *view, const QString &fallbackStem)
 {
-    if (!view->Name.isEmpty() && !NameTaken(view->Name))
+    if (!view->Name.isEmpty() && !NameTaken(view->Name, view))
         return;
     QString stem = view->Name;
     while (!stem.isEmpty() && stem.back().isDigit())

@@ -153,7 +153,8 @@ public:
     bool InsertVariable(const QString &name);
     // A free object name with the given stem.
     QString FreeName(const QString &stem) const;
-    bool NameTaken(const QString &name) const;
+    // Whether another object than except carries the name.
+    bool NameTaken(const QString &name, const TfrView *except = nullptr) const;
 
     // --- undo ---
     QUndoStack *UndoStack() const { return m_undo; }
