@@ -110,11 +110,14 @@ TfrDesignerForm::TfrDesignerForm(TfrReport *report, QWidget *parent)
 
 TfrDesignerForm::~TfrDesignerForm() = default;
 
-int TfrDesignerForm::DesignReport(TfrReport *report, QWidget *parent)
+int TfrDesignerForm::DesignReport(TfrReport *report, QWidget *parent,
+                                  const std::function<void(TfrDesignerForm &)> &setUp)
 {
     if (report->PageCount() == 0)
         report->AddPage();
     TfrDesignerForm form(report, parent);
+    if (setUp)
+        setUp(form);
     return form.exec();
 }
 

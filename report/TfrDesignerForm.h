@@ -43,8 +43,10 @@ public:
 
     // Gives a report without pages its first page and runs the designer
     // window modally; the open and save dialogs start in the report's
-    // DesignInitialDir when that folder exists.
-    static int DesignReport(TfrReport *report, QWidget *parent = nullptr);
+    // DesignInitialDir when that folder exists. setUp runs on the window
+    // before it is shown (sample data of the preview, say).
+    static int DesignReport(TfrReport *report, QWidget *parent = nullptr,
+                            const std::function<void(TfrDesignerForm &)> &setUp = {});
 
     TfrReport *Report() const { return m_report; }
     TfrDesignDocument *Document() const { return m_doc; }
