@@ -119,9 +119,11 @@ QSizeF TfrDesignDocument::DesignSize() const
         const QRectF last = BandRect(page->BandCount() - 1);
         bottom = last.bottom();
         // Objects reaching below their band widen the design too.
-        for (int i = 0; i < page->BandCount(); ++i)
+        for (int i = 0; i < page->BandCount(); ++i) {
+            const double top = BandRect(i).top();
             for (int k = 0; k < page->Band(i)->ObjectCount(); ++k)
-                bottom = qMax(bottom, ObjectRect(page->Band(i)->Object(k)).bottom());
+                bottom = qMax(bottom, top + page->Band(i)->Object(k)->Rect.bottom());
+        }
     }
     size.setHeight(qMax(size.height(), bottom + page->Margins.bottom()));
     return size;

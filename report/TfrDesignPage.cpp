@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -77,7 +78,7 @@ void TfrDesignPage::layoutChanged()
     update();
 }
 
-void TfrDesignPage::paintEvent(QPaintEvent *)
+void TfrDesignPage::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
@@ -98,7 +99,7 @@ void TfrDesignPage::paintEvent(QPaintEvent *)
         p.drawLine(QPointF(0, page->PageSize().height() * s), QPointF(width(), page->PageSize().height() * s));
     }
     paintBands(p);
-    paintObjects(p);
+    paintObjects(p, QRectF(event->rect()).adjusted(-2, -2, 2, 2));
     paintSelection(p);
 
     if ((m_drag == TDrag::Create || m_drag == TDrag::Rubber) && !m_rubber.isNull()) {
@@ -129,7 +130,7 @@ void TfrDesignPage::paintBands(QPainter &p)
     }
 }
 
-void TfrDesignPage::paintObjects(QPainter &p)
+void TfrDesignPage::paintObjects(QPainter &p, const QRectF &exposed)
 {
     const TfrPage *page = m_doc->CurrentPage();
     const double s = PixelsPerMm();
@@ -138,13 +139,20 @@ void TfrDesignPage::paintObjects(QPainter &p)
     const QSizeF size = m_doc->DesignSize();
     sheet.PaperSize = size;
     sheet.PageOrientation = TfrPage::Orientation::Portrait;
-    for (int b = 0; b < page->BandCount(); ++b)
+    for (int b = 0; b < page->BandCount(); ++b) {
+        const QPointF origin = m_doc->BandRect(b).topLeft();
         for (int k = 0; k < page->Band(b)->ObjectCount(); ++k) {
             const TfrView *v = page->Band(b)->Object(k);
+            const QRectF r = v->Rect.translated(origin);
+            // Only what the scroll area shows: a long page has a thousand
+            // objects, a window a few dozen. Frames reach a little outside.
+            if (!QRectF(r.topLeft() * s, r.size() * s).adjusted(-3, -3, 3, 3).intersects(exposed))
+                continue;
             std::unique_ptr<TfrView> copy = v->Clone();
-            copy->Rect = m_doc->ObjectRect(v);
+            copy->Rect = r;
             sheet.Objects.push_back(std::move(copy));
         }
+    }
     TfrRenderer::RenderPage(p, sheet, QRectF(0, 0, size.width() * s, size.height() * s));
 
     // Outlines of objects that print nothing visible by themselves.

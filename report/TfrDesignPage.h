@@ -62,7 +62,7 @@ private:
 
     void layoutChanged();
     void paintBands(QPainter &p);
-    void paintObjects(QPainter &p);
+    void paintObjects(QPainter &p, const QRectF &exposed);
     void paintSelection(QPainter &p);
 
     TfrDesignDocument *m_doc;
