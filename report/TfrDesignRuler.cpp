@@ -71,15 +71,10 @@ void TfrDesignRuler::paintEvent(QPaintEvent *)
         const int every = scale * 10 >= 25 ? 10 : scale * 10 >= 12 ? 20 : 50;
         if (mm % every == 0) {
             const QString label = QString::number(mm / 10);
-            if (horz) {
+            if (horz)
                 p.drawText(QPointF(at + 2, 9), label);
-            } else {
-                p.save();
-                p.translate(9, at + 2);
-                p.rotate(90);
-                p.drawText(QPointF(0, 0), label);
-                p.restore();
-            }
+            else
+                p.drawText(QPointF(1, at + 10), label);
         }
     }
     p.setPen(palette().mid().color());

@@ -108,7 +108,16 @@ TfrDesignerForm::TfrDesignerForm(TfrReport *report, QWidget *parent)
     resize(1180, 800);
 }
 
-TfrDesignerForm::~TfrDesignerForm() = default;
+TfrDesignerForm::~TfrDesignerForm()
+{
+    // A field of the property panel still being edited commits on losing the
+    // focus; let it do so while the window is whole, then stop listening, as
+    // hiding the dialog in its base destructor moves the focus again.
+    if (QWidget *field = focusWidget())
+        field->clearFocus();
+    for (QObject *source : std::initializer_list<QObject *>{m_doc, m_doc->UndoStack(), m_page, QGuiApplication::clipboard()})
+        disconnect(source, nullptr, this, nullptr);
+}
 
 int TfrDesignerForm::DesignReport(TfrReport *report, QWidget *parent,
                                   const std::function<void(TfrDesignerForm &)> &setUp)
@@ -166,10 +175,13 @@ void TfrDesignerForm::buildActions()
     ActionToolLine = make(QStringLiteral("&Linie"), TIcon::Line, {}, QStringLiteral("Linie zeichnen"));
     ActionZoomIn = make(QStringLiteral("Vergrößern"), TIcon::ZoomIn, QKeySequence::ZoomIn);
     ActionZoomOut = make(QStringLiteral("Verkleinern"), TIcon::ZoomOut, QKeySequence::ZoomOut);
-    // Keys that also mean something in the property panel's fields act only
-    // while the page has the focus.
-    for (QAction *a : {ActionCut, ActionCopy, ActionPaste, ActionDelete, ActionSelectAll, ActionUndo, ActionRedo})
-        a->setShortcutContext(Qt::WidgetShortcut);
+    // Delete acts on the page only: on a check box of the property panel it
+    // would remove the object being edited. The text fields take the other
+    // editing keys for themselves while they have the focus.
+    ActionDelete->setShortcutContext(Qt::WidgetShortcut);
+    for (QAction *a : {ActionUndo, ActionRedo, ActionCut, ActionCopy, ActionPaste, ActionDuplicate, ActionSelectAll,
+                       ActionEditText, ActionToFront, ActionToBack, ActionPreview, ActionSaveAs, ActionExit})
+        addAction(a);
 
     m_toolGroup = new QActionGroup(this);
     for (QAction *a : {ActionToolSelect, ActionToolMemo, ActionToolPicture, ActionToolLine}) {
@@ -344,7 +356,7 @@ void TfrDesignerForm::buildWindow()
 QWidget *TfrDesignerForm::buildPageArea()
 {
     m_page = new TfrDesignPage(m_doc);
-    m_page->addActions({ActionCut, ActionCopy, ActionPaste, ActionDelete, ActionSelectAll, ActionUndo, ActionRedo});
+    m_page->addAction(ActionDelete);
     m_scroll = new QScrollArea;
     m_scroll->setWidget(m_page);
     m_scroll->setWidgetResizable(false);

@@ -287,7 +287,8 @@ void TfrPropertyPanel::Reload()
     gbPicture->setVisible(v && v->Kind() == TfrViewKind::Picture);
 
     if (v) {
-        lblTitle->setText(v->Name);
+        const int count = int(m_doc->SelectedObjects().size());
+        lblTitle->setText(count > 1 ? QStringLiteral("%1 (%2 Objekte gewählt)").arg(v->Name).arg(count) : v->Name);
         if (edtName->text() != v->Name)
             edtName->setText(v->Name);
         edtLeft->setValue(v->Rect.left());

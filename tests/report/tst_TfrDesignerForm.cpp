@@ -612,3 +612,33 @@ TEST(TfrDesignerForm, ToolBarsHavePicturesAndTooltipsAndRulersFollowTheZoom)
     QApplication::processEvents();
     EXPECT_NE(h.form->HorizontalRuler()->grab().toImage(), before);
 }
+
+TEST(TfrDesignerForm, TheUsualKeysWorkOnThePage)
+{
+    DesignerHost h;
+    h.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.form.get()));
+    TfrView *v = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6));
+    h.page()->setFocus();
+    QTest::keyClick(h.page(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(h.page(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 2) << "copied and pasted";
+    QTest::keyClick(h.page(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 1) << "undone";
+    QTest::keyClick(h.page(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 2) << "redone";
+    QTest::keyClick(h.page(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(h.doc()->SelectedObjects().size(), 2);
+    QTest::keyClick(h.page(), Qt::Key_Delete);
+    EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 0);
+    (void)v;
+
+    // In a text field of the panel the keys are the field's own.
+    TfrView *w = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6));
+    h.doc()->SelectObject(w);
+    h.inspector()->edtName->setFocus();
+    QTest::keyClick(h.inspector()->edtName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(h.inspector()->edtName, Qt::Key_Delete);
+    EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 1);
+    EXPECT_TRUE(h.inspector()->edtName->text().isEmpty());
+}
