@@ -1,5 +1,6 @@
 #include "report/TfrDesignClipboard.h"
 
+#include "report/TfrDesignBandRules.h"
 #include "report/TfrDesignDocument.h"
 #include "report/TfrPage.h"
 #include "report/TfrTemplateFile.h"
@@ -7,6 +8,68 @@
 #include <QMimeData>
 
 namespace TfrDesignClipboard {
+
+namespace {
+
+bool insertObjects(TfrDesignDocument &document, int band, std::vector<std::unique_ptr<TfrView>> objects)
+{
+    TfrBand *target = document.CurrentPage()->Band(band);
+    if (!target || objects.empty())
+        return false;
+    // Pasting where the originals lie would hide them: step aside until
+    // nothing is covered exactly.
+    const auto covers = [&] {
+        for (const auto &o : objects)
+            for (int k = 0; k < target->ObjectCount(); ++k)
+                if (target->Object(k)->Rect == o->Rect)
+                    return true;
+        return false;
+    };
+    for (int step = 0; step < 50 && covers(); ++step)
+        for (auto &o : objects)
+            o->Rect.translate(2.0, 2.0);
+    QList<TfrView *> added;
+    for (auto &o : objects) {
+        TfrView *v = target->AddObject(std::move(o));
+        document.GiveFreeName(v);
+        added << v;
+    }
+    document.NotifyChanged();
+    document.SelectObjects(added);
+    document.Commit(QStringLiteral("Einfügen"));
+    return true;
+}
+
+// Answers how many bands went in; the reasons for refused ones in *why.
+int insertBands(TfrDesignDocument &document, std::vector<std::unique_ptr<TfrBand>> bands, QString *why)
+{
+    TfrPage *page = document.CurrentPage();
+    QStringList reasons;
+    int inserted = 0, last = -1;
+    for (auto &b : bands) {
+        const QString refusal = document.BandRefusal(b->Type);
+        if (!refusal.isEmpty()) {
+            if (!reasons.contains(refusal))
+                reasons << refusal;
+            continue;
+        }
+        const int pos = TfrDesignBandRules::InsertPosition(*page, b->Type);
+        TfrBand *band = page->AddBand(std::move(b), pos);
+        for (int k = 0; k < band->ObjectCount(); ++k)
+            document.GiveFreeName(band->Object(k));
+        last = pos;
+        ++inserted;
+    }
+    *why = reasons.join(QLatin1Char('\n'));
+    if (inserted > 0) {
+        document.NotifyChanged();
+        document.SelectBand(last);
+        document.Commit(QStringLiteral("Einfügen"));
+    }
+    return inserted;
+}
+
+} // namespace
 
 std::unique_ptr<QMimeData> Encode(const TfrDesignDocument &document)
 {
@@ -77,13 +140,13 @@ bool Paste(TfrDesignDocument &document, const QMimeData *data, QString *why)
         for (int b = 0; b < page.BandCount(); ++b)
             while (page.Band(b)->ObjectCount() > 0)
                 views.push_back(page.Band(b)->TakeObject(0));
-        return !document.InsertObjects(target, std::move(views)).isEmpty();
+        return insertObjects(document, target, std::move(views));
     }
     std::vector<std::unique_ptr<TfrBand>> bands;
     while (page.BandCount() > 0)
         bands.push_back(page.TakeBand(0));
     QString refusal;
-    if (document.InsertBands(std::move(bands), &refusal) == 0)
+    if (insertBands(document, std::move(bands), &refusal) == 0)
         return fail(refusal);
     if (why)
         *why = refusal; // some bands may have been refused

@@ -21,8 +21,12 @@ inline const QString BandsMime = QStringLiteral("application/x-reelstacker-repor
 // selected.
 std::unique_ptr<QMimeData> Encode(const TfrDesignDocument &document);
 bool CanPaste(const QMimeData *data);
-// Objects go onto the document's PasteTargetBand(), bands in printing order.
-// false with a German reason in *why when nothing could be pasted.
+// Objects go onto the document's PasteTargetBand() and are selected; they
+// keep their names where free and, when they would cover objects of the
+// same place exactly, move down right. Bands go in printing order, under
+// the band rules. One step of the undo history ("Einfügen"). false with a
+// German reason in *why when nothing could be pasted; bands partly refused
+// give true with the reasons.
 bool Paste(TfrDesignDocument &document, const QMimeData *data, QString *why);
 
 } // namespace TfrDesignClipboard

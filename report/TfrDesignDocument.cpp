@@ -1,5 +1,6 @@
 #include "report/TfrDesignDocument.h"
 
+#include "report/TfrDesignBandRules.h"
 #include "report/TfrDesignCommand.h"
 #include "report/TfrLineView.h"
 #include "report/TfrMemoView.h"
@@ -277,51 +278,10 @@ TfrDesignSelection TfrDesignDocument::SelectionState() const
 
 // --- editing ---------------------------------------------------------------
 
-QString TfrDesignDocument::BandCaption(TfrBandType type)
-{
-    switch (type) {
-    case TfrBandType::ReportTitle: return QStringLiteral("Berichtstitel");
-    case TfrBandType::PageHeader: return QStringLiteral("Seitenkopf");
-    case TfrBandType::MasterHeader: return QStringLiteral("Listenkopf");
-    case TfrBandType::MasterData: return QStringLiteral("Datenzeile");
-    case TfrBandType::MasterFooter: return QStringLiteral("Listenfuß");
-    case TfrBandType::PageFooter: return QStringLiteral("Seitenfuß");
-    case TfrBandType::ReportSummary: return QStringLiteral("Berichtsende");
-    }
-    return {};
-}
-
-bool TfrDesignDocument::IsSingleBand(TfrBandType type)
-{
-    return type == TfrBandType::ReportTitle || type == TfrBandType::PageHeader || type == TfrBandType::PageFooter
-           || type == TfrBandType::ReportSummary;
-}
-
 QString TfrDesignDocument::BandRefusal(TfrBandType type, int exceptIndex) const
 {
     const TfrPage *page = CurrentPage();
-    if (!page || !IsSingleBand(type))
-        return {};
-    for (int i = 0; i < page->BandCount(); ++i)
-        if (i != exceptIndex && page->Band(i)->Type == type) {
-            const QString one = type == TfrBandType::ReportSummary ? QStringLiteral("ein %1") : QStringLiteral("einen %1");
-            const QString what = one.arg(BandCaption(type));
-            return QStringLiteral("Diese Seite hat schon %1 (Band %2), und eine Seite kann nur %1 haben: "
-                                  "ein zweites würde nie gedruckt. Ändern Sie das vorhandene Band.")
-                .arg(what)
-                .arg(i + 1);
-        }
-    return {};
-}
-
-int TfrDesignDocument::insertPosition(TfrBandType type) const
-{
-    const TfrPage *page = CurrentPage();
-    int pos = 0;
-    for (int i = 0; i < page->BandCount(); ++i)
-        if (int(page->Band(i)->Type) <= int(type))
-            pos = i + 1;
-    return pos;
+    return page ? TfrDesignBandRules::Refusal(*page, type, exceptIndex) : QString();
 }
 
 TfrBand *TfrDesignDocument::AddBand(TfrBandType type, double height)
@@ -334,7 +294,7 @@ TfrBand *TfrDesignDocument::AddBand(TfrBandType type, double height)
         emit Refused(refusal);
         return nullptr;
     }
-    const int pos = insertPosition(type);
+    const int pos = TfrDesignBandRules::InsertPosition(*page, type);
     TfrBand *band = page->AddBand(std::make_unique<TfrBand>(type, qMax(MinBandHeight, height)), pos);
     NotifyChanged();
     SelectBand(pos);
@@ -422,8 +382,9 @@ QString defaultStem(TfrViewKind kind)
 }
 } // namespace
 
-void TfrDesignDocument::takeName(TfrView *view, const QString &fallbackStem)
+void TfrDesignDocument::GiveFreeName(TfrView *view)
 {
+    const QString fallbackStem = defaultStem(view->Kind());
     if (!view->Name.isEmpty() && !NameTaken(view->Name, view))
         return;
     QString stem = view->Name;
@@ -615,7 +576,7 @@ bool TfrDesignDocument::Duplicate()
         std::unique_ptr<TfrView> copy = v->Clone();
         copy->Rect.translate(2.0, 2.0);
         TfrView *added = CurrentPage()->Band(BandOf(v))->AddObject(std::move(copy));
-        takeName(added, defaultStem(added->Kind()));
+        GiveFreeName(added);
         copies << added;
     }
     NotifyChanged();
@@ -635,66 +596,6 @@ int TfrDesignDocument::PasteTargetBand() const
         if (page->Band(i)->Type == TfrBandType::MasterData)
             return i;
     return 0;
-}
-
-QList<TfrView *> TfrDesignDocument::InsertObjects(int band, std::vector<std::unique_ptr<TfrView>> objects)
-{
-    TfrBand *target = CurrentPage() ? CurrentPage()->Band(band) : nullptr;
-    if (!target || objects.empty())
-        return {};
-    // Pasting where the originals lie would hide them: step aside until
-    // nothing is covered exactly.
-    const auto covers = [&] {
-        for (const auto &o : objects)
-            for (int k = 0; k < target->ObjectCount(); ++k)
-                if (target->Object(k)->Rect == o->Rect)
-                    return true;
-        return false;
-    };
-    for (int step = 0; step < 50 && covers(); ++step)
-        for (auto &o : objects)
-            o->Rect.translate(2.0, 2.0);
-    QList<TfrView *> added;
-    for (auto &o : objects) {
-        TfrView *v = target->AddObject(std::move(o));
-        takeName(v, defaultStem(v->Kind()));
-        added << v;
-    }
-    NotifyChanged();
-    SelectObjects(added);
-    Commit(QStringLiteral("Einfügen"));
-    return added;
-}
-
-int TfrDesignDocument::InsertBands(std::vector<std::unique_ptr<TfrBand>> bands, QString *why)
-{
-    TfrPage *page = CurrentPage();
-    if (!page)
-        return 0;
-    QStringList reasons;
-    int inserted = 0, last = -1;
-    for (auto &b : bands) {
-        const QString refusal = BandRefusal(b->Type);
-        if (!refusal.isEmpty()) {
-            if (!reasons.contains(refusal))
-                reasons << refusal;
-            continue;
-        }
-        const int pos = insertPosition(b->Type);
-        TfrBand *band = page->AddBand(std::move(b), pos);
-        for (int k = 0; k < band->ObjectCount(); ++k)
-            takeName(band->Object(k), defaultStem(band->Object(k)->Kind()));
-        last = pos;
-        ++inserted;
-    }
-    if (why)
-        *why = reasons.join(QLatin1Char('\n'));
-    if (inserted > 0) {
-        NotifyChanged();
-        SelectBand(last);
-        Commit(QStringLiteral("Einfügen"));
-    }
-    return inserted;
 }
 
 bool TfrDesignDocument::InsertVariable(const QString &name)

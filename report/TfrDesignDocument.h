@@ -1,6 +1,7 @@
 #pragma once
 #include "report/TfrBand.h"
 #include "report/TfrDesignAlignment.h"
+#include "report/TfrDesignBandRules.h"
 #include "report/TfrDesignSnapshot.h"
 #include "report/TfrView.h"
 
@@ -96,15 +97,14 @@ public:
     void SelectBand(int index);
     void ClearSelection();
 
-    // --- band rules ---
-    // Title, page header, page footer and summary exist once per page.
-    static bool IsSingleBand(TfrBandType type);
+    // --- band rules (TfrDesignBandRules) ---
+    static bool IsSingleBand(TfrBandType type) { return TfrDesignBandRules::IsSingle(type); }
     // Why a band of this type cannot be on the current page (the band
     // exceptIndex not counted), empty when it can.
     QString BandRefusal(TfrBandType type, int exceptIndex = -1) const;
 
     // --- editing ---
-    static QString BandCaption(TfrBandType type);
+    static QString BandCaption(TfrBandType type) { return TfrDesignBandRules::Caption(type); }
     // Adds a band after the last band of the same or an earlier type, so the
     // design shows bands in printing order; selects it. A band the rules
     // refuse is not added: Refused() carries the reason, answer nullptr.
@@ -138,13 +138,6 @@ public:
     void SendToBack();
     // Copies of the selected objects a little lower right, selected.
     bool Duplicate();
-    // Objects in band millimetres go onto a band, keep their name where it
-    // is free and get a free one otherwise, and are selected. When they
-    // would cover objects of the same place exactly, they move down right.
-    QList<TfrView *> InsertObjects(int band, std::vector<std::unique_ptr<TfrView>> objects);
-    // Bands with their objects, each in printing order; refused ones are
-    // skipped and their reasons joined into *why. Answers how many went in.
-    int InsertBands(std::vector<std::unique_ptr<TfrBand>> bands, QString *why);
     // Where pasted objects go: the selection's band, else the first data
     // band, else the first band; -1 on a page without bands.
     int PasteTargetBand() const;
@@ -155,6 +148,9 @@ public:
     QString FreeName(const QString &stem) const;
     // Whether another object than except carries the name.
     bool NameTaken(const QString &name, const TfrView *except = nullptr) const;
+    // Keeps an object's name when no other object has it, else gives it a
+    // free one on the stem of its name ("Titel2" -> "Titel3") or its kind.
+    void GiveFreeName(TfrView *view);
 
     // --- undo ---
     QUndoStack *UndoStack() const { return m_undo; }
@@ -196,14 +192,12 @@ signals:
     void Refused(const QString &message);
 
 private:
-    int insertPosition(TfrBandType type) const;
     void reset();
     void rebase();
     void markModified(bool modified);
     void placeObject(TfrView *view, const QPointF &topLeftMm);
     QRectF limitedRect(const TfrView *view, const QRectF &rect) const;
     void setSelection(const QList<TfrView *> &views, int band);
-    void takeName(TfrView *view, const QString &fallbackStem);
 
     TfrReport *m_report;
     QUndoStack *m_undo;

@@ -42,10 +42,6 @@
 namespace {
 const QString kFilter = QStringLiteral("Berichtsvorlagen (*.frf);;Alle Dateien (*)");
 
-const TfrBandType kBandTypes[] = {TfrBandType::ReportTitle, TfrBandType::PageHeader,   TfrBandType::MasterHeader,
-                                  TfrBandType::MasterData,  TfrBandType::MasterFooter, TfrBandType::PageFooter,
-                                  TfrBandType::ReportSummary};
-
 void showFailure(QWidget *parent, const QString &message)
 {
     QMessageBox::critical(parent, QStringLiteral("Fehler"), message);
@@ -269,7 +265,7 @@ void TfrDesignerForm::buildWindow()
     QMenu *insert = m_menu->addMenu(QStringLiteral("&Einfügen"));
     insert->addActions({ActionToolSelect, ActionToolMemo, ActionToolPicture, ActionToolLine});
     QMenu *bands = insert->addMenu(TfrDesignIcons::Icon(TIcon::Band), QStringLiteral("B&and"));
-    for (TfrBandType t : kBandTypes) {
+    for (TfrBandType t : TfrDesignBandRules::TypesInDesignOrder()) {
         QAction *a = bands->addAction(TfrDesignDocument::BandCaption(t));
         connect(a, &QAction::triggered, this, [this, t] { m_doc->AddBand(t); });
     }
@@ -418,7 +414,7 @@ void TfrDesignerForm::showContextMenu(const QPoint &globalPos)
         menu.addActions({ActionCut, ActionCopy, ActionPaste, ActionDelete});
         menu.addSeparator();
         QMenu *bands = menu.addMenu(TfrDesignIcons::Icon(TIcon::Band), QStringLiteral("Band einfügen"));
-        for (TfrBandType t : kBandTypes) {
+        for (TfrBandType t : TfrDesignBandRules::TypesInDesignOrder()) {
             QAction *a = bands->addAction(TfrDesignDocument::BandCaption(t));
             connect(a, &QAction::triggered, this, [this, t] { m_doc->AddBand(t); });
         }

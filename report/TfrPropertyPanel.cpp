@@ -41,10 +41,6 @@ QColor buttonColor(const QToolButton *b)
     return b->property("color").value<QColor>();
 }
 
-const TfrBandType kBandTypes[] = {TfrBandType::ReportTitle, TfrBandType::PageHeader,   TfrBandType::MasterHeader,
-                                  TfrBandType::MasterData,  TfrBandType::MasterFooter, TfrBandType::PageFooter,
-                                  TfrBandType::ReportSummary};
-
 } // namespace
 
 TfrPropertyPanel::TfrPropertyPanel(TfrDesignDocument *document, QWidget *parent)
@@ -72,7 +68,7 @@ void TfrPropertyPanel::build()
     gbBand = new QGroupBox(QStringLiteral("Band"), this);
     auto *bf = new QFormLayout(gbBand);
     cbBandType = new QComboBox;
-    for (TfrBandType t : kBandTypes)
+    for (TfrBandType t : TfrDesignBandRules::TypesInDesignOrder())
         cbBandType->addItem(TfrDesignDocument::BandCaption(t), int(t));
     edtBandHeight = mmBox();
     edtBandHeight->setMinimum(TfrDesignDocument::MinBandHeight);
