@@ -1,5 +1,6 @@
 #include "designer/TForm1.h"
 
+#include "designer/TSampleFilms.h"
 #include "core/FieldTables.h"
 #include "report/TfrDesignerForm.h"
 #include "report/TfrReport.h"
@@ -59,7 +60,11 @@ void TForm1::RunDesigner(const QStringList &arguments)
     frReport1->OnReportLoaded = [this](TfrReport *sender) { SetReportVariables(sender); };
     if (!ProcessArguments(arguments))
         SetReportVariables(frReport1);
-    TfrDesignerForm::DesignReport(frReport1);
+    TfrDesignerForm::DesignReport(frReport1, nullptr, [](TfrDesignerForm &form) {
+        // The preview shows films, not the variables' own names.
+        form.SampleRecordCount = TSampleFilms::Count;
+        form.SampleValue = TSampleFilms::Value;
+    });
 }
 
 void TForm1::SetReportVariables(TfrReport *)

@@ -1,5 +1,7 @@
 #include "report/TfrDesignDocument.h"
 
+#include "report/TfrDesignBandRules.h"
+#include "report/TfrDesignCommand.h"
 #include "report/TfrLineView.h"
 #include "report/TfrMemoView.h"
 #include "report/TfrPage.h"
@@ -7,14 +9,23 @@
 #include "report/TfrReport.h"
 
 #include <QRegularExpression>
+#include <QUndoStack>
 
 #include <cmath>
 
 TfrDesignDocument::TfrDesignDocument(TfrReport *report, QObject *parent)
-    : QObject(parent), m_report(report), m_fileName(report->FileName())
+    : QObject(parent), m_report(report), m_undo(new QUndoStack(this)), m_fileName(report->FileName())
 {
     if (m_report->PageCount() == 0)
         m_report->AddPage();
+    // Each step holds a copy of the report; a hundred steps of a large page
+    // stay in the tens of megabytes.
+    m_undo->setUndoLimit(100);
+    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (!m_dirty)
+            markModified(!clean);
+    });
+    rebase();
 }
 
 // --- pages -----------------------------------------------------------------
@@ -40,6 +51,7 @@ TfrPage *TfrDesignDocument::AddPage()
     m_pageIndex = m_report->PageCount() - 1;
     NotifyChanged();
     emit PageChanged();
+    Commit(QStringLiteral("Seite hinzufügen"));
     return page;
 }
 
@@ -52,6 +64,7 @@ bool TfrDesignDocument::DeletePage()
     m_pageIndex = qMin(m_pageIndex, m_report->PageCount() - 1);
     NotifyChanged();
     emit PageChanged();
+    Commit(QStringLiteral("Seite löschen"));
     return true;
 }
 
@@ -107,9 +120,11 @@ QSizeF TfrDesignDocument::DesignSize() const
         const QRectF last = BandRect(page->BandCount() - 1);
         bottom = last.bottom();
         // Objects reaching below their band widen the design too.
-        for (int i = 0; i < page->BandCount(); ++i)
+        for (int i = 0; i < page->BandCount(); ++i) {
+            const double top = BandRect(i).top();
             for (int k = 0; k < page->Band(i)->ObjectCount(); ++k)
-                bottom = qMax(bottom, ObjectRect(page->Band(i)->Object(k)).bottom());
+                bottom = qMax(bottom, top + page->Band(i)->Object(k)->Rect.bottom());
+        }
     }
     size.setHeight(qMax(size.height(), bottom + page->Margins.bottom()));
     return size;
@@ -134,12 +149,12 @@ TfrDesignDocument::Hit TfrDesignDocument::HitTest(const QPointF &mm, double tole
     const TfrPage *page = CurrentPage();
     if (!page)
         return hit;
-    if (m_object) {
-        const QRectF r = ObjectRect(m_object);
+    if (TfrView *selected = SelectedObject()) {
+        const QRectF r = ObjectRect(selected);
         if (!r.isNull() && std::abs(mm.x() - r.right()) <= tolerance && std::abs(mm.y() - r.bottom()) <= tolerance) {
             hit.Part = HitPart::ObjectHandle;
-            hit.Object = m_object;
-            hit.Band = BandOf(m_object);
+            hit.Object = selected;
+            hit.Band = BandOf(selected);
             return hit;
         }
     }
@@ -176,63 +191,97 @@ TfrDesignDocument::Hit TfrDesignDocument::HitTest(const QPointF &mm, double tole
 
 // --- selection -------------------------------------------------------------
 
+int TfrDesignDocument::SelectedBand() const
+{
+    return m_selection.isEmpty() ? m_band : BandOf(m_selection.last());
+}
+
+void TfrDesignDocument::setSelection(const QList<TfrView *> &views, int band)
+{
+    QList<TfrView *> valid;
+    for (TfrView *v : views)
+        if (v && !valid.contains(v) && BandOf(v) >= 0)
+            valid << v;
+    const TfrPage *page = CurrentPage();
+    if (!valid.isEmpty() || !page || band < 0 || band >= page->BandCount())
+        band = -1;
+    if (valid == m_selection && band == m_band)
+        return;
+    m_selection = valid;
+    m_band = band;
+    if (!m_dirty)
+        m_baseSelection = SelectionState();
+    emit SelectionChanged();
+}
+
 void TfrDesignDocument::SelectObject(TfrView *view)
 {
-    if (view && BandOf(view) < 0)
-        view = nullptr;
-    const int band = view ? BandOf(view) : -1;
-    if (view == m_object && band == m_band)
-        return;
-    m_object = view;
-    m_band = band;
-    emit SelectionChanged();
+    setSelection(view ? QList<TfrView *>{view} : QList<TfrView *>{}, -1);
+}
+
+void TfrDesignDocument::ToggleObject(TfrView *view)
+{
+    QList<TfrView *> views = m_selection;
+    if (!views.removeOne(view))
+        views << view;
+    setSelection(views, -1);
+}
+
+void TfrDesignDocument::SelectObjects(const QList<TfrView *> &views)
+{
+    setSelection(views, -1);
+}
+
+void TfrDesignDocument::SelectInRect(const QRectF &mm, bool add)
+{
+    QList<TfrView *> views = add ? m_selection : QList<TfrView *>{};
+    const TfrPage *page = CurrentPage();
+    const QRectF area = mm.normalized();
+    for (int b = 0; page && b < page->BandCount(); ++b)
+        for (int k = 0; k < page->Band(b)->ObjectCount(); ++k) {
+            TfrView *v = page->Band(b)->Object(k);
+            // Flat lines have no area; a hair of width lets them be caught.
+            if (ObjectRect(v).adjusted(-0.01, -0.01, 0.01, 0.01).intersects(area) && !views.contains(v))
+                views << v;
+        }
+    setSelection(views, -1);
+}
+
+void TfrDesignDocument::SelectAll()
+{
+    SelectInRect(QRectF(QPointF(-1e6, -1e6), QPointF(1e6, 1e6)), false);
 }
 
 void TfrDesignDocument::SelectBand(int index)
 {
-    const TfrPage *page = CurrentPage();
-    if (!page || index < 0 || index >= page->BandCount())
-        index = -1;
-    if (!m_object && index == m_band)
-        return;
-    m_object = nullptr;
-    m_band = index;
-    emit SelectionChanged();
+    setSelection({}, index);
 }
 
 void TfrDesignDocument::ClearSelection()
 {
-    if (!m_object && m_band < 0)
-        return;
-    m_object = nullptr;
-    m_band = -1;
-    emit SelectionChanged();
+    setSelection({}, -1);
+}
+
+TfrDesignSelection TfrDesignDocument::SelectionState() const
+{
+    TfrDesignSelection sel;
+    sel.Page = m_pageIndex;
+    sel.Band = m_band;
+    const TfrPage *page = CurrentPage();
+    for (TfrView *v : m_selection) {
+        const int b = BandOf(v);
+        if (b >= 0)
+            sel.Objects << qMakePair(b, page->Band(b)->IndexOf(v));
+    }
+    return sel;
 }
 
 // --- editing ---------------------------------------------------------------
 
-QString TfrDesignDocument::BandCaption(TfrBandType type)
-{
-    switch (type) {
-    case TfrBandType::ReportTitle: return QStringLiteral("Berichtstitel");
-    case TfrBandType::PageHeader: return QStringLiteral("Seitenkopf");
-    case TfrBandType::MasterHeader: return QStringLiteral("Listenkopf");
-    case TfrBandType::MasterData: return QStringLiteral("Datenzeile");
-    case TfrBandType::MasterFooter: return QStringLiteral("Listenfuß");
-    case TfrBandType::PageFooter: return QStringLiteral("Seitenfuß");
-    case TfrBandType::ReportSummary: return QStringLiteral("Berichtsende");
-    }
-    return {};
-}
-
-int TfrDesignDocument::insertPosition(TfrBandType type) const
+QString TfrDesignDocument::BandRefusal(TfrBandType type, int exceptIndex) const
 {
     const TfrPage *page = CurrentPage();
-    int pos = 0;
-    for (int i = 0; i < page->BandCount(); ++i)
-        if (int(page->Band(i)->Type) <= int(type))
-            pos = i + 1;
-    return pos;
+    return page ? TfrDesignBandRules::Refusal(*page, type, exceptIndex) : QString();
 }
 
 TfrBand *TfrDesignDocument::AddBand(TfrBandType type, double height)
@@ -240,16 +289,20 @@ TfrBand *TfrDesignDocument::AddBand(TfrBandType type, double height)
     TfrPage *page = CurrentPage();
     if (!page)
         return nullptr;
-    const int pos = insertPosition(type);
+    const QString refusal = BandRefusal(type);
+    if (!refusal.isEmpty()) {
+        emit Refused(refusal);
+        return nullptr;
+    }
+    const int pos = TfrDesignBandRules::InsertPosition(*page, type);
     TfrBand *band = page->AddBand(std::make_unique<TfrBand>(type, qMax(MinBandHeight, height)), pos);
     NotifyChanged();
-    m_object = nullptr;
-    m_band = -2; // force the signal
     SelectBand(pos);
+    Commit(QStringLiteral("Band einfügen"));
     return band;
 }
 
-bool TfrDesignDocument::DeleteBand(int index)
+bool TfrDesignDocument::DeleteBand(int index, const QString &stepName)
 {
     TfrPage *page = CurrentPage();
     if (!page || index < 0 || index >= page->BandCount())
@@ -257,6 +310,7 @@ bool TfrDesignDocument::DeleteBand(int index)
     ClearSelection();
     page->RemoveBand(index);
     NotifyChanged();
+    Commit(stepName.isEmpty() ? QStringLiteral("Band löschen") : stepName);
     return true;
 }
 
@@ -266,7 +320,38 @@ void TfrDesignDocument::SetBandHeight(int index, double height)
     if (!page || !page->Band(index))
         return;
     page->Band(index)->Height = qMax(MinBandHeight, height);
-    NotifyChanged();
+    NotifyChanged(QStringLiteral("Bandhöhe ändern"));
+}
+
+bool TfrDesignDocument::SetBandType(int index, TfrBandType type)
+{
+    TfrPage *page = CurrentPage();
+    if (!page || !page->Band(index))
+        return false;
+    if (page->Band(index)->Type == type)
+        return true;
+    const QString refusal = BandRefusal(type, index);
+    if (!refusal.isEmpty()) {
+        emit Refused(refusal);
+        return false;
+    }
+    page->Band(index)->Type = type;
+    NotifyChanged(QStringLiteral("Bandart ändern"));
+    return true;
+}
+
+bool TfrDesignDocument::NameTaken(const QString &name, const TfrView *except) const
+{
+    for (int p = 0; p < m_report->PageCount(); ++p) {
+        const TfrPage *page = m_report->Page(p);
+        for (int b = 0; b < page->BandCount(); ++b)
+            for (int k = 0; k < page->Band(b)->ObjectCount(); ++k) {
+                const TfrView *v = page->Band(b)->Object(k);
+                if (v != except && v->Name == name)
+                    return true;
+            }
+    }
+    return false;
 }
 
 QString TfrDesignDocument::FreeName(const QString &stem) const
@@ -285,54 +370,70 @@ QString TfrDesignDocument::FreeName(const QString &stem) const
     return stem + QString::number(highest + 1);
 }
 
+namespace {
+QString defaultStem(TfrViewKind kind)
+{
+    switch (kind) {
+    case TfrViewKind::Memo: return QStringLiteral("Memo");
+    case TfrViewKind::Picture: return QStringLiteral("Bild");
+    case TfrViewKind::Line: return QStringLiteral("Linie");
+    }
+    return QStringLiteral("Objekt");
+}
+} // namespace
+
+void TfrDesignDocument::GiveFreeName(TfrView *view)
+{
+    const QString fallbackStem = defaultStem(view->Kind());
+    if (!view->Name.isEmpty() && !NameTaken(view->Name, view))
+        return;
+    QString stem = view->Name;
+    while (!stem.isEmpty() && stem.back().isDigit())
+        stem.chop(1);
+    view->Name = FreeName(stem.isEmpty() ? fallbackStem : stem);
+}
+
 TfrView *TfrDesignDocument::AddObject(TfrViewKind kind, int band, const QRectF &rect)
 {
     TfrPage *page = CurrentPage();
     if (!page || !page->Band(band))
         return nullptr;
     std::unique_ptr<TfrView> view;
-    QString stem;
     switch (kind) {
-    case TfrViewKind::Memo:
-        view = std::make_unique<TfrMemoView>();
-        stem = QStringLiteral("Memo");
-        break;
-    case TfrViewKind::Picture:
-        view = std::make_unique<TfrPictureView>();
-        stem = QStringLiteral("Bild");
-        break;
-    case TfrViewKind::Line:
-        view = std::make_unique<TfrLineView>();
-        stem = QStringLiteral("Linie");
-        break;
+    case TfrViewKind::Memo: view = std::make_unique<TfrMemoView>(); break;
+    case TfrViewKind::Picture: view = std::make_unique<TfrPictureView>(); break;
+    case TfrViewKind::Line: view = std::make_unique<TfrLineView>(); break;
     }
-    view->Name = FreeName(stem);
-    view->Rect = rect.normalized();
+    view->Name = FreeName(defaultStem(kind));
     TfrView *added = page->Band(band)->AddObject(std::move(view));
-    SetObjectRect(added, added->Rect);
+    added->Rect = limitedRect(added, rect.normalized());
+    NotifyChanged();
     SelectObject(added);
+    Commit(QStringLiteral("Objekt einfügen"));
     return added;
 }
 
-bool TfrDesignDocument::DeleteSelection()
+bool TfrDesignDocument::DeleteSelection(const QString &stepName)
 {
-    if (m_object) {
-        const int b = BandOf(m_object);
-        TfrBand *band = CurrentPage()->Band(b);
-        const int index = band->IndexOf(m_object);
-        m_object = nullptr;
+    if (!m_selection.isEmpty()) {
+        const QList<TfrView *> doomed = m_selection;
+        m_selection.clear();
         m_band = -1;
-        band->RemoveObject(index);
-        emit SelectionChanged();
+        for (TfrView *v : doomed) {
+            TfrBand *band = CurrentPage()->Band(BandOf(v));
+            band->RemoveObject(band->IndexOf(v));
+        }
         NotifyChanged();
+        emit SelectionChanged();
+        Commit(stepName.isEmpty() ? QStringLiteral("Löschen") : stepName);
         return true;
     }
     if (m_band >= 0)
-        return DeleteBand(m_band);
+        return DeleteBand(m_band, stepName);
     return false;
 }
 
-void TfrDesignDocument::MoveObjectTo(TfrView *view, const QPointF &topLeftMm)
+void TfrDesignDocument::placeObject(TfrView *view, const QPointF &topLeftMm)
 {
     const int from = BandOf(view);
     if (from < 0)
@@ -346,19 +447,21 @@ void TfrDesignDocument::MoveObjectTo(TfrView *view, const QPointF &topLeftMm)
     r.moveTopLeft(QPointF(topLeftMm.x() - origin.x(), qMax(0.0, topLeftMm.y() - origin.y())));
     if (to != from) {
         TfrBand *source = page->Band(from);
-        std::unique_ptr<TfrView> taken = source->TakeObject(source->IndexOf(view));
-        page->Band(to)->AddObject(std::move(taken));
-        if (m_object == view)
-            m_band = to;
+        page->Band(to)->AddObject(source->TakeObject(source->IndexOf(view)));
     }
     view->Rect = r;
-    NotifyChanged();
 }
 
-void TfrDesignDocument::SetObjectRect(TfrView *view, const QRectF &rect)
+void TfrDesignDocument::MoveObjectTo(TfrView *view, const QPointF &topLeftMm)
 {
-    if (!view)
+    if (BandOf(view) < 0)
         return;
+    placeObject(view, topLeftMm);
+    NotifyChanged(QStringLiteral("Verschieben"));
+}
+
+QRectF TfrDesignDocument::limitedRect(const TfrView *view, const QRectF &rect) const
+{
     QRectF r = rect.normalized();
     const double minSize = view->Kind() == TfrViewKind::Line ? 0.0 : MinObjectSize;
     if (view->Kind() == TfrViewKind::Line) {
@@ -371,32 +474,220 @@ void TfrDesignDocument::SetObjectRect(TfrView *view, const QRectF &rect)
     }
     r.setWidth(qMax(minSize, r.width()));
     r.setHeight(qMax(minSize, r.height()));
-    view->Rect = r;
+    return r;
+}
+
+void TfrDesignDocument::SetObjectRect(TfrView *view, const QRectF &rect)
+{
+    if (!view)
+        return;
+    view->Rect = limitedRect(view, rect);
+    NotifyChanged(QStringLiteral("Größe ändern"));
+}
+
+void TfrDesignDocument::BeginMove()
+{
+    m_moveStart.clear();
+    for (TfrView *v : m_selection)
+        m_moveStart << MoveStart{v, ObjectRect(v).topLeft(), v->Rect.size()};
+}
+
+void TfrDesignDocument::MoveSelectionBy(const QPointF &deltaMm)
+{
+    bool moved = false;
+    for (const MoveStart &s : std::as_const(m_moveStart)) {
+        const QPointF before = ObjectRect(s.View).topLeft();
+        placeObject(s.View, s.TopLeft + deltaMm);
+        moved = moved || ObjectRect(s.View).topLeft() != before;
+    }
+    if (moved)
+        NotifyChanged(QStringLiteral("Verschieben"));
+}
+
+void TfrDesignDocument::ResizeSelectionBy(const QSizeF &deltaMm)
+{
+    bool resized = false;
+    for (const MoveStart &s : std::as_const(m_moveStart)) {
+        if (BandOf(s.View) < 0)
+            continue;
+        const QRectF r = limitedRect(s.View, QRectF(s.View->Rect.topLeft(), s.Size + deltaMm));
+        resized = resized || r != s.View->Rect;
+        s.View->Rect = r;
+    }
+    if (resized)
+        NotifyChanged(QStringLiteral("Größe ändern"));
+}
+
+void TfrDesignDocument::Align(TfrDesignAlignment::TAlign how)
+{
+    QList<QRectF> rects;
+    for (TfrView *v : m_selection)
+        rects << ObjectRect(v);
+    const QList<QRectF> aligned = TfrDesignAlignment::Apply(how, rects);
+    if (aligned == rects)
+        return;
+    for (int i = 0; i < m_selection.size(); ++i) {
+        TfrView *v = m_selection[i];
+        if (aligned[i].topLeft() != rects[i].topLeft())
+            placeObject(v, aligned[i].topLeft());
+        v->Rect = limitedRect(v, QRectF(v->Rect.topLeft(), aligned[i].size()));
+    }
     NotifyChanged();
+    Commit(QStringLiteral("Ausrichten"));
+}
+
+void TfrDesignDocument::BringToFront()
+{
+    bool moved = false;
+    for (TfrView *v : std::as_const(m_selection)) {
+        TfrBand *band = CurrentPage()->Band(BandOf(v));
+        const int from = band->IndexOf(v);
+        moved = moved || from != band->ObjectCount() - 1;
+        band->MoveObject(from, band->ObjectCount() - 1);
+    }
+    if (moved) {
+        NotifyChanged();
+        Commit(QStringLiteral("In den Vordergrund"));
+    }
+}
+
+void TfrDesignDocument::SendToBack()
+{
+    bool moved = false;
+    // Backwards, so the selection keeps its order among itself at the back.
+    for (auto it = m_selection.crbegin(); it != m_selection.crend(); ++it) {
+        TfrBand *band = CurrentPage()->Band(BandOf(*it));
+        const int from = band->IndexOf(*it);
+        moved = moved || from != 0;
+        band->MoveObject(from, 0);
+    }
+    if (moved) {
+        NotifyChanged();
+        Commit(QStringLiteral("In den Hintergrund"));
+    }
+}
+
+bool TfrDesignDocument::Duplicate()
+{
+    if (m_selection.isEmpty())
+        return false;
+    QList<TfrView *> copies;
+    for (TfrView *v : std::as_const(m_selection)) {
+        std::unique_ptr<TfrView> copy = v->Clone();
+        copy->Rect.translate(2.0, 2.0);
+        TfrView *added = CurrentPage()->Band(BandOf(v))->AddObject(std::move(copy));
+        GiveFreeName(added);
+        copies << added;
+    }
+    NotifyChanged();
+    SelectObjects(copies);
+    Commit(QStringLiteral("Duplizieren"));
+    return true;
+}
+
+int TfrDesignDocument::PasteTargetBand() const
+{
+    const TfrPage *page = CurrentPage();
+    if (!page || page->BandCount() == 0)
+        return -1;
+    if (SelectedBand() >= 0)
+        return SelectedBand();
+    for (int i = 0; i < page->BandCount(); ++i)
+        if (page->Band(i)->Type == TfrBandType::MasterData)
+            return i;
+    return 0;
 }
 
 bool TfrDesignDocument::InsertVariable(const QString &name)
 {
-    if (!m_object || m_object->Kind() != TfrViewKind::Memo)
+    TfrView *v = SelectedObject();
+    if (!v || v->Kind() != TfrViewKind::Memo)
         return false;
     const QString text = QLatin1Char('[') + name + QLatin1Char(']');
-    if (m_object->Memo.isEmpty())
-        m_object->Memo << text;
+    if (v->Memo.isEmpty())
+        v->Memo << text;
     else
-        m_object->Memo.last() += text;
+        v->Memo.last() += text;
     NotifyChanged();
+    Commit(QStringLiteral("Variable einfügen"));
     return true;
+}
+
+// --- undo ------------------------------------------------------------------
+
+void TfrDesignDocument::Commit(const QString &name, const QString &mergeKey)
+{
+    if (!m_dirty)
+        return;
+    auto after = TfrDesignSnapshot::Take(*m_report);
+    const TfrDesignSelection selectionAfter = SelectionState();
+    const QString stepName = name.isEmpty() ? (m_pendingName.isEmpty() ? QStringLiteral("Ändern") : m_pendingName)
+                                            : name;
+    auto *command = new TfrDesignCommand(this, stepName, mergeKey, m_base, m_baseSelection, after, selectionAfter);
+    m_base = std::move(after);
+    m_baseSelection = selectionAfter;
+    m_dirty = false;
+    m_pendingName.clear();
+    m_undo->push(command);
+    markModified(!m_undo->isClean());
+}
+
+void TfrDesignDocument::Undo()
+{
+    Commit();
+    m_undo->undo();
+}
+
+void TfrDesignDocument::Redo()
+{
+    Commit();
+    m_undo->redo();
+}
+
+void TfrDesignDocument::RestoreState(const std::shared_ptr<const TfrDesignSnapshot> &state,
+                                     const TfrDesignSelection &selection)
+{
+    state->RestoreInto(*m_report);
+    m_base = state;
+    m_dirty = false;
+    m_pendingName.clear();
+    m_moveStart.clear();
+    m_pageIndex = qBound(0, selection.Page, m_report->PageCount() - 1);
+    m_selection.clear();
+    m_band = -1;
+    const TfrPage *page = CurrentPage();
+    for (const auto &[b, k] : selection.Objects)
+        if (page->Band(b) && page->Band(b)->Object(k))
+            m_selection << page->Band(b)->Object(k);
+    if (m_selection.isEmpty() && page->Band(selection.Band))
+        m_band = selection.Band;
+    m_baseSelection = SelectionState();
+    // The history's clean mark follows once the stack has moved (cleanChanged).
+    emit PageChanged();
+    emit SelectionChanged();
+    emit Changed();
+}
+
+void TfrDesignDocument::rebase()
+{
+    m_base = TfrDesignSnapshot::Take(*m_report);
+    m_baseSelection = SelectionState();
+    m_dirty = false;
+    m_pendingName.clear();
 }
 
 // --- files -----------------------------------------------------------------
 
 void TfrDesignDocument::reset()
 {
-    m_object = nullptr;
+    m_selection.clear();
+    m_moveStart.clear();
     m_band = -1;
     m_pageIndex = 0;
     if (m_report->PageCount() == 0)
         m_report->AddPage();
+    m_undo->clear();
+    rebase();
     emit SelectionChanged();
     emit PageChanged();
 }
@@ -434,13 +725,24 @@ bool TfrDesignDocument::LoadFromFile(const QString &fileName)
 
 void TfrDesignDocument::SaveToFile(const QString &fileName)
 {
+    Commit();
     m_report->SaveToFile(fileName);
     m_fileName = fileName;
+    m_undo->setClean();
     SetModified(false);
     emit FileChanged();
 }
 
 void TfrDesignDocument::SetModified(bool modified)
+{
+    if (!modified) {
+        Commit();
+        m_undo->setClean();
+    }
+    markModified(modified);
+}
+
+void TfrDesignDocument::markModified(bool modified)
 {
     if (m_modified == modified)
         return;
@@ -448,9 +750,12 @@ void TfrDesignDocument::SetModified(bool modified)
     emit FileChanged();
 }
 
-void TfrDesignDocument::NotifyChanged()
+void TfrDesignDocument::NotifyChanged(const QString &name)
 {
-    SetModified(true);
+    m_dirty = true;
+    if (!name.isEmpty())
+        m_pendingName = name;
+    markModified(true);
     emit Changed();
 }
 

@@ -8,13 +8,14 @@
 #include "report/TfrReport.h"
 #include "report/TfrUnits.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
 constexpr int kHandle = 6;          // pixels of the resize handle
-constexpr double kNudge = 0.5;      // mm per arrow key
 // Size of an object placed with a click instead of a drag.
 const QSizeF kDefaultSize(40.0, 6.0);
 }
@@ -44,6 +45,7 @@ void TfrDesignPage::SetZoom(double percent)
 {
     m_zoom = qBound(10.0, percent, 800.0);
     layoutChanged();
+    emit ZoomChanged();
 }
 
 double TfrDesignPage::PixelsPerMm() const
@@ -76,7 +78,7 @@ void TfrDesignPage::layoutChanged()
     update();
 }
 
-void TfrDesignPage::paintEvent(QPaintEvent *)
+void TfrDesignPage::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
@@ -97,10 +99,10 @@ void TfrDesignPage::paintEvent(QPaintEvent *)
         p.drawLine(QPointF(0, page->PageSize().height() * s), QPointF(width(), page->PageSize().height() * s));
     }
     paintBands(p);
-    paintObjects(p);
+    paintObjects(p, QRectF(event->rect()).adjusted(-2, -2, 2, 2));
     paintSelection(p);
 
-    if (m_drag == TDrag::Create && !m_rubber.isNull()) {
+    if ((m_drag == TDrag::Create || m_drag == TDrag::Rubber) && !m_rubber.isNull()) {
         p.setPen(QPen(Qt::blue, 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(m_rubber.topLeft() * s, m_rubber.size() * s));
@@ -117,7 +119,7 @@ void TfrDesignPage::paintBands(QPainter &p)
     for (int i = 0; i < page->BandCount(); ++i) {
         const QRectF caption = m_doc->CaptionRect(i);
         const QRectF band = m_doc->BandRect(i);
-        const bool selected = m_doc->SelectedBand() == i && !m_doc->SelectedObject();
+        const bool selected = m_doc->SelectedBand() == i && m_doc->SelectedObjects().isEmpty();
         p.fillRect(QRectF(caption.topLeft() * s, caption.size() * s),
                    selected ? QColor(0xc8, 0xd8, 0xf0) : QColor(0xe8, 0xe8, 0xe8));
         p.setPen(QColor(0x50, 0x50, 0x50));
@@ -128,7 +130,7 @@ void TfrDesignPage::paintBands(QPainter &p)
     }
 }
 
-void TfrDesignPage::paintObjects(QPainter &p)
+void TfrDesignPage::paintObjects(QPainter &p, const QRectF &exposed)
 {
     const TfrPage *page = m_doc->CurrentPage();
     const double s = PixelsPerMm();
@@ -137,13 +139,20 @@ void TfrDesignPage::paintObjects(QPainter &p)
     const QSizeF size = m_doc->DesignSize();
     sheet.PaperSize = size;
     sheet.PageOrientation = TfrPage::Orientation::Portrait;
-    for (int b = 0; b < page->BandCount(); ++b)
+    for (int b = 0; b < page->BandCount(); ++b) {
+        const QPointF origin = m_doc->BandRect(b).topLeft();
         for (int k = 0; k < page->Band(b)->ObjectCount(); ++k) {
             const TfrView *v = page->Band(b)->Object(k);
+            const QRectF r = v->Rect.translated(origin);
+            // Only what the scroll area shows: a long page has a thousand
+            // objects, a window a few dozen. Frames reach a little outside.
+            if (!QRectF(r.topLeft() * s, r.size() * s).adjusted(-3, -3, 3, 3).intersects(exposed))
+                continue;
             std::unique_ptr<TfrView> copy = v->Clone();
-            copy->Rect = m_doc->ObjectRect(v);
+            copy->Rect = r;
             sheet.Objects.push_back(std::move(copy));
         }
+    }
     TfrRenderer::RenderPage(p, sheet, QRectF(0, 0, size.width() * s, size.height() * s));
 
     // Outlines of objects that print nothing visible by themselves.
@@ -166,18 +175,21 @@ void TfrDesignPage::paintObjects(QPainter &p)
 
 void TfrDesignPage::paintSelection(QPainter &p)
 {
-    const TfrView *v = m_doc->SelectedObject();
-    if (!v)
+    const TfrView *primary = m_doc->SelectedObject();
+    if (!primary)
         return;
     const double s = PixelsPerMm();
-    const QRectF r = m_doc->ObjectRect(v);
-    const QRectF px(r.topLeft() * s, r.size() * s);
-    p.setPen(QPen(Qt::blue, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(px);
+    for (const TfrView *v : m_doc->SelectedObjects()) {
+        const QRectF r = m_doc->ObjectRect(v);
+        p.setPen(QPen(v == primary ? Qt::blue : QColor(0x40, 0x80, 0xff), 1, Qt::DashLine));
+        p.drawRect(QRectF(r.topLeft() * s, r.size() * s));
+    }
+    const QRectF r = m_doc->ObjectRect(primary);
+    const QPointF corner = r.bottomRight() * s;
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::blue);
-    p.drawRect(QRectF(px.right() - kHandle / 2.0, px.bottom() - kHandle / 2.0, kHandle, kHandle));
+    p.drawRect(QRectF(corner.x() - kHandle / 2.0, corner.y() - kHandle / 2.0, kHandle, kHandle));
 }
 
 void TfrDesignPage::mousePressEvent(QMouseEvent *event)
@@ -188,6 +200,7 @@ void TfrDesignPage::mousePressEvent(QMouseEvent *event)
     const QPointF mm = ToMm(event->position());
     m_pressMm = mm;
     const double tolerance = kHandle / PixelsPerMm();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
 
     if (m_tool != TTool::Select) {
         if (m_doc->BandAt(mm) >= 0) {
@@ -202,13 +215,19 @@ void TfrDesignPage::mousePressEvent(QMouseEvent *event)
     switch (hit.Part) {
     case TfrDesignDocument::HitPart::ObjectHandle:
         m_drag = TDrag::Resize;
-        m_startRect = hit.Object->Rect;
+        m_doc->BeginMove();
         break;
     case TfrDesignDocument::HitPart::Object:
-        m_doc->SelectObject(hit.Object);
+        if (shift) {
+            m_doc->ToggleObject(hit.Object);
+            break;
+        }
+        // A click into the selection keeps it, so several objects move together.
+        if (!m_doc->IsSelected(hit.Object))
+            m_doc->SelectObject(hit.Object);
         m_drag = TDrag::Move;
-        m_startRect = hit.Object->Rect;
         m_startTopLeft = m_doc->ObjectRect(hit.Object).topLeft();
+        m_doc->BeginMove();
         break;
     case TfrDesignDocument::HitPart::BandBottom:
         m_doc->SelectBand(hit.Band);
@@ -217,10 +236,17 @@ void TfrDesignPage::mousePressEvent(QMouseEvent *event)
         m_startHeight = m_doc->CurrentPage()->Band(hit.Band)->Height;
         break;
     case TfrDesignDocument::HitPart::Band:
-        m_doc->SelectBand(hit.Band);
-        break;
     case TfrDesignDocument::HitPart::None:
-        m_doc->ClearSelection();
+        // A click selects the band; a drag from here draws a selection frame.
+        if (!shift) {
+            if (hit.Part == TfrDesignDocument::HitPart::Band)
+                m_doc->SelectBand(hit.Band);
+            else
+                m_doc->ClearSelection();
+        }
+        m_drag = TDrag::Rubber;
+        m_rubberAdds = shift;
+        m_rubber = QRectF();
         break;
     }
 }
@@ -229,7 +255,8 @@ void TfrDesignPage::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF mm = ToMm(event->position());
     const QPointF delta = mm - m_pressMm;
-    TfrView *v = m_doc->SelectedObject();
+    // Alt moves and sizes freely; otherwise the grabbed corner snaps.
+    const double grid = event->modifiers() & Qt::AltModifier ? 0.0 : GridStep;
     switch (m_drag) {
     case TDrag::None: {
         if (m_tool != TTool::Select)
@@ -245,23 +272,21 @@ void TfrDesignPage::mouseMoveEvent(QMouseEvent *event)
             setCursor(Qt::ArrowCursor);
         break;
     }
-    case TDrag::Move:
-        if (v)
-            m_doc->MoveObjectTo(v, QPointF(TfrDesignDocument::Snap(m_startTopLeft.x() + delta.x()),
-                                           TfrDesignDocument::Snap(m_startTopLeft.y() + delta.y())));
+    case TDrag::Move: {
+        const QPointF target(TfrDesignDocument::Snap(m_startTopLeft.x() + delta.x(), grid),
+                             TfrDesignDocument::Snap(m_startTopLeft.y() + delta.y(), grid));
+        m_doc->MoveSelectionBy(target - m_startTopLeft);
         break;
+    }
     case TDrag::Resize:
-        if (v) {
-            QRectF r = m_startRect;
-            r.setWidth(TfrDesignDocument::Snap(m_startRect.width() + delta.x()));
-            r.setHeight(TfrDesignDocument::Snap(m_startRect.height() + delta.y()));
-            m_doc->SetObjectRect(v, r);
-        }
+        m_doc->ResizeSelectionBy(
+            QSizeF(TfrDesignDocument::Snap(delta.x(), grid), TfrDesignDocument::Snap(delta.y(), grid)));
         break;
     case TDrag::BandHeight:
-        m_doc->SetBandHeight(m_dragBand, TfrDesignDocument::Snap(m_startHeight + delta.y()));
+        m_doc->SetBandHeight(m_dragBand, TfrDesignDocument::Snap(m_startHeight + delta.y(), grid));
         break;
     case TDrag::Create:
+    case TDrag::Rubber:
         m_rubber = QRectF(m_pressMm, mm).normalized();
         update();
         break;
@@ -274,8 +299,28 @@ void TfrDesignPage::mouseReleaseEvent(QMouseEvent *event)
         return;
     const TDrag drag = m_drag;
     m_drag = TDrag::None;
-    if (drag != TDrag::Create)
+    switch (drag) {
+    case TDrag::Move:
+        m_doc->Commit(QStringLiteral("Verschieben"));
         return;
+    case TDrag::Resize:
+        m_doc->Commit(QStringLiteral("Größe ändern"));
+        return;
+    case TDrag::BandHeight:
+        m_doc->Commit(QStringLiteral("Bandhöhe ändern"));
+        return;
+    case TDrag::Rubber:
+        // A frame smaller than a handle was a click.
+        if (m_rubber.width() * PixelsPerMm() > kHandle / 2.0 || m_rubber.height() * PixelsPerMm() > kHandle / 2.0)
+            m_doc->SelectInRect(m_rubber, m_rubberAdds);
+        m_rubber = QRectF();
+        update();
+        return;
+    case TDrag::None:
+        return;
+    case TDrag::Create:
+        break;
+    }
     const QRectF band = m_doc->BandRect(m_dragBand);
     QRectF r = m_rubber;
     if (m_tool == TTool::Line) {
@@ -303,9 +348,29 @@ void TfrDesignPage::mouseReleaseEvent(QMouseEvent *event)
         emit ObjectCreated(view);
 }
 
+void TfrDesignPage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_tool != TTool::Select)
+        return;
+    const auto hit = m_doc->HitTest(ToMm(event->position()), kHandle / PixelsPerMm());
+    if (hit.Object) {
+        m_doc->SelectObject(hit.Object);
+        emit ObjectActivated(hit.Object);
+    }
+}
+
+void TfrDesignPage::contextMenuEvent(QContextMenuEvent *event)
+{
+    const auto hit = m_doc->HitTest(ToMm(event->pos()), kHandle / PixelsPerMm());
+    if (hit.Object && !m_doc->IsSelected(hit.Object))
+        m_doc->SelectObject(hit.Object);
+    else if (!hit.Object && hit.Band >= 0)
+        m_doc->SelectBand(hit.Band);
+    emit ContextMenuWanted(event->globalPos());
+}
+
 void TfrDesignPage::keyPressEvent(QKeyEvent *event)
 {
-    TfrView *v = m_doc->SelectedObject();
     switch (event->key()) {
     case Qt::Key_Delete:
         m_doc->DeleteSelection();
@@ -314,18 +379,19 @@ void TfrDesignPage::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (v) {
-            QRectF r = v->Rect;
-            const double dx = event->key() == Qt::Key_Left ? -kNudge : event->key() == Qt::Key_Right ? kNudge : 0;
-            const double dy = event->key() == Qt::Key_Up ? -kNudge : event->key() == Qt::Key_Down ? kNudge : 0;
+        if (m_doc->SelectedObject()) {
+            const double step = event->modifiers() & Qt::ControlModifier ? FineStep : GridStep;
+            const int key = event->key();
+            const double dx = key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0;
+            const double dy = key == Qt::Key_Up ? -step : key == Qt::Key_Down ? step : 0;
+            m_doc->BeginMove();
             if (event->modifiers() & Qt::ShiftModifier) {
-                r.setWidth(r.width() + dx);
-                r.setHeight(r.height() + dy);
+                m_doc->ResizeSelectionBy(QSizeF(dx, dy));
+                m_doc->Commit(QStringLiteral("Größe ändern"));
             } else {
-                r.translate(dx, dy);
-                r.moveTop(qMax(0.0, r.top()));
+                m_doc->MoveSelectionBy(QPointF(dx, dy));
+                m_doc->Commit(QStringLiteral("Verschieben"));
             }
-            m_doc->SetObjectRect(v, r);
             return;
         }
         break;

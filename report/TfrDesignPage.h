@@ -5,10 +5,13 @@
 
 // The designer's page view: the page with its margins, the bands under
 // their caption strips and the objects as they will print. The mouse
-// selects objects and bands, moves objects (also onto another band),
-// resizes them at their bottom-right handle and bands at their bottom edge,
-// and draws new objects with the current tool. Delete removes the
-// selection; the arrow keys nudge the selected object.
+// selects objects (Shift+click adds and removes, a drag over empty space
+// selects all it touches) and bands, moves the selection (also onto another
+// band), resizes it at the bottom-right handle and bands at their bottom
+// edge, and draws new objects with the current tool. Moves snap to the
+// grid; Alt held while dragging moves freely. The arrow keys move the
+// selection one grid step (Ctrl: a tenth of a millimetre), with Shift they
+// resize it. Each finished gesture is one step of the undo history.
 class TfrDesignPage : public QWidget
 {
     Q_OBJECT
@@ -31,24 +34,35 @@ public:
 
     QSize sizeHint() const override;
 
+    static constexpr double GridStep = 0.5; // mm
+    static constexpr double FineStep = 0.1; // mm
+
 signals:
     // A new object was drawn (the tool returns to Select afterwards).
     void ObjectCreated(TfrView *view);
     void ToolChanged();
+    // A double click on an object.
+    void ObjectActivated(TfrView *view);
+    // The context menu is wanted at a global position; the click has
+    // selected what lies there already.
+    void ContextMenuWanted(const QPoint &globalPos);
+    void ZoomChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    enum class TDrag { None, Move, Resize, BandHeight, Create };
+    enum class TDrag { None, Move, Resize, BandHeight, Create, Rubber };
 
     void layoutChanged();
     void paintBands(QPainter &p);
-    void paintObjects(QPainter &p);
+    void paintObjects(QPainter &p, const QRectF &exposed);
     void paintSelection(QPainter &p);
 
     TfrDesignDocument *m_doc;
@@ -56,9 +70,9 @@ private:
     double m_zoom = 100.0;
     TDrag m_drag = TDrag::None;
     QPointF m_pressMm;         // where the drag began
-    QRectF m_startRect;        // the dragged object's rectangle then (band mm)
-    QPointF m_startTopLeft;    // its top-left on the design page
+    QPointF m_startTopLeft;    // the grabbed object's top-left on the design page
     int m_dragBand = -1;
     double m_startHeight = 0;  // the band's height then
-    QRectF m_rubber;           // a new object being drawn (design page mm)
+    QRectF m_rubber;           // a new object or a selection frame being drawn (design page mm)
+    bool m_rubberAdds = false; // Shift held: the frame adds to the selection
 };

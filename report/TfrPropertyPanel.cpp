@@ -41,10 +41,6 @@ QColor buttonColor(const QToolButton *b)
     return b->property("color").value<QColor>();
 }
 
-const TfrBandType kBandTypes[] = {TfrBandType::ReportTitle, TfrBandType::PageHeader,   TfrBandType::MasterHeader,
-                                  TfrBandType::MasterData,  TfrBandType::MasterFooter, TfrBandType::PageFooter,
-                                  TfrBandType::ReportSummary};
-
 } // namespace
 
 TfrPropertyPanel::TfrPropertyPanel(TfrDesignDocument *document, QWidget *parent)
@@ -72,7 +68,7 @@ void TfrPropertyPanel::build()
     gbBand = new QGroupBox(QStringLiteral("Band"), this);
     auto *bf = new QFormLayout(gbBand);
     cbBandType = new QComboBox;
-    for (TfrBandType t : kBandTypes)
+    for (TfrBandType t : TfrDesignBandRules::TypesInDesignOrder())
         cbBandType->addItem(TfrDesignDocument::BandCaption(t), int(t));
     edtBandHeight = mmBox();
     edtBandHeight->setMinimum(TfrDesignDocument::MinBandHeight);
@@ -287,7 +283,8 @@ void TfrPropertyPanel::Reload()
     gbPicture->setVisible(v && v->Kind() == TfrViewKind::Picture);
 
     if (v) {
-        lblTitle->setText(v->Name);
+        const int count = int(m_doc->SelectedObjects().size());
+        lblTitle->setText(count > 1 ? QStringLiteral("%1 (%2 Objekte gewählt)").arg(v->Name).arg(count) : v->Name);
         if (edtName->text() != v->Name)
             edtName->setText(v->Name);
         edtLeft->setValue(v->Rect.left());
@@ -381,7 +378,24 @@ void TfrPropertyPanel::apply()
     }
     lblTitle->setText(v->Name);
     m_doc->SetObjectRect(v, v->Rect); // keeps the minimum sizes; marks the change
+    commit(QStringLiteral("Eigenschaften ändern"));
     m_loading = false;
+}
+
+void TfrPropertyPanel::commit(const QString &name)
+{
+    // Typing into one field is one step of the history, not one per key.
+    const QObject *field = sender();
+    const TfrDesignSelection where = m_doc->SelectionState();
+    QString key = field ? field->objectName() : QString();
+    if (key.isEmpty() && field)
+        key = QString::number(quintptr(field));
+    if (!key.isEmpty()) {
+        key += QStringLiteral("@%1/%2").arg(where.Page).arg(where.Band);
+        for (const auto &[b, k] : where.Objects)
+            key += QStringLiteral("/%1.%2").arg(b).arg(k);
+    }
+    m_doc->Commit(name, key);
 }
 
 void TfrPropertyPanel::applyBand()
@@ -392,11 +406,16 @@ void TfrPropertyPanel::applyBand()
         return;
     m_loading = true;
     TfrBand *b = page->Band(band);
-    b->Type = TfrBandType(cbBandType->currentData().toInt());
+    // A type the band rules refuse is reported by the document and shown
+    // back as it was.
+    const bool typeTaken = m_doc->SetBandType(band, TfrBandType(cbBandType->currentData().toInt()));
     b->ReprintOnNewPage = cbReprint->isChecked();
     lblTitle->setText(TfrDesignDocument::BandCaption(b->Type));
     m_doc->SetBandHeight(band, edtBandHeight->value());
+    commit(QStringLiteral("Band ändern"));
     m_loading = false;
+    if (!typeTaken)
+        Reload();
 }
 
 bool TfrPropertyPanel::InsertVariable(const QString &name)
@@ -419,6 +438,7 @@ bool TfrPropertyPanel::LoadPicture(const QString &fileName)
         return false;
     static_cast<TfrPictureView *>(v)->Picture = image;
     m_doc->NotifyChanged();
+    m_doc->Commit(QStringLiteral("Bild laden"));
     return true;
 }
 
@@ -429,4 +449,5 @@ void TfrPropertyPanel::ClearPicture()
         return;
     static_cast<TfrPictureView *>(v)->Picture = QImage();
     m_doc->NotifyChanged();
+    m_doc->Commit(QStringLiteral("Bild entfernen"));
 }

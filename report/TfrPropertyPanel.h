@@ -88,6 +88,7 @@ private:
     QWidget *buildPictureBox();
     void apply();
     void applyBand();
+    void commit(const QString &name);
     void showColor(QToolButton *button, const QColor &color);
     void chooseColor(QToolButton *button);
 

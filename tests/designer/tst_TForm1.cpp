@@ -54,6 +54,7 @@ struct Shown {
     int Pages = 0;
     QStringList Variables;
     QString InitialDir;
+    QStringList PreviewTexts; // the first prepared page of the preview
 };
 
 Shown runDesigner(TForm1 &form, const QStringList &args)
@@ -70,6 +71,10 @@ Shown runDesigner(TForm1 &form, const QStringList &args)
         for (int i = 0; i < cat->childCount(); ++i)
             s.Variables << QLatin1Char(' ') + cat->child(i)->text(0);
         s.InitialDir = designer->InitialDir();
+        TfrReport preview;
+        if (designer->PreparePreview(preview) && !preview.PreparedPages().IsEmpty())
+            for (const auto &o : preview.PreparedPages().Page(0)->Objects)
+                s.PreviewTexts << o->Memo.join(QLatin1Char('\n'));
         designer->reject();
     });
     form.RunDesigner(args);
@@ -238,3 +243,20 @@ TEST(TForm1, TemplateFromTheCommandLineIsSavedInPlace)
     EXPECT_EQ(memoText(reread), QStringLiteral("neu"));
 }
 
+
+TEST(TForm1, ThePreviewFillsTheTemplateWithSampleFilms)
+{
+    TForm1 form;
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("preview"));
+    TfrReport report;
+    TfrPage *page = report.AddPage();
+    auto memo = std::make_unique<TfrMemoView>();
+    memo->Rect = QRectF(0, 0, 150, 5);
+    memo->Memo = QStringList{QStringLiteral("[Titel] ([Jahr], [Regie])")};
+    page->AddBand(TfrBandType::MasterData, 5)->AddObject(std::move(memo));
+    report.SaveToFile(dir + QStringLiteral("liste.frf"));
+
+    const Shown s = runDesigner(form, {dir + QStringLiteral("liste.frf")});
+    EXPECT_EQ(s.PreviewTexts, QStringList({"Metropolis (1927, Fritz Lang)", "Nosferatu (1922, F. W. Murnau)",
+                                           "Das Cabinet des Dr. Caligari (1920, Robert Wiene)"}));
+}

@@ -256,3 +256,109 @@ TEST(TfrDesignDocument, SaveAndLoadKeepTheDesign)
     EXPECT_EQ(box.Messages.size(), 1);
     EXPECT_EQ(doc.FileName(), file) << "a failed load keeps the file name";
 }
+
+// The band rules, with the reason a user reads when one refuses.
+TEST(TfrDesignDocument, BandRulesRefuseASecondSingleBandAndSayWhy)
+{
+    struct Row {
+        TfrBandType type;
+        bool secondAllowed;
+        const char *reason; // part of the message
+    };
+    const Row rows[] = {
+        {TfrBandType::ReportTitle, false, "schon einen Berichtstitel (Band 1)"},
+        {TfrBandType::PageHeader, false, "schon einen Seitenkopf (Band 1)"},
+        {TfrBandType::MasterHeader, true, ""},
+        {TfrBandType::MasterData, true, ""},
+        {TfrBandType::MasterFooter, true, ""},
+        {TfrBandType::PageFooter, false, "schon einen Seitenfuß (Band 1)"},
+        {TfrBandType::ReportSummary, false, "schon ein Berichtsende (Band 1)"},
+    };
+    for (const Row &row : rows) {
+        TfrReport report;
+        TfrDesignDocument doc(&report);
+        QSignalSpy refused(&doc, &TfrDesignDocument::Refused);
+        ASSERT_NE(doc.AddBand(row.type), nullptr);
+        TfrBand *second = doc.AddBand(row.type);
+        EXPECT_EQ(second != nullptr, row.secondAllowed) << TfrDesignDocument::BandCaption(row.type).toStdString();
+        EXPECT_EQ(doc.CurrentPage()->BandCount(), row.secondAllowed ? 2 : 1);
+        ASSERT_EQ(refused.count(), row.secondAllowed ? 0 : 1);
+        if (!row.secondAllowed) {
+            const QString message = refused.at(0).at(0).toString();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(row.reason))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("nie gedruckt"))) << "says why the rule exists";
+        }
+    }
+}
+
+TEST(TfrDesignDocument, ChangingABandsTypeFollowsTheBandRules)
+{
+    TfrReport report;
+    TfrDesignDocument doc(&report);
+    doc.AddBand(TfrBandType::MasterData);
+    doc.AddBand(TfrBandType::PageFooter);
+    QSignalSpy refused(&doc, &TfrDesignDocument::Refused);
+    EXPECT_FALSE(doc.SetBandType(0, TfrBandType::PageFooter));
+    EXPECT_EQ(doc.CurrentPage()->Band(0)->Type, TfrBandType::MasterData);
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_TRUE(refused.at(0).at(0).toString().contains(QStringLiteral("(Band 2)")));
+    EXPECT_TRUE(doc.SetBandType(1, TfrBandType::PageFooter)) << "a band may keep its own type";
+    EXPECT_TRUE(doc.SetBandType(0, TfrBandType::PageHeader));
+    EXPECT_EQ(refused.count(), 1);
+}
+
+TEST(TfrDesignDocument, SelectingSeveralObjects)
+{
+    TfrReport report;
+    TfrDesignDocument doc(&report);
+    doc.AddBand(TfrBandType::PageHeader, 10);
+    doc.AddBand(TfrBandType::MasterData, 10);
+    TfrView *a = doc.AddObject(TfrViewKind::Memo, 0, QRectF(0, 0, 20, 5));
+    TfrView *b = doc.AddObject(TfrViewKind::Memo, 0, QRectF(50, 0, 20, 5));
+    TfrView *line = doc.AddObject(TfrViewKind::Line, 1, QRectF(0, 5, 100, 0));
+    doc.ToggleObject(a);
+    EXPECT_EQ(doc.SelectedObjects(), QList<TfrView *>({line, a}));
+    EXPECT_EQ(doc.SelectedObject(), a) << "the last one added shows in the panel";
+    EXPECT_EQ(doc.SelectedBand(), 0);
+    doc.ToggleObject(line);
+    EXPECT_EQ(doc.SelectedObjects(), QList<TfrView *>({a}));
+
+    // A frame over both bands that touches the flat line and b's left edge.
+    const QRectF frame(QPointF(40, doc.BandRect(0).top() + 1), QPointF(60, doc.BandRect(1).top() + 5));
+    doc.SelectInRect(frame, false);
+    EXPECT_EQ(doc.SelectedObjects(), QList<TfrView *>({b, line}));
+    doc.SelectInRect(QRectF(0, 0, 1, 1), true);
+    EXPECT_EQ(doc.SelectedObjects().size(), 2) << "adding nothing keeps the selection";
+    doc.SelectAll();
+    EXPECT_EQ(doc.SelectedObjects().size(), 3);
+
+    doc.BeginMove();
+    doc.MoveSelectionBy(QPointF(1, 0.5));
+    EXPECT_EQ(a->Rect.topLeft(), QPointF(1, 0.5));
+    EXPECT_EQ(line->Rect.topLeft(), QPointF(1, 5.5));
+    EXPECT_TRUE(doc.DeleteSelection());
+    EXPECT_EQ(doc.CurrentPage()->Band(0)->ObjectCount() + doc.CurrentPage()->Band(1)->ObjectCount(), 0);
+}
+
+TEST(TfrDesignDocument, FrontAndBackKeepTheSelectionsOwnOrder)
+{
+    TfrReport report;
+    TfrDesignDocument doc(&report);
+    doc.AddBand(TfrBandType::MasterData, 10);
+    QList<TfrView *> v;
+    for (int i = 0; i < 4; ++i)
+        v << doc.AddObject(TfrViewKind::Memo, 0, QRectF(i, 0, 20, 5));
+    TfrBand *band = doc.CurrentPage()->Band(0);
+    const auto order = [band] {
+        QStringList names;
+        for (int i = 0; i < band->ObjectCount(); ++i)
+            names << band->Object(i)->Name;
+        return names.join(QLatin1Char(' '));
+    };
+    doc.SelectObjects({v[1], v[0]});
+    doc.BringToFront();
+    EXPECT_EQ(order(), "Memo3 Memo4 Memo2 Memo1");
+    doc.SelectObjects({v[3], v[2]});
+    doc.SendToBack();
+    EXPECT_EQ(order(), "Memo4 Memo3 Memo2 Memo1");
+}

@@ -3,7 +3,10 @@
 #include "report/TfrDesignDocument.h"
 #include "report/TfrPropertyPanel.h"
 #include "report/TfrDesignPage.h"
+#include "report/TfrDesignRuler.h"
 #include "report/TfrDesignerForm.h"
+#include "report/TfrDesignerSettings.h"
+#include "report/TfrMemoEditDialog.h"
 #include "report/TfrMemoView.h"
 #include "report/TfrPageSetupDialog.h"
 #include "report/TfrPictureView.h"
@@ -23,6 +26,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QUndoStack>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -37,13 +44,18 @@ struct DesignerHost {
     FakeErrorBox box;
     std::unique_ptr<TfrDesignerForm> form;
 
+    QStringList messages;
+
     DesignerHost()
     {
+        QStandardPaths::setTestModeEnabled(true);
         report.SetErrorBox(&box);
         report.Variables = QStringList{QStringLiteral("Movie-Felder"), QStringLiteral(" Nummer"),
                                        QStringLiteral(" Titel")};
         report.AddPage();
         form = std::make_unique<TfrDesignerForm>(&report);
+        form->SetSettingsFile(TestSupport::makeTempDir(QStringLiteral("settings")) + QStringLiteral("Designer.ini"));
+        form->ShowMessage = [this](const QString &m) { messages << m; };
         doc()->AddBand(TfrBandType::PageHeader, 10);
         doc()->AddBand(TfrBandType::MasterData, 20);
         doc()->SetModified(false);
@@ -403,3 +415,230 @@ TEST(TfrDesignerForm, PropertyPanelFitsItsWidth)
 }
 
 
+
+TEST(TfrDesignerForm, TheUndoMenuNamesTheStepAndUndoesAMouseMove)
+{
+    DesignerHost h;
+    TfrView *v = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6));
+    h.doc()->SetModified(false);
+    const QByteArray saved = h.report.SaveToData();
+    EXPECT_EQ(h.form->ActionUndo->text(), QStringLiteral("&Rückgängig: Objekt einfügen"));
+
+    const QRectF r = h.doc()->ObjectRect(v);
+    drag(h.page(), h.px(r.center()), h.px(r.center() + QPointF(20, 3)));
+    EXPECT_EQ(h.form->ActionUndo->text(), QStringLiteral("&Rückgängig: Verschieben"));
+    EXPECT_TRUE(h.form->windowTitle().endsWith(QStringLiteral(" *")));
+    h.form->ActionUndo->trigger();
+    EXPECT_EQ(h.report.SaveToData(), saved);
+    EXPECT_FALSE(h.form->windowTitle().endsWith(QStringLiteral(" *"))) << "back at the saved state";
+    EXPECT_EQ(h.form->ActionRedo->text(), QStringLiteral("&Wiederholen: Verschieben"));
+    h.form->ActionRedo->trigger();
+    EXPECT_NEAR(h.report.Page(0)->Band(1)->Object(0)->Rect.left(), 30, 0.6);
+}
+
+TEST(TfrDesignerForm, TypingIntoAPropertyIsOneStep)
+{
+    DesignerHost h;
+    h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6));
+    h.doc()->SetModified(false);
+    const QByteArray saved = h.report.SaveToData();
+    const int steps = h.doc()->UndoStack()->count();
+    h.inspector()->edtText->setFocus();
+    for (const char *text : {"T", "Ti", "Tit", "Titel"})
+        h.inspector()->edtText->setPlainText(QString::fromLatin1(text));
+    h.inspector()->cbBold->setChecked(true);
+    EXPECT_EQ(h.doc()->UndoStack()->count(), steps + 2) << "the text, then the bold style";
+    h.doc()->Undo();
+    h.doc()->Undo();
+    EXPECT_EQ(h.report.SaveToData(), saved);
+    EXPECT_EQ(h.inspector()->edtText->toPlainText(), QString()) << "the panel shows the state undone to";
+}
+
+TEST(TfrDesignerForm, ShiftClickAndAFrameSelectSeveralThatMoveTogether)
+{
+    DesignerHost h;
+    TfrView *a = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 20, 5));
+    TfrView *b = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(50, 2, 20, 5));
+    TfrView *c = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(90, 12, 20, 5));
+    QTest::mouseClick(h.page(), Qt::LeftButton, Qt::NoModifier, h.px(h.doc()->ObjectRect(a).center()));
+    QTest::mouseClick(h.page(), Qt::LeftButton, Qt::ShiftModifier, h.px(h.doc()->ObjectRect(b).center()));
+    EXPECT_EQ(h.doc()->SelectedObjects(), QList<TfrView *>({a, b}));
+
+    // Dragging one of them takes both along, snapped to the grid.
+    const QPointF grab = h.doc()->ObjectRect(b).center();
+    drag(h.page(), h.px(grab), h.px(grab + QPointF(5.2, 1.1)));
+    EXPECT_NEAR(a->Rect.left(), 15, 0.01);
+    EXPECT_NEAR(b->Rect.left(), 55, 0.01);
+    EXPECT_NEAR(a->Rect.top(), b->Rect.top(), 1e-9);
+    EXPECT_DOUBLE_EQ(c->Rect.left(), 90);
+
+    // A frame drawn over empty band space from the right of c.
+    const QRectF band = h.doc()->BandRect(1);
+    drag(h.page(), h.px(QPointF(band.right() - 2, band.top() + 16)), h.px(QPointF(60, band.top() + 4)));
+    EXPECT_EQ(h.doc()->SelectedObjects(), QList<TfrView *>({b, c}));
+
+    h.page()->setFocus();
+    QTest::keyClick(h.page(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_NEAR(c->Rect.left(), 89.9, 1e-9) << "Ctrl moves a tenth of a millimetre";
+    EXPECT_NEAR(b->Rect.left(), 54.9, 1e-9);
+    EXPECT_EQ(h.form->ActionUndo->text(), QStringLiteral("&Rückgängig: Verschieben"));
+    EXPECT_TRUE(h.form->AlignAction(TfrDesignAlignment::TAlign::Left)->isEnabled());
+    EXPECT_FALSE(h.form->AlignAction(TfrDesignAlignment::TAlign::SpreadHorz)->isEnabled()) << "needs three";
+    h.form->AlignAction(TfrDesignAlignment::TAlign::Top)->trigger();
+    EXPECT_DOUBLE_EQ(c->Rect.top(), b->Rect.top());
+}
+
+TEST(TfrDesignerForm, ARefusedBandIsExplained)
+{
+    DesignerHost h;
+    h.doc()->AddBand(TfrBandType::PageFooter, 8);
+    ASSERT_TRUE(h.messages.isEmpty());
+    h.doc()->AddBand(TfrBandType::PageFooter, 8);
+    ASSERT_EQ(h.messages.size(), 1);
+    EXPECT_TRUE(h.messages[0].contains(QStringLiteral("Seitenfuß")));
+
+    // Through the property panel: the type box shows the band's type again.
+    h.doc()->SelectBand(1);
+    TfrPropertyPanel *in = h.inspector();
+    in->cbBandType->setCurrentIndex(in->cbBandType->findText(QStringLiteral("Seitenfuß")));
+    EXPECT_EQ(h.messages.size(), 2);
+    EXPECT_EQ(h.report.Page(0)->Band(1)->Type, TfrBandType::MasterData);
+    EXPECT_EQ(in->cbBandType->currentText(), QStringLiteral("Datenzeile"));
+}
+
+TEST(TfrDesignerForm, DoubleClickEditsTheTextWithThePicker)
+{
+    DesignerHost h;
+    auto *m = static_cast<TfrMemoView *>(h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6)));
+    m->Memo = QStringList{QStringLiteral("Film: ")};
+    bool picked = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TfrMemoEditDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        picked = dialog->InsertEntry(QStringLiteral("Movie-Felder"), QStringLiteral("Titel"));
+        dialog->Editor()->moveCursor(QTextCursor::End);
+        dialog->Editor()->insertPlainText(QStringLiteral("\nSeite "));
+        dialog->InsertEntry(QStringLiteral("Systemvariablen"), QStringLiteral("PAGE#"));
+        dialog->accept();
+    });
+    QTest::mouseDClick(h.page(), Qt::LeftButton, Qt::NoModifier, h.px(h.doc()->ObjectRect(m).center()));
+    EXPECT_TRUE(picked);
+    TfrView *edited = h.report.Page(0)->Band(1)->Object(0);
+    EXPECT_EQ(edited->Memo, QStringList({"Film: [Titel]", "Seite [PAGE#]"}));
+    EXPECT_EQ(h.doc()->UndoStack()->undoText(), QStringLiteral("Text bearbeiten"));
+
+    // Cancelled: nothing changes.
+    QTimer::singleShot(0, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            static_cast<QDialog *>(w)->reject();
+    });
+    EXPECT_FALSE(h.form->EditMemoText(edited));
+    EXPECT_EQ(h.doc()->UndoStack()->undoText(), QStringLiteral("Text bearbeiten"));
+}
+
+TEST(TfrDesignerForm, PreviewPreparesSampleRecordsWithoutTheHost)
+{
+    DesignerHost h;
+    h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(0, 0, 40, 6))->Memo = QStringList{QStringLiteral("[Titel]")};
+    const QByteArray before = h.report.SaveToData();
+    TfrReport preview;
+    FakeErrorBox box;
+    preview.SetErrorBox(&box);
+    ASSERT_TRUE(h.form->PreparePreview(preview));
+    QStringList texts;
+    for (const auto &o : preview.PreparedPages().Page(0)->Objects)
+        texts << o->Memo.join(QLatin1Char('|'));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Titel 1"))) << texts.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Titel 3")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Titel 4")));
+    EXPECT_EQ(h.report.SaveToData(), before) << "the template is not touched";
+    EXPECT_TRUE(h.report.PreparedPages().IsEmpty());
+
+    h.form->SampleRecordCount = 1;
+    h.form->SampleValue = [](int, const QString &name) {
+        return name == QStringLiteral("Titel") ? QVariant(QStringLiteral("Metropolis")) : QVariant();
+    };
+    ASSERT_TRUE(h.form->PreparePreview(preview));
+    texts.clear();
+    for (const auto &o : preview.PreparedPages().Page(0)->Objects)
+        texts << o->Memo.join(QLatin1Char('|'));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Metropolis")));
+    EXPECT_TRUE(box.Messages.isEmpty());
+}
+
+TEST(TfrDesignerForm, RecentFilesRememberOpenedAndSavedTemplates)
+{
+    DesignerHost h;
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("recent"));
+    ASSERT_TRUE(h.form->SaveFile(dir + QStringLiteral("a.frf")));
+    ASSERT_TRUE(h.form->SaveFile(dir + QStringLiteral("b.frf")));
+    ASSERT_TRUE(h.form->OpenFile(dir + QStringLiteral("a.frf")));
+    EXPECT_EQ(h.form->Settings()->RecentFiles(),
+              QStringList({QFileInfo(dir + "a.frf").absoluteFilePath(), QFileInfo(dir + "b.frf").absoluteFilePath()}));
+    ASSERT_EQ(h.form->RecentMenu->actions().size(), 2);
+    EXPECT_EQ(h.form->RecentMenu->actions().at(1)->text(), QStringLiteral("&2 b.frf"));
+
+    // A second window on the same settings file sees the list.
+    TfrReport other;
+    TfrDesignerForm second(&other);
+    second.SetSettingsFile(h.form->Settings()->FileName());
+    EXPECT_EQ(second.RecentMenu->actions().size(), 2);
+
+    QFile::remove(dir + QStringLiteral("b.frf"));
+    h.form->RecentMenu->actions().at(1)->trigger();
+    ASSERT_EQ(h.messages.size(), 1);
+    EXPECT_TRUE(h.messages[0].contains(QStringLiteral("gibt es nicht mehr")));
+    EXPECT_EQ(h.form->RecentMenu->actions().size(), 1);
+}
+
+TEST(TfrDesignerForm, ToolBarsHavePicturesAndTooltipsAndRulersFollowTheZoom)
+{
+    DesignerHost h;
+    for (QToolBar *bar : h.form->findChildren<QToolBar *>())
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+            EXPECT_FALSE(a->toolTip().isEmpty()) << a->text().toStdString();
+        }
+    EXPECT_EQ(h.form->ActionUndo->toolTip(), QStringLiteral("Rückgängig (Ctrl+Z)"));
+    QApplication::processEvents();
+    const double origin = h.form->HorizontalRuler()->Origin();
+    EXPECT_NEAR(origin, h.page()->mapTo(h.form.get(), QPoint(0, 0)).x()
+                            - h.form->HorizontalRuler()->mapTo(h.form.get(), QPoint(0, 0)).x(), 0.5);
+    const QImage before = h.form->HorizontalRuler()->grab().toImage();
+    h.form->ActionZoomIn->trigger();
+    QApplication::processEvents();
+    EXPECT_NE(h.form->HorizontalRuler()->grab().toImage(), before);
+}
+
+TEST(TfrDesignerForm, TheUsualKeysWorkOnThePage)
+{
+    DesignerHost h;
+    h.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.form.get()));
+    TfrView *v = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6));
+    h.page()->setFocus();
+    QTest::keyClick(h.page(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(h.page(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 2) << "copied and pasted";
+    QTest::keyClick(h.page(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 1) << "undone";
+    QTest::keyClick(h.page(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 2) << "redone";
+    QTest::keyClick(h.page(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(h.doc()->SelectedObjects().size(), 2);
+    QTest::keyClick(h.page(), Qt::Key_Delete);
+    EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 0);
+    (void)v;
+
+    // In a text field of the panel the keys are the field's own.
+    TfrView *w = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6));
+    h.doc()->SelectObject(w);
+    h.inspector()->edtName->setFocus();
+    QTest::keyClick(h.inspector()->edtName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(h.inspector()->edtName, Qt::Key_Delete);
+    EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 1);
+    EXPECT_TRUE(h.inspector()->edtName->text().isEmpty());
+}

@@ -1,0 +1,109 @@
+#include "report/TfrMemoEditDialog.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kInsertRole = Qt::UserRole + 1;
+}
+
+TfrMemoEditDialog::TfrMemoEditDialog(const QList<TGroup> &groups, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Text bearbeiten"));
+    m_text = new QPlainTextEdit;
+    m_text->setTabChangesFocus(true);
+    QFont mono(QStringLiteral("Monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    m_text->setFont(mono);
+
+    m_picker = new QTreeWidget;
+    m_picker->setHeaderLabel(QStringLiteral("Einfügen"));
+    m_picker->setToolTip(QStringLiteral("Doppelklick fügt den Eintrag an der Schreibmarke ein"));
+    for (const TGroup &g : groups) {
+        auto *top = new QTreeWidgetItem(m_picker, {g.Title});
+        for (int i = 0; i < g.Names.size(); ++i) {
+            auto *item = new QTreeWidgetItem(top, {g.Names[i]});
+            item->setData(0, kInsertRole, g.Inserts.value(i, QLatin1Char('[') + g.Names[i] + QLatin1Char(']')));
+            item->setToolTip(0, item->data(0, kInsertRole).toString());
+        }
+        top->setExpanded(true);
+    }
+    connect(m_picker, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { insertItem(item); });
+
+    auto *insert = new QPushButton(QStringLiteral("&Einfügen"));
+    insert->setAutoDefault(false);
+    connect(insert, &QPushButton::clicked, this, [this] { insertItem(m_picker->currentItem()); });
+
+    auto *left = new QWidget;
+    auto *ll = new QVBoxLayout(left);
+    ll->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(QStringLiteral("&Text:"));
+    label->setBuddy(m_text);
+    ll->addWidget(label);
+    ll->addWidget(m_text);
+    auto *right = new QWidget;
+    auto *rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->addWidget(m_picker);
+    rl->addWidget(insert, 0, Qt::AlignRight);
+    auto *split = new QSplitter;
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(split, 1);
+    lay->addWidget(buttons);
+    resize(720, 420);
+    m_text->setFocus();
+}
+
+void TfrMemoEditDialog::SetLines(const QStringList &lines)
+{
+    m_text->setPlainText(lines.join(QLatin1Char('\n')));
+    m_text->moveCursor(QTextCursor::End);
+}
+
+QStringList TfrMemoEditDialog::Lines() const
+{
+    const QString text = m_text->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void TfrMemoEditDialog::insertItem(QTreeWidgetItem *item)
+{
+    if (!item || !item->parent())
+        return;
+    m_text->insertPlainText(item->data(0, kInsertRole).toString());
+    m_text->setFocus();
+}
+
+bool TfrMemoEditDialog::InsertEntry(const QString &group, const QString &name)
+{
+    for (int g = 0; g < m_picker->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *top = m_picker->topLevelItem(g);
+        if (top->text(0) != group)
+            continue;
+        for (int i = 0; i < top->childCount(); ++i)
+            if (top->child(i)->text(0) == name) {
+                insertItem(top->child(i));
+                return true;
+            }
+    }
+    return false;
+}
