@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -54,10 +55,10 @@ protected:
     }
 
     // A window for film over the scripts written so far.
-    void open()
+    void open(QWidget *owner = nullptr, TfrmProgress *progress = nullptr)
     {
         SetFrmMessageBox(&box);
-        window = std::make_unique<TfrmScripting>();
+        window = std::make_unique<TfrmScripting>(owner, progress);
         window->SetMessageBox(&box);
         window->http->SetMessageFunction([this](const QString &text) { box.texts << text; });
         window->SetMovie(&film);
@@ -528,3 +529,69 @@ TEST_F(ScriptingWindow, PlacementAndPanelsFromTheSettings)
 }
 
 } // namespace
+
+// The script window is modal while a script runs in it; the progress window
+// of a page that never comes must still take the user's Cancel and Esc, sent
+// through the window system as a user's would be.
+TEST_F(ScriptingWindow, CancelOfAHangingPageReachesTheProgressWindowOverTheModalWindow)
+{
+    QTcpServer silent; // accepts and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/seite").arg(silent.serverPort());
+    writeScript(folder, "h.qxs", "Haengt",
+                "var s: string;\r\nbegin s := GetPage('" + url
+                    + "'); if s = '' then SetField(fieldTitel, 'leer') else SetField(fieldTitel, 'voll'); "
+                      "ShowResults; end.\r\n");
+
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Esc" : "Abbrechen");
+        QMainWindow main;
+        main.setGeometry(50, 50, 900, 700);
+        main.show();
+        TfrmProgress progress(&main);
+        open(&main, &progress);
+        box.texts.clear();
+        // Without a working Cancel the wait would end by this timeout, with
+        // its message.
+        window->http->http().Request.ReadTimeout = 4000;
+
+        bool modalWasProgress = false, focusWasProgress = false, aboveScriptWindow = false;
+        bool scriptWindowDisabled = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!progress.isVisible())
+                return;
+            poll.stop();
+            modalWasProgress = QApplication::activeModalWidget() == &progress;
+            QWindow *own = progress.windowHandle();
+            focusWasProgress = QGuiApplication::focusWindow() == own;
+            aboveScriptWindow = own && own->transientParent() == window->windowHandle();
+            scriptWindowDisabled = !window->isEnabled();
+            if (byKey) {
+                QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            } else {
+                const QPoint at = progress.btnCancel->mapTo(&progress, progress.btnCancel->rect().center());
+                QTest::mouseClick(own, Qt::LeftButton, {}, at);
+            }
+        });
+        QTimer::singleShot(0, window.get(), [&] {
+            poll.start();
+            selectAndRun(QStringLiteral("Haengt"));
+            window->reject();
+        });
+        window->exec();
+
+        EXPECT_TRUE(modalWasProgress);
+        EXPECT_TRUE(focusWasProgress);
+        EXPECT_TRUE(aboveScriptWindow);
+        EXPECT_TRUE(scriptWindowDisabled);
+        // The wait ended with no page and without the timeout's message.
+        EXPECT_EQ(window->http->DownloadState(), 4);
+        EXPECT_TRUE(box.texts.isEmpty()) << box.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(window->Results.ResultMovie->GetField(fieldTitel), QStringLiteral("leer"));
+        EXPECT_FALSE(progress.isVisible());
+        EXPECT_TRUE(window->isEnabled());
+        window.reset();
+    }
+}
