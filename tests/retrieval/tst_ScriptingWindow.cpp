@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -234,6 +235,24 @@ TEST_F(ScriptingWindow, ResultsOfAFurtherRunAreScrolledIntoView)
     selectAndRun("Alpha");
     QApplication::processEvents();
     EXPECT_TRUE(window->lstValues->viewport()->rect().contains(window->lstValues->visualItemRect(result(fieldTitel))));
+}
+
+TEST_F(ScriptingWindow, FirstResultsOpenAtTheTopWithTheScrollBarInAgreement)
+{
+    writeScript(folder, "a.qxs", "Alpha",
+                "begin SetField(fieldTitel, 'Alien 2'); SetField(fieldRegie, 'James Cameron'); ShowResults; end.\r\n");
+    open();
+    window->show();
+    window->resize(749, 550);
+    QApplication::processEvents();
+    selectAndRun("Alpha");
+    QApplication::processEvents();
+    QTreeWidget *list = window->lstValues;
+    const QRect view = list->viewport()->rect();
+    for (int field : {fieldNummer, fieldMedienLabel, fieldTitel})
+        EXPECT_TRUE(view.contains(list->visualItemRect(result(field)))) << field;
+    EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->minimum());
+    EXPECT_EQ(list->indexAt(QPoint(5, 2)).row(), 0);
 }
 
 TEST_F(ScriptingWindow, ScriptErrorsAreReportedAndTheFilmStays)
