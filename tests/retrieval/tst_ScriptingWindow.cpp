@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QScrollBar>
+
+#include <cmath>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -613,4 +615,74 @@ TEST_F(ScriptingWindow, CancelOfAHangingPageReachesTheProgressWindowOverTheModal
         EXPECT_TRUE(window->isEnabled());
         window.reset();
     }
+}
+
+namespace {
+double luminance(QRgb c)
+{
+    auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+// The strongest contrast of anything drawn on a button against its most
+// common colour, its background (1 = invisible, 21 = black on white).
+double strongestContrast(QWidget *button)
+{
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    double best = 1.0;
+    const double b = luminance(background);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double l = luminance(it.key());
+        best = std::max(best, (std::max(l, b) + 0.05) / (std::min(l, b) + 0.05));
+    }
+    return best;
+}
+}
+
+// With the dark skin the checked page button and the run commands stay
+// readable.
+TEST_F(ScriptingWindow, DarkSkinKeepsTheActiveButtonAndTheRunCommandsVisible)
+{
+    writeScript(folder, "a.qxs", "Alpha", "begin end.\r\n");
+    QFile skin(QStringLiteral(REEL_SOURCE_DIR "/resources/Skins/Nachtblau.skn"));
+    ASSERT_TRUE(skin.open(QIODevice::ReadOnly));
+    QMainWindow main;
+    main.setStyleSheet(QString::fromUtf8(skin.readAll()));
+    main.show();
+    open(&main);
+    window->show();
+    window->resize(749, 550);
+    window->ActionAnzeigeEditor->trigger();
+    QApplication::processEvents();
+
+    QWidget *active = window->TBToolbar1->widgetForAction(window->ActionAnzeigeEditor);
+    ASSERT_NE(active, nullptr);
+    ASSERT_TRUE(window->ActionAnzeigeEditor->isChecked());
+    EXPECT_GE(strongestContrast(active), 3.0);
+    for (QAction *a : {window->ActionAllRun, window->ActionAllPause, window->ActionAllStop}) {
+        QWidget *button = window->tbAll->widgetForAction(a);
+        ASSERT_NE(button, nullptr);
+        const bool wasEnabled = a->isEnabled();
+        a->setEnabled(true);
+        EXPECT_GE(strongestContrast(button), 3.0) << a->objectName().toStdString();
+        // Greyed, yet still to be seen.
+        a->setEnabled(false);
+        EXPECT_GE(strongestContrast(button), 2.5) << a->objectName().toStdString();
+        a->setEnabled(wasEnabled);
+    }
+    window.reset(); // before the main window that owns it
 }
