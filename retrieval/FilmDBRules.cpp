@@ -155,6 +155,12 @@ const QStringList &FilmDBPresetSites()
     return sites;
 }
 
+void AddFilmDBPresetSites(QStringList &sites)
+{
+    if (sites.isEmpty())
+        sites = FilmDBPresetSites();
+}
+
 QString FilmDBFormEncode(const QString &text)
 {
     static const char hex[] = "0123456789ABCDEF";

@@ -56,6 +56,10 @@ QString FilmDBSiteAddress(const QString &line);
 QString FilmDBAddressOf(const QStringList &sites, const QString &name);
 // The seven sites the list starts with when the settings hold none.
 const QStringList &FilmDBPresetSites();
+// An empty site list becomes the preset sites; a list with entries stays.
+// Runs when the settings are loaded, so the options page has the sites
+// from the first start on, and again when the film database window is made.
+void AddFilmDBPresetSites(QStringList &sites);
 
 // A site address may search for the film: every "%s" in it stands for the
 // film's title, form-encoded in UTF-8 (a blank becomes "+", "&", "=" and

@@ -32,9 +32,44 @@ void page(QPainter &p, const QRectF &r)
     p.drawRect(r);
 }
 
-// The drawn pictures for commands the style has none for.
+// A filled shape with a light halo and a dark edge: it stands out on the
+// light bars of the platform and on the dark bars of a skin alike.
+void contrasted(QPainter &p, const QPainterPath &shape, const QColor &fill)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 210), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(shape);
+    p.setBrush(fill);
+    p.setPen(QPen(fill.darker(260), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(shape);
+}
+
+// The drawn pictures for commands the style has none for, and for the run
+// commands, whose style pictures are dark and vanish on a dark bar.
 QIcon drawnIcon(const QString &name)
 {
+    if (name == QLatin1String("ActionAllRun"))
+        return drawn([](QPainter &p) {
+            QPainterPath path;
+            path.moveTo(4, 2.5);
+            path.lineTo(13.5, 8);
+            path.lineTo(4, 13.5);
+            path.closeSubpath();
+            contrasted(p, path, QColor(0x3c, 0xc8, 0x50));
+        });
+    if (name == QLatin1String("ActionAllPause"))
+        return drawn([](QPainter &p) {
+            QPainterPath path;
+            path.addRect(QRectF(3.5, 2.5, 3.5, 11));
+            path.addRect(QRectF(9, 2.5, 3.5, 11));
+            contrasted(p, path, QColor(0xf2, 0xb6, 0x2c));
+        });
+    if (name == QLatin1String("ActionAllStop"))
+        return drawn([](QPainter &p) {
+            QPainterPath path;
+            path.addRect(QRectF(3, 3, 10, 10));
+            contrasted(p, path, QColor(0xe8, 0x4a, 0x3c));
+        });
     if (name == QLatin1String("ActionEditCopy"))
         return drawn([](QPainter &p) {
             page(p, QRectF(1.5, 1.5, 8, 10));
@@ -99,9 +134,9 @@ const QHash<QString, Source> &sources()
         {QStringLiteral("ActionAnzeigeAuswahl"), {"view-list-text", QStyle::SP_FileDialogListView}},
         {QStringLiteral("ActionAnzeigeErgebnisse"), {"view-list-details", QStyle::SP_FileDialogDetailedView}},
         {QStringLiteral("ActionAnzeigeEditor"), {"accessories-text-editor", QStyle::SP_FileDialogContentsView}},
-        {QStringLiteral("ActionAllRun"), {"media-playback-start", QStyle::SP_MediaPlay}},
-        {QStringLiteral("ActionAllPause"), {"media-playback-pause", QStyle::SP_MediaPause}},
-        {QStringLiteral("ActionAllStop"), {"media-playback-stop", QStyle::SP_MediaStop}},
+        {QStringLiteral("ActionAllRun"), {"", QStyle::SP_CustomBase}},
+        {QStringLiteral("ActionAllPause"), {"", QStyle::SP_CustomBase}},
+        {QStringLiteral("ActionAllStop"), {"", QStyle::SP_CustomBase}},
         {QStringLiteral("ActionFileNew"), {"document-new", QStyle::SP_FileIcon}},
         {QStringLiteral("ActionFileOpen"), {"document-open", QStyle::SP_DialogOpenButton}},
         {QStringLiteral("ActionFileSave"), {"document-save", QStyle::SP_DialogSaveButton}},

@@ -67,9 +67,9 @@ bool TDownloader::GetPicture(const QString &url, QByteArray &picture)
     picture.clear();
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
-    // No Cancel button: the transfer ends by itself, at the latest through
-    // the read timeout.
-    if (transfer(url, QStringLiteral("Import des Covers aus dem Internet..."), &stream, false) != 2)
+    // Cancellable like a page: a slow picture server must not hold the
+    // script window until the time limit.
+    if (transfer(url, QStringLiteral("Import des Covers aus dem Internet..."), &stream, true) != 2)
         return false;
     picture = stream.data();
     return true;
@@ -119,9 +119,8 @@ quint8 TDownloader::transfer(const QString &url, const QString &status, QIODevic
     while (m_state == 1)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
-    // Only a page transfer can be cancelled by the user; should the wait of
-    // a stream transfer end before its thread (CancelDownload called from
-    // elsewhere), the thread must be done with the stream before it goes.
+    // A cancelled picture transfer's thread still writes into the stream,
+    // which lives on this stack: it must be done before the stream goes.
     if (stream && m_thread == thread && thread->isRunning())
         thread->Finish();
     return m_state;

@@ -14,8 +14,8 @@ class TDownloadThread;
 
 // The script window's side of downloads: one transfer at a time on a worker
 // thread while the GUI thread waits handling events, so the windows stay
-// responsive and the progress window shows the transfer and, for pages,
-// offers to cancel it.
+// responsive and the progress window shows the transfer and offers to
+// cancel it. Every transfer is bounded in size and time (THttpRequest).
 //
 // DownloadState is 1 while the GUI thread waits, then the worker's final
 // state (2 done, 3 failed, 4 connection closed or cancelled). A failure other
@@ -43,8 +43,7 @@ public:
     // made CR LF, followed by one CR LF (so an empty page is one empty line).
     // Otherwise page is empty.
     bool GetPage(const QString &url, QString &page);
-    // Fetches a picture the same way, without a Cancel button. True with the
-    // bytes when it arrived.
+    // Fetches a picture the same way. True with the bytes when it arrived.
     bool GetPicture(const QString &url, QByteArray &picture);
 
     // Termination notification of every download thread (GUI thread).

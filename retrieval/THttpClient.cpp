@@ -19,6 +19,15 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// "16 MB" or, below a megabyte, "64 KB".
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 Mega = 1024 * 1024;
+    if (bytes >= Mega)
+        return QStringLiteral("%1 MB").arg(bytes / Mega);
+    return QStringLiteral("%1 KB").arg(qMax<qint64>(1, bytes / 1024));
+}
+
 QString hostOf(const QString &url)
 {
     const QString host = QUrl(url).host();
@@ -34,6 +43,7 @@ struct THttpClient::Transfer {
     std::atomic<bool> closed{false};
     bool timedOut = false;
     bool sinkFailed = false;
+    bool tooLarge = false;
     bool connectedReported = false;
     curl_off_t lastBytes = -1;
     qint64 bytes = 0;
@@ -109,6 +119,13 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
 {
     auto *t = static_cast<THttpClient::Transfer *>(user);
     const size_t n = size * count;
+    // Counted before the status is looked at: an endless error page must end
+    // as well.
+    t->bytes += qint64(n);
+    if (t->request->MaximumSize > 0 && t->bytes > t->request->MaximumSize) {
+        t->tooLarge = true;
+        return 0;
+    }
     // Error responses are not body data for the caller.
     long status = 0;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
@@ -168,6 +185,8 @@ void THttpClient::run(const QString &url, const THttpRequest &request, const THt
     t.handlers = &handlers;
     t.sink = &sink;
     t.sinceData.start();
+    QElapsedTimer total;
+    total.start();
     t.easy = curl_easy_init();
     if (!t.easy)
         throw EHttpError(QStringLiteral("Die Verbindung kann nicht angelegt werden."));
@@ -194,6 +213,10 @@ void THttpClient::run(const QString &url, const THttpRequest &request, const THt
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(request.ReadTimeout));
+    if (request.TotalTimeout > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(request.TotalTimeout));
+    if (request.MaximumSize > 0)
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.MaximumSize));
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -227,6 +250,13 @@ void THttpClient::run(const QString &url, const THttpRequest &request, const THt
     const QString detail = QString::fromLocal8Bit(errorText[0] ? errorText : curl_easy_strerror(code));
     if (t.closed)
         throw EClosedSocket(QStringLiteral("Die Verbindung wurde getrennt."));
+    if (code == CURLE_FILESIZE_EXCEEDED || t.tooLarge)
+        throw EHttpError(QStringLiteral("Der Abruf von \"%1\" wurde abgebrochen: die Daten sind größer als %2.")
+                             .arg(host, sizeText(request.MaximumSize)));
+    if (code == CURLE_OPERATION_TIMEDOUT && request.TotalTimeout > 0 && total.elapsed() >= request.TotalTimeout)
+        throw EHttpError(QStringLiteral("Der Abruf von \"%1\" wurde abgebrochen: er dauerte länger als %2 Sekunden.")
+                             .arg(host)
+                             .arg(qMax(1, request.TotalTimeout / 1000)));
     switch (code) {
     case CURLE_OK:
         break;

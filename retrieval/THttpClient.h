@@ -31,6 +31,12 @@ struct THttpRequest {
     // A transfer fails when no data arrives for this long (connecting
     // included).
     int ReadTimeout = 60000;
+    // A transfer fails when it takes longer than this as a whole: a server
+    // that sends a byte now and then would otherwise hold it for ever.
+    int TotalTimeout = 300000;
+    // The most body bytes a transfer takes; a larger announced length is
+    // refused before the body comes, a longer body ends the transfer.
+    qint64 MaximumSize = 16 * 1024 * 1024;
     bool AllowCookies = true;
     bool HandleRedirects = true;
     int RedirectMaximum = 15;

@@ -1,6 +1,8 @@
 #include "retrieval/TScriptEditor.h"
 
+#include "pascal/PascalSignatures.h"
 #include "pascal/TPascalScripter.h"
+#include "retrieval/ScriptHostSignatures.h"
 #include "retrieval/TScriptDebugger.h"
 #include "retrieval/TWatchViewer.h"
 
@@ -19,6 +21,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -26,6 +29,8 @@
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
 
 namespace {
 const QColor Navy(0x00, 0x00, 0x80);
@@ -180,6 +185,14 @@ void TScriptEditor::buildPage(QWidget *parent)
     memScript->setMarkerBackgroundColor(QColor(0x80, 0xB0, 0xFF), TScriptDebugger::ActiveLineMarker);
     memScript->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 500);
     memScript->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
+    // Parameter hints: black on the info colour, the current parameter blue.
+    memScript->SendScintilla(QsciScintillaBase::SCI_CALLTIPSETBACK, QToolTip::palette().color(QPalette::ToolTipBase));
+    memScript->SendScintilla(QsciScintillaBase::SCI_CALLTIPSETFORE, QColor(Qt::black));
+    memScript->SendScintilla(QsciScintillaBase::SCI_CALLTIPSETFOREHLT, QColor(Qt::blue));
+    memScript->indicatorDefine(QsciScintilla::PlainIndicator, AddressUnderlineIndicator);
+    memScript->setIndicatorForegroundColor(QColor(Qt::blue), AddressUnderlineIndicator);
+    memScript->indicatorDefine(QsciScintilla::TextColorIndicator, AddressColourIndicator);
+    memScript->setIndicatorForegroundColor(QColor(Qt::blue), AddressColourIndicator);
     memScript->installEventFilter(this);
 
     tbxWatchViewer = new QWidget(horizontal);
@@ -251,6 +264,20 @@ void TScriptEditor::buildPage(QWidget *parent)
         memScript->SendScintilla(QsciScintillaBase::SCI_SETSEL, start, pos);
         memScript->replaceSelectedText(chosen);
     });
+    connect(memScript, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
+        if (ch == '(' || ch == ',' || ch == ')' || ch == ';' || ParamHint.Valid())
+            UpdateParamHint();
+    });
+    connect(memScript, &QsciScintilla::cursorPositionChanged, this, [this] {
+        if (ParamHint.Valid())
+            UpdateParamHint();
+    });
+    // Marked once the change is done, not at every piece of a paste.
+    auto *addressTimer = new QTimer(this);
+    addressTimer->setSingleShot(true);
+    addressTimer->setInterval(0);
+    connect(addressTimer, &QTimer::timeout, this, &TScriptEditor::MarkWebAddresses);
+    connect(memScript, &QsciScintilla::textChanged, addressTimer, qOverload<>(&QTimer::start));
     auto *complete = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Space")), memScript);
     complete->setContext(Qt::WidgetShortcut);
     connect(complete, &QShortcut::activated, this, &TScriptEditor::ShowAutoCompletion);
@@ -428,6 +455,86 @@ void TScriptEditor::ShowAutoCompletion()
     const QStringList list = memScriptGetAutoCompletionList(token);
     if (!list.isEmpty())
         memScript->showUserList(1, list);
+}
+
+QString TScriptEditor::SignatureOf(const QString &qualifier, const QString &name) const
+{
+    if (!qualifier.isEmpty())
+        return PascalSignatures::method(qualifier, name);
+    // The styler's hints, as written there.
+    if (name.compare(QLatin1String("ShowMessage"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("ShowMessage(const Msg: string);");
+    if (name.compare(QLatin1String("MessageDlg"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; "
+                              "HelpCtx: Longint): Integer);");
+    // The rest only for what the engine knows: a routine of the script
+    // itself with a library's name is not described by the library's line.
+    if (!m_engine.completionNames().contains(name, Qt::CaseInsensitive))
+        return QString();
+    const QString host = ScriptHostSignature(name);
+    return host.isEmpty() ? PascalSignatures::routine(name) : host;
+}
+
+namespace {
+// Scintilla counts UTF-8 bytes.
+long bytePosition(const QsciScintilla *memo, int line, const QString &lineText, qsizetype index)
+{
+    return memo->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(line))
+           + long(lineText.left(index).toUtf8().size());
+}
+
+// Calls reach back no more than this many lines.
+constexpr int HintLines = 30;
+}
+
+void TScriptEditor::UpdateParamHint()
+{
+    int line = 0, index = 0;
+    memScript->getCursorPosition(&line, &index);
+    const int firstLine = std::max(0, line - HintLines);
+    const long from = memScript->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(firstLine));
+    const long cursor = memScript->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const QString before = memScript->text(int(from), int(cursor));
+    const TCallAtCursor call = CallAtCursor(
+        before, [this](const QString &qualifier, const QString &name) { return SignatureOf(qualifier, name); });
+    if (!call.Valid()) {
+        ParamHint = {};
+        memScript->SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
+        return;
+    }
+    const QByteArray tip = call.Signature.toUtf8();
+    const long at = from + long(before.left(call.NameStart).toUtf8().size());
+    const bool sameTip = ParamHint.Valid() && ParamHint.Signature == call.Signature && ParamHint.NameStart == call.NameStart
+                         && memScript->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE);
+    if (!sameTip)
+        memScript->SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, static_cast<unsigned long>(at), tip.constData());
+    const auto span = ParameterSpan(call.Signature, call.Argument);
+    const long hlFrom = span.first < 0 ? 0 : long(call.Signature.left(span.first).toUtf8().size());
+    const long hlTo = span.first < 0 ? 0 : long(call.Signature.left(span.second).toUtf8().size());
+    memScript->SendScintilla(QsciScintillaBase::SCI_CALLTIPSETHLT, static_cast<unsigned long>(hlFrom), hlTo);
+    ParamHint = call;
+}
+
+void TScriptEditor::MarkWebAddresses()
+{
+    const int lines = memScript->lines();
+    const long length = memScript->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    for (int indicator : {AddressUnderlineIndicator, AddressColourIndicator}) {
+        memScript->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
+        memScript->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL, length);
+    }
+    for (int line = 0; line < lines; ++line) {
+        const QString text = memScript->text(line);
+        for (const auto &span : WebAddressSpans(text)) {
+            const long start = bytePosition(memScript, line, text, span.first);
+            const long end = bytePosition(memScript, line, text, span.second);
+            for (int indicator : {AddressUnderlineIndicator, AddressColourIndicator}) {
+                memScript->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
+                memScript->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start),
+                                         end - start);
+            }
+        }
+    }
 }
 
 void TScriptEditor::dwellStart(int position, int x, int y)

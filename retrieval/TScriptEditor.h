@@ -1,4 +1,6 @@
 #pragma once
+#include "retrieval/ScriptCodeHints.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -106,6 +108,21 @@ public:
     // The completion entries for the token before the cursor.
     QStringList memScriptGetAutoCompletionList(const QString &token) const;
     void ShowAutoCompletion();
+
+    // --- parameter hints below a call being typed: the styler's own two
+    // (ShowMessage, MessageDlg), then the routines the engine knows (host
+    // routines, system library) and the Classes library's methods.
+    QString SignatureOf(const QString &qualifier, const QString &name) const;
+    // The call the cursor stands in, as the hint shows it; invalid when no
+    // hint shows.
+    TCallAtCursor ParamHint;
+    // Shows, updates or hides the hint for the cursor's place; the current
+    // argument's parameter is marked.
+    void UpdateParamHint();
+    // Web addresses in the script text are blue and underlined.
+    void MarkWebAddresses();
+    static constexpr int AddressUnderlineIndicator = 8;
+    static constexpr int AddressColourIndicator = 9;
 
     void ActionEditCopyExecute();
     void ActionEditCutExecute();

@@ -114,9 +114,27 @@ void TScriptResultsPage::Fill(const TScriptResults &results)
     }
     lstValuesCustomDrawItem();
     // The list may still stand where the user left it after an earlier run:
-    // the new values are what they come to see.
-    if (firstTicked)
-        lstValues->scrollToItem(firstTicked);
+    // the new values are what they come to see. A hidden list has no valid
+    // viewport yet (the page shows after the filling), and scrolling it then
+    // leaves it past its first rows: it is scrolled once it shows.
+    m_scrollTarget = firstTicked ? RowData(firstTicked) : -1;
+    if (isVisible())
+        scrollToTarget();
+}
+
+void TScriptResultsPage::scrollToTarget()
+{
+    if (QTreeWidgetItem *row = RowOf(m_scrollTarget))
+        lstValues->scrollToItem(row);
+    m_scrollTarget = -1;
+}
+
+void TScriptResultsPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The list has its shown size by now (children get theirs first).
+    if (m_scrollTarget >= 0)
+        scrollToTarget();
 }
 
 void TScriptResultsPage::TickedRows(QSet<int> &fields, bool &picture) const

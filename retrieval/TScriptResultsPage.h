@@ -42,10 +42,16 @@ public:
     // shows that message).
     void lstValuesMouseUp(const QPoint &pos);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void scrollToTarget();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showCover(const TMovie &movie);
     void showFailure(const QString &text);
 
     const TScriptResults *m_results = nullptr;
+    // The row (its data) to bring into view once the list shows; -1 none.
+    int m_scrollTarget = -1;
 };

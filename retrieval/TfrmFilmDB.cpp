@@ -185,8 +185,7 @@ void TfrmFilmDB::FormCreate()
 
     cbFilmDBName->clear();
     QStringList &sites = SearchSites();
-    if (sites.isEmpty())
-        sites = FilmDBPresetSites();
+    AddFilmDBPresetSites(sites);
     for (const QString &line : std::as_const(sites))
         cbFilmDBName->addItem(FilmDBSiteName(line));
     cbFilmDBName->setCurrentIndex(-1);

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
@@ -18,6 +19,10 @@ TfrmProgress::TfrmProgress(QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Tool | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("frmProgress"));
+    // The window that waits for a transfer is often modal itself (the script
+    // window): the progress window has to be above it in the modal order,
+    // or its Cancel button and Esc would never be reached.
+    setWindowModality(Qt::ApplicationModal);
     setFixedSize(345, 137);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
@@ -105,9 +110,25 @@ void TfrmProgress::ShowFor(QWidget *window)
     }
     ScriptWindow = window;
     placeOverMainWindow();
+    stackAbove(window);
     show();
+    raise();
+    activateWindow();
     if (ScriptWindow)
         ScriptWindow->setEnabled(false);
+}
+
+void TfrmProgress::stackAbove(QWidget *window)
+{
+    // Kept above the waiting window by the window system, not only above
+    // the main window it belongs to.
+    QWidget *top = window ? window->window() : m_mainWindow.data();
+    if (!top || top == this)
+        return;
+    if (!windowHandle())
+        create();
+    if (QWindow *own = windowHandle())
+        own->setTransientParent(top->windowHandle());
 }
 
 void TfrmProgress::SetCancelHandler(TCancelHandler handler)

@@ -41,8 +41,9 @@ public:
     void SetPosition(int value);
     void SetPositionText(const QString &text);
     void SetMaximum(int value);
-    // Hourglass cursor, disables window, shows the progress window (not
-    // modal) over the centre of the main window.
+    // Hourglass cursor, disables window, shows the progress window over the
+    // centre of the main window, in front of window and active, so that
+    // Cancel and Esc reach it also when window is a modal dialog.
     void ShowFor(QWidget *window);
     // A handler shows the Cancel button ("Abbrechen") and the busy arrow;
     // none hides the button.
@@ -58,6 +59,7 @@ protected:
 private:
     void cancelClicked();
     void placeOverMainWindow();
+    void stackAbove(QWidget *window);
 
     QPointer<QWidget> m_mainWindow;
     // The hourglass pushed by ShowFor; popped again by Close, which so gives

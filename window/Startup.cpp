@@ -4,6 +4,7 @@
 #include "core/FieldTables.h"
 #include "core/TSettings.h"
 #include "core/IMessageBox.h"
+#include "retrieval/FilmDBRules.h"
 #include "retrieval/TfrmProgress.h"
 #include "window/TfrmMain.h"
 #include "kit/TfrmInput.h"
@@ -53,6 +54,9 @@ TfrmMain *CreateStartupWindows(const QString &settingsFile)
         settings->FileName = settingsFile.isEmpty() ? DefaultSettingsFileName() : settingsFile;
         SetSettings(std::move(settings));
         Settings()->Load();
+        // The film database sites belong to the settings from the first
+        // start on, not only once that window was opened.
+        AddFilmDBPresetSites(Settings()->SearchSites);
 
         frmMain = new TfrmMain;
         // The shared windows live as long as the main window (its

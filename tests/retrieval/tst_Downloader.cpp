@@ -8,6 +8,7 @@
 #include "kit/TCorelButton.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -91,6 +92,27 @@ private:
             });
         } else if (path == "/slow") {
             // Never answers.
+        } else if (path == "/endless" || path == "/drip") {
+            // A body without end: fast in big pieces, or one byte at a time.
+            // Bounded by the socket's life and a few seconds at most.
+            const bool endless = path == "/endless";
+            s->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+            auto *timer = new QTimer(s);
+            auto *left = new QElapsedTimer;
+            left->start();
+            connect(timer, &QTimer::timeout, s, [s, timer, left, endless] {
+                if (left->elapsed() > 6000 || s->state() != QAbstractSocket::ConnectedState) {
+                    timer->stop();
+                    return;
+                }
+                if (!endless || s->bytesToWrite() < 1024 * 1024)
+                    s->write(endless ? QByteArray(64 * 1024, 'x') : QByteArray("x"));
+            });
+            connect(s, &QObject::destroyed, [left] { delete left; });
+            timer->start(endless ? 1 : 100);
+        } else if (path == "/huge") {
+            // Announces a terabyte, sends a few bytes and waits.
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\nabc");
         } else {
             s->write(response("500 Internal Server Error", ""));
         }
@@ -258,21 +280,19 @@ TEST_F(DownloaderTest, LateEndOfACancelledTransferDoesNotDisturbTheNextOne)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(DownloaderTest, PictureHasNoCancelButtonAndShowsItsProgress)
+TEST_F(DownloaderTest, PictureShowsItsProgressAndOffersCancel)
 {
-    bool buttonShown = true;
+    bool buttonShown = false;
     QString status, position;
     QTimer::singleShot(250, [&] {
         buttonShown = progress.btnCancel->isVisible();
         status = progress.lblStatus->text();
         position = progress.lblPosition->text();
-        // Escape does nothing without a cancel handler.
-        QTest::keyClick(&progress, Qt::Key_Escape);
     });
     QByteArray picture;
     ASSERT_TRUE(downloader->GetPicture(server.url(QStringLiteral("/slowpic")), picture));
     EXPECT_EQ(picture, QByteArray(2000, 'x'));
-    EXPECT_FALSE(buttonShown);
+    EXPECT_TRUE(buttonShown);
     EXPECT_EQ(status, QStringLiteral("Import des Covers aus dem Internet..."));
     EXPECT_TRUE(position.startsWith(QStringLiteral("Downloading: "))) << position.toStdString();
     EXPECT_TRUE(position.endsWith(QStringLiteral(" bytes")));
@@ -280,6 +300,53 @@ TEST_F(DownloaderTest, PictureHasNoCancelButtonAndShowsItsProgress)
     ASSERT_TRUE(downloader->GetPicture(server.url(QStringLiteral("/pic")), picture));
     EXPECT_TRUE(picture.startsWith("\x89PNG"));
     EXPECT_TRUE(messages.isEmpty());
+
+    // A picture server that never answers no longer holds the script until
+    // the read timeout: Esc ends the wait with no picture and no message.
+    downloader->http().Request.ReadTimeout = 5000;
+    QTimer::singleShot(250, [&] { QTest::keyClick(&progress, Qt::Key_Escape); });
+    picture = "alt";
+    EXPECT_FALSE(downloader->GetPicture(server.url(QStringLiteral("/slow")), picture));
+    EXPECT_TRUE(picture.isEmpty());
+    EXPECT_EQ(downloader->DownloadState(), 4);
+    EXPECT_FALSE(progress.isVisible());
+    waitForThreads();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DownloaderTest, EveryTransferIsBoundedInSizeAndTime)
+{
+    auto &request = downloader->http().Request;
+    request.ReadTimeout = 5000;
+    request.MaximumSize = 256 * 1024;
+    const QString tooLarge =
+        QStringLiteral("OnThreadEnd: Der Abruf von \"127.0.0.1\" wurde abgebrochen: die Daten sind größer als 256 KB.");
+
+    // An endless body is cut at the limit, for pages and pictures.
+    QString page = QStringLiteral("alt");
+    EXPECT_FALSE(downloader->GetPage(server.url(QStringLiteral("/endless")), page));
+    EXPECT_TRUE(page.isEmpty());
+    EXPECT_EQ(messages, QStringList{tooLarge});
+    messages.clear();
+    QByteArray picture("alt");
+    EXPECT_FALSE(downloader->GetPicture(server.url(QStringLiteral("/endless")), picture));
+    EXPECT_TRUE(picture.isEmpty());
+    EXPECT_EQ(messages, QStringList{tooLarge});
+
+    // An announced length beyond the limit is refused before the body comes.
+    messages.clear();
+    request.MaximumSize = 16 * 1024 * 1024;
+    EXPECT_FALSE(downloader->GetPage(server.url(QStringLiteral("/huge")), page));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("OnThreadEnd: Der Abruf von \"127.0.0.1\" wurde abgebrochen: "
+                                                   "die Daten sind größer als 16 MB.")});
+
+    // A byte now and then keeps the read timeout away, not the overall limit.
+    messages.clear();
+    request.TotalTimeout = 2000;
+    EXPECT_FALSE(downloader->GetPage(server.url(QStringLiteral("/drip")), page));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("OnThreadEnd: Der Abruf von \"127.0.0.1\" wurde abgebrochen: "
+                                                   "er dauerte länger als 2 Sekunden.")});
+    EXPECT_EQ(downloader->DownloadState(), 3);
 }
 
 TEST_F(DownloaderTest, PageStatusLine)

@@ -22,6 +22,10 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
+#include <QScrollBar>
+
+#include <cmath>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -54,10 +58,10 @@ protected:
     }
 
     // A window for film over the scripts written so far.
-    void open()
+    void open(QWidget *owner = nullptr, TfrmProgress *progress = nullptr)
     {
         SetFrmMessageBox(&box);
-        window = std::make_unique<TfrmScripting>();
+        window = std::make_unique<TfrmScripting>(owner, progress);
         window->SetMessageBox(&box);
         window->http->SetMessageFunction([this](const QString &text) { box.texts << text; });
         window->SetMovie(&film);
@@ -233,6 +237,24 @@ TEST_F(ScriptingWindow, ResultsOfAFurtherRunAreScrolledIntoView)
     selectAndRun("Alpha");
     QApplication::processEvents();
     EXPECT_TRUE(window->lstValues->viewport()->rect().contains(window->lstValues->visualItemRect(result(fieldTitel))));
+}
+
+TEST_F(ScriptingWindow, FirstResultsOpenAtTheTopWithTheScrollBarInAgreement)
+{
+    writeScript(folder, "a.qxs", "Alpha",
+                "begin SetField(fieldTitel, 'Alien 2'); SetField(fieldRegie, 'James Cameron'); ShowResults; end.\r\n");
+    open();
+    window->show();
+    window->resize(749, 550);
+    QApplication::processEvents();
+    selectAndRun("Alpha");
+    QApplication::processEvents();
+    QTreeWidget *list = window->lstValues;
+    const QRect view = list->viewport()->rect();
+    for (int field : {fieldNummer, fieldMedienLabel, fieldTitel})
+        EXPECT_TRUE(view.contains(list->visualItemRect(result(field)))) << field;
+    EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->minimum());
+    EXPECT_EQ(list->indexAt(QPoint(5, 2)).row(), 0);
 }
 
 TEST_F(ScriptingWindow, ScriptErrorsAreReportedAndTheFilmStays)
@@ -528,3 +550,139 @@ TEST_F(ScriptingWindow, PlacementAndPanelsFromTheSettings)
 }
 
 } // namespace
+
+// The script window is modal while a script runs in it; the progress window
+// of a page that never comes must still take the user's Cancel and Esc, sent
+// through the window system as a user's would be.
+TEST_F(ScriptingWindow, CancelOfAHangingPageReachesTheProgressWindowOverTheModalWindow)
+{
+    QTcpServer silent; // accepts and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/seite").arg(silent.serverPort());
+    writeScript(folder, "h.qxs", "Haengt",
+                "var s: string;\r\nbegin s := GetPage('" + url
+                    + "'); if s = '' then SetField(fieldTitel, 'leer') else SetField(fieldTitel, 'voll'); "
+                      "ShowResults; end.\r\n");
+
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Esc" : "Abbrechen");
+        QMainWindow main;
+        main.setGeometry(50, 50, 900, 700);
+        main.show();
+        TfrmProgress progress(&main);
+        open(&main, &progress);
+        box.texts.clear();
+        // Without a working Cancel the wait would end by this timeout, with
+        // its message.
+        window->http->http().Request.ReadTimeout = 4000;
+
+        bool modalWasProgress = false, focusWasProgress = false, aboveScriptWindow = false;
+        bool scriptWindowDisabled = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!progress.isVisible())
+                return;
+            poll.stop();
+            modalWasProgress = QApplication::activeModalWidget() == &progress;
+            QWindow *own = progress.windowHandle();
+            focusWasProgress = QGuiApplication::focusWindow() == own;
+            aboveScriptWindow = own && own->transientParent() == window->windowHandle();
+            scriptWindowDisabled = !window->isEnabled();
+            if (byKey) {
+                QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            } else {
+                const QPoint at = progress.btnCancel->mapTo(&progress, progress.btnCancel->rect().center());
+                QTest::mouseClick(own, Qt::LeftButton, {}, at);
+            }
+        });
+        QTimer::singleShot(0, window.get(), [&] {
+            poll.start();
+            selectAndRun(QStringLiteral("Haengt"));
+            window->reject();
+        });
+        window->exec();
+
+        EXPECT_TRUE(modalWasProgress);
+        EXPECT_TRUE(focusWasProgress);
+        EXPECT_TRUE(aboveScriptWindow);
+        EXPECT_TRUE(scriptWindowDisabled);
+        // The wait ended with no page and without the timeout's message.
+        EXPECT_EQ(window->http->DownloadState(), 4);
+        EXPECT_TRUE(box.texts.isEmpty()) << box.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(window->Results.ResultMovie->GetField(fieldTitel), QStringLiteral("leer"));
+        EXPECT_FALSE(progress.isVisible());
+        EXPECT_TRUE(window->isEnabled());
+        window.reset();
+    }
+}
+
+namespace {
+double luminance(QRgb c)
+{
+    auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+// The strongest contrast of anything drawn on a button against its most
+// common colour, its background (1 = invisible, 21 = black on white).
+double strongestContrast(QWidget *button)
+{
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    double best = 1.0;
+    const double b = luminance(background);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double l = luminance(it.key());
+        best = std::max(best, (std::max(l, b) + 0.05) / (std::min(l, b) + 0.05));
+    }
+    return best;
+}
+}
+
+// With the dark skin the checked page button and the run commands stay
+// readable.
+TEST_F(ScriptingWindow, DarkSkinKeepsTheActiveButtonAndTheRunCommandsVisible)
+{
+    writeScript(folder, "a.qxs", "Alpha", "begin end.\r\n");
+    QFile skin(QStringLiteral(REEL_SOURCE_DIR "/resources/Skins/Nachtblau.skn"));
+    ASSERT_TRUE(skin.open(QIODevice::ReadOnly));
+    QMainWindow main;
+    main.setStyleSheet(QString::fromUtf8(skin.readAll()));
+    main.show();
+    open(&main);
+    window->show();
+    window->resize(749, 550);
+    window->ActionAnzeigeEditor->trigger();
+    QApplication::processEvents();
+
+    QWidget *active = window->TBToolbar1->widgetForAction(window->ActionAnzeigeEditor);
+    ASSERT_NE(active, nullptr);
+    ASSERT_TRUE(window->ActionAnzeigeEditor->isChecked());
+    EXPECT_GE(strongestContrast(active), 3.0);
+    for (QAction *a : {window->ActionAllRun, window->ActionAllPause, window->ActionAllStop}) {
+        QWidget *button = window->tbAll->widgetForAction(a);
+        ASSERT_NE(button, nullptr);
+        const bool wasEnabled = a->isEnabled();
+        a->setEnabled(true);
+        EXPECT_GE(strongestContrast(button), 3.0) << a->objectName().toStdString();
+        // Greyed, yet still to be seen.
+        a->setEnabled(false);
+        EXPECT_GE(strongestContrast(button), 2.5) << a->objectName().toStdString();
+        a->setEnabled(wasEnabled);
+    }
+    window.reset(); // before the main window that owns it
+}
