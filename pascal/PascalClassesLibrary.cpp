@@ -58,6 +58,13 @@ public:
         return (atom >= PAtoms::Add && atom <= PAtoms::QuoteChar) || PObject::hasMember(atom);
     }
     void release() override { items.clear(); }
+    qint64 memoryBytes() const override
+    {
+        qint64 total = 0;
+        for (const QString &item : items)
+            total += qint64(item.capacity()) * qint64(sizeof(QChar)) + qint64(sizeof(QString));
+        return total;
+    }
 
     Qt::CaseSensitivity cs() const { return caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
     int compare(const QString &a, const QString &b) const { return QString::compare(a, b, cs()); }
@@ -104,6 +111,7 @@ public:
     int add(PascalInterpreter &in, const QString &s)
     {
         in.checkItems(qint64(items.size()) + 1);
+        in.noteAllocation(qint64(s.size()) * qint64(sizeof(QChar)));
         if (!sorted) {
             items.append(s);
             return int(items.size()) - 1;
@@ -130,11 +138,17 @@ public:
             in.fail(QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(i));
         return int(i);
     }
-    void setText(const QString &text)
+    void setText(PascalInterpreter &in, const QString &text)
     {
         items.clear();
         const int n = int(text.size());
         const QChar *p = text.constData();
+        qint64 lines = 0;
+        for (int i = 0; i < n; ++i)
+            if (p[i] == QLatin1Char('\n') || (p[i] == QLatin1Char('\r') && (i + 1 >= n || p[i + 1] != QLatin1Char('\n'))))
+                ++lines;
+        in.checkItems(lines + 1);
+        in.reserveMemory(qint64(n) * qint64(sizeof(QChar)) + lines * qint64(sizeof(QString)));
         int start = 0;
         for (int i = 0; i < n; ++i) {
             const QChar c = p[i];
@@ -150,12 +164,13 @@ public:
         if (sorted)
             sort();
     }
-    QString text() const
+    QString text(PascalInterpreter &in) const
     {
         QString out;
         qsizetype total = 0;
         for (const QString &s : items)
             total += s.size() + 2;
+        in.checkString(total);
         out.reserve(total);
         for (const QString &s : items) {
             out += s;
@@ -230,7 +245,7 @@ public:
         if (argc == 0) {
             switch (atom) {
             case PAtoms::Count: out = PValue(qint64(items.size())); return true;
-            case PAtoms::Text: out = PValue(text()); return true;
+            case PAtoms::Text: out = PValue(text(in)); return true;
             case PAtoms::CommaText: out = PValue(delimitedText(QLatin1Char(','))); return true;
             case PAtoms::DelimitedText: out = PValue(delimitedText(delimiter)); return true;
             case PAtoms::Delimiter: out = PValue(QString(delimiter)); return true;
@@ -270,7 +285,7 @@ public:
     {
         if (argc == 0) {
             switch (atom) {
-            case PAtoms::Text: setText(v.toString()); return true;
+            case PAtoms::Text: setText(in, v.toString()); return true;
             case PAtoms::CommaText: setDelimitedText(in, v.toString(), QLatin1Char(',')); return true;
             case PAtoms::DelimitedText: setDelimitedText(in, v.toString(), delimiter); return true;
             case PAtoms::Delimiter: {

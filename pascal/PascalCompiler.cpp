@@ -321,6 +321,7 @@ void PascalCompiler::stmt(PNode *n, Ctx &c)
         ++c.loops;
         stmtList(n->list, c);
         --c.loops;
+        numberStatement(n->b, c); // the `until` test
         n->a = expr(n->a, c);
         break;
     case PK::Break:

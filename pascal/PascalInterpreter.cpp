@@ -9,6 +9,9 @@
 #include <exception>
 
 namespace {
+// A single string this large is measured against the budget before it is made.
+constexpr qint64 BigAllocation = 1024 * 1024;
+
 QString nilMessage()
 {
     return QStringLiteral("Zugriff auf ein nicht zugewiesenes Objekt (nil)");
@@ -22,18 +25,28 @@ void PascalInterpreter::fail(const QString &message) const
     throw PascalRuntimeError{message, m_current ? m_current->row : 0, nullptr, false};
 }
 
-void PascalInterpreter::checkString(qint64 length) const
+void PascalInterpreter::checkString(qint64 length)
 {
     if (length > limits.maxStringLength)
         throw PascalRuntimeError{QStringLiteral("Speichergrenze überschritten: Zeichenkette zu lang"),
                                  m_current ? m_current->row : 0, nullptr, false};
+    reserveMemory(length * qint64(sizeof(QChar)));
 }
 
-void PascalInterpreter::checkItems(qint64 count) const
+void PascalInterpreter::reserveMemory(qint64 bytes)
+{
+    if (bytes >= BigAllocation)
+        measureMemory(bytes);
+    else
+        noteAllocation(bytes);
+}
+
+void PascalInterpreter::checkItems(qint64 count)
 {
     if (count > limits.maxArrayItems || count < 0)
         throw PascalRuntimeError{QStringLiteral("Speichergrenze überschritten: zu viele Elemente"),
                                  m_current ? m_current->row : 0, nullptr, false};
+    noteAllocation(qint64(sizeof(PValue)));
 }
 
 // ---------------------------------------------------------------- running
@@ -78,6 +91,8 @@ void PascalInterpreter::run(PProgram &program)
     m_running = true;
     m_paused = false;
     m_handling.clear();
+    m_growth = 0;
+    m_measureAt = MemoryMeasureStep;
     updateChecks();
     struct Reset
     {
@@ -107,6 +122,13 @@ void PascalInterpreter::run(PProgram &program)
         if (e.line == 0 && m_current)
             e.line = m_current->row;
         throw;
+    } catch (const std::bad_alloc &) {
+        // named here, while the failing statement is still known
+        throw PascalRuntimeError{QStringLiteral("Nicht genügend Speicher für das Skript"),
+                                 m_current ? m_current->row : 0, nullptr, true};
+    } catch (const std::length_error &) {
+        throw PascalRuntimeError{QStringLiteral("Nicht genügend Speicher für das Skript"),
+                                 m_current ? m_current->row : 0, nullptr, true};
     }
 }
 
@@ -228,8 +250,11 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
                 break;
             if (f == Flow::Exit)
                 return f;
+            // the `until` line is a statement of its own, so that even an
+            // empty loop gives the host its turn and Stop and Pause act
+            m_current = n->b;
             if (m_checks.load(std::memory_order_relaxed))
-                loopCheck();
+                statementHook(n->b);
             if (eval(n->a).toBool())
                 break;
         }
@@ -502,7 +527,7 @@ PValue PascalInterpreter::callRoutine(PNode *n)
     const int hops = (m_frame ? m_frame->routine->level : 0) - (r->level - 1);
     for (int i = 0; i < hops && outer; ++i)
         outer = outer->outer;
-    PFrame frame{vars.data(), outer, r};
+    PFrame frame{vars.data(), outer, r, m_frame};
     {
         PCallGuard guard(*this, &frame);
         exec(r->body);
@@ -536,10 +561,15 @@ PValue PascalInterpreter::callNative(PNode *n)
     try {
         r = f->fn(*this, ptrs.data(), argc);
     } catch (const std::bad_alloc &) {
-        fail(QStringLiteral("Nicht genügend Speicher für das Skript"));
+        throw PascalRuntimeError{QStringLiteral("Nicht genügend Speicher für das Skript"),
+                                 m_current ? m_current->row : 0, nullptr, true};
     } catch (const std::exception &e) {
         // a failure inside a host routine becomes a script error at this line
         fail(QString::fromLocal8Bit(e.what()));
+    }
+    if (r.isString()) {
+        // host routines build text too: the same limits as the engine's own
+        checkString(r.rawString().size());
     }
     if (needWriteBack)
         for (int i = 0; i < argc; ++i)

@@ -473,8 +473,8 @@ PNode *PascalParser::parseRepeat()
     PNode *n = m_prog.make(PK::Repeat, t.row, t.col);
     n->list = parseStatementList({PTok::KwUntil});
     const PToken &u = expect(PTok::KwUntil);
+    n->b = m_prog.make(PK::Empty, u.row, u.col);
     n->a = parseExpr();
-    n->op = u.row;
     return n;
 }
 

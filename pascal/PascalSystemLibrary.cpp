@@ -355,6 +355,7 @@ void defineArraysAndVariants(PascalLibrary &lib)
             return PValue();
         }
         in.checkItems(n);
+        in.reserveMemory(n * qint64(sizeof(PValue)));
         auto old = a[0]->arrayShared();
         if (old && old->isStatic)
             in.fail(QStringLiteral("SetLength ist nur für dynamische Arrays erlaubt"));
