@@ -21,6 +21,8 @@ struct PascalRuntimeError
     int line = 0;
     std::shared_ptr<PObject> object;
     bool fatal = false; // limits: not catchable by the script
+    // Exception class a script's `on E: ... do` sees; empty means Exception.
+    QString className;
 };
 
 // Thrown through the script when the host halts it; never caught by scripts.
@@ -28,7 +30,7 @@ struct PascalHalt
 {
 };
 
-[[noreturn]] inline void pascalFail(const QString &message)
+[[noreturn]] inline void pascalFail(const QString &message, const QString &className = QString())
 {
-    throw PascalRuntimeError{message, 0, nullptr, false};
+    throw PascalRuntimeError{message, 0, nullptr, false, className};
 }

@@ -20,9 +20,9 @@ QString nilMessage()
 
 PascalInterpreter::PascalInterpreter(PascalUi &ui) : m_ui(ui) {}
 
-void PascalInterpreter::fail(const QString &message) const
+void PascalInterpreter::fail(const QString &message, const QString &className) const
 {
-    throw PascalRuntimeError{message, m_current ? m_current->row : 0, nullptr, false};
+    throw PascalRuntimeError{message, m_current ? m_current->row : 0, nullptr, false, className};
 }
 
 void PascalInterpreter::checkString(qint64 length)
@@ -279,7 +279,8 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         }
         const PValue v = eval(n->a);
         PObject *o = objectOf(v, n->a);
-        PascalRuntimeError e{PascalClassesLibrary::exceptionMessage(o), n->row, v.objectShared(), false};
+        PascalRuntimeError e{PascalClassesLibrary::exceptionMessage(o), n->row, v.objectShared(), false,
+                             o->className()};
         throw e;
     }
     case PK::With: {
@@ -336,7 +337,8 @@ PascalInterpreter::Flow PascalInterpreter::tryExcept(PNode *n)
         if (e.line == 0 && m_current)
             e.line = m_current->row;
         if (!e.object)
-            e.object = PascalClassesLibrary::createException(QStringLiteral("Exception"), e.message);
+            e.object = PascalClassesLibrary::createException(
+                e.className.isEmpty() ? QStringLiteral("Exception") : e.className, e.message);
         m_handling.push_back(e);
         struct Pop
         {
@@ -402,11 +404,11 @@ PObject *PascalInterpreter::objectOf(const PValue &v, const PNode *n) const
     PObject *o = v.objectPtr();
     if (!o) {
         if (v.isObjectOrNil())
-            fail(nilMessage());
+            fail(nilMessage(), QStringLiteral("EAccessViolation"));
         fail(QStringLiteral("Objekt erwartet, aber Wert vom Typ %1 gefunden").arg(v.typeName()));
     }
     if (o->freed)
-        fail(QStringLiteral("Zugriff auf ein bereits freigegebenes Objekt"));
+        fail(QStringLiteral("Zugriff auf ein bereits freigegebenes Objekt"), QStringLiteral("EAccessViolation"));
     return o;
 }
 
@@ -429,7 +431,7 @@ void PascalInterpreter::assign(PNode *lhs, const PValue &v)
                     fail(QStringLiteral("Array erwartet"));
                 const qint64 i = eval(lhs->list[size_t(k)]).toInt() - a->low;
                 if (i < 0 || i >= qint64(a->items.size()))
-                    fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+                    fail(QStringLiteral("Index außerhalb des gültigen Bereichs"), QStringLiteral("ERangeError"));
                 arr = a->items[size_t(i)];
             }
             PArray *a = arr.arrayPtr();
@@ -437,7 +439,7 @@ void PascalInterpreter::assign(PNode *lhs, const PValue &v)
                 fail(QStringLiteral("Array erwartet"));
             const qint64 i = eval(lhs->list.back()).toInt() - a->low;
             if (i < 0 || i >= qint64(a->items.size()))
-                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"), QStringLiteral("ERangeError"));
             a->items[size_t(i)] = v.assignable();
             return;
         }
@@ -453,7 +455,7 @@ void PascalInterpreter::assign(PNode *lhs, const PValue &v)
             const qint64 i = eval(lhs->list[0]).toInt();
             QString &s = target->rawStringRef();
             if (i < 1 || i > s.size())
-                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"), QStringLiteral("ERangeError"));
             const QString c = v.toString();
             s[int(i - 1)] = c.isEmpty() ? QChar() : c.at(0);
             return;
@@ -461,7 +463,7 @@ void PascalInterpreter::assign(PNode *lhs, const PValue &v)
         if (PArray *a = target->arrayPtr()) {
             const qint64 i = eval(lhs->list[0]).toInt() - a->low;
             if (i < 0 || i >= qint64(a->items.size()))
-                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"), QStringLiteral("ERangeError"));
             a->items[size_t(i)] = v.assignable();
             return;
         }
@@ -495,11 +497,12 @@ PValue PascalInterpreter::callRoutine(PNode *n)
 {
     PRoutine *r = n->routine;
     if (m_depth >= limits.maxCallDepth) {
-        fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion (mehr als %1 Aufrufe)").arg(limits.maxCallDepth));
+        fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion (mehr als %1 Aufrufe)").arg(limits.maxCallDepth),
+             QStringLiteral("EStackOverflow"));
     }
     char probe = 0;
     if (m_stackBase && std::abs(m_stackBase - &probe) > limits.maxStackBytes)
-        fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion"));
+        fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion"), QStringLiteral("EStackOverflow"));
     QVarLengthArray<PValue, 16> vars(r->frameSize);
     const size_t argc = n->list.size();
     const qsizetype nargs = qsizetype(argc);

@@ -85,7 +85,8 @@ public:
     void reserveMemory(qint64 bytes);
     // Bytes held by the variables of every live frame (shared data once).
     qint64 liveBytes() const;
-    [[noreturn]] void fail(const QString &message) const;
+    // Ends the statement with a run-time error of the given exception class.
+    [[noreturn]] void fail(const QString &message, const QString &className = QString()) const;
 
     PascalUi &ui() { return m_ui; }
     PascalLimits limits;

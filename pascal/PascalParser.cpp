@@ -194,6 +194,12 @@ PTypeSpec PascalParser::parseType()
 {
     enter();
     PTypeSpec t;
+    if (isWord(cur(), "packed"))
+        ++m_pos;
+    if (isWord(cur(), "record"))
+        fail(QStringLiteral("Record-Typen werden in Skripten nicht unterstützt"));
+    if (isWord(cur(), "class") || isWord(cur(), "object"))
+        fail(QStringLiteral("Eigene Klassen werden in Skripten nicht unterstützt"));
     if (accept(PTok::KwArray)) {
         if (accept(PTok::LBracket)) {
             t.kind = PTypeSpec::StaticArray;

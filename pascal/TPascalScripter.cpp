@@ -129,6 +129,7 @@ bool TPascalScripter::execute()
     m_halted = false;
     m_lastError.clear();
     m_lastErrorLine = 0;
+    m_lastErrorClass.clear();
     m_interp.setBreakpoints(m_breakpoints);
     try {
         m_interp.run(*m_program);
@@ -136,6 +137,7 @@ bool TPascalScripter::execute()
     } catch (const PascalRuntimeError &e) {
         m_lastError = e.message;
         m_lastErrorLine = e.line;
+        m_lastErrorClass = e.className.isEmpty() ? QStringLiteral("Exception") : e.className;
     } catch (const PascalHalt &) {
         m_halted = true;
     } catch (const std::bad_alloc &) {

@@ -67,6 +67,9 @@ public:
     const PascalCompileError &lastCompileError() const { return m_compileError; }
     QString lastError() const { return m_lastError; }
     int lastErrorLine() const { return m_lastErrorLine; }
+    // Exception class of the error that ended the last run ("Exception" when
+    // it had none of its own), empty after a run without error.
+    QString lastErrorClass() const { return m_lastErrorClass; }
     bool lastRunHalted() const { return m_halted; }
 
     // --- running
@@ -123,6 +126,7 @@ private:
     PascalCompileError m_compileError;
     QString m_lastError;
     int m_lastErrorLine = 0;
+    QString m_lastErrorClass;
     bool m_halted = false;
     QSet<int> m_breakpoints;
     QList<PascalWatch> m_watches;

@@ -47,7 +47,7 @@ int intArg(PascalInterpreter &in, const PValue &v)
 {
     const qint64 value = v.toInt();
     if (value < INT_MIN || value > INT_MAX)
-        in.fail(QStringLiteral("Fehler bei Bereichsprüfung"));
+        in.fail(QStringLiteral("Fehler bei Bereichsprüfung"), QStringLiteral("ERangeError"));
     return int(value);
 }
 }
@@ -182,7 +182,7 @@ void TScriptHost::RegisterRoutines(TPascalScripter &engine)
                          [this](PascalInterpreter &in, PValue **a, int) {
                              const int field = intArg(in, *a[0]);
                              if (!AllFields.contains(field))
-                                 in.fail(QStringLiteral("Fehler bei Bereichsprüfung"));
+                                 in.fail(QStringLiteral("Fehler bei Bereichsprüfung"), QStringLiteral("ERangeError"));
                              m_results.SetResultField(field, a[1]->toString());
                              return PValue();
                          });

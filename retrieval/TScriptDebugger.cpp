@@ -259,8 +259,9 @@ bool TScriptDebugger::RunStep()
 void TScriptDebugger::reportRunFailure()
 {
     // A compile failure was shown by the compile-error handler already; a
-    // halt is no failure.
-    if (!m_engine.isCompiled() || m_engine.lastRunHalted() || m_engine.lastError().isEmpty())
+    // halt is no failure, and Abort ends a script silently.
+    if (!m_engine.isCompiled() || m_engine.lastRunHalted() || m_engine.lastError().isEmpty()
+        || m_engine.lastErrorClass() == QLatin1String("EAbort"))
         return;
     if (IMessageBox *box = frmMessageBox())
         box->Execute(ErrorWithLine(m_engine.lastError(), m_engine.lastErrorLine()), KindError,
