@@ -11,6 +11,7 @@ struct PascalCompileError
     QString message;
     int row = 0;
     int col = 0;
+    int unit = -1; // the script unit the position lies in; -1 for the script itself
 };
 
 // Runtime failure inside a script. Scripts can catch it with try..except;
@@ -23,6 +24,7 @@ struct PascalRuntimeError
     bool fatal = false; // limits: not catchable by the script
     // Exception class a script's `on E: ... do` sees; empty means Exception.
     QString className;
+    int instr = -1; // the failing statement's instruction, where known
 };
 
 // Thrown through the script when the host halts it; never caught by scripts.

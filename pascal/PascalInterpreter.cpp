@@ -20,6 +20,12 @@ QString nilMessage()
 
 PascalInterpreter::PascalInterpreter(PascalUi &ui) : m_ui(ui) {}
 
+PascalRuntimeError PascalInterpreter::outOfMemory() const
+{
+    return PascalRuntimeError{QStringLiteral("Nicht genügend Speicher für das Skript"), m_current ? m_current->row : 0,
+                              nullptr, true, QStringLiteral("EOutOfMemory"), m_current ? m_current->instr : -1};
+}
+
 void PascalInterpreter::fail(const QString &message, const QString &className) const
 {
     throw PascalRuntimeError{message, m_current ? m_current->row : 0, nullptr, false, className};
@@ -117,18 +123,23 @@ void PascalInterpreter::run(PProgram &program)
     if (onRunningChanged)
         onRunningChanged(true);
     try {
+        // the units' initialisation, each after the units it uses
+        for (PRoutine *u : program.units)
+            if (u->body)
+                execList(u->body->list);
         execList(main->body->list);
     } catch (PascalRuntimeError &e) {
         if (e.line == 0 && m_current)
             e.line = m_current->row;
+        // the failing statement is still current: it tells the unit of the line
+        if (e.instr < 0 && m_current && e.line == m_current->row)
+            e.instr = m_current->instr;
         throw;
     } catch (const std::bad_alloc &) {
         // named here, while the failing statement is still known
-        throw PascalRuntimeError{QStringLiteral("Nicht genügend Speicher für das Skript"),
-                                 m_current ? m_current->row : 0, nullptr, true};
+        throw outOfMemory();
     } catch (const std::length_error &) {
-        throw PascalRuntimeError{QStringLiteral("Nicht genügend Speicher für das Skript"),
-                                 m_current ? m_current->row : 0, nullptr, true};
+        throw outOfMemory();
     }
 }
 
@@ -564,8 +575,7 @@ PValue PascalInterpreter::callNative(PNode *n)
     try {
         r = f->fn(*this, ptrs.data(), argc);
     } catch (const std::bad_alloc &) {
-        throw PascalRuntimeError{QStringLiteral("Nicht genügend Speicher für das Skript"),
-                                 m_current ? m_current->row : 0, nullptr, true};
+        throw outOfMemory();
     } catch (const std::exception &e) {
         // a failure inside a host routine becomes a script error at this line
         fail(QString::fromLocal8Bit(e.what()));

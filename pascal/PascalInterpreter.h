@@ -123,6 +123,7 @@ private:
     void evaluationStep();
     void updateChecks();
     void measureMemory(qint64 extra);
+    PascalRuntimeError outOfMemory() const;
 
     PValue binary(int op, const PValue &a, const PValue &b);
     PValue unary(int op, const PValue &a);

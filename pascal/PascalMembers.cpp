@@ -24,8 +24,7 @@ PValue PascalInterpreter::memberCall(PNode *n, PObject *obj, std::vector<PNode *
     try {
         called = obj->callMethod(*this, n->atom, ptrs.data(), argc, out);
     } catch (const std::bad_alloc &) {
-        throw PascalRuntimeError{QStringLiteral("Nicht genügend Speicher für das Skript"),
-                                 m_current ? m_current->row : 0, nullptr, true};
+        throw outOfMemory();
     } catch (const std::exception &e) {
         fail(QString::fromLocal8Bit(e.what())); // a failing host method
     }

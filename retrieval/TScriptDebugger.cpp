@@ -221,7 +221,7 @@ void TScriptDebugger::MarkExecutableLine(int instruction)
         return;
     const PInstruction &in = instructions[size_t(instruction)];
     const int line = in.line - 1;
-    if (in.executable && line >= 0 && line < m_editor->lines() && !HasExecutableMark(line))
+    if (in.unit < 0 && in.executable && line >= 0 && line < m_editor->lines() && !HasExecutableMark(line))
         m_editor->markerAdd(line, ExecutableMarker);
 }
 
