@@ -1,12 +1,15 @@
 #include "retrieval/TScriptDebugger.h"
 
 #include "core/IMessageBox.h"
+#include "pascal/PascalUnitLoader.h"
 #include "pascal/TPascalScripter.h"
 #include "retrieval/TWatchViewer.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <QVariant>
 
@@ -156,12 +159,14 @@ void TScriptDebugger::EngineCompileError(const QString &message, int row, int co
     m_editor->setCursorPosition(qMax(0, row - 1), qMax(0, column));
 }
 
-QString TScriptDebugger::ErrorWithLine(const QString &message, int row)
+QString TScriptDebugger::ErrorWithLine(const QString &message, int row, const QString &unitFile)
 {
     // The user usually meets the error on the script list, far from the
     // editor whose cursor marks the place: the box names the line itself.
     if (row <= 0)
         return message;
+    if (!unitFile.isEmpty())
+        return QStringLiteral("%1\n\nZeile %2 der Unit %3").arg(message).arg(row).arg(QDir::toNativeSeparators(unitFile));
     return QStringLiteral("%1\n\nZeile %2 des Skripts").arg(message).arg(row);
 }
 
@@ -185,6 +190,8 @@ bool TScriptDebugger::CompileScript()
 {
     if (OnCompile)
         OnCompile();
+    if (LibraryPaths)
+        m_engine.setLibraryPaths(LibraryPaths());
     m_engine.setSourceCode(editorSource(m_editor));
     setActiveLine(-1);
     m_editor->markerDeleteAll(ExecutableMarker);
@@ -263,11 +270,12 @@ void TScriptDebugger::reportRunFailure()
     if (!m_engine.isCompiled() || m_engine.lastRunHalted() || m_engine.lastError().isEmpty()
         || m_engine.lastErrorClass() == QLatin1String("EAbort"))
         return;
+    const QString unitFile = m_engine.lastErrorUnitFile();
     if (IMessageBox *box = frmMessageBox())
-        box->Execute(ErrorWithLine(m_engine.lastError(), m_engine.lastErrorLine()), KindError,
+        box->Execute(ErrorWithLine(m_engine.lastError(), m_engine.lastErrorLine(), unitFile), KindError,
                      QList<QVariant>{CaptionOk});
     const int line = m_engine.lastErrorLine() - 1;
-    if (line >= 0 && line < m_editor->lines())
+    if (unitFile.isEmpty() && line >= 0 && line < m_editor->lines())
         m_editor->setCursorPosition(line, 0);
 }
 
@@ -291,7 +299,10 @@ void TScriptDebugger::UpdateDebugActions()
 void TScriptDebugger::ShowExecutionPoint()
 {
     const int engineLine = m_engine.currentLine();
-    const int line = engineLine > 0 ? engineLine - 1 : -1;
+    // a line of a unit is shown in the unit's own view, not in the editor
+    const QString unitFile = m_engine.currentUnitFile();
+    showUnitLine(unitFile, engineLine - 1);
+    const int line = engineLine > 0 && unitFile.isEmpty() ? engineLine - 1 : -1;
     const bool watchesShown = m_watches && (!WatchPanelVisible || WatchPanelVisible());
     if (line != m_activeLine) {
         setActiveLine(line);
@@ -316,6 +327,47 @@ void TScriptDebugger::setActiveLine(int line)
     m_activeLine = line < m_editor->lines() ? line : -1;
     if (m_activeLine >= 0)
         m_editor->markerAdd(m_activeLine, ActiveLineMarker);
+}
+
+void TScriptDebugger::showUnitLine(const QString &file, int line)
+{
+    if (file.isEmpty() || line < 0) {
+        if (m_unitView)
+            m_unitView->hide();
+        m_unitViewLine = -1;
+        m_unitViewFile.clear(); // read again when shown next: the file may have changed
+        return;
+    }
+    if (!m_unitView) {
+        // a tool window beside the editor: stepping never edits a unit
+        m_unitView = new QsciScintilla(m_editor->window());
+        m_unitView->setWindowFlag(Qt::Tool);
+        m_unitView->setObjectName(QStringLiteral("UnitView"));
+        m_unitView->setReadOnly(true);
+        m_unitView->setFont(m_editor->font());
+        m_unitView->setMarginLineNumbers(0, true);
+        m_unitView->setMarginWidth(0, QStringLiteral("00000"));
+        // the execution point looks as it does in the editor
+        m_unitView->markerDefine(QsciScintilla::Background, ActiveLineMarker);
+        m_unitView->setMarkerBackgroundColor(QColor(0x80, 0xB0, 0xFF), ActiveLineMarker);
+        m_unitView->resize(600, 400);
+    }
+    if (file != m_unitViewFile) {
+        bool ok = false;
+        const QString text = PascalUnitLoader::readSource(file, ok);
+        m_unitView->setReadOnly(false);
+        m_unitView->setText(text);
+        m_unitView->setReadOnly(true);
+        m_unitViewFile = file;
+        m_unitView->setWindowTitle(QStringLiteral("Unit %1").arg(QFileInfo(file).fileName()));
+    }
+    m_unitViewLine = line;
+    m_unitView->markerDeleteAll(ActiveLineMarker);
+    m_unitView->markerAdd(line, ActiveLineMarker);
+    m_unitView->setCursorPosition(line, 0);
+    m_unitView->ensureLineVisible(line);
+    m_unitView->show();
+    m_unitView->raise();
 }
 
 bool TScriptDebugger::HasBreakpointMark(int line) const
