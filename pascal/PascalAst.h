@@ -83,7 +83,16 @@ struct PSymbol
     PRoutine *routine = nullptr;
 };
 
-// A procedure, a function, or the main program (level 0, whose frame holds the globals).
+// A `uses` entry naming a script unit (a .psc file), where it was written.
+struct PUnitRef
+{
+    QString name;
+    int row = 0, col = 0;
+};
+
+// A procedure, a function, the main program or a script unit. Level 0 is
+// the main program or a unit: their variables all live in the main
+// program's frame, which holds the globals.
 struct PRoutine
 {
     QString name;
@@ -98,6 +107,9 @@ struct PRoutine
     PNode *body = nullptr;
     PRoutine *parent = nullptr;
     int level = 0;
+    int unit = -1;                  // index into PProgram::units; -1 for the script itself
+    std::vector<PUnitRef> uses;     // script units named by a level-0 scope
+    std::vector<PRoutine *> usedUnits; // ... once loaded, searched last first
 
     // filled by the compiler
     QHash<QString, PSymbol> symbols; // lower-case names
@@ -114,6 +126,10 @@ struct PProgram
     std::vector<std::unique_ptr<PNode>> nodes;
     std::vector<std::unique_ptr<PRoutine>> routines;
     PRoutine *main = nullptr;
+    // Script units: file names by unit index, and the units in the order
+    // their initialisation runs (a unit after the units it uses).
+    QStringList unitFiles;
+    std::vector<PRoutine *> units;
 
     PNode *make(PK kind, int row, int col)
     {

@@ -15,6 +15,44 @@ public:
     QString className() const override { return QStringLiteral("TObject"); }
 };
 
+// The exception classes of the system and Classes libraries with their
+// parents, so that `on E: EIntError do` also catches an EDivByZero.
+struct ExceptionClass
+{
+    const char *name;
+    const char *parent;
+};
+constexpr ExceptionClass kExceptionClasses[] = {
+    {"Exception", nullptr},
+    {"EAbort", "Exception"},
+    {"EConvertError", "Exception"},
+    {"EListError", "Exception"},
+    {"EStringListError", "Exception"},
+    {"EVariantError", "Exception"},
+    {"EVariantTypeCastError", "EVariantError"},
+    {"EExternal", "Exception"},
+    {"EAccessViolation", "EExternal"},
+    {"EStackOverflow", "EExternal"},
+    {"EIntError", "EExternal"},
+    {"EDivByZero", "EIntError"},
+    {"ERangeError", "EIntError"},
+    {"EIntOverflow", "EIntError"},
+    {"EMathError", "EExternal"},
+    {"EInvalidOp", "EMathError"},
+    {"EZeroDivide", "EMathError"},
+    {"EOverflow", "EMathError"},
+};
+
+// Parent of a class, by lower-case name; a class the table does not know
+// (one a host made up) counts as derived from Exception.
+QString exceptionParent(const QString &lower)
+{
+    for (const ExceptionClass &c : kExceptionClasses)
+        if (lower.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return c.parent ? QString::fromLatin1(c.parent).toLower() : QString();
+    return QStringLiteral("exception");
+}
+
 class PException : public PObject
 {
 public:
@@ -22,7 +60,10 @@ public:
     QString className() const override { return m_class; }
     bool inheritsFrom(const QString &lower) const override
     {
-        return lower == QLatin1String("exception") || PObject::inheritsFrom(lower);
+        for (QString c = m_class.toLower(); !c.isEmpty(); c = exceptionParent(c))
+            if (c == lower)
+                return true;
+        return PObject::inheritsFrom(lower);
     }
     bool hasMember(int atom) const override { return atom == PAtoms::Message || PObject::hasMember(atom); }
     bool getProperty(PascalInterpreter &in, int atom, const PValue *args, int argc, PValue &out) override
@@ -58,6 +99,13 @@ public:
         return (atom >= PAtoms::Add && atom <= PAtoms::QuoteChar) || PObject::hasMember(atom);
     }
     void release() override { items.clear(); }
+    qint64 memoryBytes() const override
+    {
+        qint64 total = 0;
+        for (const QString &item : items)
+            total += qint64(item.capacity()) * qint64(sizeof(QChar)) + qint64(sizeof(QString));
+        return total;
+    }
 
     Qt::CaseSensitivity cs() const { return caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
     int compare(const QString &a, const QString &b) const { return QString::compare(a, b, cs()); }
@@ -104,6 +152,7 @@ public:
     int add(PascalInterpreter &in, const QString &s)
     {
         in.checkItems(qint64(items.size()) + 1);
+        in.noteAllocation(qint64(s.size()) * qint64(sizeof(QChar)));
         if (!sorted) {
             items.append(s);
             return int(items.size()) - 1;
@@ -114,7 +163,7 @@ public:
             if (duplicates == 0)
                 return at;
             if (duplicates == 2)
-                in.fail(QStringLiteral("Die Stringliste erlaubt keine Duplikate"));
+                in.fail(QStringLiteral("Die Stringliste erlaubt keine Duplikate"), QStringLiteral("EStringListError"));
         }
         items.insert(at, s);
         return at;
@@ -127,14 +176,20 @@ public:
     {
         const qint64 i = v.toInt();
         if (i < 0 || i > qint64(items.size()) - (allowEnd ? 0 : 1))
-            in.fail(QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(i));
+            in.fail(QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(i), QStringLiteral("EStringListError"));
         return int(i);
     }
-    void setText(const QString &text)
+    void setText(PascalInterpreter &in, const QString &text)
     {
         items.clear();
         const int n = int(text.size());
         const QChar *p = text.constData();
+        qint64 lines = 0;
+        for (int i = 0; i < n; ++i)
+            if (p[i] == QLatin1Char('\n') || (p[i] == QLatin1Char('\r') && (i + 1 >= n || p[i + 1] != QLatin1Char('\n'))))
+                ++lines;
+        in.checkItems(lines + 1);
+        in.reserveMemory(qint64(n) * qint64(sizeof(QChar)) + lines * qint64(sizeof(QString)));
         int start = 0;
         for (int i = 0; i < n; ++i) {
             const QChar c = p[i];
@@ -150,12 +205,13 @@ public:
         if (sorted)
             sort();
     }
-    QString text() const
+    QString text(PascalInterpreter &in) const
     {
         QString out;
         qsizetype total = 0;
         for (const QString &s : items)
             total += s.size() + 2;
+        in.checkString(total);
         out.reserve(total);
         for (const QString &s : items) {
             out += s;
@@ -230,7 +286,7 @@ public:
         if (argc == 0) {
             switch (atom) {
             case PAtoms::Count: out = PValue(qint64(items.size())); return true;
-            case PAtoms::Text: out = PValue(text()); return true;
+            case PAtoms::Text: out = PValue(text(in)); return true;
             case PAtoms::CommaText: out = PValue(delimitedText(QLatin1Char(','))); return true;
             case PAtoms::DelimitedText: out = PValue(delimitedText(delimiter)); return true;
             case PAtoms::Delimiter: out = PValue(QString(delimiter)); return true;
@@ -270,7 +326,7 @@ public:
     {
         if (argc == 0) {
             switch (atom) {
-            case PAtoms::Text: setText(v.toString()); return true;
+            case PAtoms::Text: setText(in, v.toString()); return true;
             case PAtoms::CommaText: setDelimitedText(in, v.toString(), QLatin1Char(',')); return true;
             case PAtoms::DelimitedText: setDelimitedText(in, v.toString(), delimiter); return true;
             case PAtoms::Delimiter: {
@@ -302,7 +358,7 @@ public:
         switch (atom) {
         case PAtoms::Strings:
             if (sorted)
-                in.fail(QStringLiteral("Operation bei sortierten Listen nicht erlaubt"));
+                in.fail(QStringLiteral("Operation bei sortierten Listen nicht erlaubt"), QStringLiteral("EStringListError"));
             items[checkedIndex(in, args[0])] = v.toString();
             return true;
         case PAtoms::Values: {
@@ -336,7 +392,7 @@ public:
             if (argc != 2)
                 return false;
             if (sorted)
-                in.fail(QStringLiteral("Operation bei sortierten Listen nicht erlaubt"));
+                in.fail(QStringLiteral("Operation bei sortierten Listen nicht erlaubt"), QStringLiteral("EStringListError"));
             in.checkItems(qint64(items.size()) + 1);
             items.insert(checkedIndex(in, *args[0], true), args[1]->toString());
             return true;
@@ -417,9 +473,15 @@ void install(PascalLibrary &lib)
     lib.defineClass(QStringLiteral("TObject"), 0, 0, [](PascalInterpreter &, PValue **, int) {
         return PValue::object(std::make_shared<PPlainObject>());
     }, {QStringLiteral("Free"), QStringLiteral("ClassName")});
-    lib.defineClass(QStringLiteral("Exception"), 1, 1, [](PascalInterpreter &, PValue **a, int) {
-        return PValue::object(std::make_shared<PException>(QStringLiteral("Exception"), a[0]->toString()));
-    }, {QStringLiteral("Message")});
+    for (const ExceptionClass &c : kExceptionClasses) {
+        const QString name = QString::fromLatin1(c.name);
+        lib.defineClass(name, 1, 1, [name](PascalInterpreter &, PValue **a, int) {
+            return PValue::object(std::make_shared<PException>(name, a[0]->toString()));
+        }, {QStringLiteral("Message")});
+    }
+    lib.defineRoutine(QStringLiteral("Abort"), 0, 0, false, [](PascalInterpreter &in, PValue **, int) -> PValue {
+        in.fail(QStringLiteral("Vorgang abgebrochen"), QStringLiteral("EAbort"));
+    });
     auto makeList = [](PascalInterpreter &, PValue **, int) { return PValue::object(createStringList()); };
     const QStringList members = {"Add", "Append", "Insert", "Delete", "Clear", "Count", "Strings", "Text",
                                  "CommaText", "Delimiter", "DelimitedText", "IndexOf", "Sorted", "Sort", "Names",

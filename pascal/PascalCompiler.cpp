@@ -12,7 +12,7 @@ PascalCompiler::PascalCompiler(PProgram &program, const PascalLibrary &lib, Cons
 
 void PascalCompiler::fail(const QString &msg, const PNode *at) const
 {
-    throw PascalCompileError{msg, at ? at->row : 0, at ? at->col : 0};
+    throw PascalCompileError{msg, at ? at->row : 0, at ? at->col : 0, m_unit};
 }
 
 bool PascalCompiler::isVariable(const PNode *n)
@@ -76,6 +76,8 @@ bool PascalCompiler::isConst(const PNode *n)
 
 int PascalCompiler::addHiddenSlot(PRoutine *r)
 {
+    if (r->level == 0)
+        r = m_prog.main; // the frame of every level-0 scope
     r->slotInit.emplace_back();
     return r->frameSize++;
 }
@@ -171,26 +173,32 @@ void PascalCompiler::declare(PRoutine *r)
                 *it = sym;
                 return;
             }
-            throw PascalCompileError{QStringLiteral("Bezeichner doppelt deklariert: '%1'").arg(name), row, col};
+            throw PascalCompileError{QStringLiteral("Bezeichner doppelt deklariert: '%1'").arg(name), row, col,
+                                     m_unit};
         }
         r->symbols.insert(key, sym);
     };
-    int slot = 0;
-    for (const PParam &p : r->params) {
-        PSymbol s;
-        s.kind = p.mode == 2 ? PSymbol::VarRef : PSymbol::Var;
-        s.slot = slot++;
-        add(p.name, s, p.row, p.col);
-        r->slotInit.push_back(PValue());
+    m_unit = r->unit;
+    // level 0 (the script and its units) shares the main program's frame
+    PRoutine *frame = r->level == 0 ? m_prog.main : r;
+    if (r->level > 0) {
+        int slot = 0;
+        for (const PParam &p : r->params) {
+            PSymbol s;
+            s.kind = p.mode == 2 ? PSymbol::VarRef : PSymbol::Var;
+            s.slot = slot++;
+            add(p.name, s, p.row, p.col);
+            r->slotInit.push_back(PValue());
+        }
+        if (r->isFunction) {
+            r->resultSlot = slot++;
+            PSymbol s;
+            s.slot = r->resultSlot;
+            r->symbols.insert(QStringLiteral("result"), s);
+            r->slotInit.push_back(PValue());
+        }
+        r->frameSize = slot;
     }
-    if (r->isFunction) {
-        r->resultSlot = slot++;
-        PSymbol s;
-        s.slot = r->resultSlot;
-        r->symbols.insert(QStringLiteral("result"), s);
-        r->slotInit.push_back(PValue());
-    }
-    r->frameSize = slot;
     for (PRoutine *n : r->nested) {
         PSymbol s;
         s.kind = PSymbol::Routine;
@@ -205,27 +213,34 @@ void PascalCompiler::declare(PRoutine *r)
     }
     for (const PVarDecl &v : r->vars) {
         PSymbol s;
-        s.slot = r->frameSize++;
+        s.slot = frame->frameSize++;
         add(v.name, s, v.row, v.col);
-        r->slotInit.push_back(v.init ? constValue(v.init, r) : typeDefault(v.type));
+        frame->slotInit.push_back(v.init ? constValue(v.init, r) : typeDefault(v.type));
     }
     for (PRoutine *n : r->nested) {
         if (n->isForward)
             continue;
         declare(n);
+        m_unit = r->unit;
     }
     for (PRoutine *n : r->nested)
         if (n->isForward && r->symbols.value(n->name.toLower()).routine == n)
-            throw PascalCompileError{QStringLiteral("Ungenügende Forward-Deklaration: '%1'").arg(n->name), n->row, n->col};
+            throw PascalCompileError{QStringLiteral("Ungenügende Forward-Deklaration: '%1'").arg(n->name), n->row, n->col,
+                                     m_unit};
 }
 
 void PascalCompiler::compile(std::vector<PInstruction> &instructions)
 {
     m_instr = &instructions;
     PRoutine *main = m_prog.main;
+    // units first: their globals take the first slots of the shared frame
+    for (PRoutine *u : m_prog.units)
+        declare(u);
     declare(main);
     // compile the main block first so that instruction 0 is the script's start
     std::vector<PRoutine *> order{main};
+    for (PRoutine *u : m_prog.units)
+        order.push_back(u);
     for (size_t i = 0; i < order.size(); ++i)
         for (PRoutine *n : order[i]->nested)
             if (!n->isForward)
@@ -236,8 +251,9 @@ void PascalCompiler::compile(std::vector<PInstruction> &instructions)
 
 void PascalCompiler::compileRoutine(PRoutine *r)
 {
+    m_unit = r->unit;
     r->entryInstr = int(m_instr->size());
-    m_instr->push_back(PInstruction{r->beginRow, 1, false, r});
+    m_instr->push_back(PInstruction{r->beginRow, 1, false, r, r->unit});
     Ctx c;
     c.r = r;
     stmt(r->body, c);
@@ -254,7 +270,7 @@ PNode *PascalCompiler::compileExpression(PNode *e, PRoutine *scope)
 void PascalCompiler::numberStatement(PNode *n, Ctx &c)
 {
     n->instr = int(m_instr->size());
-    m_instr->push_back(PInstruction{n->row, n->col, true, c.r});
+    m_instr->push_back(PInstruction{n->row, n->col, true, c.r, c.r->unit});
 }
 
 void PascalCompiler::stmtList(std::vector<PNode *> &list, Ctx &c)
@@ -321,6 +337,7 @@ void PascalCompiler::stmt(PNode *n, Ctx &c)
         ++c.loops;
         stmtList(n->list, c);
         --c.loops;
+        numberStatement(n->b, c); // the `until` test
         n->a = expr(n->a, c);
         break;
     case PK::Break:
@@ -540,29 +557,18 @@ PNode *PascalCompiler::resolveName(PNode *n, Ctx &c, bool forCall, std::vector<P
             return w;
         }
     }
+    const PRoutine *top = c.r;
     for (PRoutine *r = c.r; r; r = r->parent) {
         auto it = r->symbols.constFind(key);
-        if (it == r->symbols.constEnd())
-            continue;
-        const int depth = c.r->level - r->level;
-        switch (it->kind) {
-        case PSymbol::Var:
-            n->kind = r->level == 0 ? PK::Global : (depth == 0 ? PK::Local : PK::Outer);
-            n->slot = it->slot;
-            n->depth = depth;
-            return n;
-        case PSymbol::VarRef:
-            n->kind = depth == 0 ? PK::RefLocal : PK::RefOuter;
-            n->slot = it->slot;
-            n->depth = depth;
-            return n;
-        case PSymbol::Const:
-            n->kind = PK::Literal;
-            n->value = it->value;
-            return n;
-        case PSymbol::Routine:
-            return finishRoutineCall(n, it->routine, args ? *args : std::vector<PNode *>{}, n->name);
-        }
+        top = r;
+        if (it != r->symbols.constEnd())
+            return bindSymbol(n, *it, r, c, args);
+    }
+    // then the script units the scope uses, the one named last first
+    for (auto u = top->usedUnits.rbegin(); u != top->usedUnits.rend(); ++u) {
+        auto it = (*u)->symbols.constFind(key);
+        if (it != (*u)->symbols.constEnd())
+            return bindSymbol(n, *it, *u, c, args);
     }
     if (const PValue *v = m_lib.constant(key)) {
         n->kind = PK::Literal;
@@ -577,6 +583,31 @@ PNode *PascalCompiler::resolveName(PNode *n, Ctx &c, bool forCall, std::vector<P
         return n;
     }
     fail(QStringLiteral("Unbekannter Bezeichner: '%1'").arg(n->name), n);
+}
+
+PNode *PascalCompiler::bindSymbol(PNode *n, const PSymbol &sym, const PRoutine *owner, Ctx &c,
+                                  std::vector<PNode *> *args)
+{
+    const int depth = c.r->level - owner->level;
+    switch (sym.kind) {
+    case PSymbol::Var:
+        n->kind = owner->level == 0 ? PK::Global : (depth == 0 ? PK::Local : PK::Outer);
+        n->slot = sym.slot;
+        n->depth = depth;
+        return n;
+    case PSymbol::VarRef:
+        n->kind = depth == 0 ? PK::RefLocal : PK::RefOuter;
+        n->slot = sym.slot;
+        n->depth = depth;
+        return n;
+    case PSymbol::Const:
+        n->kind = PK::Literal;
+        n->value = sym.value;
+        return n;
+    case PSymbol::Routine:
+        break;
+    }
+    return finishRoutineCall(n, sym.routine, args ? *args : std::vector<PNode *>{}, n->name);
 }
 
 PNode *PascalCompiler::finishRoutineCall(PNode *n, PRoutine *r, std::vector<PNode *> args, const QString &name)

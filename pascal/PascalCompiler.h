@@ -12,6 +12,7 @@ struct PInstruction
     int col = 0;
     bool executable = false;
     PRoutine *routine = nullptr;
+    int unit = -1; // the script unit the line belongs to; -1 for the script itself
 };
 
 // Resolves every name of a parsed script into frame slots, constants and
@@ -45,6 +46,7 @@ private:
 
     PNode *expr(PNode *n, Ctx &c);
     PNode *resolveName(PNode *n, Ctx &c, bool forCall, std::vector<PNode *> *args);
+    PNode *bindSymbol(PNode *n, const PSymbol &sym, const PRoutine *owner, Ctx &c, std::vector<PNode *> *args);
     PNode *resolveCall(PNode *n, Ctx &c);
     PNode *finishRoutineCall(PNode *n, PRoutine *r, std::vector<PNode *> args, const QString &name);
     PNode *finishNativeCall(PNode *n, const PNative *f, std::vector<PNode *> args, const QString &name);
@@ -66,4 +68,5 @@ private:
     ConstEval m_constEval;
     qint64 m_maxArrayItems;
     std::vector<PInstruction> *m_instr = nullptr;
+    int m_unit = -1; // unit of the code being compiled, for error positions
 };

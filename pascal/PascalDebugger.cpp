@@ -57,14 +57,6 @@ void PascalInterpreter::setHook(std::function<void()> hook)
     updateChecks();
 }
 
-void PascalInterpreter::loopCheck()
-{
-    if (m_halt.load(std::memory_order_relaxed))
-        throw PascalHalt{};
-    if (m_evaluating)
-        evaluationStep();
-}
-
 void PascalInterpreter::loopStatement(PNode *n)
 {
     // Every further round of a for or while loop passes its head again, so

@@ -146,7 +146,8 @@ QString format(PascalInterpreter &in, const QString &fmt, const std::vector<PVal
 {
     QString out;
     size_t next = 0;
-    auto bad = [&]() { in.fail(QStringLiteral("Format '%1' ungültig oder nicht kompatibel mit Argument").arg(fmt)); };
+    auto bad = [&]() { in.fail(QStringLiteral("Format '%1' ungültig oder nicht kompatibel mit Argument").arg(fmt),
+                                QStringLiteral("EConvertError")); };
     for (int i = 0; i < fmt.size(); ++i) {
         const QChar c = fmt.at(i);
         if (c != QLatin1Char('%')) {

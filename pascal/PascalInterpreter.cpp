@@ -9,6 +9,9 @@
 #include <exception>
 
 namespace {
+// A single string this large is measured against the budget before it is made.
+constexpr qint64 BigAllocation = 1024 * 1024;
+
 QString nilMessage()
 {
     return QStringLiteral("Zugriff auf ein nicht zugewiesenes Objekt (nil)");
@@ -17,23 +20,39 @@ QString nilMessage()
 
 PascalInterpreter::PascalInterpreter(PascalUi &ui) : m_ui(ui) {}
 
-void PascalInterpreter::fail(const QString &message) const
+PascalRuntimeError PascalInterpreter::outOfMemory() const
 {
-    throw PascalRuntimeError{message, m_current ? m_current->row : 0, nullptr, false};
+    return PascalRuntimeError{QStringLiteral("Nicht genügend Speicher für das Skript"), m_current ? m_current->row : 0,
+                              nullptr, true, QStringLiteral("EOutOfMemory"), m_current ? m_current->instr : -1};
 }
 
-void PascalInterpreter::checkString(qint64 length) const
+void PascalInterpreter::fail(const QString &message, const QString &className) const
+{
+    throw PascalRuntimeError{message, m_current ? m_current->row : 0, nullptr, false, className};
+}
+
+void PascalInterpreter::checkString(qint64 length)
 {
     if (length > limits.maxStringLength)
         throw PascalRuntimeError{QStringLiteral("Speichergrenze überschritten: Zeichenkette zu lang"),
                                  m_current ? m_current->row : 0, nullptr, false};
+    reserveMemory(length * qint64(sizeof(QChar)));
 }
 
-void PascalInterpreter::checkItems(qint64 count) const
+void PascalInterpreter::reserveMemory(qint64 bytes)
+{
+    if (bytes >= BigAllocation)
+        measureMemory(bytes);
+    else
+        noteAllocation(bytes);
+}
+
+void PascalInterpreter::checkItems(qint64 count)
 {
     if (count > limits.maxArrayItems || count < 0)
         throw PascalRuntimeError{QStringLiteral("Speichergrenze überschritten: zu viele Elemente"),
                                  m_current ? m_current->row : 0, nullptr, false};
+    noteAllocation(qint64(sizeof(PValue)));
 }
 
 // ---------------------------------------------------------------- running
@@ -78,6 +97,8 @@ void PascalInterpreter::run(PProgram &program)
     m_running = true;
     m_paused = false;
     m_handling.clear();
+    m_growth = 0;
+    m_measureAt = MemoryMeasureStep;
     updateChecks();
     struct Reset
     {
@@ -102,11 +123,23 @@ void PascalInterpreter::run(PProgram &program)
     if (onRunningChanged)
         onRunningChanged(true);
     try {
+        // the units' initialisation, each after the units it uses
+        for (PRoutine *u : program.units)
+            if (u->body)
+                execList(u->body->list);
         execList(main->body->list);
     } catch (PascalRuntimeError &e) {
         if (e.line == 0 && m_current)
             e.line = m_current->row;
+        // the failing statement is still current: it tells the unit of the line
+        if (e.instr < 0 && m_current && e.line == m_current->row)
+            e.instr = m_current->instr;
         throw;
+    } catch (const std::bad_alloc &) {
+        // named here, while the failing statement is still known
+        throw outOfMemory();
+    } catch (const std::length_error &) {
+        throw outOfMemory();
     }
 }
 
@@ -228,8 +261,11 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
                 break;
             if (f == Flow::Exit)
                 return f;
+            // the `until` line is a statement of its own, so that even an
+            // empty loop gives the host its turn and Stop and Pause act
+            m_current = n->b;
             if (m_checks.load(std::memory_order_relaxed))
-                loopCheck();
+                statementHook(n->b);
             if (eval(n->a).toBool())
                 break;
         }
@@ -254,7 +290,8 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         }
         const PValue v = eval(n->a);
         PObject *o = objectOf(v, n->a);
-        PascalRuntimeError e{PascalClassesLibrary::exceptionMessage(o), n->row, v.objectShared(), false};
+        PascalRuntimeError e{PascalClassesLibrary::exceptionMessage(o), n->row, v.objectShared(), false,
+                             o->className()};
         throw e;
     }
     case PK::With: {
@@ -311,7 +348,8 @@ PascalInterpreter::Flow PascalInterpreter::tryExcept(PNode *n)
         if (e.line == 0 && m_current)
             e.line = m_current->row;
         if (!e.object)
-            e.object = PascalClassesLibrary::createException(QStringLiteral("Exception"), e.message);
+            e.object = PascalClassesLibrary::createException(
+                e.className.isEmpty() ? QStringLiteral("Exception") : e.className, e.message);
         m_handling.push_back(e);
         struct Pop
         {
@@ -377,11 +415,11 @@ PObject *PascalInterpreter::objectOf(const PValue &v, const PNode *n) const
     PObject *o = v.objectPtr();
     if (!o) {
         if (v.isObjectOrNil())
-            fail(nilMessage());
+            fail(nilMessage(), QStringLiteral("EAccessViolation"));
         fail(QStringLiteral("Objekt erwartet, aber Wert vom Typ %1 gefunden").arg(v.typeName()));
     }
     if (o->freed)
-        fail(QStringLiteral("Zugriff auf ein bereits freigegebenes Objekt"));
+        fail(QStringLiteral("Zugriff auf ein bereits freigegebenes Objekt"), QStringLiteral("EAccessViolation"));
     return o;
 }
 
@@ -404,7 +442,7 @@ void PascalInterpreter::assign(PNode *lhs, const PValue &v)
                     fail(QStringLiteral("Array erwartet"));
                 const qint64 i = eval(lhs->list[size_t(k)]).toInt() - a->low;
                 if (i < 0 || i >= qint64(a->items.size()))
-                    fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+                    fail(QStringLiteral("Index außerhalb des gültigen Bereichs"), QStringLiteral("ERangeError"));
                 arr = a->items[size_t(i)];
             }
             PArray *a = arr.arrayPtr();
@@ -412,7 +450,7 @@ void PascalInterpreter::assign(PNode *lhs, const PValue &v)
                 fail(QStringLiteral("Array erwartet"));
             const qint64 i = eval(lhs->list.back()).toInt() - a->low;
             if (i < 0 || i >= qint64(a->items.size()))
-                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"), QStringLiteral("ERangeError"));
             a->items[size_t(i)] = v.assignable();
             return;
         }
@@ -428,7 +466,7 @@ void PascalInterpreter::assign(PNode *lhs, const PValue &v)
             const qint64 i = eval(lhs->list[0]).toInt();
             QString &s = target->rawStringRef();
             if (i < 1 || i > s.size())
-                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"), QStringLiteral("ERangeError"));
             const QString c = v.toString();
             s[int(i - 1)] = c.isEmpty() ? QChar() : c.at(0);
             return;
@@ -436,7 +474,7 @@ void PascalInterpreter::assign(PNode *lhs, const PValue &v)
         if (PArray *a = target->arrayPtr()) {
             const qint64 i = eval(lhs->list[0]).toInt() - a->low;
             if (i < 0 || i >= qint64(a->items.size()))
-                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs"), QStringLiteral("ERangeError"));
             a->items[size_t(i)] = v.assignable();
             return;
         }
@@ -470,11 +508,12 @@ PValue PascalInterpreter::callRoutine(PNode *n)
 {
     PRoutine *r = n->routine;
     if (m_depth >= limits.maxCallDepth) {
-        fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion (mehr als %1 Aufrufe)").arg(limits.maxCallDepth));
+        fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion (mehr als %1 Aufrufe)").arg(limits.maxCallDepth),
+             QStringLiteral("EStackOverflow"));
     }
     char probe = 0;
     if (m_stackBase && std::abs(m_stackBase - &probe) > limits.maxStackBytes)
-        fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion"));
+        fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion"), QStringLiteral("EStackOverflow"));
     QVarLengthArray<PValue, 16> vars(r->frameSize);
     const size_t argc = n->list.size();
     const qsizetype nargs = qsizetype(argc);
@@ -502,7 +541,7 @@ PValue PascalInterpreter::callRoutine(PNode *n)
     const int hops = (m_frame ? m_frame->routine->level : 0) - (r->level - 1);
     for (int i = 0; i < hops && outer; ++i)
         outer = outer->outer;
-    PFrame frame{vars.data(), outer, r};
+    PFrame frame{vars.data(), outer, r, m_frame};
     {
         PCallGuard guard(*this, &frame);
         exec(r->body);
@@ -536,10 +575,14 @@ PValue PascalInterpreter::callNative(PNode *n)
     try {
         r = f->fn(*this, ptrs.data(), argc);
     } catch (const std::bad_alloc &) {
-        fail(QStringLiteral("Nicht genügend Speicher für das Skript"));
+        throw outOfMemory();
     } catch (const std::exception &e) {
         // a failure inside a host routine becomes a script error at this line
         fail(QString::fromLocal8Bit(e.what()));
+    }
+    if (r.isString()) {
+        // host routines build text too: the same limits as the engine's own
+        checkString(r.rawString().size());
     }
     if (needWriteBack)
         for (int i = 0; i < argc; ++i)

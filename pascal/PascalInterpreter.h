@@ -14,8 +14,9 @@
 struct PFrame
 {
     PValue *vars = nullptr;
-    PFrame *outer = nullptr;
+    PFrame *outer = nullptr;  // static link: the frame of the enclosing routine
     PRoutine *routine = nullptr;
+    PFrame *caller = nullptr; // dynamic link, so that every live frame can be visited
 };
 
 // Host side of the dialogs a script can open; the engine itself shows nothing.
@@ -32,6 +33,7 @@ struct PascalLimits
     qint64 maxStackBytes = 3 * 1024 * 1024;
     qint64 maxStringLength = 32 * 1024 * 1024; // characters of one string
     qint64 maxArrayItems = 1024 * 1024;         // elements of one array or string list
+    qint64 maxTotalBytes = 512LL * 1024 * 1024; // everything a run holds: strings, arrays, lists
 };
 
 // Runs a compiled script tree. Also carries the debugger's state machine:
@@ -68,9 +70,23 @@ public:
     std::function<void(bool)> onRunningChanged;
 
     // Checks used by libraries.
-    void checkString(qint64 length) const;
-    void checkItems(qint64 count) const;
-    [[noreturn]] void fail(const QString &message) const;
+    void checkString(qint64 length);
+    void checkItems(qint64 count);
+    // Every routine that creates text or items reports the bytes it made;
+    // now and then the run's live memory is measured against maxTotalBytes.
+    void noteAllocation(qint64 bytes)
+    {
+        m_growth += bytes;
+        if (m_growth >= m_measureAt)
+            measureMemory(0);
+    }
+    // Before `bytes` more are made: a large block is measured against the
+    // budget at once, a small one only noted.
+    void reserveMemory(qint64 bytes);
+    // Bytes held by the variables of every live frame (shared data once).
+    qint64 liveBytes() const;
+    // Ends the statement with a run-time error of the given exception class.
+    [[noreturn]] void fail(const QString &message, const QString &className = QString()) const;
 
     PascalUi &ui() { return m_ui; }
     PascalLimits limits;
@@ -103,10 +119,11 @@ private:
     bool appendInPlace(PNode *n);
     Flow tryFinally(PNode *n);
     void statementHook(PNode *n);
-    void loopCheck();
     void loopStatement(PNode *n);
     void evaluationStep();
     void updateChecks();
+    void measureMemory(qint64 extra);
+    PascalRuntimeError outOfMemory() const;
 
     PValue binary(int op, const PValue &a, const PValue &b);
     PValue unary(int op, const PValue &a);
@@ -120,6 +137,9 @@ private:
     const char *m_stackBase = nullptr;
     std::atomic<bool> m_running{false};
     std::vector<PascalRuntimeError> m_handling; // exceptions being handled (for `raise;`)
+    static constexpr qint64 MemoryMeasureStep = 8 * 1024 * 1024;
+    qint64 m_growth = 0; // bytes reported since the last measurement
+    qint64 m_measureAt = MemoryMeasureStep;
 
     // debugger
     std::atomic<bool> m_checks{false};

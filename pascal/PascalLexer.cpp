@@ -70,6 +70,204 @@ bool isIdentPart(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+// Blanks and the three comment forms: { }, (* *) and // to the line end.
+void skipBlanksAndComments(Scanner &s)
+{
+    while (!s.atEnd()) {
+        const QChar c = s.peek();
+        if (c.isSpace()) {
+            s.advance();
+        } else if (c == QLatin1Char('{')) {
+            const int r = s.row, cc = s.col();
+            while (!s.atEnd() && s.peek() != QLatin1Char('}'))
+                s.advance();
+            if (s.atEnd())
+                s.fail(QStringLiteral("Kommentar nicht abgeschlossen"), r, cc);
+            s.advance();
+        } else if (c == QLatin1Char('(') && s.peek(1) == QLatin1Char('*')) {
+            const int r = s.row, cc = s.col();
+            s.advance();
+            s.advance();
+            while (!s.atEnd() && !(s.peek() == QLatin1Char('*') && s.peek(1) == QLatin1Char(')')))
+                s.advance();
+            if (s.atEnd())
+                s.fail(QStringLiteral("Kommentar nicht abgeschlossen"), r, cc);
+            s.advance();
+            s.advance();
+        } else if (c == QLatin1Char('/') && s.peek(1) == QLatin1Char('/')) {
+            while (!s.atEnd() && s.peek() != QLatin1Char('\n'))
+                s.advance();
+        } else {
+            return;
+        }
+    }
+}
+
+// An identifier or a keyword.
+void scanWord(Scanner &s, PToken &t)
+{
+    const int start = s.pos;
+    while (!s.atEnd() && isIdentPart(s.peek()))
+        s.advance();
+    t.text = s.src.mid(start, s.pos - start);
+    auto it = keywords().constFind(t.text.toLower());
+    t.kind = it == keywords().constEnd() ? PTok::Ident : *it;
+}
+
+// $hex, decimal integers, and floats with fraction or exponent; an integer
+// too large for 64 bits becomes a float.
+void scanNumber(Scanner &s, PToken &t)
+{
+    const QString &source = s.src;
+    const int start = s.pos;
+    if (s.peek() == QLatin1Char('$')) {
+        s.advance();
+        while (!s.atEnd() && s.peek().isLetterOrNumber())
+            s.advance();
+        bool ok = false;
+        t.intValue = qint64(source.mid(start + 1, s.pos - start - 1).toULongLong(&ok, 16));
+        if (!ok)
+            s.fail(QStringLiteral("Ungültige Hexadezimalzahl"), t.row, t.col);
+        t.kind = PTok::Int;
+        return;
+    }
+    while (!s.atEnd() && s.peek().isDigit())
+        s.advance();
+    bool isFloat = false;
+    if (s.peek() == QLatin1Char('.') && s.peek(1).isDigit()) {
+        isFloat = true;
+        s.advance();
+        while (!s.atEnd() && s.peek().isDigit())
+            s.advance();
+    }
+    if ((s.peek() == QLatin1Char('e') || s.peek() == QLatin1Char('E'))
+        && (s.peek(1).isDigit()
+            || ((s.peek(1) == QLatin1Char('+') || s.peek(1) == QLatin1Char('-')) && s.peek(2).isDigit()))) {
+        isFloat = true;
+        s.advance();
+        s.advance();
+        while (!s.atEnd() && s.peek().isDigit())
+            s.advance();
+    }
+    const QString num = source.mid(start, s.pos - start);
+    bool ok = false;
+    if (isFloat) {
+        t.kind = PTok::Float;
+        t.floatValue = num.toDouble(&ok);
+    } else {
+        t.kind = PTok::Int;
+        t.intValue = num.toLongLong(&ok);
+        if (!ok) {
+            t.kind = PTok::Float;
+            t.floatValue = num.toDouble(&ok);
+        }
+    }
+    if (!ok)
+        s.fail(QStringLiteral("Ungültige Zahl"), t.row, t.col);
+}
+
+// One quoted part ('...' or "..."), a doubled quote standing for itself.
+void scanQuoted(Scanner &s, PToken &t)
+{
+    const QChar q = s.peek();
+    const int r = s.row, cc = s.col();
+    s.advance();
+    while (true) {
+        if (s.atEnd() || s.peek() == QLatin1Char('\n') || s.peek() == QLatin1Char('\r'))
+            s.fail(QStringLiteral("Zeichenkette nicht abgeschlossen"), r, cc);
+        if (s.peek() == q) {
+            if (s.peek(1) == q) {
+                t.text += q;
+                s.advance();
+                s.advance();
+                continue;
+            }
+            s.advance();
+            return;
+        }
+        t.text += s.peek();
+        s.advance();
+    }
+}
+
+// One #nn or #$hh character code (Windows-1252).
+void scanCharCode(Scanner &s, PToken &t)
+{
+    const QString &source = s.src;
+    const int r = s.row, cc = s.col();
+    s.advance();
+    const int start = s.pos;
+    bool ok = false;
+    uint code = 0;
+    if (s.peek() == QLatin1Char('$')) {
+        s.advance();
+        while (!s.atEnd() && isIdentPart(s.peek()))
+            s.advance();
+        code = source.mid(start + 1, s.pos - start - 1).toUInt(&ok, 16);
+    } else {
+        while (!s.atEnd() && s.peek().isDigit())
+            s.advance();
+        code = source.mid(start, s.pos - start).toUInt(&ok, 10);
+    }
+    if (!ok || code > 0xFFFF)
+        s.fail(QStringLiteral("Ungültiges Zeichen nach '#'"), r, cc);
+    t.text += PAnsi::fromCode(code);
+}
+
+// Adjacent quoted parts and character codes form one string token.
+void scanString(Scanner &s, PToken &t)
+{
+    t.kind = PTok::Str;
+    while (true) {
+        const QChar q = s.peek();
+        if (q == QLatin1Char('\'') || q == QLatin1Char('"'))
+            scanQuoted(s, t);
+        else if (q == QLatin1Char('#'))
+            scanCharCode(s, t);
+        else
+            return;
+    }
+}
+
+// Symbols of one or two characters.
+void scanOperator(Scanner &s, PToken &t)
+{
+    const QChar c = s.peek();
+    s.advance();
+    const QChar n = s.peek();
+    // the second character of a two-character symbol, when it follows
+    auto pair = [&](char second, PTok two, PTok one) {
+        if (n == QLatin1Char(second)) {
+            s.advance();
+            return two;
+        }
+        return one;
+    };
+    switch (c.unicode()) {
+    case '+': t.kind = PTok::Plus; break;
+    case '-': t.kind = PTok::Minus; break;
+    case '*': t.kind = PTok::Star; break;
+    case '/': t.kind = PTok::Slash; break;
+    case '=': t.kind = PTok::Eq; break;
+    case '(': t.kind = PTok::LParen; break;
+    case ')': t.kind = PTok::RParen; break;
+    case '[': t.kind = PTok::LBracket; break;
+    case ']': t.kind = PTok::RBracket; break;
+    case ',': t.kind = PTok::Comma; break;
+    case ';': t.kind = PTok::Semi; break;
+    case '^': t.kind = PTok::Caret; break;
+    case '@': t.kind = PTok::At; break;
+    case '<':
+        t.kind = n == QLatin1Char('>') ? pair('>', PTok::Ne, PTok::Lt) : pair('=', PTok::Le, PTok::Lt);
+        break;
+    case '>': t.kind = pair('=', PTok::Ge, PTok::Gt); break;
+    case ':': t.kind = pair('=', PTok::Assign, PTok::Colon); break;
+    case '.': t.kind = pair('.', PTok::DotDot, PTok::Dot); break;
+    default:
+        s.fail(QStringLiteral("Unerwartetes Zeichen '%1'").arg(c), t.row, t.col);
+    }
+}
+
 } // namespace
 
 std::vector<PToken> PascalLexer::tokenize(const QString &source)
@@ -77,35 +275,7 @@ std::vector<PToken> PascalLexer::tokenize(const QString &source)
     std::vector<PToken> out;
     Scanner s{source};
     while (true) {
-        // white space and comments
-        while (!s.atEnd()) {
-            const QChar c = s.peek();
-            if (c.isSpace()) {
-                s.advance();
-            } else if (c == QLatin1Char('{')) {
-                const int r = s.row, cc = s.col();
-                while (!s.atEnd() && s.peek() != QLatin1Char('}'))
-                    s.advance();
-                if (s.atEnd())
-                    s.fail(QStringLiteral("Kommentar nicht abgeschlossen"), r, cc);
-                s.advance();
-            } else if (c == QLatin1Char('(') && s.peek(1) == QLatin1Char('*')) {
-                const int r = s.row, cc = s.col();
-                s.advance();
-                s.advance();
-                while (!s.atEnd() && !(s.peek() == QLatin1Char('*') && s.peek(1) == QLatin1Char(')')))
-                    s.advance();
-                if (s.atEnd())
-                    s.fail(QStringLiteral("Kommentar nicht abgeschlossen"), r, cc);
-                s.advance();
-                s.advance();
-            } else if (c == QLatin1Char('/') && s.peek(1) == QLatin1Char('/')) {
-                while (!s.atEnd() && s.peek() != QLatin1Char('\n'))
-                    s.advance();
-            } else {
-                break;
-            }
-        }
+        skipBlanksAndComments(s);
         PToken t;
         t.row = s.row;
         t.col = s.col();
@@ -115,161 +285,14 @@ std::vector<PToken> PascalLexer::tokenize(const QString &source)
             return out;
         }
         const QChar c = s.peek();
-        if (isIdentStart(c)) {
-            const int start = s.pos;
-            while (!s.atEnd() && isIdentPart(s.peek()))
-                s.advance();
-            t.text = source.mid(start, s.pos - start);
-            auto it = keywords().constFind(t.text.toLower());
-            t.kind = it == keywords().constEnd() ? PTok::Ident : *it;
-        } else if (c.isDigit() || (c == QLatin1Char('$') && s.peek(1).isLetterOrNumber())) {
-            const int start = s.pos;
-            if (c == QLatin1Char('$')) {
-                s.advance();
-                while (!s.atEnd() && s.peek().isLetterOrNumber())
-                    s.advance();
-                bool ok = false;
-                t.intValue = qint64(source.mid(start + 1, s.pos - start - 1).toULongLong(&ok, 16));
-                if (!ok)
-                    s.fail(QStringLiteral("Ungültige Hexadezimalzahl"), t.row, t.col);
-                t.kind = PTok::Int;
-            } else {
-                while (!s.atEnd() && s.peek().isDigit())
-                    s.advance();
-                bool isFloat = false;
-                if (s.peek() == QLatin1Char('.') && s.peek(1).isDigit()) {
-                    isFloat = true;
-                    s.advance();
-                    while (!s.atEnd() && s.peek().isDigit())
-                        s.advance();
-                }
-                if ((s.peek() == QLatin1Char('e') || s.peek() == QLatin1Char('E'))
-                    && (s.peek(1).isDigit()
-                        || ((s.peek(1) == QLatin1Char('+') || s.peek(1) == QLatin1Char('-')) && s.peek(2).isDigit()))) {
-                    isFloat = true;
-                    s.advance();
-                    s.advance();
-                    while (!s.atEnd() && s.peek().isDigit())
-                        s.advance();
-                }
-                const QString num = source.mid(start, s.pos - start);
-                bool ok = false;
-                if (isFloat) {
-                    t.kind = PTok::Float;
-                    t.floatValue = num.toDouble(&ok);
-                } else {
-                    t.kind = PTok::Int;
-                    t.intValue = num.toLongLong(&ok);
-                    if (!ok) {
-                        t.kind = PTok::Float;
-                        t.floatValue = num.toDouble(&ok);
-                    }
-                }
-                if (!ok)
-                    s.fail(QStringLiteral("Ungültige Zahl"), t.row, t.col);
-            }
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#')) {
-            t.kind = PTok::Str;
-            while (true) {
-                const QChar q = s.peek();
-                if (q == QLatin1Char('\'') || q == QLatin1Char('"')) {
-                    const int r = s.row, cc = s.col();
-                    s.advance();
-                    while (true) {
-                        if (s.atEnd() || s.peek() == QLatin1Char('\n') || s.peek() == QLatin1Char('\r'))
-                            s.fail(QStringLiteral("Zeichenkette nicht abgeschlossen"), r, cc);
-                        if (s.peek() == q) {
-                            if (s.peek(1) == q) {
-                                t.text += q;
-                                s.advance();
-                                s.advance();
-                                continue;
-                            }
-                            s.advance();
-                            break;
-                        }
-                        t.text += s.peek();
-                        s.advance();
-                    }
-                } else if (q == QLatin1Char('#')) {
-                    const int r = s.row, cc = s.col();
-                    s.advance();
-                    const int start = s.pos;
-                    bool ok = false;
-                    uint code = 0;
-                    if (s.peek() == QLatin1Char('$')) {
-                        s.advance();
-                        while (!s.atEnd() && isIdentPart(s.peek()))
-                            s.advance();
-                        code = source.mid(start + 1, s.pos - start - 1).toUInt(&ok, 16);
-                    } else {
-                        while (!s.atEnd() && s.peek().isDigit())
-                            s.advance();
-                        code = source.mid(start, s.pos - start).toUInt(&ok, 10);
-                    }
-                    if (!ok || code > 0xFFFF)
-                        s.fail(QStringLiteral("Ungültiges Zeichen nach '#'"), r, cc);
-                    t.text += PAnsi::fromCode(code);
-                } else {
-                    break;
-                }
-            }
-        } else {
-            s.advance();
-            const QChar n = s.peek();
-            switch (c.unicode()) {
-            case '+': t.kind = PTok::Plus; break;
-            case '-': t.kind = PTok::Minus; break;
-            case '*': t.kind = PTok::Star; break;
-            case '/': t.kind = PTok::Slash; break;
-            case '=': t.kind = PTok::Eq; break;
-            case '(': t.kind = PTok::LParen; break;
-            case ')': t.kind = PTok::RParen; break;
-            case '[': t.kind = PTok::LBracket; break;
-            case ']': t.kind = PTok::RBracket; break;
-            case ',': t.kind = PTok::Comma; break;
-            case ';': t.kind = PTok::Semi; break;
-            case '^': t.kind = PTok::Caret; break;
-            case '@': t.kind = PTok::At; break;
-            case '<':
-                if (n == QLatin1Char('>')) {
-                    t.kind = PTok::Ne;
-                    s.advance();
-                } else if (n == QLatin1Char('=')) {
-                    t.kind = PTok::Le;
-                    s.advance();
-                } else {
-                    t.kind = PTok::Lt;
-                }
-                break;
-            case '>':
-                if (n == QLatin1Char('=')) {
-                    t.kind = PTok::Ge;
-                    s.advance();
-                } else {
-                    t.kind = PTok::Gt;
-                }
-                break;
-            case ':':
-                if (n == QLatin1Char('=')) {
-                    t.kind = PTok::Assign;
-                    s.advance();
-                } else {
-                    t.kind = PTok::Colon;
-                }
-                break;
-            case '.':
-                if (n == QLatin1Char('.')) {
-                    t.kind = PTok::DotDot;
-                    s.advance();
-                } else {
-                    t.kind = PTok::Dot;
-                }
-                break;
-            default:
-                s.fail(QStringLiteral("Unerwartetes Zeichen '%1'").arg(c), t.row, t.col);
-            }
-        }
+        if (isIdentStart(c))
+            scanWord(s, t);
+        else if (c.isDigit() || (c == QLatin1Char('$') && s.peek(1).isLetterOrNumber()))
+            scanNumber(s, t);
+        else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#'))
+            scanString(s, t);
+        else
+            scanOperator(s, t);
         out.push_back(std::move(t));
     }
 }

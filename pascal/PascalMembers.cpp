@@ -24,7 +24,7 @@ PValue PascalInterpreter::memberCall(PNode *n, PObject *obj, std::vector<PNode *
     try {
         called = obj->callMethod(*this, n->atom, ptrs.data(), argc, out);
     } catch (const std::bad_alloc &) {
-        fail(QStringLiteral("Nicht genügend Speicher für das Skript"));
+        throw outOfMemory();
     } catch (const std::exception &e) {
         fail(QString::fromLocal8Bit(e.what())); // a failing host method
     }
@@ -96,12 +96,12 @@ PValue PascalInterpreter::indexValue(const PValue &base, const PValue *args, int
             const qint64 i = iv.toInt();
             const QString &s = cur.rawString();
             if (i < 1 || i > s.size())
-                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i));
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i), QStringLiteral("ERangeError"));
             cur = PValue(QString(s.at(int(i - 1))));
         } else if (PArray *a = cur.arrayPtr()) {
             const qint64 i = iv.toInt() - a->low;
             if (i < 0 || i >= qint64(a->items.size()))
-                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i + a->low));
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i + a->low), QStringLiteral("ERangeError"));
             PValue next = a->items[size_t(i)];
             cur = next;
         } else {
@@ -140,7 +140,7 @@ void PascalInterpreter::propertySet(PObject *o, int atom, const QString &name, c
         } else if (PArray *a = holder.arrayPtr(); a && argc == 1) {
             const qint64 i = args[0].toInt() - a->low;
             if (i < 0 || i >= qint64(a->items.size()))
-                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i + a->low));
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i + a->low), QStringLiteral("ERangeError"));
             a->items[size_t(i)] = v.assignable();
             return;
         }
@@ -179,7 +179,7 @@ PValue PascalInterpreter::evalIndex(PNode *n)
             const qint64 i = eval(n->list[0]).toInt();
             const QString &s = p->rawString();
             if (i < 1 || i > s.size())
-                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i));
+                fail(QStringLiteral("Index außerhalb des gültigen Bereichs (%1)").arg(i), QStringLiteral("ERangeError"));
             return PValue(QString(s.at(int(i - 1))));
         }
         return index(*p, n);

@@ -106,14 +106,14 @@ PValue PascalInterpreter::binary(int op, const PValue &a, const PValue &b)
     case PTok::Slash: {
         const double d = b.toDouble();
         if (d == 0.0)
-            fail(QStringLiteral("Division durch Null"));
+            fail(QStringLiteral("Division durch Null"), QStringLiteral("EZeroDivide"));
         return PValue(a.toDouble() / d);
     }
     case PTok::KwDiv:
     case PTok::KwMod: {
         const qint64 x = a.toInt(), y = b.toInt();
         if (y == 0)
-            fail(QStringLiteral("Division durch Null"));
+            fail(QStringLiteral("Division durch Null"), QStringLiteral("EDivByZero"));
         if (y == -1) // avoids the overflow trap of INT64_MIN / -1
             return PValue(PTok(op) == PTok::KwDiv ? qint64(0 - quint64(x)) : qint64(0));
         return PValue(PTok(op) == PTok::KwDiv ? x / y : x % y);

@@ -100,12 +100,47 @@ PNode *PascalParser::parseExpression(const QString &source)
     return e;
 }
 
+void PascalParser::parseUnit(const QString &source, PRoutine *unit)
+{
+    m_toks = PascalLexer::tokenize(source);
+    m_pos = 0;
+    if (isWord(cur(), "unit")) {
+        ++m_pos;
+        unit->name = expectIdent();
+        expect(PTok::Semi);
+    }
+    PNode *body = m_prog.make(PK::Compound, cur().row, cur().col);
+    unit->body = body;
+    while (true) {
+        m_interface = isWord(cur(), "interface");
+        if (m_interface || isWord(cur(), "implementation"))
+            ++m_pos;
+        parseDeclarations(unit);
+        m_interface = false;
+        if (isWord(cur(), "initialization") || is(PTok::KwBegin)) {
+            unit->beginRow = cur().row;
+            ++m_pos;
+            body->list = parseStatementList({PTok::KwEnd});
+            expect(PTok::KwEnd);
+            break;
+        }
+        if (accept(PTok::KwEnd) || is(PTok::End))
+            break;
+        if (!isWord(cur(), "interface") && !isWord(cur(), "implementation"))
+            fail(QStringLiteral("Deklaration oder 'end' erwartet, aber %1 gefunden").arg(PascalLexer::tokenName(cur().kind)));
+    }
+    if (!accept(PTok::Dot) && !is(PTok::End))
+        fail(QStringLiteral("'.' erwartet, aber %1 gefunden").arg(PascalLexer::tokenName(cur().kind)));
+    if (!is(PTok::End))
+        fail(QStringLiteral("Text nach dem Ende der Unit"));
+}
+
 void PascalParser::parseDeclarations(PRoutine *r)
 {
     while (true) {
         if (accept(PTok::KwUses)) {
-            // The libraries are built in; script libraries from files are not
-            // loaded, so an unknown name is reported here rather than later.
+            // The libraries are built in; any other name is a script unit,
+            // looked up on the library path once the script is parsed.
             static const QStringList known = {"classes", "sysutils", "system", "variants", "strutils", "math",
                                               "dateutils", "dialogs", "forms", "controls", "graphics",
                                               "stdctrls", "windows", "messages", "extctrls", "comctrls"};
@@ -115,7 +150,7 @@ void PascalParser::parseDeclarations(PRoutine *r)
                 while (accept(PTok::Dot))
                     name = expectIdent();
                 if (!known.contains(name.toLower()))
-                    failAt(QStringLiteral("Unbekannte Unit '%1'").arg(name), t);
+                    r->uses.push_back(PUnitRef{name, t.row, t.col});
             } while (accept(PTok::Comma));
             expect(PTok::Semi);
         } else if (accept(PTok::KwConst)) {
@@ -194,6 +229,12 @@ PTypeSpec PascalParser::parseType()
 {
     enter();
     PTypeSpec t;
+    if (isWord(cur(), "packed"))
+        ++m_pos;
+    if (isWord(cur(), "record"))
+        fail(QStringLiteral("Record-Typen werden in Skripten nicht unterstützt"));
+    if (isWord(cur(), "class") || isWord(cur(), "object"))
+        fail(QStringLiteral("Eigene Klassen werden in Skripten nicht unterstützt"));
     if (accept(PTok::KwArray)) {
         if (accept(PTok::LBracket)) {
             t.kind = PTypeSpec::StaticArray;
@@ -236,6 +277,7 @@ PRoutine *PascalParser::parseRoutine(PRoutine *parent)
     r->name = expectIdent();
     r->parent = parent;
     r->level = parent->level + 1;
+    r->unit = parent->unit;
     if (accept(PTok::LParen)) {
         if (!is(PTok::RParen))
             parseParams(r);
@@ -257,6 +299,8 @@ PRoutine *PascalParser::parseRoutine(PRoutine *parent)
             break;
         }
     }
+    if (m_interface)
+        r->isForward = true; // the implementation section brings the body
     if (r->isForward) {
         leave();
         return r;
@@ -473,8 +517,8 @@ PNode *PascalParser::parseRepeat()
     PNode *n = m_prog.make(PK::Repeat, t.row, t.col);
     n->list = parseStatementList({PTok::KwUntil});
     const PToken &u = expect(PTok::KwUntil);
+    n->b = m_prog.make(PK::Empty, u.row, u.col);
     n->a = parseExpr();
-    n->op = u.row;
     return n;
 }
 

@@ -13,6 +13,10 @@ public:
     void parseScript(const QString &source);
     // A lone expression (debugger evaluation, watches).
     PNode *parseExpression(const QString &source);
+    // A script unit into the level-0 scope `unit`: "unit Name;", optional
+    // interface (routine headers), implementation and initialization
+    // sections, "end."; a file of bare declarations works as well.
+    void parseUnit(const QString &source, PRoutine *unit);
 
 private:
     const PToken &cur() const { return m_toks[m_pos]; }
@@ -58,4 +62,5 @@ private:
     std::vector<PToken> m_toks;
     size_t m_pos = 0;
     int m_depth = 0;
+    bool m_interface = false; // routine headers without bodies
 };

@@ -72,7 +72,7 @@ std::vector<PValue> openArray(const PValue &v)
 
 [[noreturn]] void convertError(PascalInterpreter &in, const QString &text, const char *what)
 {
-    in.fail(QStringLiteral("'%1' ist kein gültiger %2").arg(text, QString::fromUtf8(what)));
+    in.fail(QStringLiteral("'%1' ist kein gültiger %2").arg(text, QString::fromUtf8(what)), QStringLiteral("EConvertError"));
 }
 
 void defineStrings(PascalLibrary &lib)
@@ -299,7 +299,7 @@ void defineNumbers(PascalLibrary &lib)
         return [f](PascalInterpreter &in, Args a, int) {
             const double d = f(a[0]->toDouble());
             if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-                in.fail(QStringLiteral("Ungültige Gleitkommaoperation"));
+                in.fail(QStringLiteral("Ungültige Gleitkommaoperation"), QStringLiteral("EInvalidOp"));
             return PValue(qint64(d));
         };
     };
@@ -315,7 +315,7 @@ void defineNumbers(PascalLibrary &lib)
     lib.defineRoutine(QStringLiteral("Sqrt"), 1, 1, true, [](PascalInterpreter &in, Args a, int) {
         const double d = a[0]->toDouble();
         if (d < 0)
-            in.fail(QStringLiteral("Ungültige Gleitkommaoperation"));
+            in.fail(QStringLiteral("Ungültige Gleitkommaoperation"), QStringLiteral("EInvalidOp"));
         return PValue(std::sqrt(d));
     }).pure = true;
     lib.defineRoutine(QStringLiteral("Max"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
@@ -355,6 +355,7 @@ void defineArraysAndVariants(PascalLibrary &lib)
             return PValue();
         }
         in.checkItems(n);
+        in.reserveMemory(n * qint64(sizeof(PValue)));
         auto old = a[0]->arrayShared();
         if (old && old->isStatic)
             in.fail(QStringLiteral("SetLength ist nur für dynamische Arrays erlaubt"));
@@ -417,7 +418,7 @@ void defineDates(PascalLibrary &lib)
     lib.defineRoutine(QStringLiteral("StrToDate"), 1, 1, true, [](PascalInterpreter &in, Args a, int) {
         double d = 0;
         if (!PascalFormatting::strToDate(str(a, 0), d))
-            in.fail(QStringLiteral("'%1' ist kein gültiges Datum").arg(str(a, 0)));
+            in.fail(QStringLiteral("'%1' ist kein gültiges Datum").arg(str(a, 0)), QStringLiteral("EConvertError"));
         return PValue::date(d);
     });
     lib.defineRoutine(QStringLiteral("FormatDateTime"), 2, 2, true, [](PascalInterpreter &, Args a, int) {

@@ -57,7 +57,8 @@ QString PValue::typeName() const
 [[noreturn]] static void conversionError(PValue::Type from, const QString &to)
 {
     pascalFail(QStringLiteral("Typumwandlung nicht möglich: Wert vom Typ (%1) kann nicht in den Typ (%2) umgewandelt werden")
-                   .arg(typeLabel(from), to));
+                   .arg(typeLabel(from), to),
+               QStringLiteral("EVariantTypeCastError"));
 }
 
 static bool parseInteger(const QString &text, qint64 &out)

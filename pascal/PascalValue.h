@@ -134,6 +134,8 @@ public:
     virtual bool setDefault(PascalInterpreter &in, const PValue *args, int argc, const PValue &value);
     // Free releases the contents; later access is an error.
     virtual void release() {}
+    // Bytes of script data the object holds (counted against the run's memory budget).
+    virtual qint64 memoryBytes() const { return 0; }
 
     bool freed = false;
 };

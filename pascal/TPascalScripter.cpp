@@ -1,6 +1,7 @@
 #include "pascal/TPascalScripter.h"
 
 #include "pascal/PascalParser.h"
+#include "pascal/PascalUnitLoader.h"
 
 #include <new>
 
@@ -72,6 +73,25 @@ void TPascalScripter::defineObject(const QString &name, std::shared_ptr<PascalHo
     m_compiled = false;
 }
 
+void TPascalScripter::setLibraryPaths(const QStringList &folders)
+{
+    if (folders == m_libraryPaths)
+        return;
+    m_libraryPaths = folders;
+    m_compiled = false;
+}
+
+QString TPascalScripter::unitFile(int unit) const
+{
+    return m_program && unit >= 0 && unit < m_program->unitFiles.size() ? m_program->unitFiles.at(unit) : QString();
+}
+
+QString TPascalScripter::currentUnitFile() const
+{
+    const int instr = currentInstruction();
+    return instr >= 0 && size_t(instr) < m_instructions.size() ? unitFile(m_instructions[size_t(instr)].unit) : QString();
+}
+
 void TPascalScripter::setSourceCode(const QString &source)
 {
     m_source = source;
@@ -92,6 +112,7 @@ bool TPascalScripter::compile()
     try {
         PascalParser parser(*program);
         parser.parseScript(m_source);
+        PascalUnitLoader(*program, m_libraryPaths).load();
         PascalCompiler compiler(*program, m_lib, [this](PNode *n) { return m_interp.evalConst(n); },
                                 m_interp.limits.maxArrayItems);
         compiler.compile(instructions);
@@ -99,6 +120,11 @@ bool TPascalScripter::compile()
         // a constant expression that failed while folding, without a position
         return failCompile(PascalCompileError{e.message, 0, 0});
     } catch (const PascalCompileError &e) {
+        if (e.unit >= 0 && e.unit < program->unitFiles.size()) {
+            for (const PRoutine *u : program->units)
+                if (u->unit == e.unit)
+                    return failCompile(PascalUnitLoader::inUnit(program->unitFiles.at(e.unit), e, u->row, u->col));
+        }
         return failCompile(e);
     }
     m_program = std::move(program);
@@ -129,6 +155,8 @@ bool TPascalScripter::execute()
     m_halted = false;
     m_lastError.clear();
     m_lastErrorLine = 0;
+    m_lastErrorClass.clear();
+    m_lastErrorUnitFile.clear();
     m_interp.setBreakpoints(m_breakpoints);
     try {
         m_interp.run(*m_program);
@@ -136,6 +164,9 @@ bool TPascalScripter::execute()
     } catch (const PascalRuntimeError &e) {
         m_lastError = e.message;
         m_lastErrorLine = e.line;
+        m_lastErrorClass = e.className.isEmpty() ? QStringLiteral("Exception") : e.className;
+        if (e.instr >= 0 && size_t(e.instr) < m_instructions.size())
+            m_lastErrorUnitFile = unitFile(m_instructions[size_t(e.instr)].unit);
     } catch (const PascalHalt &) {
         m_halted = true;
     } catch (const std::bad_alloc &) {
@@ -208,7 +239,7 @@ void TPascalScripter::debugRunToLine(int line)
 int TPascalScripter::firstInstructionOnLine(int line) const
 {
     for (size_t i = 0; i < m_instructions.size(); ++i)
-        if (m_instructions[i].executable && m_instructions[i].line == line)
+        if (m_instructions[i].executable && m_instructions[i].line == line && m_instructions[i].unit < 0)
             return int(i);
     return -1;
 }
@@ -231,7 +262,8 @@ int TPascalScripter::debugToggleBreakpoint(int line)
 bool TPascalScripter::hasBreakpoint(int line) const
 {
     for (int i : m_breakpoints)
-        if (i >= 0 && size_t(i) < m_instructions.size() && m_instructions[size_t(i)].line == line)
+        if (i >= 0 && size_t(i) < m_instructions.size() && m_instructions[size_t(i)].line == line
+            && m_instructions[size_t(i)].unit < 0)
             return true;
     return false;
 }

@@ -58,6 +58,9 @@ public:
 
     // --- source and compilation
     void setSourceCode(const QString &source);
+    // Folders searched for the script units (".psc") a script uses, in order.
+    void setLibraryPaths(const QStringList &folders);
+    QStringList libraryPaths() const { return m_libraryPaths; }
     QString sourceCode() const { return m_source; }
     bool isCompiled() const { return m_compiled; }
     // Compiles when needed. On failure the compile-error callback runs first,
@@ -67,6 +70,9 @@ public:
     const PascalCompileError &lastCompileError() const { return m_compileError; }
     QString lastError() const { return m_lastError; }
     int lastErrorLine() const { return m_lastErrorLine; }
+    // Exception class of the error that ended the last run ("Exception" when
+    // it had none of its own), empty after a run without error.
+    QString lastErrorClass() const { return m_lastErrorClass; }
     bool lastRunHalted() const { return m_halted; }
 
     // --- running
@@ -90,7 +96,13 @@ public:
     void clearBreakpoints();
     const std::vector<PInstruction> &instructions() const { return m_instructions; }
     int currentInstruction() const;
+    // Line (from 1) of the current statement; in a unit's code its line in the unit's file.
     int currentLine() const;
+    // The file of the unit whose code runs now, empty while the script's own code runs.
+    QString currentUnitFile() const;
+    // The unit file of the statement that ended the last run with an error, empty for the script itself.
+    QString lastErrorUnitFile() const { return m_lastErrorUnitFile; }
+    QString unitFile(int unit) const;
     EvalResult evaluate(const QString &expression, PValue &value, int &typeCode, QString *error = nullptr);
     QList<PascalWatch> &watches() { return m_watches; }
     void addWatch(const QString &expression);
@@ -123,6 +135,9 @@ private:
     PascalCompileError m_compileError;
     QString m_lastError;
     int m_lastErrorLine = 0;
+    QString m_lastErrorClass;
+    QString m_lastErrorUnitFile;
+    QStringList m_libraryPaths;
     bool m_halted = false;
     QSet<int> m_breakpoints;
     QList<PascalWatch> m_watches;

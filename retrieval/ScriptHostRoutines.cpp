@@ -19,11 +19,35 @@
 namespace {
 using K = TPascalScripter::ArgKind;
 
+// The lengths of the texts URLEncode and StringReplace would build, so that
+// the engine's limits are checked before anything is built.
+qint64 formEncodedLength(const QString &text)
+{
+    qint64 length = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool kept = u == ' ' || (u < 128 && QChar::isLetterOrNumber(u));
+        length += kept ? 1 : 3;
+    }
+    return length;
+}
+
+qint64 replacedLength(const QString &text, const QString &oldText, const QString &newText)
+{
+    if (oldText.isEmpty())
+        return text.size();
+    qint64 count = 0;
+    for (qsizetype at = text.indexOf(oldText, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(oldText, at + oldText.size(), Qt::CaseInsensitive))
+        ++count;
+    return qint64(text.size()) + count * (qint64(newText.size()) - qint64(oldText.size()));
+}
+
 int intArg(PascalInterpreter &in, const PValue &v)
 {
     const qint64 value = v.toInt();
     if (value < INT_MIN || value > INT_MAX)
-        in.fail(QStringLiteral("Fehler bei Bereichsprüfung"));
+        in.fail(QStringLiteral("Fehler bei Bereichsprüfung"), QStringLiteral("ERangeError"));
     return int(value);
 }
 }
@@ -158,7 +182,7 @@ void TScriptHost::RegisterRoutines(TPascalScripter &engine)
                          [this](PascalInterpreter &in, PValue **a, int) {
                              const int field = intArg(in, *a[0]);
                              if (!AllFields.contains(field))
-                                 in.fail(QStringLiteral("Fehler bei Bereichsprüfung"));
+                                 in.fail(QStringLiteral("Fehler bei Bereichsprüfung"), QStringLiteral("ERangeError"));
                              m_results.SetResultField(field, a[1]->toString());
                              return PValue();
                          });
@@ -169,12 +193,17 @@ void TScriptHost::RegisterRoutines(TPascalScripter &engine)
         DownloadPicture(a[0]->toString());
         return PValue();
     });
-    engine.defineRoutine(QStringLiteral("URLEncode"), {K::String}, true, [](PascalInterpreter &, PValue **a, int) {
-        return PValue(FormEncode(a[0]->toString()));
+    engine.defineRoutine(QStringLiteral("URLEncode"), {K::String}, true, [](PascalInterpreter &in, PValue **a, int) {
+        const QString text = a[0]->toString();
+        in.checkString(formEncodedLength(text));
+        return PValue(FormEncode(text));
     });
     engine.defineRoutine(QStringLiteral("StringReplace"), {K::String, K::String, K::String}, true,
-                         [](PascalInterpreter &, PValue **a, int) {
-                             return PValue(ScriptStringReplace(a[0]->toString(), a[1]->toString(), a[2]->toString()));
+                         [](PascalInterpreter &in, PValue **a, int) {
+                             const QString text = a[0]->toString(), oldText = a[1]->toString(),
+                                           newText = a[2]->toString();
+                             in.checkString(replacedLength(text, oldText, newText));
+                             return PValue(ScriptStringReplace(text, oldText, newText));
                          });
     engine.defineRoutine(
         QStringLiteral("Input"), {K::String, K::String, K::Any}, true,

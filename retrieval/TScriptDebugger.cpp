@@ -1,12 +1,15 @@
 #include "retrieval/TScriptDebugger.h"
 
 #include "core/IMessageBox.h"
+#include "pascal/PascalUnitLoader.h"
 #include "pascal/TPascalScripter.h"
 #include "retrieval/TWatchViewer.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <QVariant>
 
@@ -150,12 +153,14 @@ void TScriptDebugger::EngineCompileError(const QString &message, int row, int co
     m_editor->setCursorPosition(qMax(0, row - 1), qMax(0, column));
 }
 
-QString TScriptDebugger::ErrorWithLine(const QString &message, int row)
+QString TScriptDebugger::ErrorWithLine(const QString &message, int row, const QString &unitFile)
 {
     // The user usually meets the error on the script list, far from the
     // editor whose cursor marks the place: the box names the line itself.
     if (row <= 0)
         return message;
+    if (!unitFile.isEmpty())
+        return QStringLiteral("%1\n\nZeile %2 der Unit %3").arg(message).arg(row).arg(QDir::toNativeSeparators(unitFile));
     return QStringLiteral("%1\n\nZeile %2 des Skripts").arg(message).arg(row);
 }
 
@@ -179,6 +184,8 @@ bool TScriptDebugger::CompileScript()
 {
     if (OnCompile)
         OnCompile();
+    if (LibraryPaths)
+        m_engine.setLibraryPaths(LibraryPaths());
     m_engine.setSourceCode(editorSource(m_editor));
     setActiveLine(-1);
     m_editor->markerDeleteAll(ExecutableMarker);
@@ -215,7 +222,7 @@ void TScriptDebugger::MarkExecutableLine(int instruction)
         return;
     const PInstruction &in = instructions[size_t(instruction)];
     const int line = in.line - 1;
-    if (in.executable && line >= 0 && line < m_editor->lines() && !HasExecutableMark(line))
+    if (in.unit < 0 && in.executable && line >= 0 && line < m_editor->lines() && !HasExecutableMark(line))
         m_editor->markerAdd(line, ExecutableMarker);
 }
 
@@ -253,14 +260,16 @@ bool TScriptDebugger::RunStep()
 void TScriptDebugger::reportRunFailure()
 {
     // A compile failure was shown by the compile-error handler already; a
-    // halt is no failure.
-    if (!m_engine.isCompiled() || m_engine.lastRunHalted() || m_engine.lastError().isEmpty())
+    // halt is no failure, and Abort ends a script silently.
+    if (!m_engine.isCompiled() || m_engine.lastRunHalted() || m_engine.lastError().isEmpty()
+        || m_engine.lastErrorClass() == QLatin1String("EAbort"))
         return;
+    const QString unitFile = m_engine.lastErrorUnitFile();
     if (IMessageBox *box = frmMessageBox())
-        box->Execute(ErrorWithLine(m_engine.lastError(), m_engine.lastErrorLine()), MessageKind::Error,
+        box->Execute(ErrorWithLine(m_engine.lastError(), m_engine.lastErrorLine(), unitFile), MessageKind::Error,
                      QList<QVariant>{MessageCaption::Ok});
     const int line = m_engine.lastErrorLine() - 1;
-    if (line >= 0 && line < m_editor->lines())
+    if (unitFile.isEmpty() && line >= 0 && line < m_editor->lines())
         m_editor->setCursorPosition(line, 0);
 }
 
@@ -284,7 +293,10 @@ void TScriptDebugger::UpdateDebugActions()
 void TScriptDebugger::ShowExecutionPoint()
 {
     const int engineLine = m_engine.currentLine();
-    const int line = engineLine > 0 ? engineLine - 1 : -1;
+    // a line of a unit is shown in the unit's own view, not in the editor
+    const QString unitFile = m_engine.currentUnitFile();
+    showUnitLine(unitFile, engineLine - 1);
+    const int line = engineLine > 0 && unitFile.isEmpty() ? engineLine - 1 : -1;
     const bool watchesShown = m_watches && (!WatchPanelVisible || WatchPanelVisible());
     if (line != m_activeLine) {
         setActiveLine(line);
@@ -309,6 +321,47 @@ void TScriptDebugger::setActiveLine(int line)
     m_activeLine = line < m_editor->lines() ? line : -1;
     if (m_activeLine >= 0)
         m_editor->markerAdd(m_activeLine, ActiveLineMarker);
+}
+
+void TScriptDebugger::showUnitLine(const QString &file, int line)
+{
+    if (file.isEmpty() || line < 0) {
+        if (m_unitView)
+            m_unitView->hide();
+        m_unitViewLine = -1;
+        m_unitViewFile.clear(); // read again when shown next: the file may have changed
+        return;
+    }
+    if (!m_unitView) {
+        // a tool window beside the editor: stepping never edits a unit
+        m_unitView = new QsciScintilla(m_editor->window());
+        m_unitView->setWindowFlag(Qt::Tool);
+        m_unitView->setObjectName(QStringLiteral("UnitView"));
+        m_unitView->setReadOnly(true);
+        m_unitView->setFont(m_editor->font());
+        m_unitView->setMarginLineNumbers(0, true);
+        m_unitView->setMarginWidth(0, QStringLiteral("00000"));
+        // the execution point looks as it does in the editor
+        m_unitView->markerDefine(QsciScintilla::Background, ActiveLineMarker);
+        m_unitView->setMarkerBackgroundColor(QColor(0x80, 0xB0, 0xFF), ActiveLineMarker);
+        m_unitView->resize(600, 400);
+    }
+    if (file != m_unitViewFile) {
+        bool ok = false;
+        const QString text = PascalUnitLoader::readSource(file, ok);
+        m_unitView->setReadOnly(false);
+        m_unitView->setText(text);
+        m_unitView->setReadOnly(true);
+        m_unitViewFile = file;
+        m_unitView->setWindowTitle(QStringLiteral("Unit %1").arg(QFileInfo(file).fileName()));
+    }
+    m_unitViewLine = line;
+    m_unitView->markerDeleteAll(ActiveLineMarker);
+    m_unitView->markerAdd(line, ActiveLineMarker);
+    m_unitView->setCursorPosition(line, 0);
+    m_unitView->ensureLineVisible(line);
+    m_unitView->show();
+    m_unitView->raise();
 }
 
 bool TScriptDebugger::HasBreakpointMark(int line) const

@@ -49,6 +49,8 @@ public:
     std::function<void()> OnCompile;
     // Whether the watch panel is shown; watches are refreshed only then.
     std::function<bool()> WatchPanelVisible;
+    // The folders searched for script units, asked before every compilation.
+    std::function<QStringList()> LibraryPaths;
 
     // --- actions (created here, no shortcuts; the window shows them in its
     // tool bars). ActionAllRun is enabled here; its command belongs to the
@@ -72,7 +74,7 @@ public:
 
     // The text of the error box for a compile or run error: the message and,
     // for a known line (counted from 1), "Zeile <n> des Skripts".
-    static QString ErrorWithLine(const QString &message, int row);
+    static QString ErrorWithLine(const QString &message, int row, const QString &unitFile = QString());
 
     // Whether the window may close: while a script runs the user is asked
     // ("&Ja" halts it); otherwise the engine is halted (no effect) and the
@@ -99,6 +101,11 @@ public:
     void ToggleBreakpoint(int line);
     // The editor line shown as execution point, -1 for none.
     int ActiveLine() const { return m_activeLine; }
+    // While the execution point lies in a script unit, a read-only window
+    // shows the unit's text with that line; hidden otherwise.
+    QsciScintilla *UnitView() const { return m_unitView; }
+    QString UnitViewFile() const { return m_unitViewFile; }
+    int UnitViewLine() const { return m_unitViewLine; }
     bool HasBreakpointMark(int line) const;
     bool HasExecutableMark(int line) const;
 
@@ -124,6 +131,7 @@ public:
 private:
     void createActions();
     void setActiveLine(int line);
+    void showUnitLine(const QString &file, int line);
     void stepCommand(bool traceInto);
     void debugHook();
     void stateChanged();
@@ -138,6 +146,9 @@ private:
     bool m_hooked = false;
     qint64 m_lastEvents = 0;
     QTimer *m_wake = nullptr;
+    QsciScintilla *m_unitView = nullptr;
+    QString m_unitViewFile;
+    int m_unitViewLine = -1;
     std::function<void()> m_oldDebugHook;
     std::function<void()> m_oldRunningChanged;
     std::function<void()> m_oldPauseChanged;

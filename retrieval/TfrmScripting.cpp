@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QToolButton>
 #include <QActionGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -185,6 +186,16 @@ void TfrmScripting::buildEditorPage()
     ActionAllStop = Editor->ActionAllStop;
     connect(ActionAllRun, &QAction::triggered, this, [this] { ActionAllRunExecute(); });
     Editor->Debugger->OnCompile = [this] { Results.ShowResultsRequested = false; };
+    // Script units are looked up in $(CURDIR), in the folder of the script
+    // in work, then in $(APPDIR).
+    Editor->Debugger->LibraryPaths = [this] {
+        QStringList paths{QDir::currentPath()};
+        const QString file = FileManager ? FileManager->FileName() : QString();
+        if (!file.isEmpty())
+            paths << QFileInfo(file).absolutePath();
+        paths << AppDir();
+        return paths;
+    };
     PageMemo.SetWidget(memPage);
     PageMemo.CanShow = [this] { return tbxPage->isVisible() && pgcKartei->currentWidget() == tsEditor; };
 }

@@ -17,6 +17,10 @@ const CompileCase kCompileCases[] = {
     {"UnknownIdentifier", "begin\n  x := 1;\nend.", "Unbekannter Bezeichner: 'x'", 2, 3},
     {"MissingSemicolon", "var a;\nbegin\n  a := 1\n  a := 2;\nend.", "';' erwartet, aber Bezeichner gefunden", 4, 3},
     {"UnterminatedString", "begin\n  ShowMessage('abc);\nend.", "Zeichenkette nicht abgeschlossen", 2, 15},
+    {"RecordType", "type\n  TFilm = record\n    Titel: string;\n  end;\nbegin\nend.",
+     "Record-Typen werden in Skripten nicht unterstützt", 2, 11},
+    {"PackedRecordVariable", "var f: packed Record Jahr: Integer; end;\nbegin\nend.",
+     "Record-Typen werden in Skripten nicht unterstützt", 1, 15},
     {"UnterminatedComment", "begin { no end\nend.", "Kommentar nicht abgeschlossen", 1, 7},
     {"BadCharacter", "begin\n  ?\nend.", "Unerwartetes Zeichen '?'", 2, 3},
     {"WrongArgumentCount", "procedure P(a, b); begin end;\nbegin\n  P(1);\nend.", "Falsche Anzahl von Argumenten für 'P'", 3, 3},
@@ -137,4 +141,91 @@ TEST(PascalCompileLimits, DeepestAcceptedNestingRuns)
         stmt = QStringLiteral("if True then ") + stmt;
     EXPECT_EQ(s.run(QStringLiteral("begin %1; end.").arg(stmt)), "x");
 }
+} // namespace
+
+namespace {
+
+// Which `on` clause catches which run-time error: each script fails in the
+// try part, the handlers are tried in order, and the one that runs shows its
+// name with the error's class.
+struct HandlerCase
+{
+    const char *failing;
+    const char *caughtBy;
+    const char *className;
+};
+
+const HandlerCase kHandlerCases[] = {
+    {"StrToInt('zwölf')", "EConvertError", "EConvertError"},
+    {"StrToFloat('x')", "EConvertError", "EConvertError"},
+    {"StrToDate('kein Datum')", "EConvertError", "EConvertError"},
+    {"Format('%d', ['x'])", "EConvertError", "EConvertError"},
+    {"n := 1 div z", "EDivByZero", "EDivByZero"},
+    {"n := 1 mod z", "EDivByZero", "EDivByZero"},
+    {"n := 1 / z", "EMathError", "EZeroDivide"},
+    {"n := Sqrt(-1)", "EMathError", "EInvalidOp"},
+    {"n := a[5]", "ERangeError", "ERangeError"},
+    {"n := s[9]", "ERangeError", "ERangeError"},
+    {"n := L[3]", "EStringListError", "EStringListError"},
+    {"L.Delete(7)", "EStringListError", "EStringListError"},
+    {"n := 'abc' * 2", "Exception", "EVariantTypeCastError"},
+    {"Abort", "EAbort", "EAbort"},
+    {"raise ERangeError.Create('eigen')", "ERangeError", "ERangeError"},
+    {"raise EConvertError.Create('eigen')", "EConvertError", "EConvertError"},
+    {"raise Exception.Create('eigen')", "Exception", "Exception"},
+    {"O.Free; n := O.Count", "Exception", "EAccessViolation"},
+};
+
+class PascalTypedHandlers : public ::testing::TestWithParam<HandlerCase>
+{
+};
+
+TEST_P(PascalTypedHandlers, CatchTheClassAndItsAncestorsOnly)
+{
+    const HandlerCase &c = GetParam();
+    CapturingScripter s;
+    const QString src = QStringLiteral(
+                            "var n, z, s, L, O; a: array of Integer;\n"
+                            "begin\n"
+                            "  z := 0; s := 'abc'; SetLength(a, 3); L := TStringList.Create; L.Add('x');\n"
+                            "  try\n"
+                            "    %1;\n"
+                            "  except\n"
+                            "    on E: EAbort do ShowMessage('EAbort ' + E.ClassName);\n"
+                            "    on E: EConvertError do ShowMessage('EConvertError ' + E.ClassName);\n"
+                            "    on E: EDivByZero do ShowMessage('EDivByZero ' + E.ClassName);\n"
+                            "    on E: ERangeError do ShowMessage('ERangeError ' + E.ClassName);\n"
+                            "    on E: EMathError do ShowMessage('EMathError ' + E.ClassName);\n"
+                            "    on E: EStringListError do ShowMessage('EStringListError ' + E.ClassName);\n"
+                            "    on E: Exception do ShowMessage('Exception ' + E.ClassName);\n"
+                            "  end;\n"
+                            "end.")
+                            .arg(QString::fromUtf8(c.failing));
+    EXPECT_EQ(s.run(src), QStringLiteral("%1 %2").arg(QString::fromLatin1(c.caughtBy), QString::fromLatin1(c.className)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PascalTypedHandlers, ::testing::ValuesIn(kHandlerCases));
+
+TEST(PascalTypedHandlersMore, UnmatchedHandlersLetTheErrorEndTheRun)
+{
+    CapturingScripter s;
+    EXPECT_EQ(s.run("begin\n  try\n    StrToInt('x');\n  except\n    on E: EDivByZero do ShowMessage('falsch');\n"
+                    "  end;\nend."),
+              "ERROR: 'x' ist kein gültiger Integerwert");
+    EXPECT_EQ(s.engine.lastErrorLine(), 3);
+    EXPECT_EQ(s.engine.lastErrorClass(), "EConvertError");
+}
+
+TEST(PascalTypedHandlersMore, MessageAndReRaiseKeepTheClass)
+{
+    CapturingScripter s;
+    EXPECT_EQ(s.run("begin\n  try\n    try\n      StrToInt('x');\n    except\n      on E: EConvertError do begin\n"
+                    "        ShowMessage(E.Message); raise;\n      end;\n    end;\n  except\n"
+                    "    on E: Exception do ShowMessage(E.ClassName);\n  end;\nend."),
+              "'x' ist kein gültiger Integerwert|EConvertError");
+    EXPECT_EQ(s.run("var E; begin E := EDivByZero.Create('m'); if E is EIntError then ShowMessage('int'); "
+                    "if E is Exception then ShowMessage('exc'); if not (E is EMathError) then ShowMessage('nicht math'); end."),
+              "int|exc|nicht math");
+}
+
 } // namespace

@@ -110,3 +110,112 @@ TEST(PascalLimits, DeeplyNestedArraysAreReleasedWithoutRecursion)
     EXPECT_EQ(TPascalScripter::valueText(PValue::array(std::make_shared<PArray>())), "[]");
 }
 } // namespace
+
+namespace {
+
+// Stop and Pause reach a running script only through the host's hook (the
+// window processes its messages there): every loop form, also one without a
+// statement in its body, must keep calling it.
+TEST(PascalLimits, EveryLoopFormGivesTheHostItsTurn)
+{
+    const char *loops[] = {
+        "begin repeat until False; end.",
+        "begin repeat ; until False; end.",
+        "begin repeat begin end until False; end.",
+        "begin while True do ; end.",
+        "begin while True do begin end; end.",
+        "var i; begin for i := 1 to 2000000000 do ; end.",
+        "var i; begin for i := 2000000000 downto 1 do begin end; end.",
+        "procedure P; begin end; begin repeat P; until False; end.",
+    };
+    for (const char *src : loops) {
+        SCOPED_TRACE(src);
+        CapturingScripter s;
+        int calls = 0;
+        s.engine.setDebugHook([&] {
+            if (++calls == 500)
+                s.engine.halt();
+        });
+        EXPECT_EQ(s.run(src), "HALTED");
+        EXPECT_EQ(calls, 500);
+    }
+}
+
+TEST(PascalLimits, PauseStopsAnEmptyRepeatLoopOnItsUntilLine)
+{
+    CapturingScripter s;
+    int calls = 0;
+    int pausedLine = -1;
+    s.engine.setDebugHook([&] {
+        if (s.engine.isPaused()) {
+            pausedLine = s.engine.currentLine();
+            s.engine.halt();
+        } else if (++calls == 100) {
+            s.engine.setPaused(true);
+        }
+    });
+    EXPECT_EQ(s.run("begin\n  repeat\n  until False;\nend."), "HALTED");
+    EXPECT_EQ(pausedLine, 3);
+}
+
+// One run has one memory budget for everything it holds; exceeding it ends
+// the run (a script cannot catch it) and names the line.
+TEST(PascalLimits, TotalMemoryOfARunIsBounded)
+{
+    struct Case
+    {
+        const char *source;
+        int line;
+    };
+    const Case cases[] = {
+        {"var a: array of string; i;\nbegin\n  SetLength(a, 100);\n  for i := 0 to 99 do\n"
+         "    a[i] := StringOfChar('x', 1000000);\nend.",
+         5},
+        {"var L, s, i;\nbegin\n  L := TStringList.Create; s := StringOfChar('y', 100000);\n"
+         "  for i := 1 to 1000 do\n    L.Add(Copy(s, 1, 100000 - i));\nend.",
+         5},
+        {"var a: array of string; s, i;\nbegin\n  SetLength(a, 400); s := StringOfChar('z', 400000);\n"
+         "  for i := 0 to 399 do\n    try a[i] := s + IntToStr(i); except end;\nend.",
+         5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        CapturingScripter s;
+        s.engine.limits().maxTotalBytes = 64 * 1024 * 1024;
+        EXPECT_EQ(s.run(c.source), "ERROR: Speichergrenze überschritten: das Skript belegt mehr als 64 MB");
+        EXPECT_EQ(s.engine.lastErrorLine(), c.line);
+    }
+}
+
+TEST(PascalLimits, WorkWithinTheBudgetIsUntouched)
+{
+    CapturingScripter s;
+    s.engine.limits().maxTotalBytes = 64 * 1024 * 1024;
+    // builds and drops far more than the budget over the run, holding little at a time
+    EXPECT_EQ(s.run("var s, i, n; begin n := 0; for i := 1 to 200 do begin s := StringOfChar('x', 1000000); "
+                    "n := n + Length(s); end; ShowMessage(IntToStr(n)); end."),
+              "200000000");
+}
+
+// Text made by a routine of the host obeys the engine's string limit.
+TEST(PascalLimits, HostRoutineResultsObeyTheStringLimit)
+{
+    CapturingScripter s;
+    s.engine.limits().maxStringLength = 1000;
+    s.engine.defineRoutine(QStringLiteral("Big"), {TPascalScripter::ArgKind::Integer}, true,
+                           [](PascalInterpreter &, PValue **a, int) { return PValue(QString(int(a[0]->toInt()), 'b')); });
+    EXPECT_EQ(s.run("begin ShowMessage(IntToStr(Length(Big(1000)))); end."), "1000");
+    EXPECT_EQ(s.run("begin\n  ShowMessage(Big(1001));\nend."), "ERROR: Speichergrenze überschritten: Zeichenkette zu lang");
+    EXPECT_EQ(s.engine.lastErrorLine(), 2);
+}
+
+TEST(PascalLimits, OutOfMemoryInsideTheRunNamesTheLine)
+{
+    CapturingScripter s;
+    s.engine.defineRoutine(QStringLiteral("Starve"), {}, false,
+                           [](PascalInterpreter &, PValue **, int) -> PValue { throw std::bad_alloc(); });
+    EXPECT_EQ(s.run("begin\n  ShowMessage('a');\n  Starve;\nend."), "ERROR: Nicht genügend Speicher für das Skript");
+    EXPECT_EQ(s.engine.lastErrorLine(), 3);
+}
+
+} // namespace

@@ -5,7 +5,11 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QTemporaryDir>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -481,3 +485,59 @@ TEST(ScriptDebugger, UnhookGivesTheEngineItsEarlierDebugHookBack)
     engine.debugHook()();
     EXPECT_EQ(earlierCalls, 1);
 }
+
+namespace {
+
+// Stepping into a routine of a script unit shows the unit's text in its own
+// read-only view at the executing line; back in the script the view goes
+// and the editor shows the execution point again.
+TEST(ScriptDebugger, TraceIntoAUnitShowsTheUnitsText)
+{
+    QTemporaryDir dir;
+    QFile unit(dir.filePath(QStringLiteral("Helfer.psc")));
+    ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+    unit.write("unit Helfer;\nprocedure Plus(var n);\nbegin\n  n := n + 1;\nend;\nend.\n");
+    unit.close();
+    EditorFixture f;
+    f.debugger->LibraryPaths = [&] { return QStringList{dir.path()}; };
+    ASSERT_TRUE(f.load(QStringLiteral("uses Helfer;\nvar a;\nbegin\n  a := 1;\n  Plus(a);\n  ShowMessage(a);\nend.\n")));
+    QStringList seen;
+    auto record = [&] {
+        const bool inUnit = f.debugger->UnitView() && f.debugger->UnitView()->isVisible();
+        seen << (inUnit ? QStringLiteral("unit %1 %2").arg(QFileInfo(f.debugger->UnitViewFile()).fileName())
+                              .arg(f.debugger->UnitViewLine())
+                        : QStringLiteral("script %1").arg(f.debugger->ActiveLine()));
+        if (inUnit)
+            EXPECT_TRUE(f.debugger->UnitView()->text().startsWith(QStringLiteral("unit Helfer;")));
+    };
+    auto trace = [&] {
+        record();
+        f.debugger->ActionScriptTraceInto->trigger();
+    };
+    PausedSteps steps(f.engine, {trace, trace, trace, [&] {
+                                     record();
+                                     f.debugger->ActionScriptStepOver->trigger();
+                                 }});
+    f.debugger->ActionScriptTraceInto->trigger();
+    EXPECT_TRUE(steps.finished());
+    EXPECT_EQ(seen, (QStringList{"script 3", "script 4", "unit Helfer.psc 3", "script 5"}));
+    EXPECT_FALSE(f.debugger->UnitView()->isVisible());
+}
+
+TEST(ScriptDebugger, RuntimeErrorInAUnitNamesTheUnit)
+{
+    QTemporaryDir dir;
+    QFile unit(dir.filePath(QStringLiteral("Helfer.psc")));
+    ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+    unit.write("unit Helfer;\nprocedure Teile(n);\nbegin\n  n := 1 div n;\nend;\nend.\n");
+    unit.close();
+    EditorFixture f;
+    f.debugger->LibraryPaths = [&] { return QStringList{dir.path()}; };
+    ASSERT_TRUE(f.load(QStringLiteral("uses Helfer;\nbegin\n  Teile(0);\nend.\n")));
+    EXPECT_FALSE(f.debugger->RunStep());
+    ASSERT_EQ(f.box.texts.size(), 1);
+    EXPECT_EQ(f.box.texts[0], QStringLiteral("Division durch Null\n\nZeile 4 der Unit %1")
+                                  .arg(QDir::toNativeSeparators(unit.fileName())));
+}
+
+} // namespace

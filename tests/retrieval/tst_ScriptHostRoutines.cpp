@@ -255,6 +255,22 @@ TEST_F(ScriptHost, TextRoutinesInScripts)
     EXPECT_TRUE(run("begin HTMLRemoveTags('<b>x</b>'); end.").startsWith("ERROR: "));
 }
 
+// The text routines of the host obey the engine's string limit before they
+// build anything: a small text times a long replacement, or encoding that
+// triples the text, must not slip past it.
+TEST_F(ScriptHost, TextRoutinesObeyTheStringLimit)
+{
+    window->Scripter->limits().maxStringLength = 1000;
+    EXPECT_EQ(run("begin ShowMessage(IntToStr(Length(StringReplace(StringOfChar('a', 10), 'A', "
+                  "StringOfChar('b', 100))))); end."),
+              "1000");
+    EXPECT_EQ(run("begin\n  StringReplace(StringOfChar('a', 11), 'A', StringOfChar('b', 100));\nend."),
+              "ERROR: Speichergrenze überschritten: Zeichenkette zu lang\n\nZeile 2 des Skripts");
+    EXPECT_EQ(run("begin ShowMessage(IntToStr(Length(URLEncode(StringOfChar('-', 333))))); end."), "999");
+    EXPECT_EQ(run("begin\n  URLEncode(StringOfChar('-', 334));\nend."),
+              "ERROR: Speichergrenze überschritten: Zeichenkette zu lang\n\nZeile 2 des Skripts");
+}
+
 TEST_F(ScriptHost, ShowPatternAndMarkTextSelectInThePageMemoOnTheEditorPage)
 {
     window->show();
