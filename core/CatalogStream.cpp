@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -75,32 +76,56 @@ bool CatalogReader::ReadBytes(QByteArray &value, qint32 count)
 
 void CatalogReader::DecodeInto(const char *bytes, qsizetype length, QChar *out)
 {
-    // Catalogues are nearly all ASCII and Latin-1, which widen unchanged; only
-    // 0x80..0x9F need the Windows-1252 table, so widen first and fix up after.
-    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
-    char16_t *o = reinterpret_cast<char16_t *>(out);
-    qsizetype i = 0;
-    bool special = false;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i topBits = _mm_set1_epi8(char(0xE0));
-    const __m128i c1 = _mm_set1_epi8(char(0x80));
-    __m128i anyC1 = zero;
-    for (; i + 16 <= length; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(o + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(o + i + 8), _mm_unpackhi_epi8(v, zero));
-        anyC1 = _mm_or_si128(anyC1, _mm_cmpeq_epi8(_mm_and_si128(v, topBits), c1));
+    Cp1252::decodeInto(bytes, length, reinterpret_cast<char16_t *>(out));
+}
+
+CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
+    : m_device(&device)
+    , m_deviceLeft(std::max<qint64>(0, device.size() - device.pos()))
+    , m_capacity(qsizetype(std::min<qint64>(windowSize, std::max<qint64>(m_deviceLeft, 1))))
+{
+    m_buffer = new char[size_t(m_capacity)];
+    m_data = m_buffer;
+    refill();
+}
+
+CatalogSource::CatalogSource(const char *data, qsizetype size) : m_data(data), m_size(size) {}
+
+CatalogSource::~CatalogSource()
+{
+    delete[] m_buffer;
+}
+
+void CatalogSource::refill()
+{
+    const qsizetype unread = m_size - m_pos;
+    if (unread == m_capacity) {
+        // One step needs more than the whole window: a long record, most
+        // often one with a big picture. Never beyond what the file still holds.
+        const qsizetype grown = qsizetype(std::min<qint64>(qint64(m_capacity) * 2, unread + m_deviceLeft));
+        char *bigger = new char[size_t(grown)];
+        std::memcpy(bigger, m_data + m_pos, size_t(unread));
+        delete[] m_buffer;
+        m_buffer = bigger;
+        m_capacity = grown;
+    } else if (unread > 0) {
+        std::memmove(m_buffer, m_data + m_pos, size_t(unread));
     }
-    special = _mm_movemask_epi8(anyC1) != 0;
-#endif
-    for (; i < length; ++i) {
-        o[i] = in[i];
-        special |= (in[i] & 0xE0) == 0x80;
-    }
-    if (special) {
-        const QString decoded = Cp1252::decode(bytes, length);
-        std::memcpy(o, decoded.constData(), size_t(length) * sizeof(char16_t));
+    m_data = m_buffer;
+    m_pos = 0;
+    m_size = unread;
+    while (m_size < m_capacity && m_deviceLeft > 0) {
+        const qint64 want = std::min<qint64>(m_capacity - m_size, m_deviceLeft);
+        const qint64 got = m_device->read(m_buffer + m_size, want);
+        if (got < 0)
+            throw CatalogReadError(m_device->errorString());
+        if (got == 0) {
+            // The file got shorter while we read it: what is there is all.
+            m_deviceLeft = 0;
+            break;
+        }
+        m_size += qsizetype(got);
+        m_deviceLeft -= got;
     }
 }
 

@@ -3,7 +3,16 @@
 #include <QString>
 #include <QStringView>
 
+#include "core/Exception.h"
+
 class QIODevice;
+
+// The device under a CatalogSource failed to read; the message is its error text.
+class CatalogReadError : public Exception
+{
+public:
+    using Exception::Exception;
+};
 
 // Reads the catalogue file's primitives from a block of memory: 32-bit signed
 // little-endian integers and strings (byte count, then Windows-1252 bytes).
@@ -32,6 +41,60 @@ public:
 private:
     const char *m_data;
     qsizetype m_size;
+    qsizetype m_pos = 0;
+};
+
+// Feeds a catalogue to CatalogReader piece by piece, so that loading never
+// holds the whole file and all the films made from it at once. The unread
+// bytes sit in a window that a parse step reads from; a step that runs out of
+// bytes is tried again on a longer window, and fails for good only at the
+// end of the data. The window grows only as far as the file reaches, so a
+// damaged count cannot make it allocate more than the file holds.
+class CatalogSource
+{
+public:
+    // Reads the device from its current position up to its size.
+    explicit CatalogSource(QIODevice &device, qsizetype windowSize = DefaultWindow);
+    // Bytes already in memory; nothing is copied.
+    CatalogSource(const char *data, qsizetype size);
+    ~CatalogSource();
+    CatalogSource(const CatalogSource &) = delete;
+    CatalogSource &operator=(const CatalogSource &) = delete;
+
+    // Runs step (bool(CatalogReader &, bool moreToCome)) on the unread bytes;
+    // when it answers false and more bytes can come, it runs again with more. On success the
+    // bytes it read are consumed. Throws CatalogReadError when the device
+    // fails to read.
+    template <class Step>
+    bool Parse(Step &&step)
+    {
+        for (;;) {
+            CatalogReader reader(m_data + m_pos, m_size - m_pos);
+            const bool more = m_deviceLeft > 0;
+            if (step(reader, more)) {
+                m_pos += reader.Position();
+                return true;
+            }
+            if (!more)
+                return false;
+            refill();
+        }
+    }
+    bool AtEnd() const { return m_pos >= m_size && m_deviceLeft <= 0; }
+    // Bytes not consumed yet, in the window and on the device.
+    qint64 Left() const { return qint64(m_size - m_pos) + m_deviceLeft; }
+
+    static constexpr qsizetype DefaultWindow = 1 << 20;
+
+private:
+    void refill();
+
+    QIODevice *m_device = nullptr;
+    qint64 m_deviceLeft = 0;
+    char *m_buffer = nullptr;
+    qsizetype m_capacity = 0;
+    const char *m_data = nullptr;
+    qsizetype m_size = 0;
     qsizetype m_pos = 0;
 };
 

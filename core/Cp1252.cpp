@@ -1,5 +1,9 @@
 #include "core/Cp1252.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 // 0x80..0x9F; 0 marks the five codes Windows-1252 leaves undefined, which
 // Windows maps to the C1 control of the same value.
@@ -24,18 +28,40 @@ char encodeOne(char16_t c)
 
 namespace Cp1252 {
 
+void decodeInto(const char *data, qsizetype size, char16_t *out)
+{
+    // Nearly every byte is ASCII or Latin-1, which widen unchanged: widen
+    // sixteen at a time and look up only the bytes 0x80..0x9F in the table.
+    const auto *in = reinterpret_cast<const unsigned char *>(data);
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i topBits = _mm_set1_epi8(char(0xE0));
+    const __m128i c1 = _mm_set1_epi8(char(0x80));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        unsigned special = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topBits), c1)));
+        while (special) {
+            const int bit = __builtin_ctz(special);
+            special &= special - 1;
+            const char16_t mapped = kHigh[in[i + bit] - 0x80];
+            if (mapped)
+                out[i + bit] = mapped;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        const unsigned char b = in[i];
+        out[i] = (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0) ? kHigh[b - 0x80] : char16_t(b);
+    }
+}
+
 QString decode(const char *data, qsizetype size)
 {
     QString s(size, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(s.data());
-    const auto *in = reinterpret_cast<const unsigned char *>(data);
-    for (qsizetype i = 0; i < size; ++i) {
-        unsigned char b = in[i];
-        if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0)
-            out[i] = kHigh[b - 0x80];
-        else
-            out[i] = b;
-    }
+    decodeInto(data, size, reinterpret_cast<char16_t *>(s.data()));
     return s;
 }
 

@@ -7,6 +7,8 @@
 // through these two functions; in memory text is always QString.
 namespace Cp1252 {
 QString decode(const char *data, qsizetype size);
+// Decodes size bytes into out (room for size characters); one character per byte.
+void decodeInto(const char *data, qsizetype size, char16_t *out);
 inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
 // Characters with no Windows-1252 code become '?', as the Windows ANSI
 // conversion does.

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -129,48 +130,78 @@ void TMovieList::Clear()
 
 void TMovieList::LoadFromFile(const QString &fileName)
 {
-    QByteArray data;
-    {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Exception(loadPrefix(fileName) + openFailure(file, fileName, false));
-        try {
-            data = file.readAll();
-        } catch (const std::bad_alloc &) {
-            throw Exception(loadPrefix(fileName) + QStringLiteral("Nicht genügend Arbeitsspeicher."));
-        }
-        if (file.error() != QFileDevice::NoError)
-            throw Exception(loadPrefix(fileName) + QStringLiteral("Lesefehler (%1).").arg(file.errorString()));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(loadPrefix(fileName) + openFailure(file, fileName, false));
+    LoadFromDevice(file, fileName);
+}
+
+void TMovieList::LoadFromDevice(QIODevice &device, const QString &fileName, qsizetype window)
+{
+    const qsizetype before = m_items.size();
+    try {
+        CatalogSource source(device, window);
+        load(source, fileName);
+    } catch (const std::bad_alloc &) {
+        throw Exception(loadPrefix(fileName) + QStringLiteral("Nicht genügend Arbeitsspeicher."));
+    } catch (const CatalogReadError &e) {
+        // A file that fails to read adds no films at all, as if never opened.
+        m_items.resize(before);
+        throw Exception(loadPrefix(fileName) + QStringLiteral("Lesefehler (%1).").arg(e.Message()));
     }
-    LoadFromData(data, fileName);
 }
 
 void TMovieList::LoadFromData(const QByteArray &data, const QString &fileName)
 {
-    CatalogReader reader(data.constData(), data.size());
-    const QByteArray header = data.left(CatalogHeader::Size);
-    if (header != CatalogHeader::Version20() && header != CatalogHeader::Version12())
+    CatalogSource source(data.constData(), data.size());
+    load(source, fileName);
+}
+
+void TMovieList::load(CatalogSource &source, const QString &fileName)
+{
+    m_unreadBytes = 0;
+    const bool knownHeader = source.Parse([](CatalogReader &r, bool) {
+        char header[CatalogHeader::Size];
+        if (!r.Read(header, CatalogHeader::Size))
+            return false;
+        const QByteArray h = QByteArray::fromRawData(header, CatalogHeader::Size);
+        return h == CatalogHeader::Version20() || h == CatalogHeader::Version12();
+    });
+    if (!knownHeader)
         throw Exception(loadPrefix(fileName) + QStringLiteral("Die Datei-Version konnte nicht erkannt werden."));
-    char skip[CatalogHeader::Size];
-    reader.Read(skip, CatalogHeader::Size);
 
     try {
-        Properties.LoadFromStream(reader);
+        source.Parse([this](CatalogReader &r, bool moreToCome) {
+            if (!moreToCome) {
+                Properties.LoadFromStream(r);
+                return true;
+            }
+            try {
+                Properties.LoadFromStream(r);
+                return true;
+            } catch (const Exception &) {
+                return false;
+            }
+        });
+    } catch (const CatalogReadError &) {
+        throw;
     } catch (const Exception &e) {
         throw Exception(loadPrefix(fileName) + e.Message());
     }
 
     // A record cut short (or one that does not fit in memory) ends the
-    // catalogue; every complete record before it stays.
+    // catalogue; every complete record before it stays, and the list
+    // remembers that the rest of the file was not read.
     try {
-        while (!reader.AtEnd()) {
+        while (!source.AtEnd()) {
             auto movie = std::make_shared<TMovie>();
-            if (!movie->LoadFromStream(reader))
+            if (!source.Parse([&movie](CatalogReader &r, bool) { return movie->LoadFromStream(r); }))
                 break;
             m_items.append(std::move(movie));
         }
     } catch (const std::bad_alloc &) {
     }
+    m_unreadBytes = source.Left();
 }
 
 void TMovieList::SaveToFile(const QString &fileName) const
@@ -227,14 +258,41 @@ void TMovieList::AddFromList(TMovieList *other)
     other->SortByField(fieldNummer);
     // A snapshot, so that merging a list into itself copies each film once.
     const QList<TMoviePtr> sources = other->m_items;
+
+    // A film whose number is taken or not positive gets the highest number
+    // so far plus one, and the list ends up sorted by number up to that
+    // film, as if it had been sorted right then; films appended after the
+    // last such film keep their order. The numbers in use are kept in a set
+    // instead of being searched and sorted again for every film.
+    QSet<qint32> used;
+    used.reserve(m_items.size() + sources.size());
+    qint32 highest = 0;
+    bool any = !m_items.isEmpty();
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const qint32 n = m_items.at(i)->Nummer;
+        used.insert(n);
+        highest = i == 0 ? n : std::max(highest, n);
+    }
+    qsizetype sortedUpTo = -1;
+    m_items.reserve(m_items.size() + sources.size());
     for (const TMoviePtr &source : sources) {
         auto movie = std::make_shared<TMovie>();
         qint32 number = source->Nummer;
-        if (number <= 0 || FindByNumber(number))
-            number = GetMaxNumber() + 1;
+        if (number <= 0 || used.contains(number)) {
+            sortedUpTo = m_items.size();
+            number = any ? highest + 1 : 1;
+        }
         movie->Nummer = number;
         movie->Assign(*source, false);
         m_items.append(std::move(movie));
+        used.insert(number);
+        highest = any ? std::max(highest, number) : number;
+        any = true;
+    }
+    if (sortedUpTo > 0) {
+        QList<TMoviePtr> head = m_items.mid(0, sortedUpTo);
+        SortMoviesByField(head, fieldNummer);
+        std::move(head.begin(), head.end(), m_items.begin());
     }
 }
 

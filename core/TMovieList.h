@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class CatalogSource;
+
 // A catalogue in memory: an ordered list of films plus the owner's data.
 //
 // The list holds shared references: several lists (the open catalogue, the
@@ -49,8 +51,10 @@ public:
     // --- the catalogue file ---
     // Appends the file's films in file order and replaces Properties. Throws
     // Exception "Die Datei "<name>" kann nicht geladen werden: <cause>" when the
-    // file cannot be opened, its header is unknown or the owner data are cut
-    // short; a record cut short ends the reading silently.
+    // file cannot be opened or read, its header is unknown or the owner data
+    // are cut short. A record cut short ends the reading; the films before it
+    // stay and UnreadBytes() tells how much of the file was left.
+    // The file is read piece by piece, never held whole in memory.
     void LoadFromFile(const QString &fileName);
     // Writes the whole catalogue. The old file is replaced only once the new
     // one is complete. Throws EFCreateError when the file cannot be created,
@@ -61,7 +65,17 @@ public:
     // names it in messages) and on an open device (throws Exception with the
     // bare cause when writing fails).
     void LoadFromData(const QByteArray &data, const QString &fileName);
+    // Loads from an open device through a window of window bytes (it grows
+    // for a record that does not fit).
+    void LoadFromDevice(QIODevice &device, const QString &fileName, qsizetype window = 1 << 20);
     void SaveToDevice(QIODevice &device) const;
+    // Bytes of the file the last load could not read because a damaged
+    // record ended it; 0 after a complete load. Saving such a list writes
+    // only the films that were read.
+    qint64 UnreadBytes() const { return m_unreadBytes; }
+    bool LoadedIncomplete() const { return m_unreadBytes > 0; }
+    // Once the user has accepted the loss (saved anyway).
+    void ForgetUnreadBytes() { m_unreadBytes = 0; }
 
     // --- catalogue operations ---
     // Sorts ascending by the field with CompareMovies; sets the current sort field.
@@ -77,7 +91,10 @@ public:
     qint32 GetMaxNumber();
 
 private:
+    void load(CatalogSource &source, const QString &fileName);
+
     QList<TMoviePtr> m_items;
+    qint64 m_unreadBytes = 0;
 };
 
 // The texts of the catalogue file's header: 24 characters naming the format

@@ -4,13 +4,13 @@
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
 #include "exchange/ExportNaming.h"
+#include "exchange/TBatchFileWriter.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTime>
 
 namespace {
@@ -91,21 +91,12 @@ bool holdsText(const QString &text)
     return false;
 }
 
-QString pageError(const QString &fileName, const QString &cause)
-{
-    return QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
-        .arg(QDir::toNativeSeparators(fileName), cause);
-}
-
-// Writes a page followed by CR LF; the old file stays until the new one is complete.
-QString writePage(const QString &fileName, const QString &page)
+// Writes a page followed by CR LF; the old file stays until the batch is committed.
+QString writePage(TBatchFileWriter &writer, const QString &fileName, const QString &page)
 {
     QByteArray bytes = Cp1252::encode(page);
     bytes += "\r\n";
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return pageError(fileName, file.errorString());
-    return QString();
+    return writer.Write(fileName, bytes);
 }
 
 QString longTimeText(const QTime &time)
@@ -323,8 +314,9 @@ QStringList HtmlExport::Run()
 {
     Prepare();
     QStringList errors;
+    TBatchFileWriter writer;
     if ((ExportSelect == Both || ExportSelect == OverviewOnly) && holdsText(FullTemplate)) {
-        const QString error = writePage(ExportFileName, BuildOverview(FullTemplate));
+        const QString error = writePage(writer, ExportFileName, BuildOverview(FullTemplate));
         if (!error.isEmpty())
             errors.append(error);
     }
@@ -332,10 +324,11 @@ QStringList HtmlExport::Run()
         int recNr = 1;
         for (const TMoviePtr &m : *Movies) {
             const QString page = BuildDetail(*m, recNr++);
-            const QString error = writePage(Naming->DetailFileName(*m), page);
+            const QString error = writePage(writer, Naming->DetailFileName(*m), page);
             if (!error.isEmpty())
                 errors.append(error);
         }
     }
+    errors += writer.Commit();
     return errors;
 }

@@ -23,6 +23,7 @@ const QString TMainDocuments::SaveFilter = QStringLiteral("Reelstacker Datenbank
 
 namespace {
 constexpr int CatalogFolder = 0;
+constexpr int AnswerYes = 1;
 }
 
 TMainDocuments::TMainDocuments(TfrmMain *window)
@@ -120,6 +121,14 @@ void TMainDocuments::CatalogOpen(TFileManager *sender, const QString &fileName, 
         sender->SetModified(false);
         AddRecentFile(fileName);
         m_window->asgListeClickCell(1, 0);
+        // A damaged record ended the reading: the user must know before
+        // working on (and saving) a catalogue that lacks the rest.
+        if (m_window->MovieList->LoadedIncomplete())
+            ShowProgramMessage(QStringLiteral("Die Datei \"%1\" ist beschädigt. Es wurden nur %2 Filme gelesen, "
+                                              "der Rest der Datei konnte nicht gelesen werden.")
+                                   .arg(fileName)
+                                   .arg(m_window->MovieList->Count()),
+                               MessageKind::Warning, {MessageCaption::Ok});
     } catch (const Exception &e) {
         QApplication::processEvents();
         m_window->pgcKartei->setCurrentIndex(0);
@@ -151,6 +160,18 @@ void TMainDocuments::CatalogSave(TFileManager *, const QString &fileName, bool &
 {
     accept = true;
     m_window->StoreCurrentMovie(m_window->CurrentMovie());
+    // Saving a catalogue whose file could be read only in part drops the
+    // unread films for good (the backup is replaced by the next save too).
+    if (m_window->MovieList && m_window->MovieList->LoadedIncomplete()) {
+        const QString question = QStringLiteral(
+            "Der Katalog wurde nicht vollständig geladen: Der Rest der Datei konnte nicht gelesen werden. "
+            "Beim Speichern gehen die nicht gelesenen Filme verloren. Trotzdem speichern?");
+        if (ShowProgramMessage(question, MessageKind::Confirmation, {MessageCaption::Yes, MessageCaption::No}) != AnswerYes) {
+            accept = false;
+            return;
+        }
+        m_window->MovieList->ForgetUnreadBytes();
+    }
     if (Settings() && Settings()->Backup)
         MakeBackup(fileName);
     if (!m_window->MovieList)

@@ -1,15 +1,27 @@
-// Load, save and sort of a catalogue of 100,000 films with realistic texts
-// and a few thousand stored 30 KB covers.
-//
-// Targets: load and save at least a third of the speed at which the same
-// file is read raw from the page cache; sorting 100,000 titles under 0.3 s;
-// the loaded catalogue takes less than twice the file size in memory.
+// Load, save, sort and merge of a catalogue of 100,000 films with texts of
+// realistic length in every field and a stored cover in one film of ten,
+// each measured beside the plain work it must be compared with, in the same
+// run:
+//  - load against reading the same file through a reused buffer (what `cat`
+//    does); target at least a third of its speed;
+//  - peak resident memory while loading, against the file size; target at
+//    most 1.5 times;
+//  - save against writing the same bytes through the same kind of file with
+//    the same sync at the end; keep close to it;
+//  - sorting 100,000 titles, the first sort of the process and a repeated
+//    one; target under 150 ms;
+//  - merging 100,000 imported films whose numbers all clash, against copying
+//    the same films without numbering; target under 1 s.
+// The same file without covers is measured as well: all text, the hardest
+// case for the decoder and for memory.
+#include "bench/BenchCatalogue.h"
+#include "core/FieldTables.h"
 #include "core/TMovieList.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
-#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -19,100 +31,44 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <limits>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kFilms = 100000;
-constexpr int kCovers = 3000;
-constexpr int kCoverSize = 30 * 1024;
 
-const QStringList kWords = {
-    u"Nacht"_qs, u"Liebe"_qs, u"Krieg"_qs, u"Sterne"_qs, u"Rückkehr"_qs, u"König"_qs, u"Straße"_qs,
-    u"Geheimnis"_qs, u"Welt"_qs, u"Ende"_qs, u"Jagd"_qs, u"Sommer"_qs, u"Winter"_qs, u"Stadt"_qs,
-    u"Herz"_qs, u"Schatten"_qs, u"Feuer"_qs, u"Wasser"_qs, u"Zeit"_qs, u"Reise"_qs, u"Traum"_qs,
-    u"Spiel"_qs, u"Tod"_qs, u"Leben"_qs, u"Mörder"_qs, u"Insel"_qs, u"Brücke"_qs, u"Schwester"_qs,
-    u"Bruder"_qs, u"Wölfe"_qs, u"Engel"_qs, u"Teufel"_qs, u"Dämmerung"_qs, u"Glück"_qs, u"Flucht"_qs};
-const QStringList kFill = {
-    u"der"_qs, u"die"_qs, u"das"_qs, u"und"_qs, u"mit"_qs, u"ein"_qs, u"eine"_qs, u"nach"_qs,
-    u"über"_qs, u"für"_qs, u"gegen"_qs, u"wird"_qs, u"muss"_qs, u"seine"_qs, u"ihre"_qs, u"plötzlich"_qs};
-const QStringList kNames = {
-    u"Anna Schäfer"_qs, u"Jürgen Vogel"_qs, u"Tom Hanks"_qs, u"Meryl Streep"_qs, u"Götz George"_qs,
-    u"Sophie Marceau"_qs, u"Bruno Ganz"_qs, u"Hanna Schygulla"_qs, u"Til Schweiger"_qs, u"Nina Hoss"_qs,
-    u"Daniel Brühl"_qs, u"Franka Potente"_qs, u"Moritz Bleibtreu"_qs, u"Julia Jentsch"_qs};
-const QStringList kGenres = {u"Drama"_qs, u"Komödie"_qs, u"Action"_qs, u"Thriller"_qs, u"Science-Fiction"_qs,
-                             u"Dokumentation"_qs, u"Horror"_qs, u"Zeichentrick"_qs};
-const QStringList kCodecs = {u"DivX 5"_qs, u"XviD"_qs, u"MPEG-2"_qs, u"H.264"_qs, u"DivX 3"_qs};
-
-QString pick(QRandomGenerator &rng, const QStringList &from)
-{
-    return from.at(int(rng.bounded(int(from.size()))));
-}
-
-QString sentence(QRandomGenerator &rng, int words)
-{
-    QString s;
-    for (int i = 0; i < words; ++i) {
-        if (i)
-            s += u' ';
-        s += (i % 3 == 1) ? pick(rng, kWords) : pick(rng, kFill);
-    }
-    return s;
-}
+struct CatalogueFile {
+    QString path;
+    qint64 size = 0;
+    qint64 pictureBytes = 0;
+};
 
 struct Fixture {
-    QTemporaryDir dir;
-    QString path;
-    qint64 fileSize = 0;
+    QTemporaryDir dir{QFileInfo(u"."_qs).absoluteFilePath() + u"/bench-XXXXXX"_qs};
+    CatalogueFile files[2]; // with covers, without
 
     Fixture()
     {
-        path = dir.filePath(u"gross.qxc"_qs);
-        QRandomGenerator rng(2024);
         TMovieList list;
-        list.Properties.OwnerName = u"Hans Müller"_qs;
-        list.Properties.Description = u"Meine Filmsammlung"_qs;
-        for (int i = 0; i < kFilms; ++i) {
-            TMovie *m = list.AddNew();
-            m->Nummer = i + 1;
-            m->SetMedienLabel(u"DVD-%1"_qs.arg(i / 4 + 1, 5, 10, QLatin1Char('0')));
-            m->SetTitel(u"%1 %2 %3"_qs.arg(pick(rng, kFill), pick(rng, kWords), pick(rng, kWords)));
-            m->SetOriginalTitel(u"The %1 of %2"_qs.arg(pick(rng, kWords), pick(rng, kWords)));
-            m->SetLand(u"Deutschland"_qs);
-            m->Jahr = 1950 + int(rng.bounded(70));
-            m->Groesse = 700 + int(rng.bounded(4000));
-            m->SetCodec(pick(rng, kCodecs));
-            m->SetAufloesung(u"720x576"_qs);
-            m->Disks = 1 + int(rng.bounded(2));
-            m->SetSprache(u"Deutsch"_qs);
-            m->SetLaenge(u"1:%1:00"_qs.arg(30 + int(rng.bounded(29))));
-            m->SetRegie(pick(rng, kNames));
-            m->SetDarsteller(QStringList{pick(rng, kNames), pick(rng, kNames), pick(rng, kNames), pick(rng, kNames)}.join(u", "_qs));
-            m->SetStand(u"12.03.2006"_qs);
-            m->SetGenre(pick(rng, kGenres));
-            m->FSK = int(rng.bounded(5)) * 4 + 2;
-            m->SetRating(u"%1/10"_qs.arg(rng.bounded(10) + 1));
-            m->SetInhalt(sentence(rng, 40 + int(rng.bounded(80))));
-            if (i % 5 == 0)
-                m->SetKommentar(sentence(rng, 10));
-            m->SetStatus(u"vorhanden"_qs);
-            m->SetStudio(u"Studio Babelsberg"_qs);
-            m->SetEAN(QString::number(4000000000000LL + i));
-            m->SetMedientyp(u"DVD"_qs);
-            const bool stored = i % (kFilms / kCovers) == 0;
-            m->SetCoverVorhanden(stored || i % 7 == 0 ? u"ja"_qs : u"nein"_qs);
-            if (stored) {
-                m->PictureFile = u".jpg"_qs;
-                QByteArray cover(kCoverSize, Qt::Uninitialized);
-                for (char &c : cover)
-                    c = char(rng.generate());
-                m->Picture = cover;
-            } else if (i % 7 == 0) {
-                m->PictureFile = u"Cover/%1.jpg"_qs.arg(i);
+        BenchCatalogue::Fill(list, kFilms);
+        files[0].path = dir.filePath(u"gross.qxc"_qs);
+        for (const TMoviePtr &m : list)
+            files[0].pictureBytes += m->Picture.size();
+        list.SaveToFile(files[0].path);
+        for (const TMoviePtr &m : list) {
+            if (m->HasPicture()) {
+                m->Picture.clear();
+                m->PictureFile.clear();
             }
         }
-        list.SaveToFile(path);
-        fileSize = QFileInfo(path).size();
+        files[1].path = dir.filePath(u"nurtext.qxc"_qs);
+        list.SaveToFile(files[1].path);
+        for (CatalogueFile &f : files)
+            f.size = QFileInfo(f.path).size();
     }
 };
 
@@ -122,94 +78,243 @@ Fixture &fixture()
     return f;
 }
 
-struct Best {
-    double seconds = std::numeric_limits<double>::max();
-    void take(double s) { seconds = std::min(seconds, s); }
-};
-Best g_raw, g_load, g_save, g_sort;
-double g_memoryRatio = 0;
-
 double now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Best time of each measurement, by name, for the summary.
+std::map<std::string, double> g_best;
+void take(const std::string &name, double seconds)
+{
+    auto it = g_best.find(name);
+    if (it == g_best.end() || seconds < it->second)
+        g_best[name] = seconds;
+}
+double best(const std::string &name)
+{
+    auto it = g_best.find(name);
+    return it == g_best.end() ? 0 : it->second;
+}
+
 void setThroughput(benchmark::State &state, qint64 bytes)
 {
     state.SetBytesProcessed(qint64(state.iterations()) * bytes);
-    state.counters["MB/s"] = benchmark::Counter(double(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_RawRead(benchmark::State &state)
+const char *kind(int file)
 {
-    Fixture &f = fixture();
+    return file == 0 ? "covers" : "text";
+}
+
+// --- reading ---
+
+void BM_ReadBaseline(benchmark::State &state)
+{
+    const CatalogueFile &f = fixture().files[state.range(0)];
+    std::vector<char> buffer(1 << 20);
     for (auto _ : state) {
         const double t = now();
         QFile file(f.path);
         file.open(QIODevice::ReadOnly);
-        QByteArray all = file.readAll();
-        benchmark::DoNotOptimize(all.data());
-        g_raw.take(now() - t);
+        qint64 total = 0, got = 0;
+        while ((got = file.read(buffer.data(), qint64(buffer.size()))) > 0)
+            total += got;
+        benchmark::DoNotOptimize(total);
+        take(std::string("read ") + kind(int(state.range(0))), now() - t);
     }
-    setThroughput(state, f.fileSize);
+    setThroughput(state, f.size);
 }
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReadBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 void BM_Load(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    const CatalogueFile &f = fixture().files[state.range(0)];
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        auto list = std::make_unique<TMovieList>();
         const double t = now();
-        TMovieList list;
-        list.LoadFromFile(f.path);
-        g_load.take(now() - t);
+        list->LoadFromFile(f.path);
+        take(std::string("load ") + kind(int(state.range(0))), now() - t);
         state.PauseTiming();
-        const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
-        g_memoryRatio = double(after - before) / double(f.fileSize);
-        if (list.Count() != kFilms)
+        if (list->Count() != kFilms || list->LoadedIncomplete())
             state.SkipWithError("wrong film count");
-        list.Clear();
+        list.reset();
         state.ResumeTiming();
     }
-    setThroughput(state, f.fileSize);
-    state.counters["memory/file"] = g_memoryRatio;
+    setThroughput(state, f.size);
 }
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// --- peak memory ---
+
+qint64 statusKb(const char *field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoll(line.substr(key.size()));
+    return -1;
+}
+
+// Peak resident memory a load adds, in bytes: the process's high-water mark
+// is reset just before it.
+template <class Load>
+qint64 peakOf(Load &&load)
+{
+    malloc_trim(0);
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    const qint64 before = statusKb("VmRSS");
+    {
+        TMovieList list;
+        load(list);
+        benchmark::DoNotOptimize(list.Count());
+    }
+    const qint64 peak = statusKb("VmHWM");
+    malloc_trim(0);
+    return (peak - before) * 1024;
+}
+
+// --- saving ---
+
+void BM_WriteBaseline(benchmark::State &state)
+{
+    Fixture &fx = fixture();
+    const QByteArray bytes = [&] {
+        QFile in(fx.files[0].path);
+        in.open(QIODevice::ReadOnly);
+        return in.readAll();
+    }();
+    const QString out = fx.dir.filePath(u"roh.qxc"_qs);
+    for (auto _ : state) {
+        const double t = now();
+        QSaveFile file(out);
+        file.open(QIODevice::WriteOnly);
+        for (qsizetype pos = 0; pos < bytes.size(); pos += 1 << 20)
+            file.write(bytes.constData() + pos, std::min<qsizetype>(1 << 20, bytes.size() - pos));
+        file.commit(); // syncs to disk, as the catalogue's save does
+        take("write", now() - t);
+    }
+    setThroughput(state, bytes.size());
+}
+BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_Save(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    Fixture &fx = fixture();
     TMovieList list;
-    list.LoadFromFile(f.path);
-    const QString out = f.dir.filePath(u"kopie.qxc"_qs);
+    list.LoadFromFile(fx.files[0].path);
+    const QString out = fx.dir.filePath(u"kopie.qxc"_qs);
     for (auto _ : state) {
         const double t = now();
         list.SaveToFile(out);
-        g_save.take(now() - t);
+        take("save", now() - t);
     }
-    setThroughput(state, f.fileSize);
+    setThroughput(state, fx.files[0].size);
 }
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-void BM_SortByTitle(benchmark::State &state)
+// --- sorting ---
+
+// A sort of a freshly loaded list (no key of an earlier sort can help).
+void BM_SortByTitleFresh(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    TMovieList list;
-    list.LoadFromFile(f.path);
     for (auto _ : state) {
         state.PauseTiming();
-        list.SortByField(fieldNummer); // start from the file's order each time
+        TMovieList list;
+        list.LoadFromFile(fixture().files[1].path);
         state.ResumeTiming();
         const double t = now();
         list.SortByField(fieldTitel);
-        g_sort.take(now() - t);
+        take("sort fresh", now() - t);
+        state.PauseTiming();
+        list.Clear();
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(qint64(state.iterations()) * kFilms);
 }
-BENCHMARK(BM_SortByTitle)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SortByTitleFresh)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same list sorted again and again, from file order each time.
+void BM_SortByTitleRepeated(benchmark::State &state)
+{
+    TMovieList list;
+    list.LoadFromFile(fixture().files[1].path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.SortByField(fieldNummer);
+        state.ResumeTiming();
+        const double t = now();
+        list.SortByField(fieldTitel);
+        take("sort repeated", now() - t);
+    }
 }
+BENCHMARK(BM_SortByTitleRepeated)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// --- merging an import ---
+
+// Every imported number is taken: each film is renumbered.
+void BM_AddFromList(benchmark::State &state)
+{
+    TMovieList catalogue, import;
+    catalogue.LoadFromFile(fixture().files[1].path);
+    import.LoadFromFile(fixture().files[1].path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMovieList target;
+        for (const TMoviePtr &m : catalogue)
+            target.Add(m);
+        state.ResumeTiming();
+        const double t = now();
+        target.AddFromList(&import);
+        take("merge", now() - t);
+        state.PauseTiming();
+        if (target.Count() != 2 * kFilms || target[2 * kFilms - 1]->Nummer != 2 * kFilms)
+            state.SkipWithError("wrong merge");
+        target.Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddFromList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same copies appended with their numbers as they are: the least a merge must do.
+void BM_AddCopiesBaseline(benchmark::State &state)
+{
+    TMovieList catalogue, import;
+    catalogue.LoadFromFile(fixture().files[1].path);
+    import.LoadFromFile(fixture().files[1].path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMovieList target;
+        for (const TMoviePtr &m : catalogue)
+            target.Add(m);
+        state.ResumeTiming();
+        const double t = now();
+        import.SortByField(fieldNummer);
+        for (const TMoviePtr &source : import) {
+            auto movie = std::make_shared<TMovie>();
+            movie->Nummer = source->Nummer;
+            movie->Assign(*source, false);
+            target.Add(std::move(movie));
+        }
+        take("copies", now() - t);
+        state.PauseTiming();
+        target.Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddCopiesBaseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void row(const char *task, const QString &nowText, const QString &baseText, double ratio, const char *target)
+{
+    std::printf("| %-34s | %-22s | %-30s | %7.2f | %-28s |\n", task, qPrintable(nowText), qPrintable(baseText),
+                ratio, target);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -219,19 +324,59 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     std::printf("building %d films ...\n", kFilms);
-    std::printf("catalogue file: %.1f MB\n", double(fixture().fileSize) / 1e6);
+    Fixture &fx = fixture();
+    for (int i = 0; i < 2; ++i)
+        std::printf("catalogue %s: %.1f MB, of which covers %.1f MB\n", kind(i), double(fx.files[i].size) / 1e6,
+                    double(fx.files[i].pictureBytes) / 1e6);
+
+    // The very first sort of the process, collator set-up included.
+    double firstSort = 0;
+    {
+        TMovieList list;
+        list.LoadFromFile(fx.files[1].path);
+        const double t = now();
+        list.SortByField(fieldTitel);
+        firstSort = now() - t;
+    }
+    // Peak memory, before anything else has grown the heap.
+    qint64 peak[2], peakWhole = 0;
+    for (int i = 0; i < 2; ++i)
+        peak[i] = peakOf([&](TMovieList &l) { l.LoadFromFile(fx.files[i].path); });
+    // For comparison: the whole file in memory first, then the films made from it.
+    peakWhole = peakOf([&](TMovieList &l) {
+        QFile in(fx.files[0].path);
+        in.open(QIODevice::ReadOnly);
+        const QByteArray all = in.readAll();
+        l.LoadFromData(all, fx.files[0].path);
+    });
+
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double mb = double(fixture().fileSize) / 1e6;
-    auto rate = [&](const Best &b) { return b.seconds > 0 && b.seconds < 1e300 ? mb / b.seconds : 0.0; };
-    const double raw = rate(g_raw), load = rate(g_load), save = rate(g_save);
-    std::printf("\nraw read %.0f MB/s, load %.0f MB/s (%.0f%% of raw, target >= 33%%), save %.0f MB/s "
-                "(%.0f%% of raw, target >= 33%%)\n",
-                raw, load, raw > 0 ? 100 * load / raw : 0, save, raw > 0 ? 100 * save / raw : 0);
-    if (g_sort.seconds < 1e300)
-        std::printf("sort of %d titles: %.3f s (target < 0.3 s)\n", kFilms, g_sort.seconds);
-    if (g_memoryRatio > 0)
-        std::printf("memory of the loaded catalogue: %.2f x file size (target < 2)\n", g_memoryRatio);
+    auto mbps = [](qint64 bytes, double s) { return s > 0 ? double(bytes) / 1e6 / s : 0.0; };
+    std::printf("\nRelWithDebInfo-like build, best of the runs above\n");
+    std::printf("| %-34s | %-22s | %-30s | %7s | %-28s |\n", "task", "now", "baseline (same run)", "ratio", "target");
+    for (int i = 0; i < 2; ++i) {
+        const double load = mbps(fx.files[i].size, best(std::string("load ") + kind(i)));
+        const double read = mbps(fx.files[i].size, best(std::string("read ") + kind(i)));
+        row(i == 0 ? "load (1 in 10 with cover)" : "load (text only)", u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
+            u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0), read > 0 ? load / read : 0, ">= 0.33 of read");
+        row(i == 0 ? "peak memory load (covers)" : "peak memory load (text only)",
+            u"%1 MB"_qs.arg(double(peak[i]) / 1e6, 0, 'f', 0), u"file %1 MB"_qs.arg(double(fx.files[i].size) / 1e6, 0, 'f', 0),
+            double(peak[i]) / double(fx.files[i].size), "<= 1.5 x file");
+    }
+    row("peak memory, whole file first", u"%1 MB"_qs.arg(double(peakWhole) / 1e6, 0, 'f', 0),
+        u"file %1 MB"_qs.arg(double(fx.files[0].size) / 1e6, 0, 'f', 0), double(peakWhole) / double(fx.files[0].size),
+        "(the former way)");
+    const double save = mbps(fx.files[0].size, best("save")), write = mbps(fx.files[0].size, best("write"));
+    row("save (with sync)", u"%1 MB/s"_qs.arg(save, 0, 'f', 0), u"same bytes written %1 MB/s"_qs.arg(write, 0, 'f', 0),
+        write > 0 ? save / write : 0, "keep (about 0.9)");
+    row("sort 100,000 titles, first in process", u"%1 ms"_qs.arg(firstSort * 1e3, 0, 'f', 1), u"-"_qs, 0, "< 150 ms");
+    row("sort 100,000 titles, fresh list", u"%1 ms"_qs.arg(best("sort fresh") * 1e3, 0, 'f', 1),
+        u"repeated %1 ms"_qs.arg(best("sort repeated") * 1e3, 0, 'f', 1),
+        best("sort repeated") > 0 ? best("sort fresh") / best("sort repeated") : 0, "< 150 ms");
+    row("merge 100,000 clashing films", u"%1 ms"_qs.arg(best("merge") * 1e3, 0, 'f', 1),
+        u"plain copies %1 ms"_qs.arg(best("copies") * 1e3, 0, 'f', 1),
+        best("copies") > 0 ? best("merge") / best("copies") : 0, "< 1 s");
     return 0;
 }

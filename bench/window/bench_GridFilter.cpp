@@ -1,6 +1,11 @@
-// Speed of the list grid on a big catalogue: one keystroke in the search box
-// (a new filter condition over every row) and sorting by title.
-// Target: a keystroke over 100,000 films in under 50 ms.
+// Speed of the list grid on a big catalogue of realistic films (every text
+// field filled, contents of 500 to 1,500 characters, a cover in one film of
+// ten): keystrokes in the search box (a new filter condition over every row),
+// the index bar, sorting by title (the first sort after a refill and a
+// repeated one).
+// Target: a keystroke over 100,000 films, repaint included, within one frame
+// (16 ms); sorting 100,000 titles under 150 ms.
+#include "bench/BenchCatalogue.h"
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
 #include "window/grid/TFilterCondition.h"
@@ -10,39 +15,28 @@
 #include "window/grid/TSearchBar.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
-#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int FilmCount = 100000;
 
-void fillCatalogue(TMovieList &list)
+double now()
 {
-    static const char *words[] = {"Der", "Die", "Das", "Herr", "Ringe", "Krieg", "Sterne", "Nacht",
-                                  "Über", "Alien", "Matrix", "Rückkehr", "Stadt", "Zeit", "Liebe",
-                                  "2001", "7", "Odyssee", "(500)", "Tage", "Sommer", "Ärger", "im",
-                                  "Paradies", "Wolken", "Blade", "Runner", "Casablanca"};
-    QRandomGenerator rng(42);
-    for (int i = 0; i < FilmCount; ++i) {
-        TMovie *m = list.AddNew();
-        m->Nummer = i + 1;
-        QString title;
-        const int n = 1 + int(rng.bounded(4));
-        for (int w = 0; w < n; ++w) {
-            if (w)
-                title += u' ';
-            title += QString::fromUtf8(words[rng.bounded(int(std::size(words)))]);
-        }
-        m->SetTitel(title);
-        m->FSK = int(rng.bounded(5)) * 6;
-        m->Groesse = int(rng.bounded(8000));
-        m->Disks = 1;
-        m->SetLaenge(QString::number(60 + rng.bounded(120)));
-        m->SetGenre(QStringLiteral("Drama"));
-    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// Every timed keystroke or sort, by kind, for the summary.
+std::map<std::string, std::vector<double>> g_times;
 
 TColumnModel defaultColumns()
 {
@@ -58,7 +52,7 @@ struct Fixture {
     TListGrid grid;
     Fixture()
     {
-        fillCatalogue(list);
+        BenchCatalogue::Fill(list, FilmCount, 10);
         grid.resize(900, 500);
         grid.SetColumns(&columns);
         grid.SetupColumns();
@@ -88,28 +82,54 @@ void BM_SearchKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
-// A keystroke as the user makes it: the search box's text changes, the
-// condition is built and put in force, and the shown grid repaints.
-void BM_SearchBoxKeystrokeShownGrid(benchmark::State &state)
+// Keystrokes as the user makes them: the search box's text changes, the
+// condition is built and put in force, and the shown grid repaints. The text
+// is typed letter by letter and erased again; a keystroke that extends the
+// text and one that shortens it are counted apart.
+void typeAndErase(benchmark::State &state, const QString &column, const QString &word, const std::string &kind)
 {
     Fixture &f = fixture();
     TSearchBar bar;
     bar.SetGrid(&f.grid);
+    bar.cbFilterColumn->setCurrentText(column);
     f.grid.show();
     QCoreApplication::processEvents();
-    const QStringList texts = {"s", "st", "ste", "ster", "stern", "sterne"};
-    int i = 0;
+    QStringList texts;
+    for (qsizetype n = 1; n <= word.size(); ++n)
+        texts << word.left(n);
+    for (qsizetype n = word.size() - 1; n >= 0; --n)
+        texts << word.left(n);
+    qsizetype i = 0;
+    QString previous;
     for (auto _ : state) {
-        bar.edtFilter->setText(texts[i % texts.size()]);
+        const QString text = texts[i % texts.size()];
+        const double t = now();
+        bar.edtFilter->setText(text);
         f.grid.repaint();
         QCoreApplication::processEvents();
+        const double took = now() - t;
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
+        const bool first = previous.isEmpty();
+        const bool extends = text.size() > previous.size();
+        g_times[kind + (first ? " first letter" : extends ? " typing" : " erasing")].push_back(took);
+        previous = text;
         ++i;
     }
     f.grid.hide();
     f.grid.ClearFilter();
 }
-BENCHMARK(BM_SearchBoxKeystrokeShownGrid)->Unit(benchmark::kMillisecond);
+
+void BM_SearchBoxTitle(benchmark::State &state)
+{
+    typeAndErase(state, QStringLiteral("Titel"), QStringLiteral("sterne"), "title");
+}
+BENCHMARK(BM_SearchBoxTitle)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+void BM_SearchBoxContents(benchmark::State &state)
+{
+    typeAndErase(state, QStringLiteral("Inhalt"), QStringLiteral("schatten"), "contents");
+}
+BENCHMARK(BM_SearchBoxContents)->Unit(benchmark::kMillisecond)->Iterations(64);
 
 // The same while the grid is sorted by title.
 void BM_SearchKeystrokeSortedByTitle(benchmark::State &state)
@@ -180,11 +200,34 @@ void BM_SortByTitle(benchmark::State &state)
     Fixture &f = fixture();
     const int titel = f.grid.ColumnOf(QStringLiteral("Titel"));
     for (auto _ : state) {
+        const double t = now();
         f.grid.ClickSort(titel);
+        g_times["sort repeated"].push_back(now() - t);
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
     }
 }
 BENCHMARK(BM_SortByTitle)->Unit(benchmark::kMillisecond);
+
+// The first click on the title header after the grid was filled: the sort
+// keys are made anew.
+void BM_FirstSortByTitleAfterRefill(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const int titel = f.grid.ColumnOf(QStringLiteral("Titel"));
+    const int nummer = f.grid.ColumnOf(QStringLiteral("Nummer"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (f.grid.SortColumn() != nummer)
+            f.grid.ClickSort(nummer);
+        f.grid.FillGrid();
+        state.ResumeTiming();
+        const double t = now();
+        f.grid.ClickSort(titel);
+        g_times["sort first"].push_back(now() - t);
+        benchmark::DoNotOptimize(f.grid.FilmRowCount());
+    }
+}
+BENCHMARK(BM_FirstSortByTitleAfterRefill)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // A refill while sorted by title: new rows, new sort keys, sorted again.
 void BM_FillGridSortedByTitle(benchmark::State &state)
@@ -208,7 +251,19 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    std::printf("building %d films ...\n", FilmCount);
+    fixture();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    std::printf("\n| %-30s | %8s | %8s | %8s | %5s | %-10s |\n", "task (100,000 films)", "median", "worst", "best",
+                "n", "target");
+    for (auto &[kind, times] : g_times) {
+        std::sort(times.begin(), times.end());
+        const bool sort = kind.rfind("sort", 0) == 0;
+        std::printf("| %-30s | %6.1fms | %6.1fms | %6.1fms | %5zu | %-10s |\n", kind.c_str(),
+                    times[times.size() / 2] * 1e3, times.back() * 1e3, times.front() * 1e3, times.size(),
+                    sort ? "< 150 ms" : "<= 16 ms");
+    }
     return 0;
 }

@@ -30,6 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         return 0;
     }
+    // Read piece by piece through a tiny window, the same catalogue comes out.
+    {
+        QBuffer in;
+        in.setData(bytes);
+        in.open(QIODevice::ReadOnly);
+        TMovieList windowed;
+        windowed.LoadFromDevice(in, QStringLiteral("fuzz.qxc"), 7);
+        if (windowed.Count() != list.Count() || windowed.UnreadBytes() != list.UnreadBytes()
+            || save(windowed) != save(list))
+            std::abort();
+    }
     const QByteArray first = save(list);
     TMovieList again;
     again.LoadFromData(first, QStringLiteral("fuzz.qxc"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 TEST(Cp1252, DecodesUmlautsAndTheHighTable)
 {
     const QByteArray bytes("\xC4\xD6\xDC\xE4\xF6\xFC\xDF \x80 \x93x\x94 \x8A", 15);
@@ -28,4 +30,22 @@ TEST(Cp1252, AllBytesRoundTrip)
     for (int i = 0; i < 256; ++i)
         all.append(char(i));
     EXPECT_EQ(Cp1252::encode(Cp1252::decode(all)), all);
+}
+
+TEST(Cp1252, LongTextsDecodeLikeEachByteAlone)
+{
+    // Texts long enough for the block-wise path, with the table's bytes at
+    // every position of a block and at the ends.
+    std::mt19937 rng(3);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes(int(rng() % 80), Qt::Uninitialized);
+        for (char &c : bytes) {
+            const unsigned r = rng() % 4;
+            c = char(r == 0 ? 0x80 + rng() % 32 : r == 1 ? 0xA0 + rng() % 96 : rng() % 128);
+        }
+        QString expected;
+        for (char c : bytes)
+            expected += Cp1252::decode(&c, 1);
+        ASSERT_EQ(Cp1252::decode(bytes), expected) << bytes.toHex().toStdString();
+    }
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
 
 using namespace CatalogBytes;
@@ -204,10 +205,16 @@ TEST(TMovieList, OldVersionLoadsAndIsSavedAsTheNewOne)
     EXPECT_EQ(TestSupport::readFile(out), threeFilmCatalogue(kHeader20));
 }
 
-TEST(TMovieList, RecordCutShortEndsTheCatalogueSilently)
+TEST(TMovieList, RecordCutShortEndsTheCatalogueAndIsReported)
 {
     const QByteArray full = threeFilmCatalogue();
     const qsizetype thirdStart = full.size() - thirdFilm().bytes().size();
+    {
+        TMovieList whole;
+        whole.LoadFromData(full, u"ganz.qxc"_qs);
+        EXPECT_FALSE(whole.LoadedIncomplete());
+        EXPECT_EQ(whole.UnreadBytes(), 0);
+    }
     // Cut inside the third record at every kind of place: inside an integer,
     // a count, a text, the picture count.
     for (qsizetype cut : {thirdStart + 1, thirdStart + 4, thirdStart + 10, full.size() - 1, full.size() - 4}) {
@@ -216,9 +223,16 @@ TEST(TMovieList, RecordCutShortEndsTheCatalogueSilently)
         TMovieList list;
         list.LoadFromFile(path);
         ASSERT_EQ(list.Count(), 2) << cut;
+        // The list knows that the file held more than it could read.
+        EXPECT_TRUE(list.LoadedIncomplete()) << cut;
+        EXPECT_EQ(list.UnreadBytes(), cut - thirdStart) << cut;
         const QString out = tempFile(u"zwei.qxc"_qs);
         list.SaveToFile(out);
         EXPECT_EQ(TestSupport::readFile(out), full.left(thirdStart)) << cut;
+        // Loading the saved part again is complete.
+        TMovieList again;
+        again.LoadFromFile(out);
+        EXPECT_FALSE(again.LoadedIncomplete()) << cut;
     }
     // A picture whose count runs past the end drops that film only.
     Record r;
@@ -233,6 +247,45 @@ TEST(TMovieList, RecordCutShortEndsTheCatalogueSilently)
     TMovieList list;
     list.LoadFromFile(path);
     EXPECT_EQ(numbers(list), QList<int>{1});
+    EXPECT_EQ(list.UnreadBytes(), broken.bytes().size() - 50);
+}
+
+TEST(TMovieList, ReadingThroughAnyWindowGivesTheSameCatalogue)
+{
+    // A picture bigger than every window below makes the window grow.
+    Record big;
+    big.ints = {{0, 4}};
+    big.texts = {{2, "Gro\xDF"}, {24, QByteArray(3000, 'i')}};
+    big.pictureFile = ".png";
+    big.picture = QByteArray(5000, '\x11');
+    const QByteArray full = threeFilmCatalogue() + big.bytes();
+    TMovieList reference;
+    reference.LoadFromData(full, u"ganz.qxc"_qs);
+    ASSERT_EQ(reference.Count(), 4);
+    QBuffer expected;
+    expected.open(QIODevice::WriteOnly);
+    reference.SaveToDevice(expected);
+    ASSERT_EQ(expected.data(), full);
+
+    for (qsizetype window : {1, 2, 3, 7, 48, 49, 50, 64, 1000, 4096, 1 << 20}) {
+        for (qsizetype cut : {full.size(), full.size() - 10}) {
+            QByteArray bytes = full.left(cut);
+            QBuffer in(&bytes);
+            in.open(QIODevice::ReadOnly);
+            TMovieList list;
+            list.LoadFromDevice(in, u"fenster.qxc"_qs, window);
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            list.SaveToDevice(out);
+            TMovieList fromMemory;
+            fromMemory.LoadFromData(bytes, u"fenster.qxc"_qs);
+            EXPECT_EQ(list.Count(), fromMemory.Count()) << window << " " << cut;
+            EXPECT_EQ(list.UnreadBytes(), fromMemory.UnreadBytes()) << window << " " << cut;
+            EXPECT_EQ(out.data(), cut == full.size() ? full : full.left(full.size() - big.bytes().size()))
+                << window << " " << cut;
+            EXPECT_EQ(list.Properties.OwnerName, u"Hans Müller"_qs) << window;
+        }
+    }
 }
 
 TEST(TMovieList, NegativeCountsReadAsEmptyTexts)
@@ -471,6 +524,62 @@ TEST(TMovieList, AddFromItselfCopiesEachFilmOnce)
         list.AddNew()->Nummer = n;
     list.AddFromList(&list);
     EXPECT_EQ(numbers(list), (QList<int>{1, 2, 3, 4}));
+}
+
+// The merge as it was first written, one film at a time: a linear search for
+// each number and a sort by number whenever a film is renumbered.
+void mergeOneByOne(TMovieList &target, TMovieList &other)
+{
+    other.SortByField(fieldNummer);
+    const QList<TMoviePtr> sources = other.Movies();
+    for (const TMoviePtr &source : sources) {
+        qint32 number = source->Nummer;
+        if (number <= 0 || target.FindByNumber(number))
+            number = target.GetMaxNumber() + 1;
+        TMovie *m = target.AddNew();
+        m->Nummer = number;
+        m->Assign(*source, false);
+    }
+}
+
+QStringList numbersAndTitles(const TMovieList &list)
+{
+    QStringList out;
+    for (const TMoviePtr &m : list)
+        out << u"%1:%2"_qs.arg(m->Nummer).arg(m->Titel());
+    return out;
+}
+
+TEST(TMovieList, AddFromListMergesLikeOneFilmAtATime)
+{
+    // Duplicates, zero and negative numbers on both sides, lists of every
+    // small size, unsorted targets: the order and numbers must come out as
+    // the one-by-one merge makes them.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 400; ++round) {
+        TMovieList target, targetRef, import, importRef;
+        const int targetSize = int(rng() % 8), importSize = 1 + int(rng() % 8);
+        for (int i = 0; i < targetSize; ++i) {
+            const int n = int(rng() % 12) - 3;
+            for (TMovieList *l : {&target, &targetRef}) {
+                TMovie *m = l->AddNew();
+                m->Nummer = n;
+                m->SetTitel(u"t%1"_qs.arg(i));
+            }
+        }
+        for (int i = 0; i < importSize; ++i) {
+            const int n = int(rng() % 12) - 3;
+            for (TMovieList *l : {&import, &importRef}) {
+                TMovie *m = l->AddNew();
+                m->Nummer = n;
+                m->SetTitel(u"i%1"_qs.arg(i));
+            }
+        }
+        mergeOneByOne(targetRef, importRef);
+        target.AddFromList(&import);
+        ASSERT_EQ(numbersAndTitles(target), numbersAndTitles(targetRef)) << round;
+        EXPECT_EQ(numbersAndTitles(import), numbersAndTitles(importRef)) << round;
+    }
 }
 
 TEST(TMovieList, AddNewAppendsAnEmptyFilm)

@@ -142,6 +142,44 @@ TEST_F(MainWindowTest, OpenOfAForeignFileEndsInAnEmptyUnnamedCatalogue)
     EXPECT_TRUE(m->gbListe->title().startsWith("Gesamt: 0 Filme"));
 }
 
+TEST_F(MainWindowTest, DamagedCatalogueIsReportedAndItsSaveAsksFirst)
+{
+    const QString path = writeCatalog("kaputt.qxc", {{1, "Alien", ""}, {2, "Brazil", ""}, {3, "Casablanca", ""}});
+    QByteArray bytes = TestSupport::readFile(path);
+    bytes.chop(3); // the last record is cut short
+    TestSupport::writeFile(path, bytes);
+    TfrmMain *m = start();
+
+    openDlg->picks = {path};
+    m->ActionCatalogOpenExecute();
+    ASSERT_EQ(m->MovieList->Count(), 2);
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(box.calls.first().text, "Die Datei \"" + path
+                                          + "\" ist beschädigt. Es wurden nur 2 Filme gelesen, der Rest der Datei "
+                                            "konnte nicht gelesen werden.");
+    EXPECT_EQ(box.calls.first().kind, 0);
+
+    // Declining the question keeps the file as it is and the catalogue modified.
+    m->FileManager->SetModified(true);
+    box.answers = {2};
+    m->ActionCatalogSaveExecute();
+    ASSERT_EQ(box.calls.size(), 2);
+    EXPECT_EQ(box.calls[1].kind, 3);
+    EXPECT_TRUE(box.calls[1].text.contains("nicht vollständig geladen"));
+    EXPECT_EQ(TestSupport::readFile(path), bytes);
+    EXPECT_TRUE(m->FileManager->Modified());
+
+    // Agreeing saves what was read, and the next save asks no more.
+    box.answers = {1};
+    m->ActionCatalogSaveExecute();
+    EXPECT_EQ(box.calls.size(), 3);
+    EXPECT_EQ(titlesOf(path), (QStringList{"Alien", "Brazil"}));
+    EXPECT_FALSE(m->FileManager->Modified());
+    m->FileManager->SetModified(true);
+    m->ActionCatalogSaveExecute();
+    EXPECT_EQ(box.calls.size(), 3);
+}
+
 TEST_F(MainWindowTest, BorrowersAreCollectedOnceIgnoringCase)
 {
     const QString a = writeCatalog("leih.qxc", {{1, "A", "Meier"}, {2, "B", "meier"}, {3, "C", "Schulz"},

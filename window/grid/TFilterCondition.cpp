@@ -156,6 +156,38 @@ bool TFilterCondition::Matches(QStringView cell) const
     return result;
 }
 
+bool TFilterCondition::plainPattern(QString &literal, bool &contains) const
+{
+    if (m_parts.size() != 1)
+        return false;
+    const Part &part = m_parts.first();
+    if (part.kind != Kind::Pattern || part.negate || part.tokens.isEmpty()
+        || part.tokens.last().kind != TokenKind::AnyRun)
+        return false;
+    contains = part.tokens.first().kind == TokenKind::AnyRun;
+    const qsizetype first = contains ? 1 : 0;
+    literal.clear();
+    for (qsizetype i = first; i + 1 < part.tokens.size(); ++i) {
+        if (part.tokens[i].kind != TokenKind::Literal)
+            return false;
+        literal += QChar(part.tokens[i].ch);
+    }
+    return true;
+}
+
+bool TFilterCondition::Narrows(const TFilterCondition &older) const
+{
+    if (m_caseSensitive != older.m_caseSensitive)
+        return false;
+    QString mine, theirs;
+    bool myContains = false, theirContains = false;
+    if (!plainPattern(mine, myContains) || !older.plainPattern(theirs, theirContains))
+        return false;
+    if (theirContains)
+        return mine.contains(theirs);
+    return !myContains && mine.startsWith(theirs);
+}
+
 bool TFilterCondition::matchPart(const Part &part, QStringView cell) const
 {
     if (part.kind == Kind::Pattern)

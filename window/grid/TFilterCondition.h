@@ -26,6 +26,11 @@ public:
     explicit TFilterCondition(const QString &condition, bool caseSensitive = false);
 
     bool Matches(QStringView cell) const;
+    // True when every cell this condition accepts is accepted by older too,
+    // as when a search text grows by a keystroke ("*st*" after "*s*", "ab*"
+    // after "a*"); then only the cells older accepted need a test. False
+    // whenever that is not certain.
+    bool Narrows(const TFilterCondition &older) const;
     const QString &Text() const { return m_text; }
 
     // The condition text after trimming and removing the blanks around the
@@ -52,6 +57,9 @@ private:
     };
 
     void compilePart(QStringView text, bool orWithPrevious);
+    // The literal of a single plain pattern "*text*" (contains) or "text*"
+    // (begins with); false for any other condition.
+    bool plainPattern(QString &literal, bool &contains) const;
     bool matchPart(const Part &part, QStringView cell) const;
     bool matchPattern(const QList<Token> &tokens, QStringView cell) const;
     int compareText(QStringView cell, const QString &operand) const;

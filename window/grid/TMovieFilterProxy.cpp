@@ -2,6 +2,9 @@
 
 #include "window/grid/TMovieGridModel.h"
 
+#include <algorithm>
+#include <thread>
+
 TMovieFilterProxy::TMovieFilterProxy(QObject *parent)
     : QSortFilterProxyModel(parent)
 {
@@ -10,7 +13,14 @@ TMovieFilterProxy::TMovieFilterProxy(QObject *parent)
 
 void TMovieFilterProxy::SetGridModel(TMovieGridModel *model)
 {
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
+    m_acceptedValid = false;
+    // The model changes its rows only by a reset; the rows are tested anew
+    // when the proxy next asks.
+    if (model)
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_acceptedValid = false; });
     setSourceModel(model);
 }
 
@@ -38,29 +48,78 @@ void TMovieFilterProxy::SetFilterActive(bool active)
 
 void TMovieFilterProxy::SetSingleFilter(int column, const QString &condition, bool caseSensitive)
 {
+    TFilterData next{column, TFilterCondition(condition, caseSensitive)};
+    // A search text that grew by a keystroke can only take rows away: only
+    // the rows shown so far need a test.
+    const bool narrow = m_active && m_acceptedValid && m_filters.size() == 1 && m_filters.first().Column == column
+                        && next.Condition.Narrows(m_filters.first().Condition);
     m_filters.clear();
-    m_filters.append({column, TFilterCondition(condition, caseSensitive)});
+    m_filters.append(std::move(next));
     m_active = true;
-    refilter();
+    if (m_model)
+        evaluate(narrow);
+    invalidate();
 }
 
 void TMovieFilterProxy::refilter()
 {
+    m_acceptedValid = false;
     // A whole new mapping (one pass over the rows, then one sort of what is
     // left) is far cheaper on a big catalogue than the proxy's row-by-row
     // insertions and removals.
     invalidate();
 }
 
-bool TMovieFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+bool TMovieFilterProxy::accepts(int sourceRow, QString &buffer) const
 {
-    if (!m_active || m_filters.isEmpty() || !m_model)
-        return true;
     for (const TFilterData &filter : m_filters) {
-        if (!filter.Condition.Matches(m_model->CellView(sourceRow, filter.Column, m_cellBuffer)))
+        if (!filter.Condition.Matches(m_model->CellView(sourceRow, filter.Column, buffer)))
             return false;
     }
     return true;
+}
+
+void TMovieFilterProxy::evaluate(bool narrowOnly) const
+{
+    const int rows = m_model->rowCount();
+    if (!narrowOnly || m_accepted.size() != size_t(rows))
+        m_accepted.assign(size_t(rows), 1);
+    // The conditions and the films are only read here, and each slice
+    // writes its own part of the result, so slices run side by side.
+    auto slice = [this, narrowOnly](int from, int to) {
+        QString buffer;
+        for (int row = from; row < to; ++row) {
+            if (!narrowOnly || m_accepted[size_t(row)])
+                m_accepted[size_t(row)] = accepts(row, buffer) ? 1 : 0;
+        }
+    };
+    constexpr int RowsPerThread = 8192;
+    const int threads = std::clamp(std::min(int(std::thread::hardware_concurrency()), rows / RowsPerThread), 1, 8);
+    if (threads == 1) {
+        slice(0, rows);
+    } else {
+        std::vector<std::thread> workers;
+        workers.reserve(size_t(threads - 1));
+        const int step = (rows + threads - 1) / threads;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back(slice, t * step, std::min(rows, (t + 1) * step));
+        slice(0, std::min(rows, step));
+        for (std::thread &w : workers)
+            w.join();
+    }
+    m_acceptedValid = true;
+}
+
+bool TMovieFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    Q_UNUSED(sourceParent);
+    if (!m_active || m_filters.isEmpty() || !m_model)
+        return true;
+    if (!m_acceptedValid)
+        evaluate(false);
+    if (sourceRow >= 0 && size_t(sourceRow) < m_accepted.size())
+        return m_accepted[size_t(sourceRow)] != 0;
+    return accepts(sourceRow, m_cellBuffer);
 }
 
 bool TMovieFilterProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const

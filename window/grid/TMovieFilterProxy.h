@@ -4,6 +4,8 @@
 #include <QList>
 #include <QSortFilterProxyModel>
 
+#include <vector>
+
 class TMovieGridModel;
 
 // One condition of the grid's filter: the column (entry of the column model)
@@ -46,9 +48,17 @@ protected:
 
 private:
     void refilter();
+    // Tests every row against the conditions (only the rows accepted so far
+    // when narrowOnly), in parallel slices on a big catalogue.
+    void evaluate(bool narrowOnly) const;
+    bool accepts(int sourceRow, QString &buffer) const;
 
     TMovieGridModel *m_model = nullptr;
     QList<TFilterData> m_filters;
     bool m_active = false;
+    // Whether each source row passes the conditions, worked out once per
+    // change of the conditions or the rows, before the proxy asks row by row.
+    mutable std::vector<quint8> m_accepted;
+    mutable bool m_acceptedValid = false;
     mutable QString m_cellBuffer;
 };

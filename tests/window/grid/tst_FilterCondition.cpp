@@ -210,3 +210,29 @@ TEST(FilterCondition, PatternsAgreeWithRegularExpressions)
 }
 
 } // namespace
+
+TEST(FilterCondition, NarrowsOnlyWhenEveryAcceptedCellWasAcceptedBefore)
+{
+    struct Case {
+        const char *older;
+        const char *newer;
+        bool narrows;
+    };
+    const Case cases[] = {
+        {"=*s*", "=*st*", true},       {"=*st*", "=*ast*", true},     {"=*ST*", "=*xst*", true},
+        {"=**", "=*a*", true},         {"=*s*", "st*", true},         {"a*", "ab*", true},
+        {"a*", "a*", true},            {"=*st*", "=*s*", false},      {"=*s*", "=*t*", false},
+        {"ab*", "a*", false},          {"a*", "=*a*", false},         {"a*", "ba*", false},
+        {"=*s*", "=*s?*", false},      {"=*s*", "!*st*", false},      {"!*s*", "!*st*", false},
+        {"=*s*", "=*st*&*x*", false},  {"=*s*|*t*", "=*st*", false},  {"=*s*", "st", false},
+        {">s", ">st", false},          {"=*s*", "=*s\\*t*", true},  {"=*ä*", "=*Äb*", true},
+    };
+    for (const Case &c : cases) {
+        const TFilterCondition older(QString::fromUtf8(c.older)), newer(QString::fromUtf8(c.newer));
+        EXPECT_EQ(newer.Narrows(older), c.narrows) << c.older << " -> " << c.newer;
+    }
+    // Case-sensitive and -insensitive conditions never narrow each other.
+    EXPECT_FALSE(TFilterCondition("=*st*", true).Narrows(TFilterCondition("=*s*", false)));
+    EXPECT_TRUE(TFilterCondition("=*st*", true).Narrows(TFilterCondition("=*s*", true)));
+    EXPECT_FALSE(TFilterCondition("=*St*", true).Narrows(TFilterCondition("=*s*", true)));
+}

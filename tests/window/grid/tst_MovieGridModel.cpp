@@ -5,6 +5,7 @@
 #include "window/grid/TMovieGridModel.h"
 
 #include <QHeaderView>
+#include <QRandomGenerator>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -174,6 +175,44 @@ TEST_F(ListGridTest, FilterStaysInForceOnRefill)
 
     grid.ClearFilter();
     EXPECT_EQ(grid.FilmRowCount(), 5);
+}
+
+TEST_F(ListGridTest, TypingAndErasingShowsWhatAFreshFilterShows)
+{
+    // Enough films for the rows to be tested in parallel slices, titles
+    // with umlauts and mixed case.
+    QRandomGenerator rng(5);
+    const QStringList words = {"Stern", "stadt", "Ärger", "über", "Ster", "Nacht", "sTERNE", "Östern", "Rest"};
+    for (int i = 0; i < 40000; ++i)
+        addFilm(list, i + 1, (words[rng.bounded(int(words.size()))] + u' ' + words[rng.bounded(int(words.size()))]));
+    grid.FillGrid();
+    TListGrid fresh;
+    TColumnModel freshColumns = defaultColumns();
+    fresh.SetColumns(&freshColumns);
+    fresh.SetupColumns();
+    fresh.SetMovieList(&list);
+    fresh.FillGrid();
+    // Growing texts narrow the rows shown before; erasing, a "?", another
+    // column or a begins-with search must not reuse them wrongly.
+    const QStringList steps = {"=*s*", "=*st*", "=*ste*", "=*ster*", "=*stern*", "=*ster*", "=*st*", "=*s?e*",
+                               "=*ö*", "=*öst*", "st*", "ste*", "=*te*", "sterne", "=*", "=*r*", "=*rn*", "!*rn*",
+                               "=*rn e*", "=*n*&*ü*", "=*n*"};
+    for (const QString &condition : steps) {
+        grid.ApplyFilter("Titel", condition);
+        fresh.ClearFilter();
+        fresh.ApplyFilter("Titel", condition);
+        ASSERT_EQ(grid.FilmRowCount(), fresh.FilmRowCount()) << condition.toStdString();
+        EXPECT_EQ(shownTitles(grid), shownTitles(fresh)) << condition.toStdString();
+    }
+    // A refill after a narrowing search tests the new rows.
+    grid.ApplyFilter("Titel", "=*ster*");
+    grid.ApplyFilter("Titel", "=*stern*");
+    fresh.ApplyFilter("Titel", "=*stern*");
+    addFilm(list, 50001, "Sternstunde");
+    grid.FillGrid();
+    fresh.FillGrid();
+    EXPECT_EQ(shownTitles(grid), shownTitles(fresh));
+    EXPECT_TRUE(shownTitles(grid).contains("Sternstunde"));
 }
 
 TEST_F(ListGridTest, FilterGoesByDefaultTitleWhereverTheColumnStands)

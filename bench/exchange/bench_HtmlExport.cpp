@@ -1,0 +1,201 @@
+// HTML export of 10,000 films with a detail page each, against writing the
+// same bytes into the same files with plain writes and the same single sync
+// at the end, in the same run. Target: at most twice the plain write, with
+// every page still replacing its old version only once it is complete.
+// For scale, the same pages are also written the former way, each page
+// synced to disk on its own (a tenth of them, to keep the run short).
+#include "bench/BenchCatalogue.h"
+#include "exchange/ExportNaming.h"
+#include "exchange/HtmlExport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFilms = 10000;
+
+const char *kOverview =
+    "<html><head><title>$$DATEINAME</title></head>\r\n<body bgcolor=\"$$COLOR1\">\r\n"
+    "<h1>Filme von $$EIGNER_NAME</h1><p>$$EIGNER_BESCHREIBUNG</p>\r\n"
+    "<p>$$FILMEGESAMT Filme, $$FILMEGESAMTDAUER, $$FILMEGESAMTMEDIEN Medien, $$FILMEGESAMTGROESSE MB</p>\r\n"
+    "<table>\r\n$$FILM_ANFANG<tr><td>$$FILM_NUMMER</td><td><a href=\"$$FILM_DETAILDATEINAME\">$$FILM_TITEL</a></td>"
+    "<td>$$FILM_JAHR</td><td>$$FILM_GENRE</td><td>$$FILM_REGIE</td><td>$$FILM_LAENGE</td></tr>\r\n$$FILM_ENDE"
+    "</table></body></html>";
+
+const char *kDetail =
+    "<html><head><title>$$FILM_TITEL</title></head>\r\n<body bgcolor=\"$$COLOR1\" text=\"$$COLOR2\">\r\n"
+    "<h1>$$FILM_TITEL</h1><h2>$$FILM_ORIGINALTITEL</h2>\r\n<table>\r\n"
+    "<tr><td>Nummer</td><td>$$FILM_NUMMER</td></tr><tr><td>Medium</td><td>$$FILM_MEDIENLABEL ($$FILM_MEDIENTYP)</td></tr>\r\n"
+    "<tr><td>Land, Jahr</td><td>$$FILM_LAND $$FILM_JAHR</td></tr><tr><td>Genre</td><td>$$FILM_GENRE</td></tr>\r\n"
+    "<tr><td>Regie</td><td>$$FILM_REGIE</td></tr><tr><td>Darsteller</td><td>$$FILM_DARSTELLER</td></tr>\r\n"
+    "<tr><td>Drehbuch</td><td>$$FILM_DREHBUCH</td></tr><tr><td>Kamera</td><td>$$FILM_KAMERA</td></tr>\r\n"
+    "<tr><td>Musik</td><td>$$FILM_MUSIK</td></tr><tr><td>Studio</td><td>$$FILM_STUDIO, $$FILM_VERLEIH</td></tr>\r\n"
+    "<tr><td>Länge</td><td>$$FILM_LAENGE</td></tr><tr><td>Format</td><td>$$FILM_CODEC $$FILM_AUFLOESUNG "
+    "$$FILM_BILDFORMATE $$FILM_TONFORMATE</td></tr>\r\n"
+    "<tr><td>Sprachen</td><td>$$FILM_SPRACHEN / $$FILM_UNTERTITEL</td></tr><tr><td>FSK</td><td>$$FILM_FSK</td></tr>\r\n"
+    "<tr><td>Bewertung</td><td>$$FILM_RATING</td></tr><tr><td>EAN</td><td>$$FILM_EAN</td></tr>\r\n"
+    "</table>\r\n<h3>Inhalt</h3><p>$$FILM_INHALT</p>\r\n<h3>Kommentar</h3><p>$$FILM_KOMMENTAR</p>\r\n"
+    "<h3>Extras</h3><p>$$FILM_EXTRAS</p>\r\n<p><a href=\"$$FILM_WEBSITE\">$$FILM_WEBSITE</a></p>\r\n"
+    "</body></html>";
+
+struct Fixture {
+    QTemporaryDir dir{QFileInfo(u"."_qs).absoluteFilePath() + u"/bench-XXXXXX"_qs};
+    TMovieList movies;
+    TExportNaming naming;
+    HtmlExport html;
+    QString exportDir, plainDir;
+    std::map<QString, QByteArray> pages; // file name in the folder -> bytes
+
+    Fixture()
+    {
+        BenchCatalogue::Fill(movies, kFilms, 0);
+        exportDir = dir.filePath(u"export"_qs);
+        plainDir = dir.filePath(u"plain"_qs);
+        QDir().mkpath(exportDir);
+        QDir().mkpath(plainDir);
+        html.Movies = &movies;
+        html.CatalogFileName = u"/daten/Filme.qxc"_qs;
+        html.ExportFileName = exportDir + u"/Liste.html"_qs;
+        html.FullTemplate = QString::fromUtf8(kOverview);
+        html.DetailTemplate = QString::fromUtf8(kDetail);
+        html.FullColors = HtmlTemplateFile::DefaultRows();
+        html.DetailColors = HtmlTemplateFile::DefaultRows();
+        html.LineBreak = u"<br>"_qs;
+        html.Version = u"2.0.0"_qs;
+        html.CopyPictures = false;
+        html.Naming = &naming;
+        naming.Setup(TExportNaming::ChosenNameAndNumber, html.ExportFileName, html.CatalogFileName, u".html"_qs,
+                     u"%d"_qs);
+        if (!html.Run().isEmpty())
+            std::printf("export failed\n");
+        QDirIterator it(exportDir, QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            pages[QFileInfo(path).fileName()] = f.readAll();
+        }
+    }
+    qint64 bytes() const
+    {
+        qint64 n = 0;
+        for (const auto &p : pages)
+            n += p.second.size();
+        return n;
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::map<std::string, double> g_best;
+void take(const std::string &name, double s)
+{
+    auto it = g_best.find(name);
+    if (it == g_best.end() || s < it->second)
+        g_best[name] = s;
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+void BM_HtmlExport(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const double t = now();
+        const QStringList errors = f.html.Run();
+        take("export", now() - t);
+        if (!errors.isEmpty())
+            state.SkipWithError("export failed");
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * f.bytes());
+}
+BENCHMARK(BM_HtmlExport)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same bytes into the same number of files, one sync at the end.
+void BM_PlainWriteBaseline(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const double t = now();
+        for (const auto &[name, bytes] : f.pages) {
+            QFile out(f.plainDir + u'/' + name);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+                state.SkipWithError("write failed");
+        }
+        syncFolder(f.plainDir);
+        take("plain", now() - t);
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * f.bytes());
+}
+BENCHMARK(BM_PlainWriteBaseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A tenth of the pages, each synced on its own as a QSaveFile does.
+void BM_SyncEveryPage(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const double t = now();
+        int n = 0;
+        for (const auto &[name, bytes] : f.pages) {
+            if (n++ % 10)
+                continue;
+            QSaveFile out(f.plainDir + u'/' + name);
+            out.open(QIODevice::WriteOnly);
+            out.write(bytes);
+            out.commit();
+        }
+        take("per page sync (1/10)", now() - t);
+    }
+}
+BENCHMARK(BM_SyncEveryPage)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Fixture &f = fixture();
+    std::printf("%d films, %zu pages, %.1f MB\n", kFilms, f.pages.size(), double(f.bytes()) / 1e6);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double exp = g_best["export"], plain = g_best["plain"], old = g_best["per page sync (1/10)"] * 10;
+    std::printf("\n| task | now | baseline (same run) | ratio | target |\n");
+    std::printf("| HTML export, %d detail pages | %.3f s | plain write of the same bytes, one sync: %.3f s | %.2f | <= 2 |\n",
+                kFilms, exp, plain, plain > 0 ? exp / plain : 0);
+    std::printf("| (former way: sync per page, estimated from a tenth) | %.3f s | | %.2f | |\n", old,
+                plain > 0 ? old / plain : 0);
+    return 0;
+}
