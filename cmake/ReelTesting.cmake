@@ -15,19 +15,29 @@ function(reel_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;LC_ALL=C.UTF-8")
 endfunction()
 
-# reel_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dir>)
+# reel_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dirs or files...>
+#                 [OPTIONS <libFuzzer options...>])
 # A fuzz target defines LLVMFuzzerTestOneInput. With REELSTACKER_FUZZ (clang)
-# it becomes a libFuzzer binary; otherwise it is linked with a small driver
-# that replays the seed corpus plus a few thousand mutated inputs, and runs as
-# an ordinary ctest so the target keeps building and holding.
+# it becomes a libFuzzer binary, and tools/fuzz.sh finds it through the two
+# files written to <build>/fuzz/: its seeds (one path a line) and its extra
+# libFuzzer options. Otherwise it is linked with a small driver that replays
+# the seeds plus a few thousand mutated inputs, and runs as an ordinary ctest
+# so the target keeps building and holding.
 function(reel_add_fuzzer name)
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS;OPTIONS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
   if(REELSTACKER_FUZZ)
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+    # The libraries are instrumented by cmake/ReelSanitize.cmake; only the
+    # target itself gets the libFuzzer main.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    list(JOIN F_CORPUS "\n" _seeds)
+    list(JOIN F_OPTIONS " " _options)
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.seeds "${_seeds}\n")
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.options "${_options}\n")
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/FuzzDriver.cpp)
     add_test(NAME ${name} COMMAND ${name} ${F_CORPUS})

@@ -532,7 +532,11 @@ void TMovieFrame::BindCoverActions(QAction *import, QAction *link, QAction *save
 {
     const std::array<std::pair<QPushButton *, QAction *>, 4> pairs = {
         {{BitBtn1, import}, {BitBtn2, link}, {BitBtn3, saveAs}, {BitBtn4, remove}}};
-    for (const auto &[button, action] : pairs) {
+    for (const auto &pair : pairs) {
+        // Plain pointers, not structured bindings: clang 14 (the fuzz and
+        // sanitizer builds) cannot capture a binding in a lambda.
+        QPushButton *button = pair.first;
+        QAction *action = pair.second;
         if (!action)
             continue;
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
