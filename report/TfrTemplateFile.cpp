@@ -25,7 +25,7 @@ constexpr double kMaxFontPt = 1000.0;
 constexpr int kMaxDepth = 32;
 // Pictures inside a template (covers, logos) are a few megabytes at most.
 constexpr qsizetype kMaxFileSize = 256 * 1024 * 1024;
-constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
+constexpr qint64 kMaxPicturePixels = 4096LL * 4096; // 64 MB decoded
 
 QString num(double v) { return QString::number(v, 'g', 12); }
 QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }

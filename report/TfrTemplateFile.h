@@ -50,7 +50,7 @@
 // attributes it does not know, and refuses newer versions. Pictures are
 // PNG, JPEG, GIF or BMP, recognised by their first bytes (the writer always
 // uses PNG). The reader refuses files nested deeper than 32 elements or
-// larger than 256 MB, and pictures above 64 million pixels, with a message.
+// larger than 256 MB, and pictures above 4096 × 4096 pixels, with a message.
 class TfrTemplateFile
 {
 public:

@@ -270,7 +270,13 @@ QString TfrValue::FormatFloat(const QString &format, double v)
     const int minFrac = int(fracPart.count(QLatin1Char('0')));
     const int maxFrac = minFrac + int(fracPart.count(QLatin1Char('#')));
 
-    QString digits = QString::number(std::fabs(v), 'f', maxFrac);
+    // Halves round away from zero, as on paper (printf would round 0.5 to
+    // the even neighbour).
+    const double scale = std::pow(10.0, maxFrac);
+    double magnitude = std::fabs(v);
+    if (magnitude * scale < 1e15)
+        magnitude = std::round(magnitude * scale) / scale;
+    QString digits = QString::number(magnitude, 'f', maxFrac);
     QString whole = digits, frac;
     if (const int dot = int(digits.indexOf(QLatin1Char('.'))); dot >= 0) {
         whole = digits.left(dot);

@@ -205,6 +205,15 @@ TEST(TfrPreparerGroups, BadExpressionsStopThePreparationWithTheObjectAndTheText)
     list.header->Condition = QStringLiteral("Genre +");
     EXPECT_FALSE(list.report.PrepareReport());
     EXPECT_TRUE(list.box.Messages.value(1).contains(QStringLiteral("Gruppenbedingung \"Genre +\"")));
+
+    // A hostile template nests a thousand deep: an error, no stack overflow.
+    list.header->Condition = QStringLiteral("Genre");
+    list.data->Object(0)->Memo =
+        QStringList{QStringLiteral("[") + QString(1000, QLatin1Char('(')) + QStringLiteral("1")
+                    + QString(1000, QLatin1Char(')')) + QStringLiteral("]")};
+    EXPECT_FALSE(list.report.PrepareReport());
+    EXPECT_TRUE(list.box.Messages.value(2).contains(QStringLiteral("zu tief verschachtelt")));
+    EXPECT_TRUE(list.box.Messages.value(2).contains(QStringLiteral("Objekt \"Zeile\"")));
 }
 
 TEST(TfrPreparerGroups, BandsPrintInTheDocumentedOrderWhateverTheirListOrder)

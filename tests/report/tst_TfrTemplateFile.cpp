@@ -533,6 +533,18 @@ TEST(TfrTemplateFile, EmbeddedPicturesAreReadOnlyAsTheKindsCoversUse)
         EXPECT_TRUE(box.Messages[0].contains(QStringLiteral("Bild des Objekts \"Logo\" kann nicht gelesen werden: "
                                                             "erlaubt sind PNG, JPEG, GIF und BMP")));
     }
+    // A picture far larger than any cover is refused before it is decoded:
+    // a few bytes must not ask for 100 MB (a 5000 × 5000 header alone).
+    {
+        TfrReport r;
+        FakeErrorBox box;
+        r.SetErrorBox(&box);
+        const QByteArray huge = QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAE4gAABOICAIAAADS+hCcAAAAC0lEQVR4nGNgQAUAABAAATm9j2UAAAAASUVORK5CYII=");
+        EXPECT_FALSE(r.LoadFromData(embed(huge)));
+        EXPECT_TRUE(box.Messages.value(0).contains(QStringLiteral("ist zu groß (5000 × 5000 Bildpunkte)")))
+            << box.Messages.value(0).toStdString();
+    }
     // A PNG header on other bytes is no PNG.
     TfrReport fake;
     FakeErrorBox box;
