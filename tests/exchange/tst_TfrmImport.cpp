@@ -425,7 +425,8 @@ TEST_F(ImportTest, OldListIsShownInItsGrid)
 
 TEST_F(ImportTest, DamagedOldListKeepsWhatWasReadAndSaysSo)
 {
-    load(QStringLiteral("kaputt.qxl"), "$&$01:1$&$02:A\r\n$&$01:2$&$13:Anfang ohne Ende", TfrmImport::TabList);
+    load(QStringLiteral("kaputt.qxl"), QByteArray("$&$01:1$&$02:A\r\n$&$01:2$&$02:B\x00\x00", 32),
+         TfrmImport::TabList);
     EXPECT_EQ(2, form->ImportedMovies().Count());
     ASSERT_EQ(1, box.calls.size());
     EXPECT_EQ(1, box.calls[0].kind);
