@@ -337,13 +337,13 @@ void TfrmHtmlTemplate::ShowActiveTemplate()
     // Filling the editor is no edit of the template.
     QsciScintilla *editor = ActiveTemplateEditor();
     const QSignalBlocker block(editor);
-    editor->setText(ActiveTemplate());
+    editor->setText(HtmlTemplateFile::EditorText(ActiveTemplate()));
 }
 
 void TfrmHtmlTemplate::TakeTemplatesFromEditors()
 {
-    FullTemplate = HtmlTemplateFile::NormalizeLineEnds(amGesamt->text());
-    DetailTemplate = HtmlTemplateFile::NormalizeLineEnds(amDetail->text());
+    FullTemplate = HtmlTemplateFile::TemplateText(amGesamt->text());
+    DetailTemplate = HtmlTemplateFile::TemplateText(amDetail->text());
 }
 
 void TfrmHtmlTemplate::TemplateNew(TFileManager *manager, const QString &, bool &accept)

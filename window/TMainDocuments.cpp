@@ -1,5 +1,6 @@
 #include "window/TMainDocuments.h"
 
+#include "core/AnsiLoss.h"
 #include "core/Exception.h"
 #include "core/IMessageBox.h"
 #include "core/TFileManager.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include <unistd.h>
+
 const QString TMainDocuments::OpenFilter = QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc");
 const QString TMainDocuments::SaveFilter = QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc|XML (*.xml)|*.xml");
 
@@ -26,6 +29,10 @@ constexpr int CatalogFolder = 0;
 constexpr int KindError = 1;
 // Button code of "&OK" in the message box's caption table.
 constexpr int CaptionOK = 2;
+constexpr int CaptionYes = 0;
+constexpr int CaptionNo = 1;
+constexpr int KindConfirmation = 3;
+constexpr int AnswerYes = 1;
 }
 
 TMainDocuments::TMainDocuments(TfrmMain *window)
@@ -147,18 +154,37 @@ void TMainDocuments::MakeBackup(const QString &fileName)
     if (QFileInfo(bak).absoluteFilePath() == fi.absoluteFilePath())
         return;
     QFile::remove(bak);
-    QFile::rename(fileName, bak);
+    // The backup is a second name for the old file (or a copy where the file
+    // system has no links), never the old file moved away: the writer
+    // replaces the catalogue only once the new one is complete, so a save
+    // that fails on a full disk leaves the catalogue under its own name.
+    if (::link(QFile::encodeName(fileName).constData(), QFile::encodeName(bak).constData()) != 0)
+        QFile::copy(fileName, bak);
 }
 
 void TMainDocuments::CatalogSave(TFileManager *, const QString &fileName, bool &accept)
 {
     accept = true;
     m_window->StoreCurrentMovie(m_window->CurrentMovie());
-    if (Settings() && Settings()->Backup)
-        MakeBackup(fileName);
     if (!m_window->MovieList)
         m_window->SetMovieList(std::make_unique<TMovieList>());
+    if (!ConfirmAnsiLoss(*m_window->MovieList, fileName)) {
+        accept = false;
+        return;
+    }
+    if (Settings() && Settings()->Backup)
+        MakeBackup(fileName);
     m_window->MovieList->SaveToFile(fileName);
+}
+
+bool TMainDocuments::ConfirmAnsiLoss(const TMovieList &movies, const QString &fileName)
+{
+    const AnsiLoss::TReport loss = AnsiLoss::Check(movies, AnsiLoss::CatalogueFields(), true);
+    if (loss.IsEmpty())
+        return true;
+    return ShowProgramMessage(AnsiLoss::Question(loss, fileName, QStringLiteral("speichern")), KindConfirmation,
+                              {CaptionYes, CaptionNo})
+        == AnswerYes;
 }
 
 void TMainDocuments::CatalogFileNameChange(TFileManager *, const QString &, bool &accept)
