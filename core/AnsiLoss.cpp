@@ -34,6 +34,14 @@ QString shortTitle(const QString &title)
     return t;
 }
 
+QString opening(const QString &fileName, const QString &verb)
+{
+    return QStringLiteral("Einige Texte enthalten Zeichen, die die Datei \"%1\" nicht aufnehmen kann "
+                          "(sie kennt nur westeuropäische Schriftzeichen). Beim %2 würden sie als "
+                          "\"?\" geschrieben und gingen verloren:\r\n")
+        .arg(QDir::toNativeSeparators(fileName), verb.left(1).toUpper() + verb.mid(1));
+}
+
 }
 
 namespace AnsiLoss {
@@ -92,11 +100,7 @@ TReport Check(const TMovieList &list, const QList<int> &fields, bool ownerData)
 
 QString Question(const TReport &report, const QString &fileName, const QString &verb)
 {
-    QString text = QStringLiteral("Einige Texte enthalten Zeichen, die die Datei \"%1\" nicht aufnehmen kann "
-                                  "(sie kennt nur westeuropäische Schriftzeichen). Beim %2 würden sie als "
-                                  "\"?\" geschrieben und gingen verloren:\r\n")
-                       .arg(QDir::toNativeSeparators(fileName),
-                            verb.left(1).toUpper() + verb.mid(1));
+    QString text = opening(fileName, verb);
     if (!report.OwnerFields.isEmpty())
         text += QStringLiteral("\r\nKatalog-Eigenschaften: %1").arg(report.OwnerFields.join(QStringLiteral(", ")));
     const qsizetype listed = qMin<qsizetype>(report.Films.size(), MaxListed);
@@ -110,6 +114,44 @@ QString Question(const TReport &report, const QString &fileName, const QString &
         text += QStringLiteral("\r\n... und 1 weiterer Film");
     else if (more > 1)
         text += QStringLiteral("\r\n... und %1 weitere Filme").arg(more);
+    text += QStringLiteral("\r\n\r\nTrotzdem %1?").arg(verb);
+    return text;
+}
+
+QList<int> LinesConcerned(const QString &text)
+{
+    QList<int> lines;
+    int line = 1;
+    bool concerned = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= text.size() || text.at(i + 1) != u'\n'))) {
+            if (concerned)
+                lines.append(line);
+            concerned = false;
+            ++line;
+        } else if (!holds(c)) {
+            concerned = true;
+        }
+    }
+    if (concerned)
+        lines.append(line);
+    return lines;
+}
+
+QString TextQuestion(const QList<int> &lines, const QString &fileName, const QString &verb)
+{
+    QStringList numbers;
+    const qsizetype listed = qMin<qsizetype>(lines.size(), MaxListed);
+    for (qsizetype i = 0; i < listed; ++i)
+        numbers.append(QString::number(lines.at(i)));
+    QString text = opening(fileName, verb) + QStringLiteral("\r\n%1 %2")
+                                                 .arg(lines.size() == 1 ? QStringLiteral("Zeile")
+                                                                        : QStringLiteral("Zeilen"),
+                                                      numbers.join(QStringLiteral(", ")));
+    const qsizetype more = lines.size() - listed;
+    if (more > 0)
+        text += QStringLiteral(" und %1 weitere").arg(more);
     text += QStringLiteral("\r\n\r\nTrotzdem %1?").arg(verb);
     return text;
 }

@@ -46,4 +46,9 @@ QList<int> CatalogueFields();
 inline constexpr int MaxListed = 10;
 QString Question(const TReport &report, const QString &fileName, const QString &verb);
 
+// The same for a text file (a template, a script): the numbers (from 1) of
+// the lines that hold such characters, and the question naming them.
+QList<int> LinesConcerned(const QString &text);
+QString TextQuestion(const QList<int> &lines, const QString &fileName, const QString &verb);
+
 }

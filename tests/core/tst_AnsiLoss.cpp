@@ -71,4 +71,18 @@ TEST(AnsiLoss, TheQuestionStaysReadableForManyFilms)
     EXPECT_TRUE(question.contains(QStringLiteral("... und 490 weitere Filme")));
 }
 
+TEST(AnsiLoss, LinesOfATextFile)
+{
+    EXPECT_TRUE(AnsiLoss::LinesConcerned(QString::fromUtf8("a\r\nÄ\r\n€")).isEmpty());
+    EXPECT_EQ(AnsiLoss::LinesConcerned(QString::fromUtf8("Ł\r\nok\nж\rfein\r\n東")), (QList<int>{1, 3, 5}));
+    QString many;
+    for (int i = 0; i < 30; ++i)
+        many += QString::fromUtf8("ж\r\n");
+    const QList<int> lines = AnsiLoss::LinesConcerned(many);
+    EXPECT_EQ(lines.size(), 30);
+    const QString question = AnsiLoss::TextQuestion(lines, QStringLiteral("a.qxs"), QStringLiteral("speichern"));
+    EXPECT_TRUE(question.contains(QStringLiteral("Zeilen 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 und 20 weitere")))
+        << question.toStdString();
+}
+
 } // namespace
