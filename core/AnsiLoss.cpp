@@ -27,7 +27,7 @@ bool holds(char16_t c)
 // A title as the question shows it: on one line, and not endless.
 QString shortTitle(const QString &title)
 {
-    constexpr int MaxTitle = 60;
+    constexpr int MaxTitle = 36;
     QString t = title.simplified();
     if (t.size() > MaxTitle)
         t = t.left(MaxTitle - 1) + QChar(0x2026);
