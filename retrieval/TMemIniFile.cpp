@@ -33,8 +33,11 @@ void TMemIniFile::SetText(const QString &text)
         const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
         const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
         // The first line of a key wins, as a lookup in a file would find it.
-        if (indexOfKey(*current, key) < 0)
-            appendKey(*current, key, value);
+        const QString folded = key.toCaseFolded();
+        if (!current->index.contains(folded)) {
+            current->index.insert(folded, int(current->values.size()));
+            current->values.append({key, value});
+        }
     }
 }
 
