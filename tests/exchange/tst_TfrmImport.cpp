@@ -576,6 +576,14 @@ TEST_F(ImportCoverTest, NamesWithoutAFileBelowTheCoverFolderStayLinked)
         EXPECT_EQ(name, m.PictureFile);
         EXPECT_FALSE(m.HasPicture()) << name.toStdString();
     }
+    // A link below the cover folder that leads out of it is no cover there.
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("geheim.jpg"), dir + QStringLiteral("Cover/link.jpg")));
+    TMovie linked;
+    linked.PictureFile = QStringLiteral("link.jpg");
+    covers.ImportCover(linked);
+    EXPECT_EQ(s("link.jpg"), linked.PictureFile);
+    EXPECT_FALSE(linked.HasPicture());
+
     TImportCovers none; // no cover folder
     TMovie m;
     m.PictureFile = QStringLiteral("alien.jpg");
