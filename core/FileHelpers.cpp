@@ -1,5 +1,7 @@
 #include "core/FileHelpers.h"
 
+#include "core/FieldTables.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
@@ -89,4 +91,20 @@ void DetectPictureExt(QIODevice &stream, const QString &pngExt, const QString &j
     if (stream.seek(0))
         head = stream.read(10);
     result = DetectPictureExt(head, pngExt, jpegExt, gifExt);
+}
+
+QString PictureTypeOfBytes(const QByteArray &head)
+{
+    if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        return QStringLiteral(".png");
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return QStringLiteral(".gif");
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return QStringLiteral(".jpg");
+    return QString();
+}
+
+bool IsPictureExtension(const QString &ext)
+{
+    return PictureExtensions().contains(ext, Qt::CaseInsensitive);
 }

@@ -37,3 +37,11 @@ void DetectPictureExt(QIODevice &stream, const QString &pngExt, const QString &j
 // The same test on bytes held in memory.
 QString DetectPictureExt(const QByteArray &head, const QString &pngExt, const QString &jpegExt,
                          const QString &gifExt);
+
+// The picture type that a file's first bytes prove: ".png" for the PNG
+// signature, ".gif" for "GIF87a"/"GIF89a", ".jpg" for the JPEG start bytes;
+// empty for anything else. Stricter than DetectPictureExt: it decides what
+// an export may copy.
+QString PictureTypeOfBytes(const QByteArray &head);
+// Whether ext (with its dot, any case) is one of the picture extensions.
+bool IsPictureExtension(const QString &ext);

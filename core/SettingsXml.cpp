@@ -2,8 +2,10 @@
 
 #include "core/Cp1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 void XmlNode::SetAttribute(const QString &name, const QString &value)
@@ -116,15 +118,110 @@ bool isXmlChar(char32_t c)
 
 }
 
-QDomDocument parseFile(const QString &path)
+namespace {
+
+enum class Scan { Fits, Malformed, TooDeep, TooLarge };
+
+// One pass of the stream reader, which takes time and memory in proportion
+// to the file, before the document parser, which does not with deep nesting.
+template<class Input>
+Scan scanBounds(const Input &input)
+{
+    QXmlStreamReader reader(input);
+    int depth = 0;
+    qint64 nodes = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > MaxDepth)
+                return Scan::TooDeep;
+            nodes += 1 + reader.attributes().size();
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Invalid:
+            return Scan::Malformed;
+        default:
+            ++nodes;
+            break;
+        }
+        if (nodes > MaxNodes)
+            return Scan::TooLarge;
+    }
+    return reader.hasError() ? Scan::Malformed : Scan::Fits;
+}
+
+QString boundsMessage(const QString &path, Scan scan)
+{
+    const QString reason = scan == Scan::TooDeep
+        ? QStringLiteral("Ihre Elemente sind mehr als %1 Ebenen tief verschachtelt").arg(MaxDepth)
+        : QStringLiteral("Sie ist zu groß für eine Einstellungsdatei");
+    return QStringLiteral("Die Einstellungsdatei \"%1\" wird nicht gelesen: %2. Es gelten die "
+                          "Standardeinstellungen; beim Beenden wird die Datei neu geschrieben.")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+int depthOf(const QDomNode &top)
+{
+    // Iterative: the tree came from a file.
+    int deepest = 0;
+    QList<std::pair<QDomNode, int>> stack{{top, 1}};
+    while (!stack.isEmpty()) {
+        const auto [node, depth] = stack.takeLast();
+        deepest = qMax(deepest, depth);
+        for (QDomNode c = node.firstChild(); !c.isNull(); c = c.nextSibling()) {
+            if (c.isElement())
+                stack.append({c, depth + 1});
+        }
+    }
+    return deepest;
+}
+
+int depthOf(const XmlNode &node)
+{
+    if (!node.Dom.isNull())
+        return depthOf(node.Dom);
+    int deepest = 0;
+    for (const XmlNode &child : node.Children)
+        deepest = qMax(deepest, depthOf(child));
+    return deepest + 1;
+}
+
+// Deeper trees are written without indentation, which would otherwise grow
+// with the square of the depth.
+constexpr int MaxIndentedDepth = 32;
+
+}
+
+QDomDocument parseFile(const QString &path, QString *problem)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
+    if (file.size() > MaxFileSize) {
+        if (problem)
+            *problem = boundsMessage(path, Scan::TooLarge);
+        return {};
+    }
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (bytes.size() > MaxFileSize) {
+        if (problem)
+            *problem = boundsMessage(path, Scan::TooLarge);
+        return {};
+    }
+    const bool unicode = isUnicodeFile(bytes);
+    const QString text = unicode ? QString() : Cp1252::decode(bytes);
+    const Scan scan = unicode ? scanBounds(bytes) : scanBounds(text);
+    if (scan == Scan::Malformed)
+        return {};
+    if (scan != Scan::Fits) {
+        if (problem)
+            *problem = boundsMessage(path, scan);
+        return {};
+    }
     QDomDocument doc;
-    const bool ok = isUnicodeFile(bytes) ? bool(doc.setContent(bytes))
-                                         : bool(doc.setContent(Cp1252::decode(bytes)));
+    const bool ok = unicode ? bool(doc.setContent(bytes)) : bool(doc.setContent(text));
     if (!ok || doc.documentElement().isNull())
         return {};
     return doc;
@@ -134,7 +231,7 @@ QByteArray toFileBytes(const XmlNode &root)
 {
     QString text;
     QXmlStreamWriter w(&text);
-    w.setAutoFormatting(true);
+    w.setAutoFormatting(depthOf(root) <= MaxIndentedDepth);
     w.setAutoFormattingIndent(2);
     writeNode(w, root);
 

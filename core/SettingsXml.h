@@ -45,12 +45,22 @@ QStringList readList(const QDomElement &list, const QString &attribute);
 
 QString boolText(bool value);
 
+// Bounds of a settings file the parser accepts. Real files are a few
+// kilobytes and a handful of levels deep; the bounds keep a hostile file
+// from holding up the start or taking memory far beyond its size.
+constexpr int MaxDepth = 256;
+constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+constexpr qint64 MaxNodes = 500000;
+
 // Parses a settings file. Text is 8-bit Windows-1252 unless the file
 // declares UTF-8/UTF-16 or starts with a byte-order mark. Answers a null
-// document when the file is missing or not well-formed.
-QDomDocument parseFile(const QString &path);
+// document when the file is missing or not well-formed; also when it
+// exceeds a bound above, and then problem (when given) receives a German
+// message saying so.
+QDomDocument parseFile(const QString &path, QString *problem = nullptr);
 // The file's bytes for a document rooted at root: an XML declaration naming
-// iso-8859-1, then the tree. Characters Windows-1252 cannot hold become
+// iso-8859-1, then the tree, indented unless it is deeper than a settings
+// file of this program ever is. Characters Windows-1252 cannot hold become
 // character references; characters XML 1.0 does not allow are dropped.
 QByteArray toFileBytes(const XmlNode &root);
 

@@ -198,7 +198,17 @@ bool TMovie::LoadFromStream(CatalogReader &stream)
     Reserved = std::move(reserved);
     PictureFile = std::move(pictureFile);
     Picture = std::move(picture);
+    CheckStoredCover();
     return true;
+}
+
+void TMovie::CheckStoredCover()
+{
+    if (!HasPicture() || IsPictureExtension(PictureFile))
+        return;
+    PictureFile = PictureTypeOfBytes(Picture);
+    if (PictureFile.isEmpty())
+        Picture.clear();
 }
 
 void TMovie::SaveToStream(CatalogWriter &stream) const

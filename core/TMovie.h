@@ -72,6 +72,12 @@ public:
     // is linked or there is none.
     QByteArray Picture;
     bool HasPicture() const { return !Picture.isEmpty(); }
+    // A stored cover's PictureFile becomes a file's extension when it is
+    // exported, so it must be a picture extension: one that is not (a
+    // damaged or crafted catalogue) is replaced by the type the bytes show,
+    // and a stored cover whose bytes are no picture either is dropped. The
+    // catalogue reader calls it for every film it reads.
+    void CheckStoredCover();
 
     // Kept in the catalogue file; nothing else uses it, Assign leaves it.
     QString Reserved;

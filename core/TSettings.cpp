@@ -332,7 +332,8 @@ static QString defaultFolderPath(int index)
 
 void TSettings::Load()
 {
-    const QDomDocument doc = SettingsXml::parseFile(FileName);
+    LoadProblem.clear();
+    const QDomDocument doc = SettingsXml::parseFile(FileName, &LoadProblem);
     const QDomElement settings = doc.documentElement().firstChildElement(SettingsName);
     KeyReader reader(settings);
     visitKeys(*this, reader);

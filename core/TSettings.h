@@ -50,7 +50,10 @@ public:
     TSettings &operator=(const TSettings &) = delete;
 
     // Reads FileName; a missing or damaged file gives the defaults. Never fails.
+    // A file beyond the bounds of a settings file (far too deep or too large)
+    // gives the defaults as well, and LoadProblem says so for the user.
     void Load();
+    QString LoadProblem;
     // Writes FileName; a failure is silent.
     void Save();
 

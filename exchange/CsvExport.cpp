@@ -49,14 +49,19 @@ QString CsvExport::MovieLine(const TMovie &movie, TExportNaming &naming) const
     }
     if (Covers) {
         line += Delimiter;
-        if (!movie.PictureFile.isEmpty()) {
-            const QString cover = naming.CoverFileName(movie);
-            const QString error = CopyExportCover(movie, cover, TCoverCopy::Replace, naming.CatalogFolder());
+        const QString cover = naming.CoverFileName(movie);
+        if (!cover.isEmpty()) {
+            bool refused = false;
+            const QString error =
+                CopyExportCover(movie, cover, TCoverCopy::Replace, naming.CatalogFolder(), &refused);
             // Only a stored cover stops the export; a linked file that is
-            // missing is simply not there, its name still goes in.
+            // missing is simply not there, its name still goes in. A linked
+            // file that is no picture goes neither into the folder nor into
+            // the line.
             if (!error.isEmpty() && movie.HasPicture())
                 throw Exception(saveError(cover, error));
-            line += QFileInfo(cover).fileName();
+            if (!refused)
+                line += QFileInfo(cover).fileName();
         }
     }
     return line;

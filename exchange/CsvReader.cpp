@@ -71,10 +71,18 @@ class Parser
 public:
     Parser(const QString &text, QChar delimiter) : t(text), n(text.size()), delim(delimiter) {}
 
-    void run(TCsvTable &table)
+    // Stops when the cells would take far more memory than the file (each
+    // empty cell of ";;;;" costs more than its one byte); answers false then.
+    bool run(TCsvTable &table)
     {
-        while (pos < n)
+        qint64 cells = 0;
+        while (pos < n) {
             table.Rows.append(record());
+            cells += table.Rows.last().size();
+            if (cells > CsvReader::MaxCells)
+                return false;
+        }
+        return true;
     }
 
     int badLine = 0;  // first physical line with a quote that is never closed
@@ -126,37 +134,16 @@ private:
     QString quoted()
     {
         const qsizetype open = pos;
-        QString cell;
-        int breaks = 0;
-        bool closed = false;
-        qsizetype i = open + 1;
-        while (i < n) {
-            const QChar c = t.at(i);
-            if (c == Quote) {
-                if (i + 1 < n && t.at(i + 1) == Quote) {
-                    cell.append(Quote);
-                    i += 2;
-                    continue;
-                }
-                closed = true;
-                break;
-            }
-            if (isBreak(c)) {
-                cell.append(LineBreak);
-                i = skipBreak(i);
-                ++breaks;
-                continue;
-            }
-            cell.append(c);
-            ++i;
-        }
-        if (closed) {
-            const qsizetype after = i + 1;
+        const qsizetype close = closingQuote(open + 1);
+        if (close < n) {
+            const qsizetype after = close + 1;
             const bool proper = lineEnd(after) || isDelim(after);
             // Closed on its own line, the cell is taken even when text
             // follows the quote; across lines only a proper close counts,
             // so that one stray quote cannot swallow the lines after it.
-            if (proper || breaks == 0) {
+            if (proper || !breakBetween(open + 1, close)) {
+                int breaks = 0;
+                QString cell = quotedText(open + 1, close, breaks);
                 pos = after;
                 line += breaks;
                 if (!proper)
@@ -165,8 +152,8 @@ private:
             }
         }
         // Never closed: the cell ends with its line.
-        cell.clear();
-        i = open + 1;
+        QString cell;
+        qsizetype i = open + 1;
         while (!lineEnd(i)) {
             if (t.at(i) == Quote && i + 1 < n && t.at(i + 1) == Quote)
                 ++i;
@@ -179,11 +166,77 @@ private:
         return cell;
     }
 
+    // The first quote at or after from; n when there is none. Many cells
+    // whose quote is never closed would each search the rest of the text
+    // again: the last search is remembered, so the text is searched once.
+    qsizetype firstQuote(qsizetype from)
+    {
+        if (from >= m_searchFrom && from <= m_foundAt)
+            return m_foundAt;
+        qsizetype q = t.indexOf(Quote, from);
+        if (q < 0)
+            q = n;
+        m_searchFrom = from;
+        m_foundAt = q;
+        return q;
+    }
+
+    // The quote that closes a cell whose text starts at from: the first one
+    // not doubled; n when there is none.
+    qsizetype closingQuote(qsizetype from)
+    {
+        qsizetype q = firstQuote(from);
+        if (q == m_walkStart)
+            return m_walkEnd;
+        const qsizetype start = q;
+        while (q + 1 < n && t.at(q + 1) == Quote)
+            q = firstQuote(q + 2);
+        m_walkStart = start;
+        m_walkEnd = q;
+        return q;
+    }
+
+    bool breakBetween(qsizetype from, qsizetype to) const
+    {
+        for (qsizetype i = from; i < to; ++i) {
+            if (isBreak(t.at(i)))
+                return true;
+        }
+        return false;
+    }
+
+    // The cell text between the quotes: doubled quotes as one, line breaks
+    // as CR LF.
+    QString quotedText(qsizetype from, qsizetype to, int &breaks) const
+    {
+        QString cell;
+        qsizetype i = from;
+        while (i < to) {
+            const QChar c = t.at(i);
+            if (c == Quote) {
+                cell.append(Quote);
+                i += 2;
+            } else if (isBreak(c)) {
+                cell.append(LineBreak);
+                i = skipBreak(i);
+                ++breaks;
+            } else {
+                cell.append(c);
+                ++i;
+            }
+        }
+        return cell;
+    }
+
     const QString &t;
     const qsizetype n;
     const QChar delim;
     qsizetype pos = 0;
     int line = 1;
+    qsizetype m_searchFrom = 1;
+    qsizetype m_foundAt = 0;
+    qsizetype m_walkStart = -1;
+    qsizetype m_walkEnd = -1;
 };
 
 } // namespace
@@ -255,7 +308,14 @@ TCsvTable Parse(const QString &text, const QString &fileName)
     table.Delimiter = DetectDelimiter(line1, line2);
 
     Parser parser(text, table.Delimiter);
-    parser.run(table);
+    if (!parser.run(table)) {
+        table.Rows.clear();
+        table.Problem = QStringLiteral("Die Datei \"%1\" hat mehr als %2 Zellen und wird nicht gelesen; "
+                                       "bitte teilen Sie sie in kleinere Dateien auf.")
+                            .arg(fileName)
+                            .arg(MaxCells);
+        return table;
+    }
     for (const QStringList &row : std::as_const(table.Rows))
         table.ColumnCount = qMax(table.ColumnCount, int(row.size()));
 

@@ -40,6 +40,9 @@ struct TCsvTable {
 // back as CR LF.
 namespace CsvReader {
 
+// Cells a file may hold; a file with more is not read (Problem says so).
+inline constexpr qint64 MaxCells = 5000000;
+
 // The candidates in the order in which they win ties.
 const QString &DelimiterCandidates();
 

@@ -100,18 +100,43 @@ QString TExportNaming::DetailFileName(const TMovie &movie)
     return m_folder + (m_prefix + middle + m_suffix).toLower();
 }
 
-QString TExportNaming::CoverFileName(const TMovie &movie)
+QString TExportNaming::CoverExt(const TMovie &movie)
 {
     if (movie.PictureFile.isEmpty())
         return QString();
-    const QString ext = movie.HasPicture() ? movie.PictureFile : ExtractExt(movie.PictureFile);
-    return ChangeExt(DetailFileName(movie), ext);
+    if (movie.HasPicture())
+        return IsPictureExtension(movie.PictureFile) ? movie.PictureFile : PictureTypeOfBytes(movie.Picture);
+    const QString ext = ExtractExt(movie.PictureFile);
+    return IsPictureExtension(ext) ? ext : QString();
+}
+
+bool TExportNaming::IsInExportFolder(const QString &fileName) const
+{
+    const QFileInfo info(fileName);
+    const QString name = info.fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir::fromNativeSeparators(m_folder));
+}
+
+QString TExportNaming::CoverFileName(const TMovie &movie)
+{
+    // The extension comes from the catalogue, which may come from anyone:
+    // only a picture extension makes a name, and only one in the export
+    // folder.
+    const QString ext = CoverExt(movie);
+    if (ext.isEmpty())
+        return QString();
+    const QString name = ChangeExt(DetailFileName(movie), ext);
+    return IsInExportFolder(name) ? name : QString();
 }
 
 QString CopyExportCover(const TMovie &movie, const QString &target, TCoverCopy mode,
-                        const QString &catalogueFolder)
+                        const QString &catalogueFolder, bool *refused)
 {
-    if (movie.PictureFile.isEmpty())
+    if (refused)
+        *refused = false;
+    if (movie.PictureFile.isEmpty() || target.isEmpty())
         return QString();
     if (movie.HasPicture()) {
         QSaveFile file(target);
@@ -124,6 +149,16 @@ QString CopyExportCover(const TMovie &movie, const QString &target, TCoverCopy m
     const QFileInfo dest(target);
     if (!source.exists())
         return QStringLiteral("Die Datei \"%1\" fehlt.").arg(QDir::toNativeSeparators(source.absoluteFilePath()));
+    const QString shownSource = QDir::toNativeSeparators(source.absoluteFilePath());
+    auto refuse = [&] {
+        if (refused)
+            *refused = true;
+        return QStringLiteral("Die Datei \"%1\" ist kein Bild.").arg(shownSource);
+    };
+    // A link may name any file; only a picture leaves the computer with an
+    // export, whatever the link or the file system link behind it says.
+    if (!IsPictureExtension(TExportNaming::ExtractExt(source.fileName())) || !source.isFile())
+        return refuse();
     if (dest.exists()) {
         // Replacing a file by itself would first delete the only copy.
         if (source.canonicalFilePath() == dest.canonicalFilePath())
@@ -135,6 +170,8 @@ QString CopyExportCover(const TMovie &movie, const QString &target, TCoverCopy m
     QFile in(source.absoluteFilePath());
     if (!in.open(QIODevice::ReadOnly))
         return in.errorString();
+    if (in.isSequential() || PictureTypeOfBytes(in.peek(16)).isEmpty())
+        return refuse();
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return out.errorString();

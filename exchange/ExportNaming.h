@@ -45,8 +45,17 @@ public:
     // the chosen file's folder.
     QString DetailFileName(const TMovie &movie);
     // Full file name of a film's cover copy: the detail name with the
-    // extension of the cover. Empty when the film has no cover.
+    // extension of the cover. Empty when the film has no cover, or none with
+    // a picture extension (see CoverExt), or when the name would not lie in
+    // the export folder.
     QString CoverFileName(const TMovie &movie);
+    // The extension a film's cover takes in an export: a stored cover's
+    // PictureFile when that is a picture extension, else the type its bytes
+    // show; a linked cover's extension when it is a picture extension.
+    // Empty otherwise.
+    static QString CoverExt(const TMovie &movie);
+    // Whether a file name lies directly in the export folder.
+    bool IsInExportFolder(const QString &fileName) const;
 
     // Replaces the extension of a file name (without folder) by ext; a name
     // without extension gets ext appended.
@@ -75,9 +84,12 @@ enum class TCoverCopy {
     KeepExisting // a linked cover is copied only when no file of that name exists yet
 };
 
-// Writes or copies a film's cover to target. A relative linked cover is
-// read against catalogueFolder, or the current folder when that is empty (see
-// ResolveLinkedPath). Answers an empty text on success, else the reason. A
-// linked cover that already is the target file is left alone.
+// Writes or copies a film's cover to target (nothing for an empty target).
+// A relative linked cover is read against catalogueFolder, or the current
+// folder when that is empty (see ResolveLinkedPath). Answers an empty text
+// on success, else the reason. A linked cover that already is the target
+// file is left alone. A linked file is copied only when it is a picture by
+// its extension and by its first bytes, and a regular file; otherwise
+// nothing is copied and refused (when given) is set.
 QString CopyExportCover(const TMovie &movie, const QString &target, TCoverCopy mode,
-                        const QString &catalogueFolder = QString());
+                        const QString &catalogueFolder = QString(), bool *refused = nullptr);

@@ -1,5 +1,6 @@
 #include "exchange/HtmlExport.h"
 
+#include "core/AnsiLoss.h"
 #include "core/Cp1252.h"
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
@@ -99,6 +100,25 @@ QString writePage(TBatchFileWriter &writer, const QString &fileName, const QStri
     return writer.Write(fileName, bytes);
 }
 
+// Characters the 8-bit page cannot hold go in as character references, so
+// that a Polish or Japanese title reaches the browser instead of a "?".
+QString withCharacterReferences(const QString &page)
+{
+    if (AnsiLoss::CanHold(page))
+        return page;
+    QString out;
+    out.reserve(page.size() + 64);
+    const QList<uint> codePoints = page.toUcs4();
+    for (uint c : codePoints) {
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+        if (AnsiLoss::CanHold(one))
+            out += one;
+        else
+            out += QStringLiteral("&#%1;").arg(c);
+    }
+    return out;
+}
+
 QString longTimeText(const QTime &time)
 {
     // The locale's long form without its time-zone part.
@@ -122,7 +142,9 @@ QString HtmlExport::FieldPlaceholder(int fieldIndex)
 
 QString HtmlExport::PageText(const QString &value, bool replaceLineBreaks) const
 {
-    QString text = value.toHtmlEscaped();
+    // Values go in as the user wrote them: comments and contents may hold
+    // links or "<i>" on purpose, and the template decides what the page is.
+    QString text = value;
     if (replaceLineBreaks && !LineBreak.isEmpty())
         text.replace(CrLf, LineBreak);
     return text;
@@ -184,7 +206,9 @@ void HtmlExport::Prepare()
         CalcTotals(*Movies, m_totalDuration, m_totalSize, m_totalDisks);
     else
         CalcTotals(TMovieList(), m_totalDuration, m_totalSize, m_totalDisks);
-    m_date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // The short date of the German desktop, with four year digits as the
+    // card and the loan window write it; Qt's own short form has two.
+    m_date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     m_time = longTimeText(QTime::currentTime());
 }
 
@@ -230,10 +254,17 @@ QString HtmlExport::coverName(const TMovie &movie, bool copy)
     if (movie.PictureFile.isEmpty() || !Naming)
         return QString();
     const QString target = Naming->CoverFileName(movie);
+    if (target.isEmpty())
+        return QString();
     // A cover that cannot be written or copied leaves the page without it;
-    // the export goes on.
-    if (copy)
-        CopyExportCover(movie, target, TCoverCopy::KeepExisting, Naming->CatalogFolder());
+    // the export goes on. A linked file that is no picture is not linked
+    // either.
+    if (copy) {
+        bool refused = false;
+        CopyExportCover(movie, target, TCoverCopy::KeepExisting, Naming->CatalogFolder(), &refused);
+        if (refused)
+            return QString();
+    }
     return QFileInfo(target).fileName();
 }
 
@@ -246,13 +277,12 @@ QString HtmlExport::ReplaceMovieVars(QString text, const TMovie &movie, int recN
         text.replace(QLatin1String(f.placeholder), PageText(movie.GetField(f.field), f.lineBreaks));
     if (text.contains(CoverPicture) || text.contains(CoverFileName)) {
         const QString cover = coverName(movie, CopyPictures);
-        const QString escaped = cover.toHtmlEscaped();
-        text.replace(CoverFileName, escaped);
+        text.replace(CoverFileName, cover);
         text.replace(CoverPicture,
-                     cover.isEmpty() ? QString() : QStringLiteral("<img src=\"%1\">").arg(escaped));
+                     cover.isEmpty() ? QString() : QStringLiteral("<img src=\"%1\">").arg(cover));
     }
     const QString detail = Naming ? QFileInfo(Naming->DetailFileName(movie)).fileName() : QString();
-    text.replace(QStringLiteral("$$FILM_DETAILDATEINAME"), detail.toHtmlEscaped());
+    text.replace(QStringLiteral("$$FILM_DETAILDATEINAME"), detail);
     return text;
 }
 
@@ -302,12 +332,13 @@ QString HtmlExport::BuildOverview(QString text)
             text.remove(0, take);
         }
     }
-    return out;
+    return withCharacterReferences(out);
 }
 
 QString HtmlExport::BuildDetail(const TMovie &movie, int recNr)
 {
-    return ReplaceColors(ReplaceMovieVars(ReplaceGlobalVars(DetailTemplate), movie, recNr), DetailColors);
+    return withCharacterReferences(
+        ReplaceColors(ReplaceMovieVars(ReplaceGlobalVars(DetailTemplate), movie, recNr), DetailColors));
 }
 
 QStringList HtmlExport::Run()

@@ -13,10 +13,10 @@ class TMovieList;
 // detail page per film from the detail template, their "$$" placeholders
 // replaced by catalogue data, film data and colours.
 //
-// Film and catalogue texts are HTML-escaped as they go into a page (a title
-// holding "<" or "&" must not break the page, and texts taken over from web
-// pages must not bring markup or scripts along); the line-break tag and the
-// template's own markup go in as they are.
+// Film and catalogue texts go into a page as they are stored, apart from
+// line breaks in the multi-line fields: users keep links and markup in
+// comments and contents, and the template decides the page. Characters the
+// 8-bit page cannot hold become character references ("&#321;").
 class HtmlExport
 {
 public:

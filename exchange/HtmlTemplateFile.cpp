@@ -31,6 +31,12 @@ const NamedColor MoreColors[] = {
     {"MedGray", 0xA4A0A0},    {"LtGray", 0xC0C0C0},  {"DkGray", 0x808080},
 };
 
+// A text that is not empty ends with a line break.
+QString withFinalBreak(const QString &text)
+{
+    return text.isEmpty() || text.endsWith(CrLf) ? text : text + CrLf;
+}
+
 bool isBlank(const QString &line)
 {
     for (QChar c : line) {
@@ -97,6 +103,16 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
+QString EditorText(const QString &templateText)
+{
+    return templateText.endsWith(CrLf) ? templateText.chopped(CrLf.size()) : templateText;
+}
+
+QString TemplateText(const QString &editorText)
+{
+    return withFinalBreak(NormalizeLineEnds(editorText));
+}
+
 QString NormalizeLineEnds(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
@@ -134,10 +150,23 @@ QString Parse(const QString &fileText, QList<THtmlColorRow> &table)
             text.remove(start, stop - start);
         }
     }
-    QStringList lines = SplitLines(text);
-    while (!lines.isEmpty() && isBlank(lines.first()))
-        lines.removeFirst();
-    return lines.join(CrLf);
+    // Only the blank lines at the start go; every line of the rest, the
+    // last one too, ends with its line break (a film block at the end of
+    // the text must keep its break, or its copies run into each other).
+    text = withFinalBreak(NormalizeLineEnds(text));
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype eol = text.indexOf(CrLf, from);
+        const QString line = text.mid(from, eol < 0 ? -1 : eol - from);
+        if (!isBlank(line))
+            break;
+        if (eol < 0) {
+            from = text.size();
+            break;
+        }
+        from = eol + CrLf.size();
+    }
+    return text.mid(from);
 }
 
 QString Build(const QList<THtmlColorRow> &table, const QString &text)
@@ -146,13 +175,9 @@ QString Build(const QList<THtmlColorRow> &table, const QString &text)
     for (const THtmlColorRow &row : table)
         out += row.Name + QLatin1Char('=') + row.Value + CrLf;
     out += BlockEnd + CrLf;
-    // Every line of the text, an empty last one too, ends with a line break,
-    // so that reading the file gives the same text again.
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    if (!text.isEmpty()) {
-        for (const QString &line : text.split(breaks))
-            out += line + CrLf;
-    }
+    // The text follows line by line, so that reading the file gives the
+    // same text again.
+    out += withFinalBreak(NormalizeLineEnds(text));
     return out;
 }
 

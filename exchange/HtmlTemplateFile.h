@@ -21,8 +21,9 @@ struct THtmlColorRow {
 //   <html>...               (the template text, line by line)
 //
 // 8-bit text (Windows-1252), lines ending CR LF. The block may stand anywhere
-// in a file written by hand. A template text in memory is its lines joined by
-// CR LF, without a line break after the last line.
+// in a file written by hand. A template text in memory is its lines, each
+// ending with CR LF (the last one too), as the file holds them after the
+// block; the editor shows it without the break after the last line.
 namespace HtmlTemplateFile {
 
 // The nine rows of a new template, each "#FFFFFF".
@@ -41,6 +42,12 @@ QString Build(const QList<THtmlColorRow> &table, const QString &text);
 // user. Save replaces the file only once the new one is complete.
 QString Load(const QString &fileName, QList<THtmlColorRow> &table);
 void Save(const QString &fileName, const QList<THtmlColorRow> &table, const QString &text);
+
+// Between a template text and its editor: the editor shows the lines
+// without the break after the last one, and what it holds becomes lines
+// each ending with CR LF.
+QString EditorText(const QString &templateText);
+QString TemplateText(const QString &editorText);
 
 // Lines as a string list reads them (CR LF, LF or CR end a line; a break
 // after the last line makes no further line) and back joined by CR LF.

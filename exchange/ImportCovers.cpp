@@ -44,7 +44,15 @@ QString TImportCovers::SourceOf(const QString &pictureFile) const
     if (folder.isEmpty() || name.isEmpty())
         return {};
     const QString path = QDir(folder).filePath(name);
-    return QFileInfo(path).isFile() ? path : QString();
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    // A file-system link below the cover folder that leads out of it (a
+    // received archive may hold one) names no cover of that folder.
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty() || !info.canonicalFilePath().startsWith(root + QLatin1Char('/')))
+        return {};
+    return path;
 }
 
 void TImportCovers::ImportCover(TMovie &movie) const

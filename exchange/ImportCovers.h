@@ -24,7 +24,8 @@ struct TImportCovers {
 
     // The cover file a film names below the cover folder; empty when there
     // is no such file. Names that are absolute or climb out of the cover
-    // folder ("..") name no file below it.
+    // folder (".."), and file-system links that lead out of it, name no
+    // file below it.
     QString SourceOf(const QString &pictureFile) const;
 
     // Handles one film's cover. When its PictureFile names no file below the

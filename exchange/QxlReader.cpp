@@ -106,24 +106,33 @@ TResult ReadData(const QByteArray &data, TMovieList &list, const QString &fileNa
     const bool binary = text.contains(QChar(0));
     if (binary)
         text.remove(QChar(0));
+    // One film a line: a file of many short lines would take memory far
+    // beyond its size, so such a file is not read.
+    if (text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) > MaxLines) {
+        result.Problem = QStringLiteral("Die Datei \"%1\" hat mehr als %2 Zeilen und ist keine Filmliste von "
+                                        "Reelstacker 1.x; es wurden keine Filme gelesen.")
+                             .arg(fileName)
+                             .arg(MaxLines);
+        return result;
+    }
     const QStringList lines = splitLines(text);
 
     QList<TMoviePtr> movies;
     int tokens = 0;
-    int openDescriptionLine = 0;
     for (qsizetype i = 0; i < lines.size();) {
         auto movie = std::make_shared<TMovie>();
         const QString &line = lines.at(i++);
         const qsizetype first = line.indexOf(TokenMark);
-        QString s = first < 0 ? QString() : line.mid(first);
+        // A view that moves along the line: the rest is never copied.
+        QStringView s = first < 0 ? QStringView() : QStringView(line).mid(first);
         while (!s.isEmpty()) {
             const qsizetype colon = s.indexOf(QLatin1Char(':'));
-            const QString number = colon < 0 ? QString() : s.left(colon).mid(TokenMark.size(), 2);
+            const QStringView number = colon < 0 ? QStringView() : s.left(colon).mid(TokenMark.size(), 2);
             if (number.isEmpty())
                 break;
             const qsizetype next = s.indexOf(TokenMark, colon + 1);
-            const QString value = next < 0 ? s.mid(colon + 1) : s.mid(colon + 1, next - colon - 1);
-            QString rest = next < 0 ? QString() : s.mid(next);
+            const QString value = (next < 0 ? s.mid(colon + 1) : s.mid(colon + 1, next - colon - 1)).toString();
+            QStringView rest = next < 0 ? QStringView() : s.mid(next);
 
             bool ok = false;
             const int token = number.toInt(&ok, 10);
@@ -135,23 +144,19 @@ TResult ReadData(const QByteArray &data, TMovieList &list, const QString &fileNa
                     movie->SetInhalt(value.left(end));
                 } else {
                     // The description goes on over the following lines up to
-                    // the end marker; the rest of that line is not read.
-                    const int startLine = int(i);
+                    // the end marker, or to the end of the file, which lists
+                    // written by the older version do for their last film;
+                    // the rest of the marker's line is not read.
                     QString description = value;
-                    bool ended = false;
                     while (i < lines.size()) {
                         const QString &more = lines.at(i++);
                         const qsizetype at = more.indexOf(DescriptionEnd);
                         description += CrLf + (at < 0 ? more : more.left(at));
-                        if (at >= 0) {
-                            ended = true;
+                        if (at >= 0)
                             break;
-                        }
                     }
-                    if (!ended && openDescriptionLine == 0)
-                        openDescriptionLine = startLine;
                     movie->SetInhalt(description);
-                    rest.clear();
+                    rest = QStringView();
                 }
             }
             s = rest;
@@ -169,17 +174,11 @@ TResult ReadData(const QByteArray &data, TMovieList &list, const QString &fileNa
         list.Add(std::move(movie));
     result.Films = int(movies.size());
 
-    QStringList problems;
-    if (openDescriptionLine > 0)
-        problems << QStringLiteral("Die Beschreibung des Films in Zeile %1 endet nicht, die Datei ist "
-                                   "vermutlich unvollständig.")
-                        .arg(openDescriptionLine);
     if (binary)
-        problems << QStringLiteral("Sie enthält Zeichen, die in einer Filmliste nicht vorkommen.");
-    if (!problems.isEmpty())
-        result.Problem = QStringLiteral("Die Datei \"%1\" ist beschädigt. %2 Die gelesenen Filme werden "
-                                        "angezeigt; bitte prüfen Sie sie vor dem Import.")
-                             .arg(fileName, problems.join(QLatin1Char(' ')));
+        result.Problem = QStringLiteral("Die Datei \"%1\" ist beschädigt. Sie enthält Zeichen, die in einer "
+                                        "Filmliste nicht vorkommen. Die gelesenen Filme werden angezeigt; "
+                                        "bitte prüfen Sie sie vor dem Import.")
+                             .arg(fileName);
     return result;
 }
 

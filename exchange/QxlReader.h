@@ -13,6 +13,8 @@ class TMovieList;
 namespace QxlReader {
 
 inline constexpr int TokenCount = 22;
+// Lines a list may have; one with more is not read (its Problem says so).
+inline constexpr qsizetype MaxLines = 200000;
 
 // Header texts of the list grid, one per token 01..22.
 const QStringList &ColumnTitles();

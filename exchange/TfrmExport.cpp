@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/FieldTables.h"
+#include "core/AnsiLoss.h"
 #include "core/IMessageBox.h"
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
@@ -313,8 +314,11 @@ bool TfrmExport::ExportCsv()
     writer.ColumnTitles = cbCSVColumnTitles->isChecked();
     writer.Covers = cbSaveCover->isChecked();
     TMovieList empty;
+    const TMovieList &movies = CatalogMovies ? *CatalogMovies : empty;
+    if (!confirmAnsiLoss(movies, writer.Columns, writer.Covers))
+        return false;
     try {
-        writer.Write(ExportFileName, CatalogMovies ? *CatalogMovies : empty, m_naming);
+        writer.Write(ExportFileName, movies, m_naming);
     } catch (const Exception &e) {
         showError(e.Message());
         return false;
@@ -348,6 +352,25 @@ bool TfrmExport::ExportHtml()
         text += QStringLiteral("\r\n\r\nWeitere %1 Dateien konnten nicht gespeichert werden.").arg(errors.size() - 1);
     showError(text);
     return false;
+}
+
+bool TfrmExport::confirmAnsiLoss(const TMovieList &movies, const QStringList &columns, bool covers)
+{
+    QList<int> fields;
+    for (const QString &column : columns)
+        fields.append(int(FieldNames().indexOf(column)));
+    if (covers)
+        fields.append(AnsiLoss::CoverField);
+    const AnsiLoss::TReport loss = AnsiLoss::Check(movies, fields, false);
+    if (loss.IsEmpty())
+        return true;
+    const QString text = AnsiLoss::Question(loss, ExportFileName, QStringLiteral("exportieren"));
+    const QList<QVariant> buttons{QStringLiteral("&Ja"), QStringLiteral("&Nein")};
+    IMessageBox *box = m_messageBox ? m_messageBox : frmMessageBox();
+    if (box)
+        return box->Execute(text, 3, buttons) == 1;
+    TfrmMessage message(this);
+    return message.Execute(text, 3, buttons) == 1;
 }
 
 void TfrmExport::showError(const QString &text)

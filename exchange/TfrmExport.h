@@ -17,8 +17,8 @@ class QListWidget;
 class QTabWidget;
 class QToolButton;
 class TFileManager;
-class TMovie;
 class TMovieList;
+class TMovie;
 class TfrmHtmlTemplate;
 
 // The export window: writes the open catalogue as a CSV file with the
@@ -119,6 +119,9 @@ private:
     void buildCsvPage();
     void buildHtmlPage();
     void showError(const QString &text);
+    // Asks before text of the chosen columns that the CSV file cannot hold
+    // is written as "?"; true to go on.
+    bool confirmAnsiLoss(const TMovieList &movies, const QStringList &columns, bool covers);
 
     QButtonGroup *m_exportSelect = nullptr;
     QButtonGroup *m_sortierung = nullptr;

@@ -3,6 +3,7 @@
 #include "core/AppDir.h"
 #include "core/Exception.h"
 #include "core/FieldTables.h"
+#include "core/AnsiLoss.h"
 #include "core/IMessageBox.h"
 #include "core/TFileManager.h"
 #include "core/TSettings.h"
@@ -337,13 +338,13 @@ void TfrmHtmlTemplate::ShowActiveTemplate()
     // Filling the editor is no edit of the template.
     QsciScintilla *editor = ActiveTemplateEditor();
     const QSignalBlocker block(editor);
-    editor->setText(ActiveTemplate());
+    editor->setText(HtmlTemplateFile::EditorText(ActiveTemplate()));
 }
 
 void TfrmHtmlTemplate::TakeTemplatesFromEditors()
 {
-    FullTemplate = HtmlTemplateFile::NormalizeLineEnds(amGesamt->text());
-    DetailTemplate = HtmlTemplateFile::NormalizeLineEnds(amDetail->text());
+    FullTemplate = HtmlTemplateFile::TemplateText(amGesamt->text());
+    DetailTemplate = HtmlTemplateFile::TemplateText(amDetail->text());
 }
 
 void TfrmHtmlTemplate::TemplateNew(TFileManager *manager, const QString &, bool &accept)
@@ -376,6 +377,14 @@ void TfrmHtmlTemplate::TemplateSave(TFileManager *manager, const QString &fileNa
 {
     accept = true;
     TakeTemplatesFromEditors();
+    // Not saved when the user keeps text the 8-bit file cannot hold: the
+    // changes stay marked.
+    const QList<int> lost =
+        AnsiLoss::LinesConcerned(HtmlTemplateFile::Build(ColorTableOf(manager)->Rows(), TemplateOf(manager)));
+    if (!lost.isEmpty() && !confirm(AnsiLoss::TextQuestion(lost, fileName, QStringLiteral("speichern")))) {
+        accept = false;
+        return;
+    }
     try {
         HtmlTemplateFile::Save(fileName, ColorTableOf(manager)->Rows(), TemplateOf(manager));
     } catch (const Exception &e) {
@@ -504,6 +513,16 @@ void TfrmHtmlTemplate::SetMessageBox(IMessageBox *box)
     m_messageBox = box;
     FullTemplateManager->SetMessageBox(box);
     DetailTemplateManager->SetMessageBox(box);
+}
+
+bool TfrmHtmlTemplate::confirm(const QString &question)
+{
+    const QList<QVariant> buttons{QStringLiteral("&Ja"), QStringLiteral("&Nein")};
+    IMessageBox *box = m_messageBox ? m_messageBox : frmMessageBox();
+    if (box)
+        return box->Execute(question, 3, buttons) == 1;
+    TfrmMessage message(window());
+    return message.Execute(question, 3, buttons) == 1;
 }
 
 void TfrmHtmlTemplate::showError(const QString &text)

@@ -124,6 +124,8 @@ private:
     void editButtonClick(HtmlColorTable *table, int row);
     void rememberTemplateFolder(TFileManager *manager);
     void showError(const QString &text);
+    // A yes/no question through the message box; true for "&Ja".
+    bool confirm(const QString &question);
 
     IMessageBox *m_messageBox = nullptr;
 };

@@ -418,9 +418,18 @@ void TfrmPrint::ActionPrintExecute()
         QAction *a;
         ~Enable() { a->setEnabled(true); }
     } enable{ActionPrint};
-    frReport1->Title = QStringLiteral("vividReelstacker - %1 - %2")
-                           .arg(QFileInfo(CatalogFileName).fileName(), item->text(0));
+    frReport1->Title = PrintJobTitle(CatalogFileName, item->text(0));
     frPreview1->Print();
+}
+
+QString TfrmPrint::PrintJobTitle(const QString &catalogFileName, const QString &templateCaption)
+{
+    // The title is also the file name a PDF printer proposes; a catalogue
+    // that has no name yet leaves its part out instead of a gap.
+    const QString catalogue = QFileInfo(catalogFileName).fileName();
+    if (catalogue.isEmpty())
+        return QStringLiteral("vividReelstacker - %1").arg(templateCaption);
+    return QStringLiteral("vividReelstacker - %1 - %2").arg(catalogue, templateCaption);
 }
 
 QString TfrmPrint::DesignerArgument() const

@@ -111,6 +111,8 @@ public:
     void ActionPreviewPageTwoExecute();
     void ActionPreviewPageWidthExecute();
     void ActionPrintExecute();
+    // The print job's name: program, catalogue file and template caption.
+    static QString PrintJobTitle(const QString &catalogFileName, const QString &templateCaption);
     void ActionDesignerExecute();
     void btn1Click();
 

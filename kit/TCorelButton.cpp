@@ -76,6 +76,14 @@ TCorelButton::TCorelButton(QWidget *parent) : QPushButton(parent) { init(); }
 
 TCorelButton::TCorelButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent) { init(); }
 
+TCorelButton::~TCorelButton()
+{
+    // The widget's own destruction still moves the focus (away from this
+    // button, for one); by then this is no TCorelButton any more and must not
+    // be called.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void TCorelButton::init()
 {
     m_ownerDrawn = !ThemesActive();

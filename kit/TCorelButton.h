@@ -16,6 +16,7 @@ class TCorelButton : public QPushButton
 public:
     explicit TCorelButton(QWidget *parent = nullptr);
     explicit TCorelButton(const QString &caption, QWidget *parent = nullptr);
+    ~TCorelButton() override;
 
     QString Caption() const { return text(); }
     void SetCaption(const QString &caption) { setText(caption); }

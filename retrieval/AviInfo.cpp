@@ -90,7 +90,10 @@ bool ReadAviInfo(const QString &fileName, TAviInfo &info)
     // The stream lists of the header list. The current chunk is the one the
     // walk stepped onto last; records inside a stream list are read from
     // their own chunk and never past it.
-    for (;;) {
+    // A real header lists a handful of streams; a crafted one may chain
+    // chunks to the end of a huge file.
+    constexpr int MaxHeaderChunks = 1000;
+    for (int walked = 0; walked < MaxHeaderChunks; ++walked) {
         if (r.pos() >= listEnd)
             break;
         QByteArray ident;

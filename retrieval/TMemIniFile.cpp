@@ -33,34 +33,48 @@ void TMemIniFile::SetText(const QString &text)
         const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
         const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
         // The first line of a key wins, as a lookup in a file would find it.
-        if (indexOfKey(*current, key) < 0)
+        const QString folded = key.toCaseFolded();
+        if (!current->index.contains(folded)) {
+            current->index.insert(folded, int(current->values.size()));
             current->values.append({key, value});
+        }
     }
 }
 
 const TMemIniFile::Section *TMemIniFile::find(const QString &section) const
 {
-    for (const Section &s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    const auto it = m_index.constFind(section.toCaseFolded());
+    if (it == m_index.constEnd() || m_sections[it.value()].erased)
+        return nullptr;
+    return &m_sections[it.value()];
 }
 
 TMemIniFile::Section &TMemIniFile::obtain(const QString &section)
 {
-    for (Section &s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
-            return s;
-    m_sections.append(Section{section, {}});
+    const QString folded = section.toCaseFolded();
+    const auto it = m_index.constFind(folded);
+    if (it != m_index.constEnd()) {
+        Section &s = m_sections[it.value()];
+        if (s.erased) {
+            s.erased = false;
+            s.name = section;
+        }
+        return s;
+    }
+    m_index.insert(folded, int(m_sections.size()));
+    m_sections.append(Section{section, {}, {}, false});
     return m_sections.last();
 }
 
 int TMemIniFile::indexOfKey(const Section &s, const QString &key)
 {
-    for (int i = 0; i < s.values.size(); ++i)
-        if (s.values[i].first.compare(key, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return s.index.value(key.toCaseFolded(), -1);
+}
+
+void TMemIniFile::appendKey(Section &s, const QString &key, const QString &value)
+{
+    s.index.insert(key.toCaseFolded(), int(s.values.size()));
+    s.values.append({key, value});
 }
 
 QString TMemIniFile::ReadString(const QString &section, const QString &key,
@@ -78,7 +92,7 @@ void TMemIniFile::WriteString(const QString &section, const QString &key, const 
     Section &s = obtain(section);
     const int i = indexOfKey(s, key);
     if (i < 0)
-        s.values.append({key, value});
+        appendKey(s, key, value);
     else
         s.values[i].second = value;
 }
@@ -105,14 +119,17 @@ QStringList TMemIniFile::ReadSection(const QString &section) const
 
 void TMemIniFile::EraseSection(const QString &section)
 {
-    for (int i = 0; i < m_sections.size(); ++i)
-        if (m_sections[i].name.compare(section, Qt::CaseInsensitive) == 0) {
-            m_sections.removeAt(i);
-            return;
-        }
+    const auto it = m_index.constFind(section.toCaseFolded());
+    if (it == m_index.constEnd())
+        return;
+    Section &s = m_sections[it.value()];
+    s.values.clear();
+    s.index.clear();
+    s.erased = true;
 }
 
 void TMemIniFile::Clear()
 {
     m_sections.clear();
+    m_index.clear();
 }

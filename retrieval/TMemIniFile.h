@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,14 +31,22 @@ public:
     void Clear();
 
 private:
+    // Names and keys are found through hashes of their case-folded form, so
+    // a file of many keys reads in linear time.
+    // An erased section keeps its slot, empty and marked, so that erasing
+    // takes no time whatever the number of sections.
     struct Section {
         QString name;
         QList<QPair<QString, QString>> values;
+        QHash<QString, int> index;
+        bool erased = false;
     };
 
     const Section *find(const QString &section) const;
     Section &obtain(const QString &section);
     static int indexOfKey(const Section &s, const QString &key);
+    static void appendKey(Section &s, const QString &key, const QString &value);
 
     QList<Section> m_sections;
+    QHash<QString, int> m_index;
 };

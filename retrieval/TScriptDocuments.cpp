@@ -2,6 +2,7 @@
 
 #include "core/Cp1252.h"
 #include "core/IFileDialog.h"
+#include "core/AnsiLoss.h"
 #include "core/IMessageBox.h"
 #include "core/TFileManager.h"
 #include "core/TSettings.h"
@@ -198,6 +199,19 @@ void TScriptDocuments::ScriptFileSave(const QString &fileName, bool &accept)
     for (const QString &line : lines)
         text += line + CrLf;
 
+    // Text the 8-bit file cannot hold would become "?": the user decides;
+    // a refusal leaves the changes marked as unsaved.
+    const QList<int> lost = AnsiLoss::LinesConcerned(text);
+    if (!lost.isEmpty()) {
+        IMessageBox *box = messageBox();
+        if (box
+            && box->Execute(AnsiLoss::TextQuestion(lost, fileName, QStringLiteral("speichern")), 3,
+                            {QStringLiteral("&Ja"), QStringLiteral("&Nein")})
+                   != 1) {
+            accept = false;
+            return;
+        }
+    }
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
     const QByteArray bytes = Cp1252::encode(text);

@@ -49,10 +49,12 @@ QString TScriptInfo::ReadHeaderText(const QString &path, bool &hasHeader)
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                             .arg(path, file.errorString()));
-    // Byte by byte up to the end of the comment: the body is not read.
+    // Byte by byte up to the end of the comment: the body is not read. A
+    // header is a few hundred bytes; a file that holds no end of its comment
+    // within MaxHeaderSize is not read further for a listing.
     QByteArray header;
     char c;
-    while (file.getChar(&c)) {
+    while (header.size() < MaxHeaderSize && file.getChar(&c)) {
         header += c;
         if (header.size() == 2 && header != "(*")
             return QString();

@@ -64,6 +64,8 @@ public:
 
     // The header comment of a file: up to and including the first "*)" when
     // the file starts with "(*"; empty for a file without one (hasHeader
-    // false). Throws Exception when the file cannot be read.
+    // false). A comment without its end is read up to MaxHeaderSize bytes.
+    // Throws Exception when the file cannot be read.
     static QString ReadHeaderText(const QString &path, bool &hasHeader);
+    static constexpr qsizetype MaxHeaderSize = 1 << 20;
 };

@@ -1,5 +1,6 @@
 #include "window/TMainDocuments.h"
 
+#include "core/AnsiLoss.h"
 #include "core/Exception.h"
 #include "core/IMessageBox.h"
 #include "core/TFileManager.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
+
+#include <unistd.h>
 
 const QString TMainDocuments::OpenFilter = QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc");
 const QString TMainDocuments::SaveFilter = QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc|XML (*.xml)|*.xml");
@@ -153,7 +156,12 @@ void TMainDocuments::MakeBackup(const QString &fileName)
     if (QFileInfo(bak).absoluteFilePath() == fi.absoluteFilePath())
         return;
     QFile::remove(bak);
-    QFile::rename(fileName, bak);
+    // The backup is a second name for the old file (or a copy where the file
+    // system has no links), never the old file moved away: the writer
+    // replaces the catalogue only once the new one is complete, so a save
+    // that fails on a full disk leaves the catalogue under its own name.
+    if (::link(QFile::encodeName(fileName).constData(), QFile::encodeName(bak).constData()) != 0)
+        QFile::copy(fileName, bak);
 }
 
 void TMainDocuments::CatalogSave(TFileManager *, const QString &fileName, bool &accept)
@@ -162,7 +170,8 @@ void TMainDocuments::CatalogSave(TFileManager *, const QString &fileName, bool &
     m_window->StoreCurrentMovie(m_window->CurrentMovie());
     // Saving a catalogue whose file could be read only in part drops the
     // unread films for good (the backup is replaced by the next save too).
-    if (m_window->MovieList && m_window->MovieList->LoadedIncomplete()) {
+    const bool incomplete = m_window->MovieList && m_window->MovieList->LoadedIncomplete();
+    if (incomplete) {
         const QString question = QStringLiteral(
             "Der Katalog wurde nicht vollständig geladen: Der Rest der Datei konnte nicht gelesen werden. "
             "Beim Speichern gehen die nicht gelesenen Filme verloren. Trotzdem speichern?");
@@ -170,13 +179,28 @@ void TMainDocuments::CatalogSave(TFileManager *, const QString &fileName, bool &
             accept = false;
             return;
         }
-        m_window->MovieList->ForgetUnreadBytes();
     }
-    if (Settings() && Settings()->Backup)
-        MakeBackup(fileName);
     if (!m_window->MovieList)
         m_window->SetMovieList(std::make_unique<TMovieList>());
+    if (!ConfirmAnsiLoss(*m_window->MovieList, fileName)) {
+        accept = false;
+        return;
+    }
+    if (incomplete)
+        m_window->MovieList->ForgetUnreadBytes();
+    if (Settings() && Settings()->Backup)
+        MakeBackup(fileName);
     m_window->MovieList->SaveToFile(fileName);
+}
+
+bool TMainDocuments::ConfirmAnsiLoss(const TMovieList &movies, const QString &fileName)
+{
+    const AnsiLoss::TReport loss = AnsiLoss::Check(movies, AnsiLoss::CatalogueFields(), true);
+    if (loss.IsEmpty())
+        return true;
+    return ShowProgramMessage(AnsiLoss::Question(loss, fileName, QStringLiteral("speichern")), MessageKind::Confirmation,
+                              {MessageCaption::Yes, MessageCaption::No})
+        == AnswerYes;
 }
 
 void TMainDocuments::CatalogFileNameChange(TFileManager *, const QString &, bool &accept)

@@ -3,6 +3,7 @@
 #include <QString>
 
 class TFileManager;
+class TMovieList;
 class TfrmMain;
 class TRecentFiles;
 
@@ -36,9 +37,14 @@ public:
     void UpdateCaption();
     void GetCatalogFileName(QString &fileName) const;
 
-    // The backup step of saving: "Filme.qxc" is renamed to "Filme.bak",
-    // replacing an older backup. Failures are ignored.
+    // The backup step of saving: "Filme.qxc" is kept as "Filme.bak",
+    // replacing an older backup; the catalogue itself stays where it is.
+    // Failures are ignored.
     static void MakeBackup(const QString &fileName);
+    // Text the catalogue file cannot hold would be lost: asks the user
+    // whether to save all the same. True when there is none or the user
+    // agrees.
+    static bool ConfirmAnsiLoss(const TMovieList &movies, const QString &fileName);
 
     static const QString OpenFilter;
     static const QString SaveFilter;

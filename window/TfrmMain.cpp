@@ -48,6 +48,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int HelpContextMain = 1000;
@@ -304,6 +305,12 @@ void TfrmMain::FormShow()
     else
         FileManager->New();
     asgListeClickCell(1, 0);
+    // A settings file that was not read at all is worth one word: the
+    // program runs on defaults and will write the file anew.
+    if (!s.LoadProblem.isEmpty()) {
+        const QString problem = std::exchange(s.LoadProblem, QString());
+        ShowProgramMessage(problem, 0, {CaptionOK});
+    }
     // The keyboard starts in the list.
     asgListe->setFocus();
     // The tips open once the window is on the screen, and never over a window

@@ -452,6 +452,38 @@ TEST(TMovieList, StoredPictureCountAndBytes)
     EXPECT_EQ(qFromLittleEndian<qint32>(r1.bytes().right(4).constData()), 0);
 }
 
+TEST(TMovieList, AStoredCoverMustCarryAPictureExtension)
+{
+    // Crafted catalogues: the extension of a stored cover names a path.
+    struct Case {
+        const char *what;
+        QByteArray pictureFile;
+        QByteArray picture;
+        QString ext;      // PictureFile after loading
+        bool keepsPicture;
+    };
+    const Case cases[] = {
+        {"picture extension in any case stays", ".JPG", "\xFF\xD8\xFF\xE0x", ".JPG", true},
+        {"a path becomes the type of a PNG", "/../../victim/.bashrc", "\x89PNG\r\n\x1A\nx", ".png", true},
+        {"a GIF without extension", "", "GIF89a..", ".gif", true},
+        {"no picture behind a path: the cover goes", "/../../victim/.bashrc", "#!/bin/sh\nrm -rf ~\n", "", false},
+        {"a linked cover is a path and stays", "covers\\eins.png", "", "covers\\eins.png", false},
+    };
+    for (const Case &c : cases) {
+        Record r;
+        r.ints = {{0, 1}};
+        r.pictureFile = c.pictureFile;
+        r.picture = c.picture;
+        const QString path = TestSupport::makeTempDir(u"stored-cover"_qs) + u"k.qxc"_qs;
+        TestSupport::writeFile(path, kHeader20 + owner() + r.bytes());
+        TMovieList list;
+        list.LoadFromFile(path);
+        ASSERT_EQ(list.Count(), 1) << c.what;
+        EXPECT_EQ(list[0]->PictureFile, c.ext) << c.what;
+        EXPECT_EQ(list[0]->HasPicture(), c.keepsPicture) << c.what;
+    }
+}
+
 TEST(TMovieList, FindByNumberGivesTheFirstMatch)
 {
     TMovieList list;

@@ -1,6 +1,7 @@
 #include "core/AppDir.h"
 #include "core/Cp1252.h"
 #include "core/FieldTables.h"
+#include "core/SettingsXml.h"
 #include "core/TSettings.h"
 
 #include "tests/support/TestSupport.h"
@@ -9,6 +10,7 @@
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -395,6 +397,83 @@ TEST(TSettings, DamagedFilesGiveTheDefaults)
         EXPECT_EQ(s->MainWindow.Width, 900) << bytes.toStdString();
         EXPECT_EQ(s->Skin, "mxskin24.skn");
     }
+}
+
+// A file whose root holds, next to "Settings", a foreign element nested
+// depth levels deep.
+QByteArray nestedFile(int depth)
+{
+    QByteArray open, close;
+    open.reserve(depth * 3);
+    close.reserve(depth * 4);
+    for (int i = 0; i < depth; ++i) {
+        open += "<a>";
+        close += "</a>";
+    }
+    return "<Reelstacker><Settings><Main WindowWidth=\"55\"/></Settings>" + open + close + "</Reelstacker>";
+}
+
+TEST(TSettings, AFileFarTooDeepGivesTheDefaultsAndSaysSo)
+{
+    // A million levels used to hold up the start for good.
+    auto s = settingsIn("deep");
+    writeFile(s->FileName, nestedFile(1000000));
+    s->Load();
+    EXPECT_EQ(s->MainWindow.Width, 900);
+    EXPECT_TRUE(s->LoadProblem.contains("verschachtelt")) << s->LoadProblem.toStdString();
+    EXPECT_TRUE(s->LoadProblem.contains("Standardeinstellungen"));
+
+    // A damaged file stays silent as before; a good one clears the message.
+    writeFile(s->FileName, "not xml at all");
+    s->Load();
+    EXPECT_TRUE(s->LoadProblem.isEmpty());
+}
+
+TEST(TSettings, AFileOfTooManyElementsGivesTheDefaultsAndSaysSo)
+{
+    auto s = settingsIn("wide");
+    QByteArray items;
+    for (qint64 i = 0; i <= SettingsXml::MaxNodes; ++i)
+        items += "<i/>";
+    writeSettings(*s, "<Main WindowWidth=\"55\"/><X>" + items + "</X>");
+    s->Load();
+    EXPECT_EQ(s->MainWindow.Width, 900);
+    EXPECT_TRUE(s->LoadProblem.contains(QString::fromUtf8("zu groß"))) << s->LoadProblem.toStdString();
+}
+
+TEST(TSettings, DeepForeignElementsWithinTheBoundsSurviveSavingAtTheirSize)
+{
+    auto s = settingsIn("deepkept");
+    const int depth = SettingsXml::MaxDepth - 1;
+    writeFile(s->FileName, nestedFile(depth - 1));
+    s->Load();
+    EXPECT_TRUE(s->LoadProblem.isEmpty());
+    EXPECT_EQ(s->MainWindow.Width, 55);
+    s->Save();
+    // Indentation would grow with the square of the depth.
+    EXPECT_LT(QFileInfo(s->FileName).size(), 20000);
+    QDomElement e = parsed(s->FileName).documentElement().firstChildElement("a");
+    int levels = 0;
+    for (; !e.isNull(); e = e.firstChildElement("a"))
+        ++levels;
+    EXPECT_EQ(levels, depth - 1);
+    s->Load();
+    EXPECT_EQ(s->MainWindow.Width, 55);
+}
+
+TEST(TSettings, WritingADeepTreeTakesSpaceInProportionToIt)
+{
+    // Trees handed to the writer are not bounded by the reader's limit.
+    QDomDocument doc;
+    QDomElement top = doc.createElement("a");
+    doc.appendChild(top);
+    QDomElement e = top;
+    for (int i = 1; i < 10000; ++i)
+        e = e.appendChild(doc.createElement("a")).toElement();
+    XmlNode root("Reelstacker");
+    root.AddDom(top);
+    const QByteArray bytes = SettingsXml::toFileBytes(root);
+    EXPECT_LT(bytes.size(), 10000 * 8 + 200);
 }
 
 TEST(TSettings, ReadsUmlautsInWindows1252AndUtf8Files)

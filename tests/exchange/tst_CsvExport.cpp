@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace TestSupport;
 
 namespace {
@@ -173,7 +175,8 @@ TEST_F(CsvFileTest, EmptyCatalogGivesAtMostTheHeader)
 TEST_F(CsvFileTest, CoverColumnWritesAndCopiesCovers)
 {
     const QString catalogDir = makeTempDir(QStringLiteral("csv-catalog"));
-    writeFile(catalogDir + QStringLiteral("bild.PNG"), QByteArray("PNGDATA"));
+    const QByteArray png("\x89PNG\r\n\x1A\nDATA");
+    writeFile(catalogDir + QStringLiteral("bild.PNG"), png);
     // A relative link is read against the catalogue's folder, not the
     // current one.
     naming.Setup(0, target, catalogDir + QStringLiteral("Filme.qxc"), QStringLiteral(".csv"), QStringLiteral("%d"));
@@ -188,7 +191,7 @@ TEST_F(CsvFileTest, CoverColumnWritesAndCopiesCovers)
     csv.Write(target, movies, naming);
     EXPECT_EQ(QByteArray("3;liste_3.jpg\r\n1;liste_1.PNG\r\n2;liste_2.gif\r\n"), readFile(target));
     EXPECT_EQ(QByteArray("JPEGDATA"), readFile(dir + QStringLiteral("liste_3.jpg")));
-    EXPECT_EQ(QByteArray("PNGDATA"), readFile(dir + QStringLiteral("liste_1.PNG")));
+    EXPECT_EQ(png, readFile(dir + QStringLiteral("liste_1.PNG")));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("liste_2.gif")));
 
     // A film without cover gets an empty cover column.
@@ -196,6 +199,60 @@ TEST_F(CsvFileTest, CoverColumnWritesAndCopiesCovers)
     movies[0]->Picture.clear();
     csv.Write(target, movies, naming);
     EXPECT_TRUE(readFile(target).startsWith("3;\r\n"));
+}
+
+TEST_F(CsvFileTest, AStoredCoverWithAForeignExtensionWritesNothingOutsideTheFolder)
+{
+    // A received catalogue: title ".", a shell script as picture, and an
+    // extension that climbs out of the export folder.
+    const QString victim = makeTempDir(QStringLiteral("csv-victim"));
+    writeFile(victim + QStringLiteral(".bashrc"), QByteArray("alt"));
+    const QString exportDir = makeTempDir(QStringLiteral("csv-victim/a/b"));
+    const QString chosen = exportDir + QStringLiteral("Liste.csv");
+    naming.Setup(TExportNaming::FilmTitle, chosen, QString(), QStringLiteral(".csv"), QStringLiteral("%d"));
+    TMovieList crafted;
+    TMovie *film = crafted.AddNew();
+    film->SetTitel(QStringLiteral("."));
+    film->Picture = QByteArray("#!/bin/sh\necho boese\n");
+    // "<folder>/." plus this extension is the victim's file.
+    film->PictureFile = QStringLiteral("/../../.bashrc");
+    csv.Covers = true;
+    csv.Columns = QStringList{QStringLiteral("Titel")};
+    csv.Write(chosen, crafted, naming);
+    EXPECT_EQ(QByteArray("alt"), readFile(victim + QStringLiteral(".bashrc")));
+    EXPECT_EQ(QByteArray(".;\r\n"), readFile(chosen));
+    EXPECT_EQ(QStringList{QStringLiteral("Liste.csv")}, QDir(exportDir).entryList(QDir::Files | QDir::Hidden));
+
+    // Picture bytes under a foreign extension are written with the type they show.
+    film->Picture = QByteArray("\xFF\xD8\xFF\xE0JPEG");
+    csv.Write(chosen, crafted, naming);
+    EXPECT_EQ(QByteArray(".;..jpg\r\n"), readFile(chosen));
+    EXPECT_EQ(film->Picture, readFile(exportDir + QStringLiteral("..jpg")));
+}
+
+TEST_F(CsvFileTest, OnlyLinkedPicturesAreCopied)
+{
+    const QString home = makeTempDir(QStringLiteral("csv-home"));
+    const QString catalogDir = makeTempDir(QStringLiteral("csv-home/Filme"));
+    makeTempDir(QStringLiteral("csv-home/.ssh"));
+    writeFile(home + QStringLiteral(".ssh/id_rsa"), QByteArray("-----BEGIN PRIVATE KEY-----"));
+    writeFile(catalogDir + QStringLiteral("falsch.jpg"), QByteArray("-----BEGIN PRIVATE KEY-----"));
+    QFile::link(home + QStringLiteral(".ssh/id_rsa"), catalogDir + QStringLiteral("verweis.jpg"));
+    ASSERT_EQ(0, ::mkfifo(QFile::encodeName(catalogDir + QStringLiteral("rohr.jpg")).constData(), 0600));
+    naming.Setup(0, target, catalogDir + QStringLiteral("Filme.qxc"), QStringLiteral(".csv"), QStringLiteral("%d"));
+    TMovieList list;
+    const char *links[] = {"../.ssh/id_rsa", "falsch.jpg", "verweis.jpg", "rohr.jpg"};
+    int number = 1;
+    for (const char *link : links) {
+        TMovie *film = list.AddNew();
+        film->Nummer = number++;
+        film->PictureFile = QString::fromLatin1(link);
+    }
+    csv.Covers = true;
+    csv.Columns = QStringList{QStringLiteral("Nummer")};
+    csv.Write(target, list, naming);
+    EXPECT_EQ(QByteArray("1;\r\n2;\r\n3;\r\n4;\r\n"), readFile(target));
+    EXPECT_EQ(QStringList{QStringLiteral("Liste.csv")}, QDir(dir).entryList(QDir::Files | QDir::Hidden));
 }
 
 TEST_F(CsvFileTest, LinkedCoverThatIsTheTargetStaysIntact)

@@ -65,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A quote closed on a later line but not before a delimiter is a
         // stray quote: it must not swallow the line between.
         ParseCase{"StrayQuoteDoesNotSwallowLines", s("1;\"ab\n2;c\"d\n"), semi, {{"1", "ab"}, {"2", "c\"d"}}, 2,
-                  true}),
+                  true},
+        ParseCase{"DoubledQuotesAcrossLines", s("\"a\"\"\nb\"\"\";c\n1;2"), semi, {{"a\"\r\nb\"", "c"}, {"1", "2"}},
+                  2, false},
+        ParseCase{"ClosedThenUnclosedQuote", s("\"a;\"b\n\"c;d\n"), semi, {{"a;b"}, {"c;d"}}, 1, true}),
     [](const ::testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
 
 struct DelimiterCase {
@@ -116,6 +119,28 @@ TEST(CsvReaderTest, BinaryDataIsNoText)
     EXPECT_TRUE(t.NotText);
     EXPECT_TRUE(t.Rows.isEmpty());
     EXPECT_TRUE(t.Problem.contains(QStringLiteral("\"a.zip\" ist keine Textdatei"))) << t.Problem.toStdString();
+}
+
+TEST(CsvReaderTest, ManyQuotesThatNeverCloseReadInOnePass)
+{
+    // Each such cell used to search the rest of the file for its quote.
+    QString text;
+    constexpr int Lines = 200000;
+    for (int i = 0; i < Lines; ++i)
+        text += QStringLiteral("\"offen;%1\n").arg(i);
+    text += QStringLiteral("ende\"x\n");
+    const TCsvTable t = CsvReader::Parse(text, QStringLiteral("f.csv"));
+    ASSERT_EQ(Lines + 1, t.Rows.size());
+    EXPECT_EQ((QStringList{QStringLiteral("offen;199999")}), t.Rows.value(Lines - 1));
+    EXPECT_TRUE(t.Problem.contains(QStringLiteral("Zeile 1"))) << t.Problem.toStdString();
+}
+
+TEST(CsvReaderTest, AFileOfTooManyCellsIsNotRead)
+{
+    const TCsvTable t =
+        CsvReader::ParseData(QByteArray(CsvReader::MaxCells + 1, ';') + "\n;\n", QStringLiteral("leer.csv"));
+    EXPECT_TRUE(t.Rows.isEmpty());
+    EXPECT_TRUE(t.Problem.contains(QStringLiteral("\"leer.csv\" hat mehr als"))) << t.Problem.toStdString();
 }
 
 TEST(CsvReaderTest, ProblemNamesFileAndLine)

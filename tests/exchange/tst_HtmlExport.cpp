@@ -6,6 +6,7 @@
 #include "ExportTestHelpers.h"
 #include "TestSupport.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -59,12 +60,12 @@ TEST_F(HtmlExportTest, OverviewOfASmallCatalogue)
         "$$FILM_KOMMENTAR|$$FILMEGESAMT\r\n$$FILM_ENDE</html>");
     EXPECT_TRUE(html.Run().isEmpty());
     EXPECT_EQ(QStringLiteral(
-                  "<h1 style=\"color:Navy\">Filme.qxc (/daten/Filme.qxc) von Anna &amp; Ben</h1>\r\n"
+                  "<h1 style=\"color:Navy\">Filme.qxc (/daten/Filme.qxc) von Anna & Ben</h1>\r\n"
                   "<p>Zeile 1<br>Zeile 2</p>\r\n"
                   "<p>3 Filme, 02:45:00, 3 Medien, 2100 MB, Version 2.0.0, #FFFFFF</p>\r\n"
                   "<a href=\"liste_3.html\">1. 3 Zorro</a> |3\r\n"
-                  "<a href=\"liste_1.html\">2. 1 Alien; Teil 1</a> Zeile eins<br>Zeile &quot;zwei&quot;|3\r\n"
-                  "<a href=\"liste_2.html\">3. 2 Tom &amp; Jerry &lt;Spezial&gt;</a> |3\r\n"
+                  "<a href=\"liste_1.html\">2. 1 Alien; Teil 1</a> Zeile eins<br>Zeile \"zwei\"|3\r\n"
+                  "<a href=\"liste_2.html\">3. 2 Tom & Jerry <Spezial></a> |3\r\n"
                   "</html>\r\n"),
               page(html.ExportFileName));
     // No detail template, no detail pages.
@@ -127,8 +128,8 @@ TEST_F(HtmlExportTest, DetailPages)
     EXPECT_FALSE(QFile::exists(html.ExportFileName));
     EXPECT_EQ(QStringLiteral("<title>Zorro</title><body bgcolor=\"#102030\">1/3  | $$COLOR_ANFANG</body>\r\n"),
               page(dir + QStringLiteral("liste_3.html")));
-    EXPECT_EQ(QStringLiteral("<title>Tom &amp; Jerry &lt;Spezial&gt;</title><body bgcolor=\"#102030\">3/3 "
-                             "&lt;script&gt;alert(1)&lt;/script&gt; de, en|deutsch $$COLOR_ANFANG</body>\r\n"),
+    EXPECT_EQ(QStringLiteral("<title>Tom & Jerry <Spezial></title><body bgcolor=\"#102030\">3/3 "
+                             "<script>alert(1)</script> de, en|deutsch $$COLOR_ANFANG</body>\r\n"),
               page(dir + QStringLiteral("liste_2.html")));
 
     html.ExportSelect = HtmlExport::OverviewOnly;
@@ -136,6 +137,25 @@ TEST_F(HtmlExportTest, DetailPages)
     EXPECT_TRUE(html.Run().isEmpty());
     EXPECT_TRUE(QFile::exists(html.ExportFileName));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("liste_3.html")));
+}
+
+TEST_F(HtmlExportTest, DateHasFourYearDigits)
+{
+    html.Prepare();
+    const QString before = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString date = html.ReplaceGlobalVars(QStringLiteral("$$DATUM"));
+    const QString after = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_TRUE(date == before || date == after) << date.toStdString();
+}
+
+TEST_F(HtmlExportTest, CharactersThePageCannotHoldBecomeReferences)
+{
+    movies[0]->SetTitel(QString::fromUtf8("Łódź – 東京 \xF0\x9F\x8E\xAC"));
+    html.FullTemplate = QStringLiteral("$$FILM_ANFANG$$FILM_TITEL|$$FILM_ENDE");
+    EXPECT_TRUE(html.Run().isEmpty());
+    EXPECT_TRUE(readFile(html.ExportFileName)
+                    .startsWith(QByteArray("&#321;\xF3" "d&#378; \x96 &#26481;&#20140; &#127916;|")))
+        << readFile(html.ExportFileName).toStdString();
 }
 
 TEST_F(HtmlExportTest, BlankTemplatesWriteNothing)
@@ -153,7 +173,7 @@ TEST_F(HtmlExportTest, LineBreaksAndLeadingZeros)
     html.AddZeroes = true;
     setupNaming(TExportNaming::FilmNumber, TExportNaming::MakeNumberFormat(true, 1200));
     html.Run();
-    EXPECT_EQ(QStringLiteral("0001:Zeile eins\r\nZeile &quot;zwei&quot;\r\n"), page(dir + QStringLiteral("0001.html")));
+    EXPECT_EQ(QStringLiteral("0001:Zeile eins\r\nZeile \"zwei\"\r\n"), page(dir + QStringLiteral("0001.html")));
 }
 
 TEST_F(HtmlExportTest, SameTitleWritesOnePageTheLaterFilmWins)
@@ -168,7 +188,8 @@ TEST_F(HtmlExportTest, SameTitleWritesOnePageTheLaterFilmWins)
 TEST_F(HtmlExportTest, Covers)
 {
     const QString catalogDir = makeTempDir(QStringLiteral("html-catalog"));
-    writeFile(catalogDir + QStringLiteral("zorro.png"), QByteArray("NEW"));
+    const QByteArray png("\x89PNG\r\n\x1A\nNEW");
+    writeFile(catalogDir + QStringLiteral("zorro.png"), png);
     // A relative link is read against the catalogue's folder, not the
     // current one.
     html.CatalogFileName = catalogDir + QStringLiteral("Filme.qxc");
@@ -193,7 +214,25 @@ TEST_F(HtmlExportTest, Covers)
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("liste_3.png")));
     html.CopyPictures = true;
     html.Run();
-    EXPECT_EQ(QByteArray("NEW"), readFile(dir + QStringLiteral("liste_3.png")));
+    EXPECT_EQ(png, readFile(dir + QStringLiteral("liste_3.png")));
+}
+
+TEST_F(HtmlExportTest, CoversThatAreNoPicturesAreNeitherCopiedNorLinked)
+{
+    const QString home = makeTempDir(QStringLiteral("html-home"));
+    const QString catalogDir = makeTempDir(QStringLiteral("html-home/Filme"));
+    writeFile(home + QStringLiteral("id_rsa"), QByteArray("-----BEGIN PRIVATE KEY-----"));
+    html.CatalogFileName = catalogDir + QStringLiteral("Filme.qxc");
+    setupNaming(TExportNaming::FilmTitle, QStringLiteral("%d"));
+    movies[0]->PictureFile = QStringLiteral("../id_rsa");
+    movies[1]->PictureFile = QStringLiteral("/../../.config/autostart/x.desktop");
+    movies[1]->Picture = QByteArray("[Desktop Entry]\nExec=boese\n");
+    movies[2]->PictureFile = QStringLiteral("../id_rsa.jpg");
+    QFile::copy(home + QStringLiteral("id_rsa"), home + QStringLiteral("id_rsa.jpg"));
+    html.FullTemplate = QStringLiteral("$$FILM_ANFANG[$$FILM_COVERBILD|$$FILM_COVERDATEINAME]$$FILM_ENDE");
+    EXPECT_TRUE(html.Run().isEmpty());
+    EXPECT_EQ(QStringLiteral("[|][|][|]\r\n"), page(html.ExportFileName));
+    EXPECT_EQ(QStringList{QStringLiteral("Liste.html")}, QDir(dir).entryList(QDir::Files | QDir::Hidden));
 }
 
 TEST_F(HtmlExportTest, UnwritablePagesAreReportedAndTheRestIsWritten)

@@ -21,13 +21,13 @@ TEST(HtmlTemplateFile, DefaultColoursRoundTrip)
 {
     const QString dir = makeTempDir(QStringLiteral("tpl"));
     const QString file = dir + QStringLiteral("Gesamt.html");
-    const QString text = QStringLiteral("<html>\r\n<body bgcolor=\"$$COLOR1\">Größe\r\n</html>");
+    const QString text = QStringLiteral("<html>\r\n<body bgcolor=\"$$COLOR1\">Größe\r\n</html>\r\n");
     Save(file, DefaultRows(), text);
 
     QString expected = QStringLiteral("$$COLOR_ANFANG\r\n");
     for (int i = 1; i <= 9; ++i)
         expected += QStringLiteral("$$COLOR%1=#FFFFFF\r\n").arg(i);
-    expected += QStringLiteral("$$COLOR_ENDE\r\n") + text + QStringLiteral("\r\n");
+    expected += QStringLiteral("$$COLOR_ENDE\r\n") + text;
     EXPECT_EQ(Cp1252::encode(expected), readFile(file));
 
     QList<THtmlColorRow> rows = DefaultRows();
@@ -36,9 +36,23 @@ TEST(HtmlTemplateFile, DefaultColoursRoundTrip)
     EXPECT_EQ(text, Load(file, rows));
     EXPECT_EQ(DefaultRows(), rows);
 
-    // Trailing empty lines survive as well.
+    // Trailing empty lines survive as well; a last line gets its break.
     Save(file, rows, text + QStringLiteral("\r\n\r\n"));
     EXPECT_EQ(text + QStringLiteral("\r\n\r\n"), Load(file, rows));
+    Save(file, rows, QStringLiteral("<ul>\r\n</ul>"));
+    EXPECT_EQ(QStringLiteral("<ul>\r\n</ul>\r\n"), Load(file, rows));
+    EXPECT_EQ(QStringLiteral("<ul>\r\n</ul>"), EditorText(Load(file, rows)));
+    EXPECT_EQ(QStringLiteral("<ul>\r\n</ul>\r\n"), TemplateText(QStringLiteral("<ul>\n</ul>")));
+    EXPECT_EQ(QString(), TemplateText(QString()));
+}
+
+TEST(HtmlTemplateFile, TheFinalLineBreakOfAFileIsKept)
+{
+    // A film block that runs to the end of the text: each copy ends with the
+    // file's last line break instead of running into the next one.
+    QList<THtmlColorRow> rows = DefaultRows();
+    EXPECT_EQ(QStringLiteral("<ul>\r\n$$FILM_ANFANG<li>$$FILM_TITEL</li>\r\n"),
+              Parse(block("$$COLOR1=Red\r\n") + "<ul>\r\n$$FILM_ANFANG<li>$$FILM_TITEL</li>\r\n", rows));
 }
 
 TEST(HtmlTemplateFile, ParseCases)
@@ -52,21 +66,21 @@ TEST(HtmlTemplateFile, ParseCases)
     };
     const Case cases[] = {
         {"block after html text", QStringLiteral("<p>vor</p>\r\n") + block("$$COLOR1=Red\r\n") + "<p>nach</p>",
-         QStringLiteral("<p>vor</p>\r\n\r\n<p>nach</p>"), "Red", "#FFFFFF"},
+         QStringLiteral("<p>vor</p>\r\n\r\n<p>nach</p>\r\n"), "Red", "#FFFFFF"},
         {"names ignore case, unknown rows and lines without = are passed over",
          block("$$color2=#102030\r\n$$COLOR10=#000000\r\nohne Gleichheitszeichen\r\n$$COLOR1\r\n") + "x",
-         "x", "#FFFFFF", "#102030"},
+         "x\r\n", "#FFFFFF", "#102030"},
         {"only the block", block("$$COLOR1=Black\r\n$$COLOR2=Navy\r\n"), "", "Black", "Navy"},
-        {"no block", QStringLiteral("\r\n  \t\r\n<html>\r\n"), "<html>", "#FFFFFF", "#FFFFFF"},
+        {"no block", QStringLiteral("\r\n  \t\r\n<html>\r\n"), "<html>\r\n", "#FFFFFF", "#FFFFFF"},
         {"value keeps everything after the first =", block("$$COLOR1=a=b\r\n"), "", "a=b", "#FFFFFF"},
         {"LF line ends", QStringLiteral("$$COLOR_ANFANG\n$$COLOR2=Lime\n$$COLOR_ENDE\n<b>\n</b>\n"),
-         "<b>\r\n</b>", "#FFFFFF", "Lime"},
+         "<b>\r\n</b>\r\n", "#FFFFFF", "Lime"},
         // Without an end marker only the marker line and the colour lines after it are the block.
         {"no end marker", QStringLiteral("<h1>\r\n$$COLOR_ANFANG\r\n$$COLOR1=Red\r\n<p a=b>\r\n"),
-         "<h1>\r\n\r\n<p a=b>", "Red", "#FFFFFF"},
+         "<h1>\r\n\r\n<p a=b>\r\n", "Red", "#FFFFFF"},
         {"end marker only before the start",
          QStringLiteral("$$COLOR_ENDE\r\n$$COLOR_ANFANG\r\n$$COLOR2=Aqua\r\n</html>"),
-         "$$COLOR_ENDE\r\n\r\n</html>", "#FFFFFF", "Aqua"},
+         "$$COLOR_ENDE\r\n\r\n</html>\r\n", "#FFFFFF", "Aqua"},
     };
     for (const Case &c : cases) {
         QList<THtmlColorRow> rows = DefaultRows();

@@ -120,13 +120,41 @@ TEST(QxlReaderTest, AnsiText)
     EXPECT_EQ(s("Müde €"), r.at(0).Titel());
 }
 
-TEST(QxlReaderTest, CutDescriptionKeepsFilmsAndSaysSo)
+TEST(QxlReaderTest, LastDescriptionMayRunToTheEndOfTheFile)
 {
-    Read r("$&$01:1$&$02:A\r\n$&$01:2$&$13:Anfang\r\nnoch mehr");
-    ASSERT_EQ(2, r.list.Count());
-    EXPECT_EQ(s("Anfang\r\nnoch mehr"), r.at(1).Inhalt());
-    EXPECT_TRUE(r.result.Problem.contains(s("\"alt.qxl\" ist beschädigt"))) << r.result.Problem.toStdString();
-    EXPECT_TRUE(r.result.Problem.contains(s("Zeile 2"))) << r.result.Problem.toStdString();
+    // Lists of the older version end so: no end marker after the last
+    // description, with or without a final line break.
+    for (const char *data : {"$&$01:1$&$02:A\r\n$&$01:2$&$13:Anfang\r\nnoch mehr",
+                             "$&$01:1$&$02:A\r\n$&$01:2$&$13:Anfang\r\nnoch mehr\r\n"}) {
+        Read r(data);
+        ASSERT_EQ(2, r.list.Count());
+        EXPECT_EQ(s("Anfang\r\nnoch mehr"), r.at(1).Inhalt());
+        EXPECT_TRUE(r.result.Problem.isEmpty()) << r.result.Problem.toStdString();
+    }
+}
+
+TEST(QxlReaderTest, ALongLineOfTokensReadsInOnePass)
+{
+    // Every token used to copy the rest of its line.
+    QByteArray line = "$&$01:1";
+    for (int i = 0; i < 200000; ++i)
+        line += "$&$02:T";
+    Read r(line + "\r\n");
+    ASSERT_EQ(1, r.list.Count());
+    EXPECT_EQ(s("T"), r.at(0).Titel());
+    EXPECT_TRUE(r.result.Problem.isEmpty());
+}
+
+TEST(QxlReaderTest, AFileOfTooManyLinesIsNotRead)
+{
+    // One film a line: a file of empty lines would take memory far beyond
+    // its size.
+    Read r(QByteArray(QxlReader::MaxLines + 1, '\n'));
+    EXPECT_EQ(0, r.list.Count());
+    EXPECT_EQ(0, r.result.Films);
+    EXPECT_TRUE(r.result.Problem.contains(s("Zeilen"))) << r.result.Problem.toStdString();
+    Read fits(QByteArray(1000, '\n'));
+    EXPECT_EQ(1000, fits.list.Count());
 }
 
 TEST(QxlReaderTest, BinaryBytesInAList)

@@ -187,6 +187,32 @@ TEST_F(ExportWindowTest, CsvExportSortsTheCatalogueInPlace)
     EXPECT_TRUE(box.texts.isEmpty());
 }
 
+TEST_F(ExportWindowTest, CsvExportAsksBeforeLosingTextOfTheChosenColumns)
+{
+    movies[1]->SetInhalt(QString::fromUtf8("Москва"));
+    answer = dir + QStringLiteral("liste.csv");
+    // A column without such text asks nothing.
+    choose({QStringLiteral("Nummer"), QStringLiteral("Titel")});
+    EXPECT_TRUE(dlg->btn3Click());
+    EXPECT_TRUE(box.texts.isEmpty());
+
+    choose({QStringLiteral("Inhalt")});
+    QFile::remove(answer);
+    box.answer = 2;
+    EXPECT_FALSE(dlg->btn3Click());
+    ASSERT_EQ(1, box.texts.size());
+    EXPECT_EQ(3, box.kinds.first());
+    EXPECT_EQ((QList<QVariant>{QStringLiteral("&Ja"), QStringLiteral("&Nein")}), box.lastButtons);
+    EXPECT_TRUE(box.texts.first().contains(QStringLiteral("Film 1 \"Alien; Teil 1\": Inhalt")))
+        << box.texts.first().toStdString();
+    EXPECT_TRUE(box.texts.first().endsWith(QStringLiteral("Trotzdem exportieren?")));
+    EXPECT_FALSE(QFile::exists(answer));
+
+    box.answer = 1;
+    EXPECT_TRUE(dlg->btn3Click());
+    EXPECT_TRUE(readFile(answer).contains("??????"));
+}
+
 TEST_F(ExportWindowTest, CancelledDialogExportsNothing)
 {
     answer.clear();
@@ -239,10 +265,11 @@ TEST_F(ExportWindowTest, HtmlExportUsesTheEditorsAsTheyStand)
     EXPECT_EQ(QDir::toNativeSeparators(dir) + QStringLiteral("%.3d.htm"), dlg->DetailNamePattern());
     EXPECT_EQ(QStringLiteral("<h1 style=\"color:Red\">Filme.qxc</h1>\r\n"
                              "<a href=\"001.htm\">Alien; Teil 1</a>\r\n"
-                             "<a href=\"002.htm\">Tom &amp; Jerry &lt;Spezial&gt;</a>\r\n"
-                             "<a href=\"120.htm\">Zorro</a>\r\n\r\n"),
+                             "<a href=\"002.htm\">Tom & Jerry <Spezial></a>\r\n"
+                             "<a href=\"120.htm\">Zorro</a>\r\n\r\n\r\n"),
               Cp1252::decode(readFile(answer)));
-    EXPECT_EQ(QByteArray("001 Zeile eins<br>Zeile &quot;zwei&quot;\r\n"), readFile(dir + QStringLiteral("001.htm")));
+    // Every line of the editor ends with its break, the last one too.
+    EXPECT_EQ(QByteArray("001 Zeile eins<br>Zeile \"zwei\"\r\n\r\n"), readFile(dir + QStringLiteral("001.htm")));
 
     // "nur Gesamtliste"
     QFile::remove(dir + QStringLiteral("001.htm"));

@@ -153,6 +153,27 @@ TEST_F(TemplateEditorTest, UnwritableFileIsReportedAndStaysModified)
     EXPECT_EQ(QStringLiteral("<p>wichtig</p>"), page->amGesamt->text());
 }
 
+TEST_F(TemplateEditorTest, SavingTextTheFileCannotHoldAsksFirst)
+{
+    page->ActionFileNewExecute();
+    page->amGesamt->setText(QString::fromUtf8("<p>Größe</p>\n<p>Москва</p>"));
+    const QString file = dir + QStringLiteral("Gesamt.html");
+    answerSave(file);
+    box.answer = 2;
+    page->ActionFileSaveAsExecute();
+    ASSERT_EQ(1, box.texts.size());
+    EXPECT_EQ(3, box.kinds.first());
+    // The colour block takes the first eleven lines of the file.
+    EXPECT_TRUE(box.texts.first().contains(QStringLiteral("\r\nZeile 13\r\n"))) << box.texts.first().toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(page->FullTemplateManager->Modified());
+
+    box.answer = 1;
+    page->ActionFileSaveAsExecute();
+    EXPECT_TRUE(readFile(file).endsWith("<p>Gr\xF6\xDF" "e</p>\r\n<p>??????</p>\r\n"));
+    EXPECT_FALSE(page->FullTemplateManager->Modified());
+}
+
 TEST_F(TemplateEditorTest, PlaceholderBox)
 {
     const QStringList entries = TfrmHtmlTemplate::PlaceholderEntries();

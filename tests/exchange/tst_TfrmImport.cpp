@@ -425,7 +425,8 @@ TEST_F(ImportTest, OldListIsShownInItsGrid)
 
 TEST_F(ImportTest, DamagedOldListKeepsWhatWasReadAndSaysSo)
 {
-    load(QStringLiteral("kaputt.qxl"), "$&$01:1$&$02:A\r\n$&$01:2$&$13:Anfang ohne Ende", TfrmImport::TabList);
+    load(QStringLiteral("kaputt.qxl"), QByteArray("$&$01:1$&$02:A\r\n$&$01:2$&$02:B\x00\x00", 32),
+         TfrmImport::TabList);
     EXPECT_EQ(2, form->ImportedMovies().Count());
     ASSERT_EQ(1, box.calls.size());
     EXPECT_EQ(1, box.calls[0].kind);
@@ -575,6 +576,14 @@ TEST_F(ImportCoverTest, NamesWithoutAFileBelowTheCoverFolderStayLinked)
         EXPECT_EQ(name, m.PictureFile);
         EXPECT_FALSE(m.HasPicture()) << name.toStdString();
     }
+    // A link below the cover folder that leads out of it is no cover there.
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("geheim.jpg"), dir + QStringLiteral("Cover/link.jpg")));
+    TMovie linked;
+    linked.PictureFile = QStringLiteral("link.jpg");
+    covers.ImportCover(linked);
+    EXPECT_EQ(s("link.jpg"), linked.PictureFile);
+    EXPECT_FALSE(linked.HasPicture());
+
     TImportCovers none; // no cover folder
     TMovie m;
     m.PictureFile = QStringLiteral("alien.jpg");

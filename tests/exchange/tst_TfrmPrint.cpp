@@ -355,6 +355,14 @@ TEST_F(PrintFixture, PrintNamesTheJobAndEnablesThePrintCommandAgain)
     EXPECT_EQ(w->frReport1->Title, QStringLiteral("vividReelstacker - Filme.qxc - Liste"));
 }
 
+TEST(PrintJobTitle, NamesCatalogueAndTemplateWithoutAGapForAnUnsavedCatalogue)
+{
+    EXPECT_EQ(TfrmPrint::PrintJobTitle(QStringLiteral("/daten/Filme.qxc"), QStringLiteral("Filmkarte")),
+              QStringLiteral("vividReelstacker - Filme.qxc - Filmkarte"));
+    EXPECT_EQ(TfrmPrint::PrintJobTitle(QString(), QStringLiteral("Filmkarte")),
+              QStringLiteral("vividReelstacker - Filmkarte"));
+}
+
 TEST_F(PrintFixture, WholeToolBarAndRadioCaptionsFitTheFirstWindowSize)
 {
     auto w = open();

@@ -272,4 +272,30 @@ TEST_F(CorelButtonTest, ClickHandlerMayTakeTheModalResultBack)
     EXPECT_EQ(2, vetoes);
 }
 
+TEST(TCorelButton, HearsNoMoreOfTheFocusOnceItIsBeingDestroyed)
+{
+    // A child is destroyed by the widget base after the button's own part
+    // has gone; at that moment no focus signal may reach the button.
+    struct Probe : QObject {
+        bool *stillConnected;
+        Probe(QObject *parent, bool *flag) : QObject(parent), stillConnected(flag) {}
+        ~Probe() override
+        {
+            *stillConnected = QObject::disconnect(qApp, &QApplication::focusChanged, parent(), nullptr);
+        }
+    };
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    auto *button = new TCorelButton(QStringLiteral("OK"), &window);
+    bool stillConnected = true;
+    new Probe(button, &stillConnected);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    delete button;
+    EXPECT_FALSE(stillConnected);
+    EXPECT_TRUE(edit->isVisible());
+}
+
 } // namespace

@@ -233,6 +233,31 @@ TEST(ScriptDocuments, OpenAndSaveKeepWindows1252Text)
     EXPECT_EQ(readFile(file), original);
 }
 
+TEST(ScriptDocuments, SavingTextTheFileCannotHoldAsksFirst)
+{
+    DocumentsFixture f(QStringLiteral("docs-lost"));
+    const QString file = f.path(QStringLiteral("listed.qxs"));
+    const QByteArray original = readFile(file);
+    f.openDialog->Answer = file;
+    f.docs->ActionFileOpenExecute();
+    f.editor->SetText(QString::fromUtf8("program Listed;\r\nbegin\r\n  s := 'Łódź';\r\nend.\r\n"));
+
+    // "&Nein" (and Escape): nothing is written, the changes stay marked.
+    f.box.answers = {2};
+    f.docs->ActionFileSaveExecute();
+    ASSERT_EQ(f.box.texts.size(), 1);
+    EXPECT_EQ(f.box.kinds.first(), 3);
+    EXPECT_TRUE(f.box.texts.first().contains(QStringLiteral("\r\nZeile 19\r\n"))) << f.box.texts.first().toStdString();
+    EXPECT_TRUE(f.box.texts.first().endsWith(QStringLiteral("Trotzdem speichern?")));
+    EXPECT_EQ(readFile(file), original);
+    EXPECT_TRUE(f.files.Modified());
+
+    f.box.answers = {1};
+    f.docs->ActionFileSaveExecute();
+    EXPECT_TRUE(readFile(file).contains("s := '?\xF3" "d?';"));
+    EXPECT_FALSE(f.files.Modified());
+}
+
 TEST(ScriptDocuments, OpenRemembersTheScriptsFolder)
 {
     DocumentsFixture f(QStringLiteral("docs-folder"));

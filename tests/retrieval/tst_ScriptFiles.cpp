@@ -155,6 +155,22 @@ TEST_F(ScriptFilesTest, HeaderSectionRules)
     }
 }
 
+TEST_F(ScriptFilesTest, AHeaderWithoutItsEndIsReadOnlyUpToABound)
+{
+    // A comment that never ends: listing reads a bounded part of the file,
+    // whose values still count.
+    QByteArray bytes = crlf(QStringLiteral("(*\n[Infos]\nAutor=a\n"));
+    bytes += QByteArray(3 * TScriptInfo::MaxHeaderSize, 'x');
+    const QString path = write(QStringLiteral("lang.qxs"), bytes);
+    bool hasHeader = false;
+    const QString header = TScriptInfo::ReadHeaderText(path, hasHeader);
+    EXPECT_TRUE(hasHeader);
+    EXPECT_EQ(header.size(), TScriptInfo::MaxHeaderSize);
+    auto list = std::make_unique<TScriptList>(dir);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->Items(0)->Autor, QStringLiteral("a"));
+}
+
 TEST_F(ScriptFilesTest, FolderListsScriptsBeforeChains)
 {
     write(QStringLiteral("a.qxs"), "(*\r\n[Infos]\r\nTitel=A\r\n*)");

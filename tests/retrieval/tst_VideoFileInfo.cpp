@@ -231,6 +231,31 @@ TEST_F(VideoFileInfoTest, AviHeaderOddChunksAndDamage)
     EXPECT_EQ(info.Width, 640u);
 }
 
+TEST_F(VideoFileInfoTest, AviHeaderWalksABoundedNumberOfChunks)
+{
+    // Chunks chained to the end of the file: the walk stops after a number
+    // of them far beyond any real header, not at the end of a huge file.
+    QByteArray avih(56, '\0');
+    qToLittleEndian(quint32(320), avih.data() + 32);
+    QByteArray strh(56, '\0');
+    strh.replace(0, 4, "vids");
+    QByteArray strf(40, '\0');
+    strf.replace(16, 4, "MJPG");
+    const QByteArray stream = list("strl", chunk("strh", strh) + chunk("strf", strf));
+    auto withFillers = [&](int count) {
+        QByteArray hdrl = chunk("avih", avih);
+        for (int i = 0; i < count; ++i)
+            hdrl += chunk("strc", QByteArray());
+        return chunk("RIFF", "AVI " + list("hdrl", hdrl + stream));
+    };
+    TAviInfo info;
+    ASSERT_TRUE(ReadAviInfo(file(QStringLiteral("few.avi"), withFillers(50)), info));
+    EXPECT_EQ(info.FourCC, QStringLiteral("MJPG"));
+    ASSERT_TRUE(ReadAviInfo(file(QStringLiteral("many.avi"), withFillers(100000)), info));
+    EXPECT_EQ(info.Width, 320u);
+    EXPECT_TRUE(info.FourCC.isEmpty());
+}
+
 TEST_F(VideoFileInfoTest, AviPathFillsTheCardFromHeaderAndCodecTable)
 {
     installShippedCodecTable();

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/AppDir.h"
+#include "core/Exception.h"
 #include "window/TMainActions.h"
 #include "window/TRecentFiles.h"
 #include "window/card/TMovieFrame.h"
@@ -21,6 +22,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 QStringList titlesOf(const QString &path)
@@ -80,6 +84,74 @@ TEST_F(MainWindowTest, OpenEditSaveRoundTripThroughTheWindow)
     EXPECT_EQ(titlesOf(a).value(0), "Alien 1");
 }
 
+TEST_F(MainWindowTest, AFailedSaveLeavesTheCatalogueAsItWasBesideItsBackup)
+{
+    const QString a = writeCatalog("voll.qxc", {{1, "Alien", ""}});
+    const QByteArray before = TestSupport::readFile(a);
+    TfrmMain *m = start();
+    Settings()->Backup = true;
+    m->FileManager->Open(a);
+    ASSERT_TRUE(m->CurrentMovie());
+    // A cover larger than the file size limit: the write fails as on a full disk.
+    m->CurrentMovie()->Picture = QByteArray(256 * 1024, 'x');
+    m->CurrentMovie()->PictureFile = ".jpg";
+    m->FileManager->SetModified(true);
+
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        m->ActionCatalogSaveExecute();
+    } catch (const Exception &) {
+        failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(m->FileManager->Modified());
+    EXPECT_EQ(TestSupport::readFile(a), before) << "the catalogue keeps its name and its bytes";
+    EXPECT_EQ(TestSupport::readFile(dir + "voll.bak"), before);
+}
+
+TEST_F(MainWindowTest, SavingTextTheFileCannotHoldAsksFirst)
+{
+    const QString a = writeCatalog("polnisch.qxc", {{1, "Lodz", ""}});
+    const QByteArray before = TestSupport::readFile(a);
+    TfrmMain *m = start();
+    Settings()->Backup = true;
+    m->FileManager->Open(a);
+    m->MovieFrame->edtTitel->setText(QString::fromUtf8("Łódź"));
+    m->FileManager->SetModified(true);
+
+    // "&Nein": nothing is written, not even the backup; the changes stay.
+    box.answers = {2};
+    m->ActionCatalogSaveExecute();
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(box.calls[0].kind, 3);
+    EXPECT_EQ(box.calls[0].buttons, (QList<QVariant>{0, 1}));
+    EXPECT_TRUE(box.calls[0].text.contains(QString::fromUtf8("Film 1 \"Łódź\": Titel"))) << box.calls[0].text.toStdString();
+    EXPECT_EQ(TestSupport::readFile(a), before);
+    EXPECT_FALSE(QFile::exists(dir + "polnisch.bak"));
+    EXPECT_TRUE(m->FileManager->Modified());
+
+    // "&Ja": saved as the file can hold it.
+    box.answers = {1};
+    m->ActionCatalogSaveExecute();
+    EXPECT_EQ(box.calls.size(), 2);
+    EXPECT_EQ(titlesOf(a), QStringList{QString::fromUtf8("?ód?")});
+    EXPECT_FALSE(m->FileManager->Modified());
+
+    // Text the file holds asks nothing.
+    m->MovieFrame->edtTitel->setText(QString::fromUtf8("Müde"));
+    m->ActionCatalogSaveExecute();
+    EXPECT_EQ(box.calls.size(), 2);
+}
+
 TEST_F(MainWindowTest, SaveWithoutBackupOptionLeavesNoBakFile)
 {
     const QString a = writeCatalog("ohne.qxc", {{1, "Alien", ""}});
@@ -114,6 +186,52 @@ TEST_F(MainWindowTest, SaveOfAnUnnamedCatalogue)
     m->ActionCatalogSaveAsExecute();
     EXPECT_EQ(saveDlg->lastProposed, "neu.xml");
     EXPECT_EQ(saveDlg->lastDefaultExt, "xml");
+}
+
+TEST_F(MainWindowTest, SaveAsFromTheCardLeavesTheCatalogueUnmodified)
+{
+    // The save dialog is a window of its own: the focus goes from the card
+    // into it, leaves it when it closes, and comes back to the card when the
+    // main window is active again. That return is no edit.
+    struct FocusTakingDialog : IFileDialog {
+        QWidget *card = nullptr;
+        QString pick;
+        bool Execute() override
+        {
+            QWidget dialog;
+            auto *edit = new QLineEdit(&dialog);
+            emit qApp->focusChanged(card, edit);
+            emit qApp->focusChanged(edit, nullptr);
+            FileName = pick;
+            return true;
+        }
+    };
+    TfrmMain *m = start();
+    m->ActionCatalogNewExecute();
+    m->Actions->Action("ActionMovieAdd")->trigger();
+    QLineEdit *title = m->MovieFrame->edtTitel;
+    emit qApp->focusChanged(m->asgListe, title);
+    title->setText("Zardoz");
+    EXPECT_TRUE(m->FileManager->Modified());
+
+    auto dialog = std::make_unique<FocusTakingDialog>();
+    dialog->card = title;
+    dialog->pick = dir + "neu.qxc";
+    m->FileManager->SetSaveDialog(std::move(dialog));
+    m->ActionCatalogSaveAsExecute();
+    emit qApp->focusChanged(nullptr, title);
+
+    EXPECT_FALSE(m->FileManager->Modified());
+    EXPECT_TRUE(m->StatusPanels[1]->text().isEmpty());
+    EXPECT_EQ(titlesOf(dir + "neu.qxc"), QStringList{"Zardoz"});
+    // New asks nothing: there is nothing left to save.
+    m->ActionCatalogNewExecute();
+    EXPECT_TRUE(box.calls.isEmpty());
+
+    // Entering a card page from the list is still an edit.
+    emit qApp->focusChanged(title, m->asgListe);
+    emit qApp->focusChanged(m->asgListe, title);
+    EXPECT_TRUE(m->FileManager->Modified());
 }
 
 TEST_F(MainWindowTest, OpenOfAForeignFileEndsInAnEmptyUnnamedCatalogue)

@@ -258,6 +258,21 @@ TEST_F(MainWindowTest, ButtonElementsNamingNothingAreIgnored)
     EXPECT_TRUE(m->ToolbarIndex->isVisibleTo(m));
 }
 
+TEST_F(MainWindowTest, ASettingsFileFarTooDeepStartsOnDefaultsWithAWarning)
+{
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    TestSupport::writeFile(settingsFile(), "<Reelstacker><Settings><Main WindowWidth=\"700\"/></Settings>" + deep);
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(Settings()->MainWindow.Width, 900);
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(box.calls.first().kind, 0);
+    EXPECT_TRUE(box.calls.first().text.contains(settingsFile())) << box.calls.first().text.toStdString();
+    EXPECT_EQ(box.calls.first().buttons, QList<QVariant>{2});
+}
+
 TEST_F(MainWindowTest, WindowStatesAreStoredAndRestored)
 {
     TfrmMain *m = start();

@@ -572,9 +572,15 @@ void TMovieFrame::onFocusChanged(QWidget *old, QWidget *now)
 {
     if (!now)
         return;
-    // When the window is reactivated, focus returns from nowhere to the
-    // widget that had it; that is no entry into a panel.
+    // When the window is reactivated, focus returns from nowhere, or from
+    // another window such as a closing file dialog, to the widget that had
+    // it; that is no entry into a panel (Save As would otherwise mark the
+    // catalogue modified again right after saving it).
     QWidget *previous = old ? old : m_lastFocus.data();
+    if (old && old->window() != window())
+        previous = m_lastFocus.data();
+    if (now->window() != window())
+        return;
     m_lastFocus = now;
     for (QFrame *panel : m_panels) {
         const bool inNow = panel->isAncestorOf(now);
