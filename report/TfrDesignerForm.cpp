@@ -2,6 +2,7 @@
 
 #include "report/TfrDesignClipboard.h"
 #include "report/TfrDesignDocument.h"
+#include "report/TfrDesignFunctions.h"
 #include "report/TfrDesignIcons.h"
 #include "report/TfrDesignPage.h"
 #include "report/TfrDesignRuler.h"
@@ -495,8 +496,15 @@ bool TfrDesignerForm::EditMemoText(TfrView *view)
         return false;
     QList<TfrMemoEditDialog::TGroup> groups;
     for (const QString &category : m_report->VariableCategories())
-        groups.append({category, m_report->CategoryVariables(category), {}});
-    groups.append({QStringLiteral("Systemvariablen"), SystemVariables(), {}});
+        groups.append({category, m_report->CategoryVariables(category), {}, {}});
+    groups.append({QStringLiteral("Systemvariablen"), SystemVariables(), {}, {}});
+    TfrMemoEditDialog::TGroup functions{QStringLiteral("Funktionen"), {}, {}, {}};
+    for (const TfrDesignFunctions::TEntry &f : TfrDesignFunctions::Entries()) {
+        functions.Names << f.Name;
+        functions.Inserts << f.Insert;
+        functions.Tips << f.Help;
+    }
+    groups.append(functions);
     TfrMemoEditDialog dialog(groups, this);
     dialog.setWindowTitle(QStringLiteral("Text bearbeiten - %1").arg(view->Name));
     dialog.SetLines(view->Memo);
