@@ -202,7 +202,7 @@ void TfrDesignerForm::buildActions()
     connect(ActionCut, &QAction::triggered, this, &TfrDesignerForm::Cut);
     connect(ActionCopy, &QAction::triggered, this, &TfrDesignerForm::Copy);
     connect(ActionPaste, &QAction::triggered, this, &TfrDesignerForm::Paste);
-    connect(ActionDuplicate, &QAction::triggered, this, [this] { m_doc->Duplicate(); });
+    connect(ActionDuplicate, &QAction::triggered, this, &TfrDesignerForm::Duplicate);
     connect(ActionDelete, &QAction::triggered, this, [this] { m_doc->DeleteSelection(); });
     connect(ActionSelectAll, &QAction::triggered, this, [this] { m_doc->SelectAll(); });
     connect(ActionEditText, &QAction::triggered, this, [this] { EditMemoText(m_doc->SelectedObject()); });
@@ -383,7 +383,7 @@ void TfrDesignerForm::updateActions()
     ActionDelete->setEnabled(anything);
     ActionCut->setEnabled(anything);
     ActionCopy->setEnabled(anything);
-    ActionDuplicate->setEnabled(objects);
+    ActionDuplicate->setEnabled(anything);
     ActionToFront->setEnabled(objects);
     ActionToBack->setEnabled(objects);
     const TfrView *v = m_doc->SelectedObject();
@@ -476,6 +476,20 @@ bool TfrDesignerForm::Paste()
 {
     QString why;
     const bool ok = TfrDesignClipboard::Paste(*m_doc, QGuiApplication::clipboard()->mimeData(), &why);
+    if (!why.isEmpty())
+        ShowMessage(why);
+    return ok;
+}
+
+bool TfrDesignerForm::Duplicate()
+{
+    if (!m_doc->SelectedObjects().isEmpty())
+        return m_doc->Duplicate();
+    // A band goes the clipboard's way, under the band rules, but leaves the
+    // clipboard as it was.
+    const std::unique_ptr<QMimeData> band = TfrDesignClipboard::Encode(*m_doc);
+    QString why;
+    const bool ok = band && TfrDesignClipboard::Paste(*m_doc, band.get(), &why);
     if (!why.isEmpty())
         ShowMessage(why);
     return ok;
