@@ -12,6 +12,7 @@ const QList<TFilm> &films()
 {
     static const QList<TFilm> list = {
         {{u"Nummer"_qs, u"1"_qs},
+         {u"Medienlabel"_qs, u"DVD 001"_qs},
          {u"Titel"_qs, u"Metropolis"_qs},
          {u"Originaltitel"_qs, u"Metropolis"_qs},
          {u"Land"_qs, u"Deutschland"_qs},
@@ -27,6 +28,7 @@ const QList<TFilm> &films()
          {u"Inhalt"_qs, u"In einer Stadt der Zukunft schuften die Arbeiter tief unter der Erde, während oben die "
                         u"Herrschenden in Gärten leben. Freder, der Sohn des Stadtherrn, steigt hinab."_qs}},
         {{u"Nummer"_qs, u"2"_qs},
+         {u"Medienlabel"_qs, u"BD 014"_qs},
          {u"Titel"_qs, u"Nosferatu"_qs},
          {u"Originaltitel"_qs, u"Nosferatu, eine Symphonie des Grauens"_qs},
          {u"Land"_qs, u"Deutschland"_qs},
@@ -42,6 +44,7 @@ const QList<TFilm> &films()
          {u"Inhalt"_qs, u"Der Makler Hutter reist nach Transsilvanien zum Grafen Orlok, der ein Haus in Wisborg "
                         u"kaufen will, und bringt das Verhängnis in seine Stadt."_qs}},
         {{u"Nummer"_qs, u"3"_qs},
+         {u"Medienlabel"_qs, u"DVD 027"_qs},
          {u"Titel"_qs, u"Das Cabinet des Dr. Caligari"_qs},
          {u"Originaltitel"_qs, u"Das Cabinet des Dr. Caligari"_qs},
          {u"Land"_qs, u"Deutschland"_qs},

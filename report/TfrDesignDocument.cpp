@@ -706,16 +706,16 @@ void TfrDesignDocument::NewReport()
 
 bool TfrDesignDocument::LoadFromFile(const QString &fileName)
 {
+    // The load hook may have replaced the variables even when the file was
+    // refused; the pages, the history and the modified mark stay then, so a
+    // failed open loses no unsaved work.
     struct Refresh {
         TfrDesignDocument *d;
-        ~Refresh()
-        {
-            d->reset();
-            emit d->Changed();
-        }
+        ~Refresh() { emit d->Changed(); }
     } refresh{this};
     const bool ok = m_report->LoadFromFile(fileName);
     if (ok) {
+        reset();
         m_fileName = fileName;
         SetModified(false);
         emit FileChanged();

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 namespace {
@@ -367,6 +368,18 @@ void TfrDesignPage::contextMenuEvent(QContextMenuEvent *event)
     else if (!hit.Object && hit.Band >= 0)
         m_doc->SelectBand(hit.Band);
     emit ContextMenuWanted(event->globalPos());
+}
+
+void TfrDesignPage::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0)
+        SetZoom(m_zoom + 25 * steps);
+    event->accept();
 }
 
 void TfrDesignPage::keyPressEvent(QKeyEvent *event)

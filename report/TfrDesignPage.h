@@ -56,6 +56,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Ctrl+wheel zooms; the plain wheel scrolls the page as usual.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     enum class TDrag { None, Move, Resize, BandHeight, Create, Rubber };

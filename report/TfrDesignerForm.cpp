@@ -2,6 +2,7 @@
 
 #include "report/TfrDesignClipboard.h"
 #include "report/TfrDesignDocument.h"
+#include "report/TfrDesignFunctions.h"
 #include "report/TfrDesignIcons.h"
 #include "report/TfrDesignPage.h"
 #include "report/TfrDesignRuler.h"
@@ -201,7 +202,7 @@ void TfrDesignerForm::buildActions()
     connect(ActionCut, &QAction::triggered, this, &TfrDesignerForm::Cut);
     connect(ActionCopy, &QAction::triggered, this, &TfrDesignerForm::Copy);
     connect(ActionPaste, &QAction::triggered, this, &TfrDesignerForm::Paste);
-    connect(ActionDuplicate, &QAction::triggered, this, [this] { m_doc->Duplicate(); });
+    connect(ActionDuplicate, &QAction::triggered, this, &TfrDesignerForm::Duplicate);
     connect(ActionDelete, &QAction::triggered, this, [this] { m_doc->DeleteSelection(); });
     connect(ActionSelectAll, &QAction::triggered, this, [this] { m_doc->SelectAll(); });
     connect(ActionEditText, &QAction::triggered, this, [this] { EditMemoText(m_doc->SelectedObject()); });
@@ -382,7 +383,7 @@ void TfrDesignerForm::updateActions()
     ActionDelete->setEnabled(anything);
     ActionCut->setEnabled(anything);
     ActionCopy->setEnabled(anything);
-    ActionDuplicate->setEnabled(objects);
+    ActionDuplicate->setEnabled(anything);
     ActionToFront->setEnabled(objects);
     ActionToBack->setEnabled(objects);
     const TfrView *v = m_doc->SelectedObject();
@@ -480,6 +481,20 @@ bool TfrDesignerForm::Paste()
     return ok;
 }
 
+bool TfrDesignerForm::Duplicate()
+{
+    if (!m_doc->SelectedObjects().isEmpty())
+        return m_doc->Duplicate();
+    // A band goes the clipboard's way, under the band rules, but leaves the
+    // clipboard as it was.
+    const std::unique_ptr<QMimeData> band = TfrDesignClipboard::Encode(*m_doc);
+    QString why;
+    const bool ok = band && TfrDesignClipboard::Paste(*m_doc, band.get(), &why);
+    if (!why.isEmpty())
+        ShowMessage(why);
+    return ok;
+}
+
 void TfrDesignerForm::SetMemoText(TfrView *view, const QStringList &lines)
 {
     if (!view || view->Kind() != TfrViewKind::Memo || view->Memo == lines)
@@ -495,8 +510,15 @@ bool TfrDesignerForm::EditMemoText(TfrView *view)
         return false;
     QList<TfrMemoEditDialog::TGroup> groups;
     for (const QString &category : m_report->VariableCategories())
-        groups.append({category, m_report->CategoryVariables(category), {}});
-    groups.append({QStringLiteral("Systemvariablen"), SystemVariables(), {}});
+        groups.append({category, m_report->CategoryVariables(category), {}, {}});
+    groups.append({QStringLiteral("Systemvariablen"), SystemVariables(), {}, {}});
+    TfrMemoEditDialog::TGroup functions{QStringLiteral("Funktionen"), {}, {}, {}};
+    for (const TfrDesignFunctions::TEntry &f : TfrDesignFunctions::Entries()) {
+        functions.Names << f.Name;
+        functions.Inserts << f.Insert;
+        functions.Tips << f.Help;
+    }
+    groups.append(functions);
     TfrMemoEditDialog dialog(groups, this);
     dialog.setWindowTitle(QStringLiteral("Text bearbeiten - %1").arg(view->Name));
     dialog.SetLines(view->Memo);

@@ -80,6 +80,8 @@ public:
     bool Copy();
     bool Cut();
     bool Paste();
+    // Copies of the selected objects, or of the selected band below it.
+    bool Duplicate();
 
     // Puts "[name]" into the selected memo (at the text cursor of the
     // property panel); false without a selected memo.

@@ -32,7 +32,8 @@ TfrMemoEditDialog::TfrMemoEditDialog(const QList<TGroup> &groups, QWidget *paren
         for (int i = 0; i < g.Names.size(); ++i) {
             auto *item = new QTreeWidgetItem(top, {g.Names[i]});
             item->setData(0, kInsertRole, g.Inserts.value(i, QLatin1Char('[') + g.Names[i] + QLatin1Char(']')));
-            item->setToolTip(0, item->data(0, kInsertRole).toString());
+            const QString insert = item->data(0, kInsertRole).toString();
+            item->setToolTip(0, g.Tips.size() > i ? g.Tips[i] + QStringLiteral("\n") + insert : insert);
         }
         top->setExpanded(true);
     }

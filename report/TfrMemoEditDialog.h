@@ -17,7 +17,8 @@ public:
     struct TGroup {
         QString Title;
         QStringList Names;   // as listed
-        QStringList Inserts; // what goes into the text, one per name
+        QStringList Inserts; // what goes into the text, one per name ("[name]" when missing)
+        QStringList Tips;    // tooltips, one per name (the insert when missing)
     };
 
     explicit TfrMemoEditDialog(const QList<TGroup> &groups, QWidget *parent = nullptr);

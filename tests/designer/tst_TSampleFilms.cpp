@@ -22,5 +22,5 @@ TEST(TSampleFilms, EveryValueIsUnderAFieldName)
     for (const QString &name : FieldNames())
         for (int r = 0; r < TSampleFilms::Count; ++r)
             filled += TSampleFilms::Value(r, name).isValid();
-    EXPECT_EQ(filled, 14 * TSampleFilms::Count) << "fourteen fields per film";
+    EXPECT_EQ(filled, 15 * TSampleFilms::Count) << "fifteen fields per film";
 }

@@ -138,3 +138,21 @@ TEST(TfrDesignClipboard, ForeignOrDamagedDataIsRefusedWithAReason)
     EXPECT_TRUE(why.contains(QStringLiteral("kein Band"))) << why.toStdString();
     EXPECT_FALSE(empty.doc()->Modified());
 }
+
+TEST(TfrDesignClipboard, DuplicatingABandKeepsTheClipboardAndFollowsTheRules)
+{
+    Window w;
+    QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+    w.doc()->SelectBand(1); // the data band
+    ASSERT_TRUE(w.form->Duplicate());
+    ASSERT_EQ(w.report.Page(0)->BandCount(), 4);
+    EXPECT_EQ(w.report.Page(0)->Band(2)->Type, TfrBandType::MasterData);
+    EXPECT_EQ(w.object(2, 0)->Name, "Titel1");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+    EXPECT_EQ(w.doc()->UndoStack()->undoText(), "Einfügen");
+
+    w.doc()->SelectBand(0); // the page header
+    EXPECT_FALSE(w.form->Duplicate());
+    ASSERT_EQ(w.messages.size(), 1);
+    EXPECT_TRUE(w.messages[0].contains(QStringLiteral("Seitenkopf")));
+}

@@ -4,11 +4,14 @@
 
 #include "report/TfrDesignClipboard.h"
 #include "report/TfrDesignDocument.h"
+#include "report/TfrError.h"
 #include "report/TfrMemoView.h"
 #include "report/TfrPage.h"
 #include "report/TfrPictureView.h"
 #include "report/TfrReport.h"
+#include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QUndoStack>
 #include <functional>
@@ -283,4 +286,22 @@ TEST(TfrDesignCommand, SavingMarksTheCleanStateAndLoadingForgetsTheHistory)
     doc.NewReport();
     EXPECT_FALSE(doc.UndoStack()->canUndo());
     EXPECT_FALSE(doc.Modified());
+}
+
+TEST(TfrDesignCommand, AFailedOpenKeepsTheHistoryAndTheModifiedMark)
+{
+    SavedTemplate t;
+    TfrDesignDocument &doc = *t.doc;
+    doc.SetBandHeight(0, 33);
+    doc.Commit();
+    const QString broken = TestSupport::makeTempDir(QStringLiteral("kaputt")) + QStringLiteral("a.frf");
+    TestSupport::writeFile(broken, "kein Bericht");
+    EXPECT_FALSE(doc.LoadFromFile(broken));
+    QFile::remove(broken);
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_TRUE(doc.UndoStack()->canUndo());
+    EXPECT_THROW(doc.LoadFromFile(broken), TfrError);
+    EXPECT_TRUE(doc.Modified());
+    doc.Undo();
+    EXPECT_EQ(t.report.SaveToData(), t.saved);
 }

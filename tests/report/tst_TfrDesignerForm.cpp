@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -520,12 +521,14 @@ TEST(TfrDesignerForm, DoubleClickEditsTheTextWithThePicker)
         dialog->Editor()->moveCursor(QTextCursor::End);
         dialog->Editor()->insertPlainText(QStringLiteral("\nSeite "));
         dialog->InsertEntry(QStringLiteral("Systemvariablen"), QStringLiteral("PAGE#"));
+        dialog->Editor()->insertPlainText(QStringLiteral(" von "));
+        dialog->InsertEntry(QStringLiteral("Funktionen"), QStringLiteral("COUNT"));
         dialog->accept();
     });
     QTest::mouseDClick(h.page(), Qt::LeftButton, Qt::NoModifier, h.px(h.doc()->ObjectRect(m).center()));
     EXPECT_TRUE(picked);
     TfrView *edited = h.report.Page(0)->Band(1)->Object(0);
-    EXPECT_EQ(edited->Memo, QStringList({"Film: [Titel]", "Seite [PAGE#]"}));
+    EXPECT_EQ(edited->Memo, QStringList({"Film: [Titel]", "Seite [PAGE#] von [COUNT()]"}));
     EXPECT_EQ(h.doc()->UndoStack()->undoText(), QStringLiteral("Text bearbeiten"));
 
     // Cancelled: nothing changes.
@@ -641,4 +644,34 @@ TEST(TfrDesignerForm, TheUsualKeysWorkOnThePage)
     QTest::keyClick(h.inspector()->edtName, Qt::Key_Delete);
     EXPECT_EQ(h.report.Page(0)->Band(1)->ObjectCount(), 1);
     EXPECT_TRUE(h.inspector()->edtName->text().isEmpty());
+}
+
+TEST(TfrDesignerForm, TheContextMenuFitsWhatWasClicked)
+{
+    DesignerHost h;
+    TfrView *v = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6));
+    h.doc()->ClearSelection();
+    const auto menuAt = [&](const QPointF &mm) {
+        QStringList texts;
+        QTimer::singleShot(0, [&texts] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *a : menu->actions())
+                    if (!a->isSeparator())
+                        texts << a->text().remove(QLatin1Char('&'));
+                menu->close();
+            }
+        });
+        const QPoint at = h.px(mm);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, h.page()->mapToGlobal(at));
+        QApplication::sendEvent(h.page(), &event);
+        return texts;
+    };
+    const QStringList onObject = menuAt(h.doc()->ObjectRect(v).center());
+    EXPECT_EQ(h.doc()->SelectedObject(), v) << "the click selected it";
+    EXPECT_TRUE(onObject.contains(QStringLiteral("Text bearbeiten..."))) << onObject.join(',').toStdString();
+    EXPECT_TRUE(onObject.contains(QStringLiteral("In den Vordergrund")));
+    const QStringList onBand = menuAt(h.doc()->BandRect(0).center());
+    EXPECT_EQ(h.doc()->SelectedBand(), 0);
+    EXPECT_TRUE(onBand.contains(QStringLiteral("Band einfügen"))) << onBand.join(',').toStdString();
+    EXPECT_FALSE(onBand.contains(QStringLiteral("Text bearbeiten...")));
 }
