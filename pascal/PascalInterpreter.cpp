@@ -184,7 +184,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     case PK::Compound:
         return execList(n->list);
     case PK::Assign: {
-        if (n->op == 1 && appendInPlace(n))
+        if (n->flag == AssignAppend && appendInPlace(n))
             return Flow::Normal;
         PValue v = eval(n->b);
         if (v.type() != PValue::Array && v.type() != PValue::Ref) {
@@ -226,10 +226,11 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     case PK::For: {
         const qint64 from = eval(n->b).toInt();
         const qint64 to = eval(n->c).toInt();
-        if (n->op > 0 ? from > to : from < to)
+        const int step = n->flag == ForDownto ? -1 : 1;
+        if (step > 0 ? from > to : from < to)
             return Flow::Normal;
         // counts without stepping past `to`, so a bound at the integer limit ends the loop
-        for (qint64 i = from;; i += n->op) {
+        for (qint64 i = from;; i += step) {
             *varPtr(n->a) = PValue(i);
             const Flow f = exec(n->d);
             if (f == Flow::Break)
@@ -363,7 +364,7 @@ PascalInterpreter::Flow PascalInterpreter::tryExcept(PNode *n)
                 m_frame->vars[h->slot] = PValue::object(e.object);
             return exec(h->a);
         }
-        if (n->op == 1)
+        if (n->flag == ExceptHasElse)
             return execList(n->list2);
         throw;
     }
