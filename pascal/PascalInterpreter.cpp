@@ -148,6 +148,9 @@ PValue PascalInterpreter::evaluatePaused(PNode *n)
     const bool saved = m_evaluating;
     m_evaluating = true;
     m_evalSteps = 0;
+    // every step of an evaluation is counted, whatever the hook's pace
+    m_fullChecks = true;
+    m_checks = true;
     PNode *savedCurrent = m_current;
     struct Restore
     {
@@ -158,6 +161,7 @@ PValue PascalInterpreter::evaluatePaused(PNode *n)
         {
             in.m_evaluating = saved;
             in.m_current = cur;
+            in.updateChecks();
         }
     } restore{*this, saved, savedCurrent};
     return eval(n);
@@ -177,7 +181,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
 {
     if (n->instr >= 0) {
         m_current = n;
-        if (m_checks.load(std::memory_order_relaxed))
+        if (hookDue())
             statementHook(n);
     }
     switch (n->kind) {
@@ -239,7 +243,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
                 return f;
             if (i == to)
                 break;
-            if (m_checks.load(std::memory_order_relaxed))
+            if (hookDue())
                 loopStatement(n);
         }
         return Flow::Normal;
@@ -251,7 +255,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
                 break;
             if (f == Flow::Exit)
                 return f;
-            if (m_checks.load(std::memory_order_relaxed))
+            if (hookDue())
                 loopStatement(n);
         }
         return Flow::Normal;
@@ -265,7 +269,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
             // the `until` line is a statement of its own, so that even an
             // empty loop gives the host its turn and Stop and Pause act
             m_current = n->b;
-            if (m_checks.load(std::memory_order_relaxed))
+            if (hookDue())
                 statementHook(n->b);
             if (eval(n->a).toBool())
                 break;
