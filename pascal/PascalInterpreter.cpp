@@ -188,8 +188,17 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     case PK::Compound:
         return execList(n->list);
     case PK::Assign: {
-        if (n->flag == AssignAppend && appendInPlace(n))
-            return Flow::Normal;
+        if (PValue *p = varPtr(n->a)) {
+            if (p->type() == PValue::Int) {
+                qint64 r;
+                if (tryInt(n->b, r)) {
+                    p->setRawInt(r);
+                    return Flow::Normal;
+                }
+            } else if (n->flag == AssignAppend && p->isString() && appendInPlace(n, p)) {
+                return Flow::Normal;
+            }
+        }
         PValue v = eval(n->b);
         if (v.type() != PValue::Array && v.type() != PValue::Ref) {
             if (PValue *p = varPtr(n->a)) {
@@ -204,7 +213,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         eval(n->a);
         return Flow::Normal;
     case PK::If:
-        if (eval(n->a).toBool())
+        if (condition(n->a))
             return exec(n->b);
         if (n->c)
             return exec(n->c);
@@ -234,8 +243,12 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         if (step > 0 ? from > to : from < to)
             return Flow::Normal;
         // counts without stepping past `to`, so a bound at the integer limit ends the loop
+        PValue *var = varPtr(n->a); // a variable's place does not move while the loop runs
         for (qint64 i = from;; i += step) {
-            *varPtr(n->a) = PValue(i);
+            if (var->type() == PValue::Int)
+                var->setRawInt(i);
+            else
+                *var = PValue(i);
             const Flow f = exec(n->d);
             if (f == Flow::Break)
                 break;
@@ -249,7 +262,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         return Flow::Normal;
     }
     case PK::While:
-        while (eval(n->a).toBool()) {
+        while (condition(n->a)) {
             const Flow f = exec(n->b);
             if (f == Flow::Break)
                 break;
@@ -271,7 +284,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
             m_current = n->b;
             if (hookDue())
                 statementHook(n->b);
-            if (eval(n->a).toBool())
+            if (condition(n->a))
                 break;
         }
         return Flow::Normal;
@@ -312,13 +325,10 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     }
 }
 
-bool PascalInterpreter::appendInPlace(PNode *n)
+bool PascalInterpreter::appendInPlace(PNode *n, PValue *p)
 {
     // s := s + a + b on a string variable grows s in place instead of
     // copying it for every step, so building a text piece by piece stays linear.
-    PValue *p = varPtr(n->a);
-    if (!p->isString())
-        return false;
     QVarLengthArray<PValue, 4> terms;
     qint64 length = p->rawString().size();
     for (PNode *t : n->list) {
@@ -572,6 +582,12 @@ PValue PascalInterpreter::callNative(PNode *n)
                 continue;
             }
             needWriteBack = true;
+        }
+        if (f->pure) {
+            // pure routines only read their arguments: variables and
+            // literals are handed over in place, without a copy
+            ptrs[i] = const_cast<PValue *>(&evalRef(arg, vals[i]));
+            continue;
         }
         vals[i] = eval(arg);
         ptrs[i] = &vals[i];

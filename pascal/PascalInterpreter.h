@@ -99,6 +99,10 @@ private:
     friend struct PCallGuard;
     PValue eval(PNode *n);
     const PValue &evalRef(PNode *n, PValue &tmp);
+    // integer shortcuts (PascalFastPaths.cpp)
+    bool tryInt(PNode *n, qint64 &out);
+    bool tryIntComparison(PNode *n, bool &out);
+    bool condition(PNode *n);
     static bool isPlain(const PNode *n);
     // rare cases kept out of eval, whose stack frame stays small
     [[gnu::noinline]] PValue evalIndexedProp(PNode *n);
@@ -119,7 +123,7 @@ private:
     void propertySet(PObject *o, int atom, const QString &name, const PValue *args, int argc, const PValue &v);
     PObject *objectOf(const PValue &v, const PNode *n) const;
     Flow tryExcept(PNode *n);
-    bool appendInPlace(PNode *n);
+    bool appendInPlace(PNode *n, PValue *target);
     Flow tryFinally(PNode *n);
     // Whether the statement about to run must go through statementHook:
     // always while debugging, every PollStride statements while only a
