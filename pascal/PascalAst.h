@@ -20,14 +20,69 @@ enum class PK : quint8 {
     TryExcept, OnHandler, TryFinally, Raise, With, Empty
 };
 
+// Flags of a node (the `flag` field); what a value means depends on the kind.
+enum PFlag : quint8 {
+    NoFlag = 0,
+    ForDownto = 1,     // For: counts down
+    AssignAppend = 1,  // Assign: the terms in `list` are appended to the target in place
+    ExceptHasElse = 1, // TryExcept: `list2` is the catch-all or `else` part
+    WithRead = 0,      // WithMember: a property read or a call without arguments
+    WithCall = 1,      //   a call with the arguments in `list`
+    WithIndexed = 2,   //   an indexed property with the indexes in `list`
+};
+
 // One node of the syntax tree. The compiler rewrites name nodes in place into
 // resolved slot accesses and calls, so running the tree needs no name lookups.
+// Every node has its own source position (row, col from 1). What the slots
+// hold, by kind (unused slots stay empty):
+//
+//   Literal      value
+//   Name         name (as parsed, before resolution)
+//   Call         a: callee (Name or Member), list: arguments
+//   Member       a: object, name: member
+//   Index        a: base, list: indexes
+//   Unary        a: operand, op: operator token
+//   Binary       a, b: operands (b a ClassRef for `is`), op: operator token
+//   SetLit       list: items (expressions or Ranges)
+//   Range        a: low, b: high
+//   Local        slot in the current frame; Global: slot in the main frame
+//   Outer        slot in the frame `depth` static links up
+//   RefLocal     slot holding a reference (var parameter); RefOuter: also depth
+//   NativeCall   native, list: arguments; ClassCreate: the same for a constructor
+//   RoutineCall  routine, list: arguments
+//   MemberCall   a: object, atom, name, list: arguments
+//   IndexedProp  a: object, atom, name, list: indexes
+//   ClassRef     value: lower-case class name
+//   InSet        a: value, list: items (expressions or Ranges)
+//   ArrayLit     list: items (expressions or Ranges)
+//   WithMember   atom, name, flag (WithRead/WithCall/WithIndexed), list: arguments
+//                or indexes, list2: the with objects' slots (innermost first),
+//                a: the same name resolved outside the with, or null
+//   Assign       a: target, b: value, flag AssignAppend with list: the terms
+//   ExprStmt     a: expression
+//   Compound     list: statements
+//   If           a: condition, b: then part, c: else part or null
+//   Case         a: selector, list: CaseBranches, list2: else statements
+//   CaseBranch   list: labels (expressions or Ranges), a: statement
+//   For          a: variable, b: from, c: to, d: body, flag ForDownto
+//   While        a: condition, b: body
+//   Repeat       list: body, a: condition, b: the `until` (an Empty statement)
+//   Exit         a: result or null, slot: the Result slot
+//   TryExcept    a: body, list: OnHandlers, list2: else part, flag ExceptHasElse
+//   OnHandler    value: lower-case class name, name: variable or empty, slot, a: statement
+//   TryFinally   a: body, b: finally part
+//   Raise        a: exception object, or null to raise the handled one again
+//   With         list: objects, slot: the first of their hidden slots, a: statement
+//   Break, Continue, Empty: nothing
+//
+// `instr` is the instruction number of a statement, -1 for other nodes.
 struct PNode
 {
     PK kind = PK::Empty;
+    PFlag flag = NoFlag;
     int row = 0;
     int col = 0;
-    int op = 0;      // operator token, loop direction, flags
+    int op = 0;      // operator token of Unary and Binary
     int slot = -1;   // frame slot
     int depth = 0;   // static nesting distance for outer variables
     int atom = -1;   // member atom

@@ -41,7 +41,7 @@ bool PascalCompiler::isLValue(const PNode *n)
     case PK::Member:
         return true;
     case PK::WithMember:
-        return n->op != 1;
+        return n->flag != WithCall;
     default:
         return false;
     }
@@ -457,10 +457,10 @@ PNode *PascalCompiler::expr(PNode *n, Ctx &c)
             return n;
         }
         n->a = expr(base, c);
-        if (n->a->kind == PK::WithMember && n->a->op == 0) {
+        if (n->a->kind == PK::WithMember && n->a->flag == WithRead) {
             // Strings[i] inside `with`: an indexed property of the with object
             PNode *w = n->a;
-            w->op = 2;
+            w->flag = WithIndexed;
             w->list = n->list;
             if (w->a) {
                 n->a = w->a;
@@ -534,7 +534,7 @@ PNode *PascalCompiler::resolveName(PNode *n, Ctx &c, bool forCall, std::vector<P
                 slotRef->slot = *it;
                 w->list2.push_back(slotRef);
             }
-            w->op = forCall ? 1 : 0;
+            w->flag = forCall ? WithCall : WithRead;
             if (args)
                 w->list = *args;
             std::vector<int> saved;
@@ -727,5 +727,5 @@ void PascalCompiler::markAppend(PNode *n)
         if (!isSideEffectFree(t))
             return;
     n->list.assign(terms.rbegin(), terms.rend());
-    n->op = 1;
+    n->flag = AssignAppend;
 }

@@ -2,17 +2,45 @@
 // statement hook runs (pause, stepping, breakpoints, run to line, halt).
 #include "pascal/PascalInterpreter.h"
 
+#include <ctime>
+
+namespace {
+// A paced hook is called at most this often while the script runs.
+constexpr qint64 PollIntervalNs = 5 * 1000 * 1000;
+
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+} // namespace
+
 void PascalInterpreter::updateChecks()
 {
-    const bool on = m_halt || m_pauseRequested || m_mode != StepMode::Run || m_runTo >= 0
-                    || !m_breakpoints.isEmpty() || bool(m_hook);
-    m_checks.store(on, std::memory_order_relaxed);
+    const bool full = m_halt || m_pauseRequested || m_mode != StepMode::Run || m_runTo >= 0 || !m_breakpoints.isEmpty()
+                      || m_evaluating || (m_hook && m_hookEveryStatement);
+    m_fullChecks.store(full, std::memory_order_relaxed);
+    m_checks.store(full || bool(m_hook), std::memory_order_relaxed);
 }
 
 void PascalInterpreter::requestHalt()
 {
     m_halt = true;
+    m_fullChecks = true;
     m_checks = true;
+}
+
+void PascalInterpreter::pollHost()
+{
+    m_pollCountdown = PollStride;
+    const qint64 now = monotonicNs();
+    if (now - m_lastPollNs < PollIntervalNs)
+        return;
+    m_lastPollNs = now;
+    m_hook();
+    if (m_halt)
+        throw PascalHalt{};
 }
 
 void PascalInterpreter::setPaused(bool paused)
@@ -51,9 +79,10 @@ void PascalInterpreter::setBreakpoints(const QSet<int> &instrs)
     updateChecks();
 }
 
-void PascalInterpreter::setHook(std::function<void()> hook)
+void PascalInterpreter::setHook(std::function<void()> hook, bool everyStatement)
 {
     m_hook = std::move(hook);
+    m_hookEveryStatement = everyStatement;
     updateChecks();
 }
 
@@ -81,9 +110,17 @@ void PascalInterpreter::statementHook(PNode *n)
         evaluationStep();
         return;
     }
+    if (!m_fullChecks.load(std::memory_order_relaxed)) {
+        pollHost(); // only a paced hook is set
+        return;
+    }
     // The host's hook runs first, so a pause it requests stops at this statement.
-    if (m_hook)
-        m_hook();
+    if (m_hook) {
+        if (m_hookEveryStatement)
+            m_hook();
+        else
+            pollHost();
+    }
     if (m_halt)
         throw PascalHalt{};
     bool stop = m_pauseRequested;

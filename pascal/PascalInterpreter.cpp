@@ -148,6 +148,9 @@ PValue PascalInterpreter::evaluatePaused(PNode *n)
     const bool saved = m_evaluating;
     m_evaluating = true;
     m_evalSteps = 0;
+    // every step of an evaluation is counted, whatever the hook's pace
+    m_fullChecks = true;
+    m_checks = true;
     PNode *savedCurrent = m_current;
     struct Restore
     {
@@ -158,6 +161,7 @@ PValue PascalInterpreter::evaluatePaused(PNode *n)
         {
             in.m_evaluating = saved;
             in.m_current = cur;
+            in.updateChecks();
         }
     } restore{*this, saved, savedCurrent};
     return eval(n);
@@ -177,15 +181,24 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
 {
     if (n->instr >= 0) {
         m_current = n;
-        if (m_checks.load(std::memory_order_relaxed))
+        if (hookDue())
             statementHook(n);
     }
     switch (n->kind) {
     case PK::Compound:
         return execList(n->list);
     case PK::Assign: {
-        if (n->op == 1 && appendInPlace(n))
-            return Flow::Normal;
+        if (PValue *p = varPtr(n->a)) {
+            if (p->type() == PValue::Int) {
+                qint64 r;
+                if (tryInt(n->b, r)) {
+                    p->setRawInt(r);
+                    return Flow::Normal;
+                }
+            } else if (n->flag == AssignAppend && p->isString() && appendInPlace(n, p)) {
+                return Flow::Normal;
+            }
+        }
         PValue v = eval(n->b);
         if (v.type() != PValue::Array && v.type() != PValue::Ref) {
             if (PValue *p = varPtr(n->a)) {
@@ -200,7 +213,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         eval(n->a);
         return Flow::Normal;
     case PK::If:
-        if (eval(n->a).toBool())
+        if (condition(n->a))
             return exec(n->b);
         if (n->c)
             return exec(n->c);
@@ -226,11 +239,16 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     case PK::For: {
         const qint64 from = eval(n->b).toInt();
         const qint64 to = eval(n->c).toInt();
-        if (n->op > 0 ? from > to : from < to)
+        const int step = n->flag == ForDownto ? -1 : 1;
+        if (step > 0 ? from > to : from < to)
             return Flow::Normal;
         // counts without stepping past `to`, so a bound at the integer limit ends the loop
-        for (qint64 i = from;; i += n->op) {
-            *varPtr(n->a) = PValue(i);
+        PValue *var = varPtr(n->a); // a variable's place does not move while the loop runs
+        for (qint64 i = from;; i += step) {
+            if (var->type() == PValue::Int)
+                var->setRawInt(i);
+            else
+                *var = PValue(i);
             const Flow f = exec(n->d);
             if (f == Flow::Break)
                 break;
@@ -238,19 +256,19 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
                 return f;
             if (i == to)
                 break;
-            if (m_checks.load(std::memory_order_relaxed))
+            if (hookDue())
                 loopStatement(n);
         }
         return Flow::Normal;
     }
     case PK::While:
-        while (eval(n->a).toBool()) {
+        while (condition(n->a)) {
             const Flow f = exec(n->b);
             if (f == Flow::Break)
                 break;
             if (f == Flow::Exit)
                 return f;
-            if (m_checks.load(std::memory_order_relaxed))
+            if (hookDue())
                 loopStatement(n);
         }
         return Flow::Normal;
@@ -264,9 +282,9 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
             // the `until` line is a statement of its own, so that even an
             // empty loop gives the host its turn and Stop and Pause act
             m_current = n->b;
-            if (m_checks.load(std::memory_order_relaxed))
+            if (hookDue())
                 statementHook(n->b);
-            if (eval(n->a).toBool())
+            if (condition(n->a))
                 break;
         }
         return Flow::Normal;
@@ -307,13 +325,10 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     }
 }
 
-bool PascalInterpreter::appendInPlace(PNode *n)
+bool PascalInterpreter::appendInPlace(PNode *n, PValue *p)
 {
     // s := s + a + b on a string variable grows s in place instead of
     // copying it for every step, so building a text piece by piece stays linear.
-    PValue *p = varPtr(n->a);
-    if (!p->isString())
-        return false;
     QVarLengthArray<PValue, 4> terms;
     qint64 length = p->rawString().size();
     for (PNode *t : n->list) {
@@ -363,7 +378,7 @@ PascalInterpreter::Flow PascalInterpreter::tryExcept(PNode *n)
                 m_frame->vars[h->slot] = PValue::object(e.object);
             return exec(h->a);
         }
-        if (n->op == 1)
+        if (n->flag == ExceptHasElse)
             return execList(n->list2);
         throw;
     }
@@ -567,6 +582,12 @@ PValue PascalInterpreter::callNative(PNode *n)
                 continue;
             }
             needWriteBack = true;
+        }
+        if (f->pure) {
+            // pure routines only read their arguments: variables and
+            // literals are handed over in place, without a copy
+            ptrs[i] = const_cast<PValue *>(&evalRef(arg, vals[i]));
+            continue;
         }
         vals[i] = eval(arg);
         ptrs[i] = &vals[i];

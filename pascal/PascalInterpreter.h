@@ -65,7 +65,10 @@ public:
     void setStepMode(StepMode mode);
     void setRunToInstruction(int instr);
     void setBreakpoints(const QSet<int> &instrs);
-    void setHook(std::function<void()> hook);
+    // everyStatement false: the hook only needs a regular turn (a host that
+    // processes its messages there), so it is called every few milliseconds
+    // of running script instead of before every statement.
+    void setHook(std::function<void()> hook, bool everyStatement = true);
     std::function<void(bool)> onPausedChanged;
     std::function<void(bool)> onRunningChanged;
 
@@ -96,6 +99,10 @@ private:
     friend struct PCallGuard;
     PValue eval(PNode *n);
     const PValue &evalRef(PNode *n, PValue &tmp);
+    // integer shortcuts (PascalFastPaths.cpp)
+    bool tryInt(PNode *n, qint64 &out);
+    bool tryIntComparison(PNode *n, bool &out);
+    bool condition(PNode *n);
     static bool isPlain(const PNode *n);
     // rare cases kept out of eval, whose stack frame stays small
     [[gnu::noinline]] PValue evalIndexedProp(PNode *n);
@@ -116,9 +123,18 @@ private:
     void propertySet(PObject *o, int atom, const QString &name, const PValue *args, int argc, const PValue &v);
     PObject *objectOf(const PValue &v, const PNode *n) const;
     Flow tryExcept(PNode *n);
-    bool appendInPlace(PNode *n);
+    bool appendInPlace(PNode *n, PValue *target);
     Flow tryFinally(PNode *n);
+    // Whether the statement about to run must go through statementHook:
+    // always while debugging, every PollStride statements while only a
+    // paced hook is set, never without a hook.
+    bool hookDue()
+    {
+        return m_checks.load(std::memory_order_relaxed)
+               && (m_fullChecks.load(std::memory_order_relaxed) || --m_pollCountdown <= 0);
+    }
     void statementHook(PNode *n);
+    void pollHost();
     void loopStatement(PNode *n);
     void evaluationStep();
     void updateChecks();
@@ -142,7 +158,12 @@ private:
     qint64 m_measureAt = MemoryMeasureStep;
 
     // debugger
-    std::atomic<bool> m_checks{false};
+    std::atomic<bool> m_checks{false};     // a hook, or anything below, is set
+    std::atomic<bool> m_fullChecks{false}; // every statement must be checked
+    static constexpr int PollStride = 64;
+    int m_pollCountdown = PollStride;
+    qint64 m_lastPollNs = 0;
+    bool m_hookEveryStatement = true;
     std::atomic<bool> m_halt{false};
     bool m_paused = false;
     bool m_pauseRequested = false;

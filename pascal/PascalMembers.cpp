@@ -56,7 +56,7 @@ PValue PascalInterpreter::withMember(PNode *n, const PValue *assignValue)
         if (!o || o->freed || !o->hasMember(n->atom))
             continue;
         QVarLengthArray<PValue, 2> idx;
-        if (n->op == 2)
+        if (n->flag == WithIndexed)
             for (PNode *e : n->list)
                 idx.append(eval(e));
         if (assignValue) {
@@ -64,9 +64,9 @@ PValue PascalInterpreter::withMember(PNode *n, const PValue *assignValue)
             return PValue();
         }
         PValue out;
-        if (n->op == 2)
+        if (n->flag == WithIndexed)
             return propertyGet(o, n->atom, n->name, idx.data(), int(idx.size()));
-        if (n->op == 0 && n->atom != PAtoms::Free && o->getProperty(*this, n->atom, nullptr, 0, out))
+        if (n->flag == WithRead && n->atom != PAtoms::Free && o->getProperty(*this, n->atom, nullptr, 0, out))
             return out;
         return memberCall(n, o, n->list);
     }

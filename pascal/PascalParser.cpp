@@ -490,11 +490,9 @@ PNode *PascalParser::parseFor()
     expect(PTok::Assign);
     n->b = parseExpr();
     if (accept(PTok::KwDownto))
-        n->op = -1;
-    else {
+        n->flag = ForDownto;
+    else
         expect(PTok::KwTo);
-        n->op = 1;
-    }
     n->c = parseExpr();
     expect(PTok::KwDo);
     n->d = parseStatement();
@@ -558,11 +556,11 @@ PNode *PascalParser::parseTry()
         }
         if (accept(PTok::KwElse)) {
             n->list2 = parseStatementList({PTok::KwEnd});
-            n->op = 1; // has else part
+            n->flag = ExceptHasElse;
         }
     } else {
         n->list2 = parseStatementList({PTok::KwEnd});
-        n->op = 1; // catch-all
+        n->flag = ExceptHasElse; // catch-all
     }
     expect(PTok::KwEnd);
     return n;

@@ -18,6 +18,37 @@ QString str(Args a, int i)
     return a[i]->toString();
 }
 
+// The argument's text: the string itself when it is one, else its conversion in tmp.
+const QString &textOf(Args a, int i, QString &tmp)
+{
+    if (a[i]->isString())
+        return a[i]->rawString();
+    tmp = a[i]->toString();
+    return tmp;
+}
+
+// Position of needle in text from `from` on, -1 when absent. Scripts search
+// pages for short markup patterns: finding the first character is a
+// vectorised scan, and only there is the rest compared.
+qsizetype findText(const QString &text, const QString &needle, qsizetype from)
+{
+    const qsizetype m = needle.size();
+    if (m == 1)
+        return text.indexOf(needle.at(0), from);
+    const QStringView hay(text);
+    const QChar first = needle.at(0);
+    const QChar *rest = needle.constData() + 1;
+    const qsizetype last = hay.size() - m;
+    for (qsizetype i = from; i <= last; ++i) {
+        i = hay.indexOf(first, i);
+        if (i < 0 || i > last)
+            return -1;
+        if (std::equal(rest, rest + m - 1, hay.data() + i + 1))
+            return i;
+    }
+    return -1;
+}
+
 qint64 num(Args a, int i)
 {
     return a[i]->toInt();
@@ -96,12 +127,13 @@ void defineStrings(PascalLibrary &lib)
         return PValue(pascalCopy(str(a, 0), num(a, 1), count));
     }).pure = true;
     auto pos = [](PascalInterpreter &, Args a, int argc) {
-        const QString sub = str(a, 0);
-        const QString s = str(a, 1);
+        QString subText, sText;
+        const QString &sub = textOf(a, 0, subText);
+        const QString &s = textOf(a, 1, sText);
         qint64 from = argc > 2 ? num(a, 2) : 1;
         if (sub.isEmpty() || from < 1 || from > s.size())
             return PValue(qint64(0));
-        return PValue(qint64(s.indexOf(sub, int(from - 1)) + 1));
+        return PValue(qint64(findText(s, sub, qsizetype(from - 1)) + 1));
     };
     lib.defineRoutine(QStringLiteral("Pos"), 2, 2, true, pos).pure = true;
     lib.defineRoutine(QStringLiteral("AnsiPos"), 2, 2, true, pos).pure = true;

@@ -49,6 +49,7 @@ public:
 
     // Raw access without conversion (the caller checked the type).
     qint64 rawInt() const { return m_i; }
+    void setRawInt(qint64 v) { m_i = v; } // only for Int values
     double rawDouble() const { return m_d; }
     // The string, or an empty one for every other type.
     const QString &rawString() const { return m_s; }

@@ -379,11 +379,12 @@ QString TPascalScripter::valueText(const PValue &value)
     }
 }
 
-void TPascalScripter::setDebugHook(std::function<void()> hook)
+void TPascalScripter::setDebugHook(std::function<void()> hook, HookPace pace)
 {
     m_hook = std::move(hook);
+    m_hookPace = pace;
     if (m_hook)
-        m_interp.setHook([this] { m_hook(); });
+        m_interp.setHook([this] { m_hook(); }, pace == HookPace::EveryStatement);
     else
         m_interp.setHook({});
 }

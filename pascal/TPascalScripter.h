@@ -113,9 +113,17 @@ public:
     QStringList completionNames() const;
 
     // --- notifications
-    void setDebugHook(std::function<void()> hook);
-    // The hook set last, so a host can put back the one it replaced.
+    // EveryStatement: the hook runs before every statement. Paced: while the
+    // script runs unpaused and nothing is being debugged (no breakpoint, no
+    // step, no pause asked for), the hook only gets a regular turn, every few
+    // milliseconds; so a host that merely keeps its window responsive costs
+    // the script next to nothing. While paused the hook runs over and over
+    // either way.
+    enum class HookPace { EveryStatement, Paced };
+    void setDebugHook(std::function<void()> hook, HookPace pace = HookPace::EveryStatement);
+    // The hook set last and its pace, so a host can put back the one it replaced.
     std::function<void()> debugHook() const { return m_hook; }
+    HookPace debugHookPace() const { return m_hookPace; }
     std::function<void()> onRunningChanged;
     std::function<void()> onPauseChanged;
     std::function<void(const QString &message, int row, int col)> onCompileError;
@@ -142,4 +150,5 @@ private:
     QSet<int> m_breakpoints;
     QList<PascalWatch> m_watches;
     std::function<void()> m_hook;
+    HookPace m_hookPace = HookPace::EveryStatement;
 };

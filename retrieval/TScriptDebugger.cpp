@@ -88,12 +88,16 @@ void TScriptDebugger::HookEngine()
     m_oldPauseChanged = m_engine.onPauseChanged;
     m_oldCompileError = m_engine.onCompileError;
     m_oldDebugHook = m_engine.debugHook();
+    m_oldDebugHookPace = m_engine.debugHookPace();
     m_engine.onRunningChanged = [this] { stateChanged(); };
     m_engine.onPauseChanged = [this] { stateChanged(); };
     m_engine.onCompileError = [this](const QString &message, int row, int column) {
         EngineCompileError(message, row, column);
     };
-    m_engine.setDebugHook([this] { debugHook(); });
+    // The hook only keeps the window responsive while the script runs: a
+    // regular turn is enough, and breakpoints, steps and pauses are checked
+    // by the engine before every statement all the same.
+    m_engine.setDebugHook([this] { debugHook(); }, TPascalScripter::HookPace::Paced);
 }
 
 void TScriptDebugger::UnhookEngine()
@@ -104,7 +108,7 @@ void TScriptDebugger::UnhookEngine()
     m_engine.onRunningChanged = m_oldRunningChanged;
     m_engine.onPauseChanged = m_oldPauseChanged;
     m_engine.onCompileError = m_oldCompileError;
-    m_engine.setDebugHook(m_oldDebugHook);
+    m_engine.setDebugHook(m_oldDebugHook, m_oldDebugHookPace);
 }
 
 void TScriptDebugger::EngineNotify()

@@ -1,4 +1,6 @@
 #pragma once
+#include "pascal/TPascalScripter.h"
+
 #include <QObject>
 #include <QString>
 
@@ -150,6 +152,7 @@ private:
     QString m_unitViewFile;
     int m_unitViewLine = -1;
     std::function<void()> m_oldDebugHook;
+    TPascalScripter::HookPace m_oldDebugHookPace = TPascalScripter::HookPace::EveryStatement;
     std::function<void()> m_oldRunningChanged;
     std::function<void()> m_oldPauseChanged;
     std::function<void(const QString &, int, int)> m_oldCompileError;

@@ -1,28 +1,42 @@
-// Speed of the script engine on the work download scripts do: scraping a
-// 500 KB page with Pos/Copy/Delete loops and walking its lines in a
-// TStringList. The same algorithm runs in Lua 5.4 (lua5.4 from Debian) and
-// the ratio of the two times is printed; the target is at most 2.
+// Speed of the script engine against Lua 5.4 (lua5.4 from Debian) on equal
+// work: both sides run the same algorithm on the same data in the same run,
+// and the ratio of their CPU times (median of several runs) is printed.
+//
+//   scrape        Pos/Copy/Delete over an 860 KB page, 50 passes; Lua walks
+//                 the page with string.find(page, pattern, pos, true), which
+//                 is what Delete(Rest, 1, n) does in the engine (it moves the
+//                 start of the text, it does not copy the rest)
+//   for loop      10 million integer additions
+//   while loop    10 million rounds of `mod`, `if` and an addition
+//   string builds 1 million IntToStr, Copy and concatenations
+//
+// Each engine figure is taken twice: the bare engine, and the script
+// window's run path (its debugger attached, no breakpoint set).
 #include "pascal/TPascalScripter.h"
+#include "retrieval/TScriptDebugger.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 QString makePage()
 {
     QString page;
-    page.reserve(520 * 1024);
+    page.reserve(880 * 1024);
     page += QStringLiteral("<html>\r\n<head><title>Suchergebnisse</title></head>\r\n<body>\r\n<table>\r\n");
-    for (int i = 0; page.size() < 500 * 1024; ++i) {
+    for (int i = 0; page.size() < 860 * 1024; ++i) {
         page += QStringLiteral("<tr><td class=\"title\"><a href=\"/film/%1\">Film Nummer %1</a></td>"
                                "<td class=\"year\">%2</td><td>Lorem ipsum dolor sit amet, consetetur</td></tr>\r\n")
                     .arg(i)
@@ -32,129 +46,163 @@ QString makePage()
     return page;
 }
 
-const char *const kPascalScript = R"(var Page, Rest, Link, Line, Year: string;
-    p, q, i, Links, Total, Years: Integer; List: TStringList;
-begin
-  Page := GetPage('');
-  Rest := Page; Links := 0; Total := 0;
-  while True do
-  begin
-    p := Pos('<a href="', Rest);
-    if p = 0 then Break;
-    Delete(Rest, 1, p + 8);
-    q := Pos('"', Rest);
-    Link := Copy(Rest, 1, q - 1);
-    Links := Links + 1;
-    Total := Total + Length(Link);
-  end;
-  List := TStringList.Create;
-  try
-    List.Text := Page;
-    Years := 0;
-    for i := 0 to List.Count - 1 do
-    begin
-      Line := List[i];
-      p := Pos('<td class="year">', Line);
-      if p > 0 then
-      begin
-        Year := Copy(Line, p + 17, 4);
-        Years := Years + StrToInt(Year);
-      end;
-    end;
-  finally
-    List.Free;
-  end;
-  SetResult(Links, Total, Years);
-end.)";
+struct Workload
+{
+    const char *name;
+    const char *pascal; // SetResult(n) hands the checksum back
+    const char *lua;    // the body of `function work(page) ... return n end`
+};
 
-// Reads the page once, then times `reps` runs of the scrape and prints
-// "<seconds per run> <links> <total> <years>".
-const char *const kLuaScript = R"(local f = assert(io.open(arg[1], "rb"))
-local page = f:read("a")
-f:close()
-local reps = tonumber(arg[2])
-local links, total, years
-local best = math.huge
-for r = 1, reps do
-  local t0 = os.clock()
-  local rest = page
-  links, total = 0, 0
-  while true do
-    local p = string.find(rest, '<a href="', 1, true)
-    if not p then break end
-    rest = string.sub(rest, p + 9)
-    local q = string.find(rest, '"', 1, true)
-    local link = string.sub(rest, 1, q - 1)
-    links = links + 1
-    total = total + #link
-  end
-  local list = {}
-  for line in string.gmatch(page, "([^\r\n]*)\r?\n") do list[#list + 1] = line end
-  years = 0
-  for i = 1, #list do
-    local line = list[i]
-    local p = string.find(line, '<td class="year">', 1, true)
-    if p then
-      local year = string.sub(line, p + 17, p + 20)
-      years = years + math.tointeger(tonumber(year))
+const Workload kWorkloads[] = {
+    {"scrape (Pos/Copy/Delete, 50 passes over 860 KB)",
+     R"(var Page, Rest, Link: string; p, q, pass, Links, Total: Integer;
+begin
+  Page := GetPage(''); Links := 0; Total := 0;
+  for pass := 1 to 50 do
+  begin
+    Rest := Page;
+    while True do
+    begin
+      p := Pos('<a href="', Rest);
+      if p = 0 then Break;
+      Delete(Rest, 1, p + 8);
+      q := Pos('"', Rest);
+      Link := Copy(Rest, 1, q - 1);
+      Links := Links + 1;
+      Total := Total + Length(Link);
+    end;
+  end;
+  SetResult(Links + Total);
+end.)",
+     R"(local links, total = 0, 0
+  for pass = 1, 50 do
+    local pos = 1
+    while true do
+      local p = string.find(page, '<a href="', pos, true)
+      if not p then break end
+      pos = p + 9
+      local q = string.find(page, '"', pos, true)
+      local link = string.sub(page, pos, q - 1)
+      links = links + 1
+      total = total + #link
     end
   end
-  local t = os.clock() - t0
-  if t < best then best = t end
-end
-print(string.format("%.6f %d %d %d", best, links, total, years))
-)";
+  return links + total)"},
+    {"for loop (10 million integer additions)",
+     "var i, s: Integer; begin s := 0; for i := 1 to 10000000 do s := s + i; SetResult(s); end.",
+     "local s = 0 for i = 1, 10000000 do s = s + i end return s"},
+    {"while loop (10 million rounds of mod and if)",
+     "var i, n: Integer; begin i := 0; n := 0; while i < 10000000 do begin if i mod 3 = 0 then n := n + 1; "
+     "i := i + 1; end; SetResult(n); end.",
+     "local i, n = 0, 0 while i < 10000000 do if i % 3 == 0 then n = n + 1 end i = i + 1 end return n"},
+    {"string builds (1 million IntToStr, Copy, concatenation)",
+     "var i, n: Integer; s, t: string; begin n := 0; for i := 1 to 1000000 do begin s := 'Film ' + IntToStr(i); "
+     "t := Copy(s, 1, 6) + '-' + s; n := n + Length(t); end; SetResult(n); end.",
+     "local n = 0 for i = 1, 1000000 do local s = 'Film ' .. tostring(i) local t = string.sub(s, 1, 6) .. '-' .. s "
+     "n = n + #t end return n"},
+};
 
-struct Scraper
+constexpr int Runs = 5;
+
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One engine set up as a script runs: GetPage answers the page, SetResult
+// keeps the checksum.
+struct Engine
 {
     TPascalScripter engine;
-    QString page = makePage();
-    qint64 links = 0, total = 0, years = 0;
+    QString page;
+    qint64 result = 0;
 
-    Scraper()
+    explicit Engine(const QString &p) : page(p)
     {
         using K = TPascalScripter::ArgKind;
         engine.defineRoutine(QStringLiteral("GetPage"), {K::String}, true,
                              [this](PascalInterpreter &, PValue **, int) { return PValue(page); });
-        engine.defineRoutine(QStringLiteral("SetResult"), {K::Integer, K::Integer, K::Integer}, false,
+        engine.defineRoutine(QStringLiteral("SetResult"), {K::Integer}, false,
                              [this](PascalInterpreter &, PValue **a, int) {
-                                 links = a[0]->toInt();
-                                 total = a[1]->toInt();
-                                 years = a[2]->toInt();
+                                 result = a[0]->toInt();
                                  return PValue();
                              });
-        engine.setSourceCode(QString::fromUtf8(kPascalScript));
-        if (!engine.compile())
-            std::fprintf(stderr, "compile failed: %s\n", qPrintable(engine.lastError()));
     }
-    bool run() { return engine.execute(); }
 };
 
-void BM_PascalScrape500K(benchmark::State &state)
+// The bare engine: median CPU time of Runs runs.
+double timeBare(Engine &e, const char *source)
 {
-    Scraper s;
-    for (auto _ : state) {
-        if (!s.run()) {
-            state.SkipWithError("script failed");
-            break;
-        }
+    e.engine.setSourceCode(QString::fromUtf8(source));
+    if (!e.engine.compile()) {
+        std::fprintf(stderr, "compile failed: %s\n", qPrintable(e.engine.lastError()));
+        return 0;
     }
-    state.SetBytesProcessed(state.iterations() * s.page.size());
-    state.counters["links"] = double(s.links);
+    std::vector<double> t;
+    for (int r = 0; r < Runs; ++r) {
+        const double t0 = cpuSeconds();
+        e.engine.execute();
+        t.push_back(cpuSeconds() - t0);
+    }
+    return median(t);
 }
-BENCHMARK(BM_PascalScrape500K)->Unit(benchmark::kMillisecond);
 
-void BM_PascalLoopArithmetic(benchmark::State &state)
+// The script window's run path: the editor holds the text, the window's
+// debugger is hooked into the engine, and its run step runs the script.
+double timeWindowPath(Engine &e, const char *source)
 {
-    TPascalScripter engine;
-    engine.setSourceCode(QStringLiteral("var i, s: Integer; begin s := 0; for i := 1 to 1000000 do s := s + i mod 7; end."));
-    engine.compile();
-    for (auto _ : state)
-        engine.execute();
+    QsciScintilla editor;
+    TScriptDebugger debugger(nullptr, e.engine, &editor, nullptr);
+    debugger.HookEngine();
+    editor.setText(QString::fromUtf8(source));
+    if (!debugger.CompileScript())
+        return 0;
+    std::vector<double> t;
+    for (int r = 0; r < Runs; ++r) {
+        const double t0 = cpuSeconds();
+        debugger.RunStep();
+        t.push_back(cpuSeconds() - t0);
+    }
+    debugger.UnhookEngine();
+    return median(t);
 }
-BENCHMARK(BM_PascalLoopArithmetic)->Unit(benchmark::kMillisecond);
 
-// The comparison with Lua: best of several runs on both sides.
+// Lua: the same work, timed inside Lua with os.clock (CPU time), median of Runs.
+bool timeLua(const QString &lua, const QString &pageFile, const Workload &w, double &seconds, qint64 &result)
+{
+    QTemporaryDir dir;
+    QFile script(dir.filePath(QStringLiteral("work.lua")));
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    script.write(QByteArray("local f = assert(io.open(arg[1], 'rb')) local page = f:read('a') f:close()\n"
+                            "local function work(page)\n  ")
+                 + w.lua
+                 + QByteArray("\nend\nlocal times, n = {}, 0\nfor r = 1, ")
+                 + QByteArray::number(Runs)
+                 + " do local t0 = os.clock() n = work(page) times[#times + 1] = os.clock() - t0 end\n"
+                   "table.sort(times)\nprint(string.format('%.6f %d', times[#times // 2 + 1], n))\n");
+    script.close();
+    QProcess p;
+    p.start(lua, {script.fileName(), pageFile});
+    p.waitForFinished(600000);
+    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (out.size() < 2) {
+        std::printf("lua5.4 failed: %s\n", p.readAllStandardError().constData());
+        return false;
+    }
+    seconds = out.at(0).toDouble();
+    result = out.at(1).trimmed().toLongLong();
+    return true;
+}
+
 void compareWithLua()
 {
     const QString lua = QStandardPaths::findExecutable(QStringLiteral("lua5.4"));
@@ -162,66 +210,61 @@ void compareWithLua()
         std::printf("lua5.4 not found: no comparison\n");
         return;
     }
-    Scraper s;
-    const int reps = 10;
-    double best = 1e9;
-    for (int r = 0; r < reps; ++r) {
-        QElapsedTimer t;
-        t.start();
-        s.run();
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-    }
+    const QString page = makePage();
     QTemporaryDir dir;
-    QFile page(dir.filePath(QStringLiteral("page.html")));
-    QFile script(dir.filePath(QStringLiteral("scrape.lua")));
-    if (!page.open(QIODevice::WriteOnly) || !script.open(QIODevice::WriteOnly))
+    QFile pageFile(dir.filePath(QStringLiteral("page.html")));
+    if (!pageFile.open(QIODevice::WriteOnly))
         return;
-    page.write(s.page.toLatin1());
-    page.close();
-    script.write(kLuaScript);
-    script.close();
-    QProcess p;
-    p.start(lua, {script.fileName(), page.fileName(), QString::number(reps)});
-    p.waitForFinished(120000);
-    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (out.size() < 4) {
-        std::printf("lua5.4 failed: %s\n", p.readAllStandardError().constData());
-        return;
-    }
-    const double luaTime = out.at(0).toDouble();
-    const bool same = out.at(1).toLongLong() == s.links && out.at(2).toLongLong() == s.total
-                      && out.at(3).trimmed().toLongLong() == s.years;
-    std::printf("\nScrape of a %lld KB page (best of %d runs)\n", qlonglong(s.page.size() / 1024), reps);
-    std::printf("  Pascal engine: %8.3f ms  (links %lld, total %lld, years %lld)\n", best * 1e3, qlonglong(s.links),
-                qlonglong(s.total), qlonglong(s.years));
-    std::printf("  Lua 5.4:       %8.3f ms  (results %s)\n", luaTime * 1e3, same ? "identical" : "DIFFERENT");
-    std::printf("  ratio Pascal/Lua: %.2f (target: at most 2.00)\n", luaTime > 0 ? best / luaTime : 0.0);
+    pageFile.write(page.toLatin1());
+    pageFile.close();
 
-    // For information: a loop of pure arithmetic, where no library routine does the work.
-    TPascalScripter loop;
-    loop.setSourceCode(QStringLiteral("var i, s: Integer; begin s := 0; for i := 1 to 1000000 do s := s + i mod 7; end."));
-    double loopBest = 1e9;
-    for (int r = 0; r < 5; ++r) {
-        QElapsedTimer t;
-        t.start();
-        loop.execute();
-        loopBest = std::min(loopBest, t.nsecsElapsed() / 1e9);
+    std::printf("\nEngine against Lua 5.4 on the same algorithm and data, CPU time, median of %d runs\n", Runs);
+    std::printf("(engine = bare engine; window = the script window's run path, debugger attached, no breakpoint)\n\n");
+    std::printf("%-56s %10s %10s %10s %8s %8s  %s\n", "work", "engine ms", "window ms", "Lua ms", "eng/Lua",
+                "win/Lua", "results");
+    for (const Workload &w : kWorkloads) {
+        Engine bare(page);
+        const double engine = timeBare(bare, w.pascal);
+        Engine windowed(page);
+        const double window = timeWindowPath(windowed, w.pascal);
+        double luaTime = 0;
+        qint64 luaResult = 0;
+        if (!timeLua(lua, pageFile.fileName(), w, luaTime, luaResult))
+            return;
+        const bool same = bare.result == luaResult && windowed.result == luaResult;
+        std::printf("%-56s %10.1f %10.1f %10.1f %8.2f %8.2f  %s\n", w.name, engine * 1e3, window * 1e3, luaTime * 1e3,
+                    luaTime > 0 ? engine / luaTime : 0.0, luaTime > 0 ? window / luaTime : 0.0,
+                    same ? "identical" : "DIFFERENT");
     }
-    QProcess l;
-    l.start(lua, {QStringLiteral("-e"), QStringLiteral("local best = math.huge for r = 1, 5 do local t = os.clock() local s = 0 "
-                                                       "for i = 1, 1000000 do s = s + i % 7 end best = math.min(best, os.clock() - t) end "
-                                                       "print(string.format('%.6f', best))")});
-    l.waitForFinished(60000);
-    const double luaLoop = QString::fromLatin1(l.readAllStandardOutput()).trimmed().toDouble();
-    std::printf("\nArithmetic loop of 1000000 steps: Pascal %.3f ms, Lua %.3f ms, ratio %.2f\n", loopBest * 1e3,
-                luaLoop * 1e3, luaLoop > 0 ? loopBest / luaLoop : 0.0);
 }
+
+void BM_PascalScrape(benchmark::State &state)
+{
+    Engine e(makePage());
+    e.engine.setSourceCode(QString::fromUtf8(kWorkloads[0].pascal));
+    e.engine.compile();
+    for (auto _ : state)
+        e.engine.execute();
+    state.counters["result"] = double(e.result);
+}
+BENCHMARK(BM_PascalScrape)->Unit(benchmark::kMillisecond);
+
+void BM_PascalForLoop(benchmark::State &state)
+{
+    Engine e(QString{});
+    e.engine.setSourceCode(QString::fromUtf8(kWorkloads[1].pascal));
+    e.engine.compile();
+    for (auto _ : state)
+        e.engine.execute();
+}
+BENCHMARK(BM_PascalForLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -362,3 +362,66 @@ TEST(PascalDebugger, BreakpointOnLoopHeadHitsEveryRound)
     EXPECT_EQ(d.pauseLines, (QList<int>{3, 3, 3}));
 }
 } // namespace
+
+namespace {
+
+// A paced hook (the script window's, which only keeps the window alive) is
+// called now and then, not before every statement; stepping, breakpoints,
+// pause and halt work as with a hook called every statement.
+TEST(PascalDebuggerPacedHook, CalledNowAndThenWhileNothingIsDebugged)
+{
+    CapturingScripter s;
+    int calls = 0;
+    s.engine.setDebugHook([&] { ++calls; }, TPascalScripter::HookPace::Paced);
+    EXPECT_EQ(s.run("var i, n; begin n := 0; for i := 1 to 3000000 do n := n + 1; ShowMessage(IntToStr(n)); end."),
+              "3000000");
+    EXPECT_GE(calls, 1);
+    EXPECT_LT(calls, 3000000 / 64);
+}
+
+TEST(PascalDebuggerPacedHook, HaltAndPauseFromAPacedHook)
+{
+    CapturingScripter s;
+    int calls = 0;
+    s.engine.setDebugHook([&] {
+        if (++calls == 3)
+            s.engine.halt();
+    }, TPascalScripter::HookPace::Paced);
+    EXPECT_EQ(s.run("begin repeat until False; end."), "HALTED");
+
+    calls = 0;
+    int pausedAt = -1;
+    s.engine.setDebugHook([&] {
+        if (s.engine.isPaused()) {
+            pausedAt = s.engine.currentLine();
+            s.engine.halt();
+        } else if (++calls == 2) {
+            s.engine.setPaused(true);
+        }
+    }, TPascalScripter::HookPace::Paced);
+    EXPECT_EQ(s.run("var i;\nbegin\n  while True do\n    Inc(i);\nend."), "HALTED");
+    EXPECT_TRUE(pausedAt == 3 || pausedAt == 4) << pausedAt;
+}
+
+TEST(PascalDebuggerPacedHook, BreakpointsAndStepsStillStopEveryTime)
+{
+    CapturingScripter s;
+    QList<int> lines;
+    s.engine.setSourceCode("var i, n;\nbegin\n  for i := 1 to 3 do\n    n := i;\n  ShowMessage(IntToStr(n));\nend.");
+    ASSERT_TRUE(s.engine.compile());
+    ASSERT_GE(s.engine.debugToggleBreakpoint(4), 0);
+    s.engine.setDebugHook([&] {
+        if (!s.engine.isPaused())
+            return;
+        lines << s.engine.currentLine();
+        if (lines.size() == 3)
+            s.engine.debugStepOverLine();
+        else
+            s.engine.execute();
+    }, TPascalScripter::HookPace::Paced);
+    EXPECT_TRUE(s.engine.execute());
+    EXPECT_EQ(lines, (QList<int>{4, 4, 4, 5}));
+    EXPECT_EQ(s.output, QStringList{"3"});
+}
+
+} // namespace
