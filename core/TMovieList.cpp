@@ -191,7 +191,12 @@ void TMovieList::load(CatalogSource &source, const QString &fileName)
 
     // A record cut short (or one that does not fit in memory) ends the
     // catalogue; every complete record before it stays, and the list
-    // remembers that the rest of the file was not read.
+    // remembers how much of the file was left unread.
+    m_unreadBytes = readRecords(source);
+}
+
+qint64 TMovieList::readRecords(CatalogSource &source)
+{
     try {
         while (!source.AtEnd()) {
             auto movie = std::make_shared<TMovie>();
@@ -201,7 +206,7 @@ void TMovieList::load(CatalogSource &source, const QString &fileName)
         }
     } catch (const std::bad_alloc &) {
     }
-    m_unreadBytes = source.Left();
+    return source.Left();
 }
 
 void TMovieList::SaveToFile(const QString &fileName) const

@@ -92,6 +92,8 @@ public:
 
 private:
     void load(CatalogSource &source, const QString &fileName);
+    // Appends the films of the records that follow; answers the bytes left unread.
+    qint64 readRecords(CatalogSource &source);
 
     QList<TMoviePtr> m_items;
     qint64 m_unreadBytes = 0;

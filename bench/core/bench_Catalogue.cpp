@@ -15,6 +15,7 @@
 // The same file without covers is measured as well: all text, the hardest
 // case for the decoder and for memory.
 #include "bench/BenchCatalogue.h"
+#include "bench/BenchClock.h"
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
 
@@ -78,23 +79,11 @@ Fixture &fixture()
     return f;
 }
 
+using BenchClock::Best;
+using BenchClock::Take;
 double now()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Best time of each measurement, by name, for the summary.
-std::map<std::string, double> g_best;
-void take(const std::string &name, double seconds)
-{
-    auto it = g_best.find(name);
-    if (it == g_best.end() || seconds < it->second)
-        g_best[name] = seconds;
-}
-double best(const std::string &name)
-{
-    auto it = g_best.find(name);
-    return it == g_best.end() ? 0 : it->second;
+    return BenchClock::Now();
 }
 
 void setThroughput(benchmark::State &state, qint64 bytes)
@@ -121,7 +110,7 @@ void BM_ReadBaseline(benchmark::State &state)
         while ((got = file.read(buffer.data(), qint64(buffer.size()))) > 0)
             total += got;
         benchmark::DoNotOptimize(total);
-        take(std::string("read ") + kind(int(state.range(0))), now() - t);
+        Take(std::string("read ") + kind(int(state.range(0))), now() - t);
     }
     setThroughput(state, f.size);
 }
@@ -134,16 +123,61 @@ void BM_Load(benchmark::State &state)
         auto list = std::make_unique<TMovieList>();
         const double t = now();
         list->LoadFromFile(f.path);
-        take(std::string("load ") + kind(int(state.range(0))), now() - t);
+        Take(std::string("load ") + kind(int(state.range(0))), now() - t);
         state.PauseTiming();
         if (list->Count() != kFilms || list->LoadedIncomplete())
             state.SkipWithError("wrong film count");
         list.reset();
+        // Every load takes fresh memory from the system, as opening a
+        // catalogue does; memory kept from the last round would flatter.
+        malloc_trim(0);
         state.ResumeTiming();
     }
     setThroughput(state, f.size);
 }
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// The least any load must do besides reading: take fresh memory for every
+// film's texts (two bytes a character) and picture and fill it, in the same
+// pieces the loaded catalogue holds. Shows how much of a load is the
+// memory itself on this machine.
+void BM_FreshMemoryFloor(benchmark::State &state)
+{
+    const CatalogueFile &f = fixture().files[state.range(0)];
+    std::vector<std::pair<qsizetype, qsizetype>> pieces; // characters, picture bytes
+    {
+        TMovieList list;
+        list.LoadFromFile(f.path);
+        for (const TMoviePtr &m : list) {
+            qsizetype chars = 0;
+            for (int i = 0; i < FieldCount; ++i)
+                chars += m->TextField(i).size();
+            pieces.emplace_back(chars, m->Picture.size());
+        }
+    }
+    const QByteArray source(1 << 20, 'x');
+    for (auto _ : state) {
+        std::vector<std::pair<QString, QByteArray>> made;
+        made.reserve(pieces.size());
+        const double t = now();
+        qsizetype at = 0;
+        for (const auto &[chars, picture] : pieces) {
+            if (at + chars + picture > source.size())
+                at = 0;
+            made.emplace_back(QString::fromLatin1(source.constData() + at, chars),
+                              picture ? QByteArray(source.constData() + at, std::min<qsizetype>(picture, source.size() - at))
+                                      : QByteArray());
+            at += chars;
+        }
+        Take(std::string("floor ") + kind(int(state.range(0))), now() - t);
+        state.PauseTiming();
+        made.clear();
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    setThroughput(state, f.size);
+}
+BENCHMARK(BM_FreshMemoryFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // --- peak memory ---
 
@@ -197,7 +231,7 @@ void BM_WriteBaseline(benchmark::State &state)
         for (qsizetype pos = 0; pos < bytes.size(); pos += 1 << 20)
             file.write(bytes.constData() + pos, std::min<qsizetype>(1 << 20, bytes.size() - pos));
         file.commit(); // syncs to disk, as the catalogue's save does
-        take("write", now() - t);
+        Take("write", now() - t);
     }
     setThroughput(state, bytes.size());
 }
@@ -212,7 +246,7 @@ void BM_Save(benchmark::State &state)
     for (auto _ : state) {
         const double t = now();
         list.SaveToFile(out);
-        take("save", now() - t);
+        Take("save", now() - t);
     }
     setThroughput(state, fx.files[0].size);
 }
@@ -230,7 +264,7 @@ void BM_SortByTitleFresh(benchmark::State &state)
         state.ResumeTiming();
         const double t = now();
         list.SortByField(fieldTitel);
-        take("sort fresh", now() - t);
+        Take("sort fresh", now() - t);
         state.PauseTiming();
         list.Clear();
         state.ResumeTiming();
@@ -249,28 +283,43 @@ void BM_SortByTitleRepeated(benchmark::State &state)
         state.ResumeTiming();
         const double t = now();
         list.SortByField(fieldTitel);
-        take("sort repeated", now() - t);
+        Take("sort repeated", now() - t);
     }
 }
 BENCHMARK(BM_SortByTitleRepeated)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // --- merging an import ---
 
-// Every imported number is taken: each film is renumbered.
+// A catalogue and an import of the same 100,000 films: every imported
+// number is taken.
+struct MergeLists {
+    TMovieList catalogue, import;
+    MergeLists()
+    {
+        catalogue.LoadFromFile(fixture().files[1].path);
+        import.LoadFromFile(fixture().files[1].path);
+    }
+    // A fresh target holding the catalogue's films.
+    void fillTarget(TMovieList &target) const
+    {
+        for (const TMoviePtr &m : catalogue)
+            target.Add(m);
+    }
+};
+
+// Every film is renumbered.
 void BM_AddFromList(benchmark::State &state)
 {
-    TMovieList catalogue, import;
-    catalogue.LoadFromFile(fixture().files[1].path);
-    import.LoadFromFile(fixture().files[1].path);
+    MergeLists lists;
+    TMovieList &import = lists.import;
     for (auto _ : state) {
         state.PauseTiming();
         TMovieList target;
-        for (const TMoviePtr &m : catalogue)
-            target.Add(m);
+        lists.fillTarget(target);
         state.ResumeTiming();
         const double t = now();
         target.AddFromList(&import);
-        take("merge", now() - t);
+        Take("merge", now() - t);
         state.PauseTiming();
         if (target.Count() != 2 * kFilms || target[2 * kFilms - 1]->Nummer != 2 * kFilms)
             state.SkipWithError("wrong merge");
@@ -283,14 +332,12 @@ BENCHMARK(BM_AddFromList)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The same copies appended with their numbers as they are: the least a merge must do.
 void BM_AddCopiesBaseline(benchmark::State &state)
 {
-    TMovieList catalogue, import;
-    catalogue.LoadFromFile(fixture().files[1].path);
-    import.LoadFromFile(fixture().files[1].path);
+    MergeLists lists;
+    TMovieList &import = lists.import;
     for (auto _ : state) {
         state.PauseTiming();
         TMovieList target;
-        for (const TMoviePtr &m : catalogue)
-            target.Add(m);
+        lists.fillTarget(target);
         state.ResumeTiming();
         const double t = now();
         import.SortByField(fieldNummer);
@@ -300,7 +347,7 @@ void BM_AddCopiesBaseline(benchmark::State &state)
             movie->Assign(*source, false);
             target.Add(std::move(movie));
         }
-        take("copies", now() - t);
+        Take("copies", now() - t);
         state.PauseTiming();
         target.Clear();
         state.ResumeTiming();
@@ -357,10 +404,14 @@ int main(int argc, char **argv)
     std::printf("\nRelWithDebInfo-like build, best of the runs above\n");
     std::printf("| %-34s | %-22s | %-30s | %7s | %-28s |\n", "task", "now", "baseline (same run)", "ratio", "target");
     for (int i = 0; i < 2; ++i) {
-        const double load = mbps(fx.files[i].size, best(std::string("load ") + kind(i)));
-        const double read = mbps(fx.files[i].size, best(std::string("read ") + kind(i)));
+        const double load = mbps(fx.files[i].size, Best(std::string("load ") + kind(i)));
+        const double read = mbps(fx.files[i].size, Best(std::string("read ") + kind(i)));
         row(i == 0 ? "load (1 in 10 with cover)" : "load (text only)", u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
             u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0), read > 0 ? load / read : 0, ">= 0.33 of read");
+        const double floor = mbps(fx.files[i].size, Best(std::string("floor ") + kind(i)));
+        row(i == 0 ? "  (fresh memory floor, covers)" : "  (fresh memory floor, text only)",
+            u"%1 MB/s"_qs.arg(floor, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
+            read > 0 ? floor / read : 0, "(reference)");
         row(i == 0 ? "peak memory load (covers)" : "peak memory load (text only)",
             u"%1 MB"_qs.arg(double(peak[i]) / 1e6, 0, 'f', 0), u"file %1 MB"_qs.arg(double(fx.files[i].size) / 1e6, 0, 'f', 0),
             double(peak[i]) / double(fx.files[i].size), "<= 1.5 x file");
@@ -368,15 +419,15 @@ int main(int argc, char **argv)
     row("peak memory, whole file first", u"%1 MB"_qs.arg(double(peakWhole) / 1e6, 0, 'f', 0),
         u"file %1 MB"_qs.arg(double(fx.files[0].size) / 1e6, 0, 'f', 0), double(peakWhole) / double(fx.files[0].size),
         "(the former way)");
-    const double save = mbps(fx.files[0].size, best("save")), write = mbps(fx.files[0].size, best("write"));
+    const double save = mbps(fx.files[0].size, Best("save")), write = mbps(fx.files[0].size, Best("write"));
     row("save (with sync)", u"%1 MB/s"_qs.arg(save, 0, 'f', 0), u"same bytes written %1 MB/s"_qs.arg(write, 0, 'f', 0),
         write > 0 ? save / write : 0, "keep (about 0.9)");
     row("sort 100,000 titles, first in process", u"%1 ms"_qs.arg(firstSort * 1e3, 0, 'f', 1), u"-"_qs, 0, "< 150 ms");
-    row("sort 100,000 titles, fresh list", u"%1 ms"_qs.arg(best("sort fresh") * 1e3, 0, 'f', 1),
-        u"repeated %1 ms"_qs.arg(best("sort repeated") * 1e3, 0, 'f', 1),
-        best("sort repeated") > 0 ? best("sort fresh") / best("sort repeated") : 0, "< 150 ms");
-    row("merge 100,000 clashing films", u"%1 ms"_qs.arg(best("merge") * 1e3, 0, 'f', 1),
-        u"plain copies %1 ms"_qs.arg(best("copies") * 1e3, 0, 'f', 1),
-        best("copies") > 0 ? best("merge") / best("copies") : 0, "< 1 s");
+    row("sort 100,000 titles, fresh list", u"%1 ms"_qs.arg(Best("sort fresh") * 1e3, 0, 'f', 1),
+        u"repeated %1 ms"_qs.arg(Best("sort repeated") * 1e3, 0, 'f', 1),
+        Best("sort repeated") > 0 ? Best("sort fresh") / Best("sort repeated") : 0, "< 150 ms");
+    row("merge 100,000 clashing films", u"%1 ms"_qs.arg(Best("merge") * 1e3, 0, 'f', 1),
+        u"plain copies %1 ms"_qs.arg(Best("copies") * 1e3, 0, 'f', 1),
+        Best("copies") > 0 ? Best("merge") / Best("copies") : 0, "< 1 s");
     return 0;
 }

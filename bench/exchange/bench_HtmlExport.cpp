@@ -2,11 +2,16 @@
 // same bytes into the same files with plain writes and the same single sync
 // at the end, in the same run. Target: at most twice the plain write, with
 // every page still replacing its old version only once it is complete.
+// Both are measured into an empty folder (argument 0) and over the pages of
+// an earlier run (argument 1): replacing a file costs the file system far
+// more than creating one, so only the same case compares.
 // For scale, the same pages are also written the former way, each page
 // synced to disk on its own (a tenth of them, to keep the run short).
 #include "bench/BenchCatalogue.h"
+#include "bench/BenchClock.h"
 #include "exchange/ExportNaming.h"
 #include "exchange/HtmlExport.h"
+#include "exchange/TBatchFileWriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -59,6 +64,20 @@ struct Fixture {
     TExportNaming naming;
     HtmlExport html;
     QString exportDir, plainDir;
+    int runs = 0;
+    // A folder no run has written to yet.
+    QString freshFolder()
+    {
+        const QString path = dir.filePath(u"run%1"_qs.arg(++runs));
+        QDir().mkpath(path);
+        return path;
+    }
+    void exportTo(const QString &folder)
+    {
+        html.ExportFileName = folder + u"/Liste.html"_qs;
+        naming.Setup(TExportNaming::ChosenNameAndNumber, html.ExportFileName, html.CatalogFileName, u".html"_qs,
+                     u"%d"_qs);
+    }
     std::map<QString, QByteArray> pages; // file name in the folder -> bytes
 
     Fixture()
@@ -70,7 +89,6 @@ struct Fixture {
         QDir().mkpath(plainDir);
         html.Movies = &movies;
         html.CatalogFileName = u"/daten/Filme.qxc"_qs;
-        html.ExportFileName = exportDir + u"/Liste.html"_qs;
         html.FullTemplate = QString::fromUtf8(kOverview);
         html.DetailTemplate = QString::fromUtf8(kDetail);
         html.FullColors = HtmlTemplateFile::DefaultRows();
@@ -79,8 +97,7 @@ struct Fixture {
         html.Version = u"2.0.0"_qs;
         html.CopyPictures = false;
         html.Naming = &naming;
-        naming.Setup(TExportNaming::ChosenNameAndNumber, html.ExportFileName, html.CatalogFileName, u".html"_qs,
-                     u"%d"_qs);
+        exportTo(exportDir);
         if (!html.Run().isEmpty())
             std::printf("export failed\n");
         QDirIterator it(exportDir, QDir::Files);
@@ -90,6 +107,13 @@ struct Fixture {
             f.open(QIODevice::ReadOnly);
             pages[QFileInfo(path).fileName()] = f.readAll();
         }
+        // The plain writes replace pages of a former run as the export does.
+        for (const auto &[name, bytes] : pages) {
+            QFile out(plainDir + u'/' + name);
+            out.open(QIODevice::WriteOnly);
+            out.write(bytes);
+        }
+        ::sync();
     }
     qint64 bytes() const
     {
@@ -106,17 +130,10 @@ Fixture &fixture()
     return f;
 }
 
+using BenchClock::Take;
 double now()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-std::map<std::string, double> g_best;
-void take(const std::string &name, double s)
-{
-    auto it = g_best.find(name);
-    if (it == g_best.end() || s < it->second)
-        g_best[name] = s;
+    return BenchClock::Now();
 }
 
 void syncFolder(const QString &folder)
@@ -131,51 +148,104 @@ void syncFolder(const QString &folder)
 void BM_HtmlExport(benchmark::State &state)
 {
     Fixture &f = fixture();
+    const bool replace = state.range(0) == 1;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.exportTo(replace ? f.exportDir : f.freshFolder());
+        state.ResumeTiming();
         const double t = now();
         const QStringList errors = f.html.Run();
-        take("export", now() - t);
+        Take(replace ? "export replace" : "export new", now() - t);
         if (!errors.isEmpty())
             state.SkipWithError("export failed");
     }
     state.SetBytesProcessed(qint64(state.iterations()) * f.bytes());
 }
-BENCHMARK(BM_HtmlExport)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HtmlExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same bytes into the same number of files, one sync at the end.
 void BM_PlainWriteBaseline(benchmark::State &state)
 {
     Fixture &f = fixture();
+    const bool replace = state.range(0) == 1;
     for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = replace ? f.plainDir : f.freshFolder();
+        state.ResumeTiming();
         const double t = now();
         for (const auto &[name, bytes] : f.pages) {
-            QFile out(f.plainDir + u'/' + name);
+            QFile out(folder + u'/' + name);
             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
                 state.SkipWithError("write failed");
         }
-        syncFolder(f.plainDir);
-        take("plain", now() - t);
+        syncFolder(folder);
+        Take(replace ? "plain replace" : "plain new", now() - t);
     }
     state.SetBytesProcessed(qint64(state.iterations()) * f.bytes());
 }
-BENCHMARK(BM_PlainWriteBaseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainWriteBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A tenth of the pages, each synced on its own as a QSaveFile does.
+// The export's own writing alone: the same bytes through the batch writer
+// (temporary file, one sync, rename onto the old page).
+void BM_BatchWriterSameBytes(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const bool replace = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = replace ? f.exportDir : f.freshFolder();
+        state.ResumeTiming();
+        const double t = now();
+        TBatchFileWriter writer;
+        for (const auto &[name, bytes] : f.pages)
+            if (!writer.Write(folder + u'/' + name, bytes).isEmpty())
+                state.SkipWithError("write failed");
+        if (!writer.Commit().isEmpty())
+            state.SkipWithError("commit failed");
+        Take(replace ? "batch replace" : "batch new", now() - t);
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * f.bytes());
+}
+BENCHMARK(BM_BatchWriterSameBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Making the pages without writing them: the part of the export that is
+// not file work.
+void BM_BuildPagesOnly(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const double t = now();
+        f.html.Prepare();
+        qsizetype total = f.html.BuildOverview(f.html.FullTemplate).size();
+        int recNr = 1;
+        for (const TMoviePtr &m : f.movies)
+            total += f.html.BuildDetail(*m, recNr++).size();
+        benchmark::DoNotOptimize(total);
+        Take("build pages", now() - t);
+    }
+}
+BENCHMARK(BM_BuildPagesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A tenth of the pages into an empty folder, each synced on its own as a
+// QSaveFile does.
 void BM_SyncEveryPage(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = f.freshFolder();
+        state.ResumeTiming();
         const double t = now();
         int n = 0;
         for (const auto &[name, bytes] : f.pages) {
             if (n++ % 10)
                 continue;
-            QSaveFile out(f.plainDir + u'/' + name);
+            QSaveFile out(folder + u'/' + name);
             out.open(QIODevice::WriteOnly);
             out.write(bytes);
             out.commit();
         }
-        take("per page sync (1/10)", now() - t);
+        Take("per page sync (1/10)", now() - t);
     }
 }
 BENCHMARK(BM_SyncEveryPage)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -191,11 +261,19 @@ int main(int argc, char **argv)
     std::printf("%d films, %zu pages, %.1f MB\n", kFilms, f.pages.size(), double(f.bytes()) / 1e6);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double exp = g_best["export"], plain = g_best["plain"], old = g_best["per page sync (1/10)"] * 10;
-    std::printf("\n| task | now | baseline (same run) | ratio | target |\n");
-    std::printf("| HTML export, %d detail pages | %.3f s | plain write of the same bytes, one sync: %.3f s | %.2f | <= 2 |\n",
-                kFilms, exp, plain, plain > 0 ? exp / plain : 0);
-    std::printf("| (former way: sync per page, estimated from a tenth) | %.3f s | | %.2f | |\n", old,
-                plain > 0 ? old / plain : 0);
+    auto row = [](const char *task, const char *what, const char *base) {
+        const double a = BenchClock::Best(what), b = BenchClock::Best(base);
+        std::printf("| %s | %.3f s | %.3f s | %.2f | <= 2 |\n", task, a, b, b > 0 ? a / b : 0);
+    };
+    std::printf("\n| task (%d films, %zu pages) | now | plain write of the same bytes, one sync (same run) | ratio | target |\n",
+                kFilms, f.pages.size());
+    row("HTML export into an empty folder", "export new", "plain new");
+    row("HTML export over the pages of a former run", "export replace", "plain replace");
+    row("export's writing alone, empty folder", "batch new", "plain new");
+    row("export's writing alone, replacing", "batch replace", "plain replace");
+    std::printf("| export's page making alone (no files) | %.3f s | | | |\n", BenchClock::Best("build pages"));
+    const double old = BenchClock::Best("per page sync (1/10)") * 10;
+    std::printf("| former way: sync per page, empty folder (from a tenth) | %.3f s | %.3f s | %.2f | |\n", old,
+                BenchClock::Best("plain new"), BenchClock::Best("plain new") > 0 ? old / BenchClock::Best("plain new") : 0);
     return 0;
 }

@@ -6,6 +6,7 @@
 // Target: a keystroke over 100,000 films, repaint included, within one frame
 // (16 ms); sorting 100,000 titles under 150 ms.
 #include "bench/BenchCatalogue.h"
+#include "bench/BenchClock.h"
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
 #include "window/grid/TFilterCondition.h"
@@ -30,13 +31,7 @@ namespace {
 
 constexpr int FilmCount = 100000;
 
-double now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Every timed keystroke or sort, by kind, for the summary.
-std::map<std::string, std::vector<double>> g_times;
+using BenchClock::Now;
 
 TColumnModel defaultColumns()
 {
@@ -103,15 +98,15 @@ void typeAndErase(benchmark::State &state, const QString &column, const QString 
     QString previous;
     for (auto _ : state) {
         const QString text = texts[i % texts.size()];
-        const double t = now();
+        const double t = Now();
         bar.edtFilter->setText(text);
         f.grid.repaint();
         QCoreApplication::processEvents();
-        const double took = now() - t;
+        const double took = Now() - t;
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
         const bool first = previous.isEmpty();
         const bool extends = text.size() > previous.size();
-        g_times[kind + (first ? " first letter" : extends ? " typing" : " erasing")].push_back(took);
+        BenchClock::Take(kind + (first ? " first letter" : extends ? " typing" : " erasing"), took);
         previous = text;
         ++i;
     }
@@ -200,9 +195,9 @@ void BM_SortByTitle(benchmark::State &state)
     Fixture &f = fixture();
     const int titel = f.grid.ColumnOf(QStringLiteral("Titel"));
     for (auto _ : state) {
-        const double t = now();
+        const double t = Now();
         f.grid.ClickSort(titel);
-        g_times["sort repeated"].push_back(now() - t);
+        BenchClock::Take("sort repeated", Now() - t);
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
     }
 }
@@ -221,9 +216,9 @@ void BM_FirstSortByTitleAfterRefill(benchmark::State &state)
             f.grid.ClickSort(nummer);
         f.grid.FillGrid();
         state.ResumeTiming();
-        const double t = now();
+        const double t = Now();
         f.grid.ClickSort(titel);
-        g_times["sort first"].push_back(now() - t);
+        BenchClock::Take("sort first", Now() - t);
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
     }
 }
@@ -258,7 +253,7 @@ int main(int argc, char **argv)
 
     std::printf("\n| %-30s | %8s | %8s | %8s | %5s | %-10s |\n", "task (100,000 films)", "median", "worst", "best",
                 "n", "target");
-    for (auto &[kind, times] : g_times) {
+    for (auto &[kind, times] : BenchClock::Rounds()) {
         std::sort(times.begin(), times.end());
         const bool sort = kind.rfind("sort", 0) == 0;
         std::printf("| %-30s | %6.1fms | %6.1fms | %6.1fms | %5zu | %-10s |\n", kind.c_str(),
