@@ -16,15 +16,16 @@ function(reel_add_test name)
 endfunction()
 
 # reel_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dirs or files...>
-#                 [OPTIONS <libFuzzer options...>])
+#                 [OPTIONS <libFuzzer options...>] [ROUNDS <n>])
 # A fuzz target defines LLVMFuzzerTestOneInput. With REELSTACKER_FUZZ (clang)
 # it becomes a libFuzzer binary, and tools/fuzz.sh finds it through the two
 # files written to <build>/fuzz/: its seeds (one path a line) and its extra
 # libFuzzer options. Otherwise it is linked with a small driver that replays
 # the seeds plus a few thousand mutated inputs, and runs as an ordinary ctest
-# so the target keeps building and holding.
+# so the target keeps building and holding; ROUNDS lowers the number of
+# mutated inputs for a target whose single run is slow.
 function(reel_add_fuzzer name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS;OPTIONS" ${ARGN})
+  cmake_parse_arguments(F "" "ROUNDS" "SOURCES;LIBS;CORPUS;OPTIONS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
@@ -41,8 +42,11 @@ function(reel_add_fuzzer name)
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/FuzzDriver.cpp)
     add_test(NAME ${name} COMMAND ${name} ${F_CORPUS})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    if(F_ROUNDS)
+      list(APPEND _env "FUZZ_ROUNDS=${F_ROUNDS}")
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${_env}")
   endif()
 endfunction()
 

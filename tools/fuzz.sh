@@ -6,7 +6,7 @@
 #   tools/fuzz.sh [seconds]
 #   FUZZ_TARGETS=regex   only the targets whose name matches
 #   FUZZ_PARALLEL=n      targets running at once (default 2)
-#   FUZZ_RUNS=n          stop each target after n executions instead
+#   FUZZ_RUNS=n          stop a target after n executions, if that comes first
 #   FUZZ_LOGS=dir        logs and findings (default <build>/fuzz-logs)
 #   JOBS=n               build jobs (default 3)
 #
@@ -67,7 +67,7 @@ run_one() {
   done <"$build/fuzz/$t.seeds"
   local limit=(-max_total_time="$seconds")
   if [ -n "${FUZZ_RUNS:-}" ]; then
-    limit=(-runs="$FUZZ_RUNS")
+    limit+=(-runs="$FUZZ_RUNS")
   fi
   local extra
   read -r -a extra <"$build/fuzz/$t.options" || true
