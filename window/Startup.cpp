@@ -6,13 +6,16 @@
 #include "core/IMessageBox.h"
 #include "retrieval/TfrmProgress.h"
 #include "window/TfrmMain.h"
+#include "kit/THelpWindow.h"
 #include "kit/TfrmInput.h"
 #include "kit/TfrmMessage.h"
 #include "kit/TfrmProperties.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include <memory>
@@ -38,11 +41,22 @@ void InitApplication()
         }
         translated = true;
     }
+    InstallHelpWindow();
+}
+
+void InstallHelpWindow()
+{
+    TSettings::SetHelpHandler([](int context, const QString &helpFile) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        const QString collection = THelpWindow::PreparedCollection(
+            helpFile, AppIsPortable(), cache.isEmpty() ? QString() : cache + QStringLiteral("/vividReelstacker/help"));
+        return THelpWindow::ShowHelp(context, collection);
+    });
 }
 
 QString DefaultSettingsFileName()
 {
-    return AppDir() + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".dat");
+    return SettingsFilePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 }
 
 TfrmMain *CreateStartupWindows(const QString &settingsFile)
@@ -51,6 +65,9 @@ TfrmMain *CreateStartupWindows(const QString &settingsFile)
     try {
         auto settings = std::make_unique<TSettings>();
         settings->FileName = settingsFile.isEmpty() ? DefaultSettingsFileName() : settingsFile;
+        // An installed program's settings live in the user's configuration
+        // folder, which may not exist yet; the save at the end needs it.
+        QDir().mkpath(QFileInfo(settings->FileName).path());
         SetSettings(std::move(settings));
         Settings()->Load();
 
