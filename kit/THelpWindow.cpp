@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
+#include <QHelpIndexModel>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
 #include <QHelpSearchEngine>
@@ -44,8 +46,10 @@ THelpBrowser::THelpBrowser(QHelpEngine *engine, QWidget *parent)
 
 QVariant THelpBrowser::loadResource(int type, const QUrl &name)
 {
-    if (name.scheme() == QLatin1String("qthelp"))
-        return m_engine->fileData(name);
+    // Style sheets and pictures come with names relative to the page.
+    const QUrl url = name.isRelative() ? source().resolved(name) : name;
+    if (url.scheme() == QLatin1String("qthelp"))
+        return m_engine->fileData(url);
     return QTextBrowser::loadResource(type, name);
 }
 
@@ -119,20 +123,32 @@ THelpWindow::THelpWindow(const QString &collectionFile, QWidget *parent)
             });
     connect(IndexFilter, &QLineEdit::textChanged, m_engine->indexWidget(),
             [this](const QString &text) { m_engine->indexWidget()->filterIndices(text); });
+    // The index is built in the background; a filter typed before holds.
+    connect(m_engine->indexModel(), &QHelpIndexModel::indexCreated, this,
+            [this] { m_engine->indexWidget()->filterIndices(IndexFilter->text()); });
     connect(IndexFilter, &QLineEdit::returnPressed, m_engine->indexWidget(), &QHelpIndexWidget::activateCurrentItem);
     connect(search->queryWidget(), &QHelpSearchQueryWidget::search, this, &THelpWindow::Search);
     connect(search->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, open);
-    // The contents tree follows the page that is shown.
-    connect(Browser, &QTextBrowser::sourceChanged, this, [this](const QUrl &url) {
-        const QModelIndex index = m_engine->contentWidget()->indexOf(url);
-        if (index.isValid())
-            m_engine->contentWidget()->setCurrentIndex(index);
+    // The contents tree follows the page that is shown; it is built in the
+    // background, so it may arrive after the first page.
+    connect(Browser, &QTextBrowser::sourceChanged, this, [this] { SyncContents(); });
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
+        m_engine->contentWidget()->expandToDepth(0);
+        SyncContents();
     });
 
     search->scheduleIndexDocumentation();
 }
 
 THelpWindow::~THelpWindow() = default;
+
+void THelpWindow::SyncContents()
+{
+    QHelpContentWidget *tree = m_engine->contentWidget();
+    const QModelIndex index = tree->indexOf(Browser->source());
+    if (index.isValid())
+        tree->setCurrentIndex(index);
+}
 
 void THelpWindow::Search()
 {

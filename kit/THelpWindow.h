@@ -55,6 +55,7 @@ public:
 
 private:
     void Search();
+    void SyncContents();
     QHelpEngine *m_engine = nullptr;
     bool m_valid = false;
     QString m_error;

@@ -27,12 +27,12 @@ void InitApplication()
     QApplication::setApplicationName(QStringLiteral("vividReelstacker"));
 
     // Qt's own dialogs and context menus speak German like the program: the
-    // base library's, the web view's (film database window) and the code
-    // editor's (script window).
+    // base library's, the web view's (film database window), the code
+    // editor's (script window) and the help window's search.
     static bool translated = false;
     if (!translated) {
         const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-        for (const char *name : {"qtbase_de", "qtwebengine_de", "qscintilla_de"}) {
+        for (const char *name : {"qtbase_de", "qtwebengine_de", "qscintilla_de", "qt_help_de"}) {
             auto *qt = new QTranslator(qApp);
             if (qt->load(QLatin1String(name), folder))
                 QCoreApplication::installTranslator(qt);

@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -86,6 +88,9 @@ TEST(THelpWindow, EveryWindowsHelpContextOpensItsOwnPage)
         ASSERT_TRUE(w.ShowContext(c.context));
         EXPECT_EQ(w.Browser->source(), page);
         EXPECT_TRUE(w.Browser->toPlainText().contains(QString::fromUtf8(c.heading)));
+        // Shown with the style sheet: the heading in the program's blue.
+        const QTextBlock heading = w.Browser->document()->firstBlock();
+        EXPECT_EQ(heading.charFormat().foreground().color().name(), "#1d4f7a");
     }
     EXPECT_EQ(pages.size(), int(std::size(Contexts))) << "no two windows share a page";
 
@@ -131,11 +136,13 @@ TEST(THelpWindow, ContentsIndexAndFullTextSearch)
     EXPECT_EQ(contents->data(root, Qt::DisplayRole).toString(), "vividReelstacker");
     EXPECT_GE(contents->rowCount(root), 12);
 
+    // Typed while the index is still being built.
+    w.IndexFilter->setText("Ausl");
     QHelpIndexModel *index = w.Engine()->indexModel();
     QTRY_VERIFY_WITH_TIMEOUT(!index->isCreatingIndex() && index->rowCount() > 0, 5000);
-    w.IndexFilter->setText("Ausl");
     ASSERT_GE(index->rowCount(), 1);
     EXPECT_EQ(index->data(index->index(0, 0), Qt::DisplayRole).toString(), "Ausleiher");
+    EXPECT_EQ(index->rowCount(), 1);
 
     QHelpSearchEngine *search = w.Engine()->searchEngine();
     QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
