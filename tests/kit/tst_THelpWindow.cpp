@@ -125,6 +125,8 @@ TEST(THelpWindow, ContentsIndexAndFullTextSearch)
 {
     THelpWindow w(copyOfCollection("search"));
     ASSERT_TRUE(w.IsValid());
+    // The window has the search index built in the background once it runs.
+    QSignalSpy indexed(w.Engine()->searchEngine(), &QHelpSearchEngine::indexingFinished);
     EXPECT_EQ(w.Tabs->count(), 3);
     EXPECT_EQ(w.Tabs->tabText(0), "Inhalt");
     EXPECT_EQ(w.Tabs->tabText(1), "Index");
@@ -145,9 +147,7 @@ TEST(THelpWindow, ContentsIndexAndFullTextSearch)
     EXPECT_EQ(index->rowCount(), 1);
 
     QHelpSearchEngine *search = w.Engine()->searchEngine();
-    QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
-    search->reindexDocumentation();
-    ASSERT_TRUE(indexed.wait(15000));
+    ASSERT_TRUE(indexed.count() > 0 || indexed.wait(15000));
     QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
     search->search("Trennzeichen");
     ASSERT_TRUE(searched.wait(10000));
