@@ -59,6 +59,9 @@ THelpWindow::THelpWindow(const QString &collectionFile, QWidget *parent)
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("vividReelstacker - Hilfe"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // An open help window must not keep the program running once the main
+    // window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     // Without a collection file no engine is made: opening one would create
     // an empty collection in its place.

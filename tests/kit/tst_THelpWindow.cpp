@@ -183,6 +183,7 @@ TEST(THelpWindow, OpensBesideTheMainWindowAndUsableFromAModalDialog)
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->parentWidget(), nullptr);
+    EXPECT_FALSE(first->testAttribute(Qt::WA_QuitOnClose)) << "closing the main window still ends the program";
     EXPECT_EQ(first->Browser->source(), first->PageForContext(1000));
 
     ASSERT_TRUE(THelpWindow::ShowHelp(3000, file));
