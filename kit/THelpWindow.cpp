@@ -183,8 +183,17 @@ QString THelpWindow::PreparedCollection(const QString &shipped, bool shippedWrit
         return shipped;
     const QString copy = QDir(cacheDir).filePath(QFileInfo(shipped).fileName());
     const QFileInfo shippedInfo(shipped);
-    const QFileInfo copyInfo(copy);
-    if (!copyInfo.isFile() || copyInfo.lastModified() < shippedInfo.lastModified()) {
+    // The copy changes whenever it is opened, so it is matched with the
+    // shipped collection it came from by a note of that file's path, size
+    // and time; an update of the program brings a new one.
+    const QString stampFile = QDir(cacheDir).filePath(QStringLiteral("source.txt"));
+    const QByteArray stamp = (shippedInfo.absoluteFilePath() + QLatin1Char('\n') + QString::number(shippedInfo.size())
+                              + QLatin1Char('\n') + shippedInfo.lastModified().toString(Qt::ISODateWithMs))
+                                 .toUtf8();
+    QFile stampIn(stampFile);
+    const bool current = QFileInfo(copy).isFile() && stampIn.open(QIODevice::ReadOnly) && stampIn.readAll() == stamp;
+    stampIn.close();
+    if (!current) {
         // The search index of an older copy belongs to older pages.
         QDir(cacheDir).removeRecursively();
         if (!QDir().mkpath(cacheDir) || !QFile::copy(shipped, copy))
@@ -205,13 +214,15 @@ QString THelpWindow::PreparedCollection(const QString &shipped, bool shippedWrit
             }
             core.registerDocumentation(qch.absoluteFilePath());
         }
+        QFile stampOut(stampFile);
+        if (stampOut.open(QIODevice::WriteOnly))
+            stampOut.write(stamp);
     }
     return copy;
 }
 
-QString THelpWindow::NoHelpMessage(const QString &collectionFile, const QString &cause)
+QString THelpWindow::NoHelpMessage(const QString &cause)
 {
-    Q_UNUSED(collectionFile);
     return QStringLiteral("Die Hilfe kann nicht angezeigt werden.\n") + cause;
 }
 
@@ -233,7 +244,7 @@ bool THelpWindow::ShowHelp(int context, const QString &collectionFile)
     if (!window) {
         auto *w = new THelpWindow(collectionFile, owner);
         if (!w->IsValid()) {
-            const QString text = NoHelpMessage(collectionFile, w->ErrorText());
+            const QString text = NoHelpMessage(w->ErrorText());
             delete w;
             if (IMessageBox *box = frmMessageBox())
                 box->Execute(text, 0, {QStringLiteral("&OK")});

@@ -40,7 +40,7 @@ public:
 
     // The search keeps its index beside the collection, and opening a
     // collection writes to it: a collection in a read-only folder is copied
-    // to cacheDir first (again when the shipped one is newer). Returns the
+    // to cacheDir first (again when the shipped one changed). Returns the
     // file to open, or the shipped one when no copy can be made.
     static QString PreparedCollection(const QString &shipped, bool shippedWritable, const QString &cacheDir);
 
@@ -51,7 +51,7 @@ public:
     // The help window ShowHelp shows now, if any (for tests).
     static THelpWindow *Current();
     // The text ShowHelp shows when no help can be shown.
-    static QString NoHelpMessage(const QString &collectionFile, const QString &cause);
+    static QString NoHelpMessage(const QString &cause);
 
 private:
     void Search();

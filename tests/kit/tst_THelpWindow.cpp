@@ -6,6 +6,7 @@
 #include "core/IMessageBox.h"
 #include "kit/THelpWindow.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -226,5 +227,18 @@ TEST(THelpWindow, AReadOnlyCollectionIsOpenedFromACopy)
         EXPECT_TRUE(pageText(w, w.PageForContext(6000)).contains("<h1>Import</h1>"));
     }
     EXPECT_EQ(readFile(shipped), before) << "the shipped collection stays untouched";
-    EXPECT_EQ(THelpWindow::PreparedCollection(shipped, false, cache), copy) << "the copy is made once";
+    // Opening the copy changed it, yet it is kept with its search index.
+    writeFile(cache + "/marker", "x");
+    EXPECT_EQ(THelpWindow::PreparedCollection(shipped, false, cache), copy);
+    EXPECT_TRUE(QFileInfo::exists(cache + "/marker")) << "the copy is made once";
+
+    // An update brings another collection, even one with an older time.
+    QFile f(shipped);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addYears(-1), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(THelpWindow::PreparedCollection(shipped, false, cache), copy);
+    EXPECT_FALSE(QFileInfo::exists(cache + "/marker")) << "copied afresh";
+    THelpWindow again(copy);
+    EXPECT_TRUE(again.IsValid()) << again.ErrorText().toStdString();
 }
