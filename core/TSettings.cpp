@@ -144,11 +144,17 @@ private:
     XmlNode *m_current;
 };
 
-// The default help viewer on this platform: xchm opens a compiled help file
-// at a context number.
+// No viewer by default: the program shows its help itself. A viewer the
+// user sets still wins.
 QString defaultHelpViewer()
 {
-    return u"xchm --contextid=%d %s"_s;
+    return QString();
+}
+
+TSettings::HelpHandler &helpHandler()
+{
+    static TSettings::HelpHandler handler;
+    return handler;
 }
 
 QString programBaseName()
@@ -295,7 +301,7 @@ static void visitKeys(TSettings &s, KeyVisitor &v)
 
 TSettings::TSettings()
 {
-    FileName = AppDir() + programBaseName() + u".dat"_s;
+    FileName = SettingsFilePath(programBaseName());
     MainToolbars = m_toolbarDoc.createElement(ToolbarsName);
     ScriptToolbars = m_toolbarDoc.createElement(ToolbarsName);
     m_toolbarDoc.appendChild(m_toolbarDoc.createElement(u"Toolbars"_s));
@@ -385,17 +391,25 @@ void TSettings::ShowFormHelp(const QObject *form) const
     ShowHelpContext(form->property("HelpContext").toInt());
 }
 
-void TSettings::ShowHelpContext(int context) const
+bool TSettings::ShowHelpContext(int context) const
 {
     QStringList arguments = QProcess::splitCommand(HelpViewer);
-    if (arguments.isEmpty())
-        return;
-    const QString program = arguments.takeFirst();
-    for (QString &a : arguments) {
-        a.replace(u"%d"_s, QString::number(context));
-        a.replace(u"%s"_s, HelpFile);
+    if (!arguments.isEmpty()) {
+        const QString program = arguments.takeFirst();
+        for (QString &a : arguments) {
+            a.replace(u"%d"_s, QString::number(context));
+            a.replace(u"%s"_s, HelpFile);
+        }
+        if (QProcess::startDetached(program, arguments))
+            return true;
     }
-    QProcess::startDetached(program, arguments);
+    const HelpHandler &handler = helpHandler();
+    return handler ? handler(context, HelpFile) : false;
+}
+
+void TSettings::SetHelpHandler(HelpHandler handler)
+{
+    helpHandler() = std::move(handler);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -60,15 +61,23 @@ public:
     // Opens the help at the help context of a window. Windows carry their
     // context as the dynamic property "HelpContext" (an int).
     void ShowFormHelp(const QObject *form) const;
-    // Starts the help viewer detached for a context of HelpFile; does not
-    // wait and reports nothing when the viewer cannot be started.
-    void ShowHelpContext(int context) const;
+    // Starts the help viewer the user set (HelpViewer) detached for a context
+    // of HelpFile, without waiting. Without one, or when it cannot be started,
+    // the program's own help window takes over (see SetHelpHandler), which
+    // reports when no help can be shown. Returns whether help was shown.
+    bool ShowHelpContext(int context) const;
+
+    // The program's own help window; the core has no widgets, so the
+    // catalogue program installs it at start-up.
+    using HelpHandler = std::function<bool(int context, const QString &helpFile)>;
+    static void SetHelpHandler(HelpHandler handler);
 
     QString FileName; // the settings file, set by the constructor
     QString HelpFile; // set by the main window; not stored
-    // The help viewer's command line. "%d" stands for the help context and
-    // "%s" for HelpFile; each is replaced inside its own argument, so a help
-    // file path with blanks stays one argument.
+    // The help viewer's command line; empty for the program's own help
+    // window. "%d" stands for the help context and "%s" for HelpFile; each is
+    // replaced inside its own argument, so a help file path with blanks stays
+    // one argument.
     QString HelpViewer;
 
     bool ObsoletJedeCD = false; // read only, never written

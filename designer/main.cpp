@@ -1,15 +1,22 @@
 // The report designer program: the report designer on a template or a
 // folder of templates given on the command line.
+#include "core/AppDir.h"
 #include "designer/TForm1.h"
 #include "report/TfrError.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TForm1::InitApplication();
+    // Started alone (from the desktop menu) the designer works in the user's
+    // templates folder, as it does when the print window starts it; the
+    // templates may live apart from the program.
+    if (QCoreApplication::arguments().size() == 1 && PrepareUserFolder(QStringLiteral("Templates")))
+        QDir::setCurrent(AppDir() + QStringLiteral("Templates"));
     TForm1 Form1;
     try {
         // The designer window's modal loop is the program's whole life.

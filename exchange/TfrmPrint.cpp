@@ -232,7 +232,9 @@ void TfrmPrint::SetSortByIndex(int index)
 }
 
 QString TfrmPrint::TemplateFolder() { return AppDir() + QStringLiteral("Templates/"); }
-QString TfrmPrint::DesignerFile() { return AppDir() + QStringLiteral("QXReport"); }
+// The designer is a program beside this one, even where the templates are
+// the user's own copies elsewhere.
+QString TfrmPrint::DesignerFile() { return ProgramDir() + QStringLiteral("QXReport"); }
 
 void TfrmPrint::FormCreate()
 {

@@ -27,7 +27,7 @@ QString libraryToLoad()
 {
     if (!configuredLibraryPath().isEmpty())
         return configuredLibraryPath();
-    const QString beside = AppDir() + QLatin1String(SystemLibraryName);
+    const QString beside = ProgramDir() + QLatin1String(SystemLibraryName);
     if (QFileInfo::exists(beside))
         return beside;
     return QLatin1String(SystemLibraryName);
@@ -130,7 +130,7 @@ void SetMediaInfoLibraryPath(const QString &path)
 
 QString CodecNameForFourCC(const QString &fourCC)
 {
-    return TMemIniFile::FromFile(AppDir() + QStringLiteral("Codecs.ini"))
+    return TMemIniFile::FromFile(ShippedDir() + QStringLiteral("Codecs.ini"))
         .ReadString(QStringLiteral("Video"), fourCC, QStringLiteral("?"));
 }
 

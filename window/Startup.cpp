@@ -7,13 +7,16 @@
 #include "retrieval/FilmDBRules.h"
 #include "retrieval/TfrmProgress.h"
 #include "window/TfrmMain.h"
+#include "kit/THelpWindow.h"
 #include "kit/TfrmInput.h"
 #include "kit/TfrmMessage.h"
 #include "kit/TfrmProperties.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include <memory>
@@ -25,12 +28,12 @@ void InitApplication()
     QApplication::setApplicationName(QStringLiteral("vividReelstacker"));
 
     // Qt's own dialogs and context menus speak German like the program: the
-    // base library's, the web view's (film database window) and the code
-    // editor's (script window).
+    // base library's, the web view's (film database window), the code
+    // editor's (script window) and the help window's search.
     static bool translated = false;
     if (!translated) {
         const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-        for (const char *name : {"qtbase_de", "qtwebengine_de", "qscintilla_de"}) {
+        for (const char *name : {"qtbase_de", "qtwebengine_de", "qscintilla_de", "qt_help_de"}) {
             auto *qt = new QTranslator(qApp);
             if (qt->load(QLatin1String(name), folder))
                 QCoreApplication::installTranslator(qt);
@@ -39,11 +42,22 @@ void InitApplication()
         }
         translated = true;
     }
+    InstallHelpWindow();
+}
+
+void InstallHelpWindow()
+{
+    TSettings::SetHelpHandler([](int context, const QString &helpFile) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        const QString collection = THelpWindow::PreparedCollection(
+            helpFile, AppIsPortable(), cache.isEmpty() ? QString() : cache + QStringLiteral("/vividReelstacker/help"));
+        return THelpWindow::ShowHelp(context, collection);
+    });
 }
 
 QString DefaultSettingsFileName()
 {
-    return AppDir() + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".dat");
+    return SettingsFilePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 }
 
 TfrmMain *CreateStartupWindows(const QString &settingsFile)
@@ -52,6 +66,9 @@ TfrmMain *CreateStartupWindows(const QString &settingsFile)
     try {
         auto settings = std::make_unique<TSettings>();
         settings->FileName = settingsFile.isEmpty() ? DefaultSettingsFileName() : settingsFile;
+        // An installed program's settings live in the user's configuration
+        // folder, which may not exist yet; the save at the end needs it.
+        QDir().mkpath(QFileInfo(settings->FileName).path());
         SetSettings(std::move(settings));
         Settings()->Load();
         // The film database sites belong to the settings from the first

@@ -6,8 +6,10 @@ class TfrmMain;
 // The program block of the catalogue program, split so that tests can run
 // the steps before the message loop.
 
-// Step 1: the application title.
+// Step 1: the application title, Qt's German texts and the help window.
 void InitApplication();
+// Lets every window's help command end in the program's help window.
+void InstallHelpWindow();
 // Step 2: the settings object for settingsFile (empty: the program file's
 // name with ".dat" in the program folder) loaded, the start-up windows
 // created, the global field list set. Failures are swallowed; whatever was

@@ -268,10 +268,10 @@ void TfrmMain::FormCreate()
 
 bool TfrmMain::CheckDir(const QString &name)
 {
+    // An installed program's folders are the user's, filled from the
+    // shipped ones on the first start.
     const QString folder = AppDir() + name;
-    if (QDir(folder).exists())
-        return true;
-    if (QDir().mkpath(folder))
+    if (PrepareUserFolder(name))
         return true;
     ShowPlatformWarning(this, QStringLiteral("Verzeichnis ") + QDir::toNativeSeparators(folder)
                                   + QStringLiteral(" kann nicht angelegt werden!"));
@@ -374,7 +374,7 @@ void TfrmMain::ApplyOptions()
     TSettings &s = settings();
     FillDropDownLists();
     TBMRUList1->SetMaxItems(s.RecentFiles);
-    s.HelpFile = AppDir() + QStringLiteral("vividReelstacker.chm");
+    s.HelpFile = HelpCollectionFile();
 }
 
 void TfrmMain::ApplySkinColors()

@@ -10,6 +10,8 @@ int main(int argc, char **argv)
     // this must be said before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    SetAppDir(QCoreApplication::applicationDirPath());
+    // Beside the program when its folder is the user's, else the user's
+    // standard folders (an installed program).
+    SetAppLocations(CurrentAppLocations());
     return RunProgram();
 }

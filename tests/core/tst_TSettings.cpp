@@ -109,7 +109,7 @@ TEST(TSettings, DefaultsWithoutAFile)
     EXPECT_FALSE(s->ObsoletJedeCD);
     EXPECT_TRUE(s->MRUFiles.isEmpty());
     EXPECT_FALSE(s->MainToolbars.hasChildNodes());
-    EXPECT_TRUE(s->HelpViewer.contains("%d"));
+    EXPECT_TRUE(s->HelpViewer.isEmpty()) << "the program's own help window by default";
 }
 
 // Every member away from its default, with texts the file must carry.
@@ -650,14 +650,28 @@ TEST(TSettings, HelpStartsTheViewerWithContextAndHelpFile)
     EXPECT_EQ(waitForFile(out), "[-mapid][7000][" + s.HelpFile.toUtf8() + "]\n");
 }
 
-TEST(TSettings, AViewerThatCannotStartReportsNothing)
+TEST(TSettings, WithoutAStartableViewerTheProgramsOwnHelpTakesOver)
 {
     TSettings s;
+    s.HelpFile = "/x/help.qhc";
     s.HelpViewer = makeTempDir("noviewer") + "no-such-viewer %d %s";
-    s.ShowHelpContext(1);
+    EXPECT_FALSE(s.ShowHelpContext(1)) << "nothing to fall back on";
     s.HelpViewer.clear();
-    s.ShowHelpContext(1);
+    EXPECT_FALSE(s.ShowHelpContext(1));
     s.ShowFormHelp(nullptr);
+
+    QList<QPair<int, QString>> calls;
+    TSettings::SetHelpHandler([&](int context, const QString &file) {
+        calls.append({context, file});
+        return true;
+    });
+    EXPECT_TRUE(s.ShowHelpContext(1000));
+    s.HelpViewer = makeTempDir("noviewer2") + "no-such-viewer %d %s";
+    QObject form;
+    form.setProperty("HelpContext", 6000);
+    s.ShowFormHelp(&form);
+    TSettings::SetHelpHandler(nullptr);
+    EXPECT_EQ(calls, (QList<QPair<int, QString>>{{1000, "/x/help.qhc"}, {6000, "/x/help.qhc"}}));
 }
 
 TEST(TSettings, TheGlobalSettingsObject)

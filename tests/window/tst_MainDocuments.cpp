@@ -457,7 +457,7 @@ TEST_F(MainWindowTest, IndexBarAndSearchFilterTheGridAndSurviveStoringTheCard)
     m->FileManager->Open(a);
     EXPECT_EQ(m->Actions->cbFilterColumn->currentText(), "Titel");
     EXPECT_EQ(m->Actions->cbFilterOp->currentText(), "=");
-    EXPECT_EQ(m->Actions->edtFilter->text(), "Suchbegriff");
+    EXPECT_EQ(m->Actions->edtFilter->placeholderText(), "Suchbegriff");
     ASSERT_EQ(m->Actions->IndexButtons.size(), 29);
 
     m->pgcKartei->setCurrentIndex(1);
@@ -476,6 +476,26 @@ TEST_F(MainWindowTest, IndexBarAndSearchFilterTheGridAndSurviveStoringTheCard)
 
     m->Actions->IndexButtons.at(0)->trigger();   // "Alle"
     EXPECT_EQ(m->asgListe->FilmRowCount(), 4);
+}
+
+// On a fresh start the hint in the search box must not become part of what
+// the user types: clicking into the box and typing searches for the typed
+// text alone.
+TEST_F(MainWindowTest, TypingIntoTheFreshSearchBoxSearchesForTheTypedText)
+{
+    const QString a = writeCatalog("s.qxc", {{1, "Alien", ""}, {2, "Brazil", ""}, {3, "Aliens", ""}});
+    TfrmMain *m = start();
+    m->FileManager->Open(a);
+    QLineEdit *edit = m->Actions->edtFilter;
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    QTest::keyClicks(edit, "alien");
+    EXPECT_EQ(edit->text(), "alien");
+    EXPECT_EQ(m->asgListe->FilmRowCount(), 2);
+    QTest::keyClicks(edit, "s");
+    EXPECT_EQ(m->asgListe->FilmRowCount(), 1);
+    EXPECT_EQ(m->asgListe->Cells(m->ColumnOf("Titel"), 1), "Aliens");
 }
 
 TEST_F(MainWindowTest, CoverLeavesTheCardWithItsFilmOrCatalogue)

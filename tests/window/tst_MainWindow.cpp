@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, FirstStartWithoutSettingsFile)
     EXPECT_EQ(FieldList(), FieldNames());
     EXPECT_EQ(m->Fields.size(), 51);
     EXPECT_EQ(m->Fields.at(24), QStringLiteral("Inhalt"));
-    EXPECT_EQ(Settings()->HelpFile, AppDir() + "vividReelstacker.chm");
+    EXPECT_EQ(Settings()->HelpFile, AppDir() + "help/vividReelstacker.qhc");
     // The shared windows made at start-up.
     for (const char *n : {"frmInput", "frmMessage", "frmProperties"})
         EXPECT_TRUE(m->findChild<QDialog *>(n)) << n;

@@ -72,8 +72,11 @@ TSearchBar::TSearchBar(QWidget *parent)
                           QStringLiteral("<="), QStringLiteral(">=")});
     cbFilterOp->setCurrentIndex(0);
 
-    edtFilter = new QLineEdit(QStringLiteral("Suchbegriff"), m_client);
+    // The word is a hint, not a value: typed text must start a real search
+    // instead of being appended to it.
+    edtFilter = new QLineEdit(m_client);
     edtFilter->setObjectName(QStringLiteral("edtFilter"));
+    edtFilter->setPlaceholderText(QStringLiteral("Suchbegriff"));
 
     client->Hint = [this] {
         int width = Margin;

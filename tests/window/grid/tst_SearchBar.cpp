@@ -63,7 +63,8 @@ TEST_F(SearchBarTest, StartState)
     for (int i = 0; i < bar.cbFilterOp->count(); ++i)
         ops.append(bar.cbFilterOp->itemText(i));
     EXPECT_EQ(ops, QStringList({"=", "<", ">", "<=", ">="}));
-    EXPECT_EQ(bar.edtFilter->text(), QStringLiteral("Suchbegriff"));
+    EXPECT_TRUE(bar.edtFilter->text().isEmpty());
+    EXPECT_EQ(bar.edtFilter->placeholderText(), QStringLiteral("Suchbegriff"));
     // Nothing is filtered until the user changes something.
     EXPECT_EQ(grid.FilmRowCount(), 6);
 }
@@ -89,6 +90,7 @@ TEST_F(SearchBarTest, EmptyNumberHidesEveryRow)
 {
     pickColumn("Nummer");
     bar.edtFilter->clear();
+    QTest::keyClick(bar.edtFilter, Qt::Key_Return);
     EXPECT_EQ(grid.FilmRowCount(), 0);
 }
 

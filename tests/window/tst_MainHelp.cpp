@@ -1,0 +1,91 @@
+// The help commands of the catalogue program end in its help window: the
+// main window's command at its own page, a dialog's "Hilfe" button at the
+// dialog's page while the dialog runs, and a message when there is no help.
+#include "MainWindowFixture.h"
+
+#include "core/AppDir.h"
+#include "exchange/TfrmLoan.h"
+#include "kit/TCorelButton.h"
+#include "kit/THelpWindow.h"
+#include "window/TMainActions.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+// The build's help collection in the program folder, where the program
+// looks for it.
+void shipHelp()
+{
+    const QString target = AppDir() + "help/";
+    QDir().mkpath(target);
+    for (const QString &f : {QStringLiteral("vividReelstacker.qhc"), QStringLiteral("vividReelstacker.qch")})
+        if (!QFileInfo::exists(target + f))
+            ASSERT_TRUE(QFile::copy(QFileInfo(REEL_HELP_COLLECTION).path() + '/' + f, target + f));
+}
+
+class MainHelpTest : public MainWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        if (THelpWindow *h = THelpWindow::Current())
+            h->close();
+        QDir(AppDir() + "help").removeRecursively();
+        MainWindowTest::TearDown();
+    }
+    void help() { w->Actions->Action(QStringLiteral("ActionProgramHelp"))->trigger(); }
+};
+
+} // namespace
+
+TEST_F(MainHelpTest, WithoutAHelpFileTheCommandSaysSo)
+{
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(Settings()->HelpViewer.isEmpty());
+    help();
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_TRUE(box.calls.first().text.startsWith("Die Hilfe kann nicht angezeigt werden."));
+    EXPECT_TRUE(box.calls.first().text.contains(QDir::toNativeSeparators(Settings()->HelpFile)));
+    EXPECT_EQ(THelpWindow::Current(), nullptr);
+}
+
+TEST_F(MainHelpTest, TheMainWindowsCommandOpensTheMainWindowsPage)
+{
+    shipHelp();
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    help();
+    EXPECT_TRUE(box.calls.isEmpty());
+    THelpWindow *h = THelpWindow::Current();
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_EQ(h->Browser->source(), h->PageForContext(1000));
+    EXPECT_TRUE(h->Browser->toPlainText().startsWith("Das Hauptfenster"));
+}
+
+TEST_F(MainHelpTest, ADialogsHelpButtonOpensItsPageWhileTheDialogRuns)
+{
+    shipHelp();
+    TfrmMain *m = start();
+    ASSERT_TRUE(m);
+    QPointer<THelpWindow> shown;
+    bool wasVisible = false;
+    whenModal<TfrmLoan>([&](TfrmLoan *dlg) {
+        dlg->btn1->click();
+        shown = THelpWindow::Current();
+        wasVisible = shown && shown->isVisible() && shown->parentWidget() == dlg;
+        if (shown)
+            EXPECT_EQ(shown->Browser->source(), shown->PageForContext(3000));
+        dlg->reject();
+    });
+    w->Actions->Action(QStringLiteral("ActionProgramLoan"))->trigger();
+    EXPECT_TRUE(wasVisible) << "the help window belongs to the running dialog";
+    EXPECT_TRUE(box.calls.isEmpty());
+    QTRY_VERIFY(!shown) ;
+}
