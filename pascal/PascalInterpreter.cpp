@@ -399,13 +399,9 @@ PascalInterpreter::Flow PascalInterpreter::tryFinally(PNode *n)
     return g != Flow::Normal ? g : f;
 }
 
-PValue *PascalInterpreter::varPtr(PNode *n)
+PValue *PascalInterpreter::varPtrSlow(PNode *n)
 {
     switch (n->kind) {
-    case PK::Local:
-        return &m_frame->vars[n->slot];
-    case PK::Global:
-        return &m_globals->vars[n->slot];
     case PK::Outer: {
         PFrame *f = m_frame;
         for (int i = 0; i < n->depth; ++i)
