@@ -110,6 +110,14 @@ private:
     [[gnu::noinline]] PValue evalIndex(PNode *n);
     [[gnu::noinline]] PValue evalArrayLit(PNode *n);
     Flow exec(PNode *n);
+    // statements kept out of exec, whose stack frame stays small
+    [[gnu::noinline]] Flow execCase(PNode *n);
+    [[gnu::noinline]] Flow execFor(PNode *n);
+    [[gnu::noinline]] Flow execWhile(PNode *n);
+    [[gnu::noinline]] Flow execRepeat(PNode *n);
+    [[noreturn, gnu::noinline]] void execRaise(PNode *n);
+    [[gnu::noinline]] Flow execWith(PNode *n);
+    [[gnu::noinline]] void assignGeneral(PNode *n);
     Flow execList(const std::vector<PNode *> &list);
     // The variable a node names, null for anything else; frame variables inline.
     PValue *varPtr(PNode *n)
