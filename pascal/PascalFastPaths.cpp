@@ -51,6 +51,22 @@ bool intComparison(int op, qint64 x, qint64 y, bool &out)
 
 } // namespace
 
+// Literals and frame variables read inline; everything else through tryInt.
+inline bool PascalInterpreter::intOperand(PNode *n, qint64 &out)
+{
+    const PValue *v;
+    switch (n->kind) {
+    case PK::Literal: v = &n->value; break;
+    case PK::Local: v = &m_frame->vars[n->slot]; break;
+    case PK::Global: v = &m_globals->vars[n->slot]; break;
+    default: return tryInt(n, out);
+    }
+    if (v->type() != PValue::Int)
+        return false;
+    out = v->rawInt();
+    return true;
+}
+
 bool PascalInterpreter::tryInt(PNode *n, qint64 &out)
 {
     const PValue *v = nullptr;
@@ -63,7 +79,7 @@ bool PascalInterpreter::tryInt(PNode *n, qint64 &out)
     case PK::RefOuter: v = varPtr(n); break;
     case PK::Binary: {
         qint64 x, y;
-        return tryInt(n->a, x) && tryInt(n->b, y) && intOperation(n->op, x, y, out);
+        return intOperand(n->a, x) && intOperand(n->b, y) && intOperation(n->op, x, y, out);
     }
     default: return false;
     }
@@ -76,7 +92,7 @@ bool PascalInterpreter::tryInt(PNode *n, qint64 &out)
 bool PascalInterpreter::tryIntComparison(PNode *n, bool &out)
 {
     qint64 x, y;
-    return n->kind == PK::Binary && tryInt(n->a, x) && tryInt(n->b, y) && intComparison(n->op, x, y, out);
+    return n->kind == PK::Binary && intOperand(n->a, x) && intOperand(n->b, y) && intComparison(n->op, x, y, out);
 }
 
 bool PascalInterpreter::condition(PNode *n)

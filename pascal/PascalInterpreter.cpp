@@ -35,7 +35,7 @@ void PascalInterpreter::checkString(qint64 length)
 {
     if (length > limits.maxStringLength)
         throw PascalRuntimeError{QStringLiteral("Speichergrenze überschritten: Zeichenkette zu lang"),
-                                 m_current ? m_current->row : 0, nullptr, false};
+                                 m_current ? m_current->row : 0, nullptr, false, QString(), -1};
     reserveMemory(length * qint64(sizeof(QChar)));
 }
 
@@ -51,7 +51,7 @@ void PascalInterpreter::checkItems(qint64 count)
 {
     if (count > limits.maxArrayItems || count < 0)
         throw PascalRuntimeError{QStringLiteral("Speichergrenze überschritten: zu viele Elemente"),
-                                 m_current ? m_current->row : 0, nullptr, false};
+                                 m_current ? m_current->row : 0, nullptr, false, QString(), -1};
     noteAllocation(qint64(sizeof(PValue)));
 }
 
@@ -199,14 +199,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
                 return Flow::Normal;
             }
         }
-        PValue v = eval(n->b);
-        if (v.type() != PValue::Array && v.type() != PValue::Ref) {
-            if (PValue *p = varPtr(n->a)) {
-                *p = std::move(v);
-                return Flow::Normal;
-            }
-        }
-        assign(n->a, v);
+        assignGeneral(n);
         return Flow::Normal;
     }
     case PK::ExprStmt:
@@ -218,76 +211,14 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         if (n->c)
             return exec(n->c);
         return Flow::Normal;
-    case PK::Case: {
-        const PValue v = eval(n->a);
-        for (PNode *br : n->list) {
-            for (PNode *l : br->list) {
-                bool ok = false;
-                if (l->kind == PK::Range) {
-                    bool c1 = false, c2 = false;
-                    ok = pascalCompare(v, eval(l->a), c1) >= 0 && pascalCompare(v, eval(l->b), c2) <= 0 && c1 && c2;
-                } else {
-                    bool c = false;
-                    ok = pascalCompare(v, eval(l), c) == 0 && c;
-                }
-                if (ok)
-                    return exec(br->a);
-            }
-        }
-        return execList(n->list2);
-    }
-    case PK::For: {
-        const qint64 from = eval(n->b).toInt();
-        const qint64 to = eval(n->c).toInt();
-        const int step = n->flag == ForDownto ? -1 : 1;
-        if (step > 0 ? from > to : from < to)
-            return Flow::Normal;
-        // counts without stepping past `to`, so a bound at the integer limit ends the loop
-        PValue *var = varPtr(n->a); // a variable's place does not move while the loop runs
-        for (qint64 i = from;; i += step) {
-            if (var->type() == PValue::Int)
-                var->setRawInt(i);
-            else
-                *var = PValue(i);
-            const Flow f = exec(n->d);
-            if (f == Flow::Break)
-                break;
-            if (f == Flow::Exit)
-                return f;
-            if (i == to)
-                break;
-            if (hookDue())
-                loopStatement(n);
-        }
-        return Flow::Normal;
-    }
+    case PK::Case:
+        return execCase(n);
+    case PK::For:
+        return execFor(n);
     case PK::While:
-        while (condition(n->a)) {
-            const Flow f = exec(n->b);
-            if (f == Flow::Break)
-                break;
-            if (f == Flow::Exit)
-                return f;
-            if (hookDue())
-                loopStatement(n);
-        }
-        return Flow::Normal;
+        return execWhile(n);
     case PK::Repeat:
-        while (true) {
-            const Flow f = execList(n->list);
-            if (f == Flow::Break)
-                break;
-            if (f == Flow::Exit)
-                return f;
-            // the `until` line is a statement of its own, so that even an
-            // empty loop gives the host its turn and Stop and Pause act
-            m_current = n->b;
-            if (hookDue())
-                statementHook(n->b);
-            if (condition(n->a))
-                break;
-        }
-        return Flow::Normal;
+        return execRepeat(n);
     case PK::Break:
         return Flow::Break;
     case PK::Continue:
@@ -300,29 +231,129 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         return tryExcept(n);
     case PK::TryFinally:
         return tryFinally(n);
-    case PK::Raise: {
-        if (!n->a) {
-            if (m_handling.empty())
-                fail(QStringLiteral("RAISE ohne Ausnahme"));
-            throw m_handling.back();
-        }
-        const PValue v = eval(n->a);
-        PObject *o = objectOf(v, n->a);
-        PascalRuntimeError e{PascalClassesLibrary::exceptionMessage(o), n->row, v.objectShared(), false,
-                             o->className()};
-        throw e;
-    }
-    case PK::With: {
-        for (size_t i = 0; i < n->list.size(); ++i)
-            m_frame->vars[n->slot + int(i)] = eval(n->list[i]);
-        return exec(n->a);
-    }
+    case PK::Raise:
+        execRaise(n);
+    case PK::With:
+        return execWith(n);
     case PK::Empty:
         return Flow::Normal;
     default:
         eval(n);
         return Flow::Normal;
     }
+}
+
+PascalInterpreter::Flow PascalInterpreter::execCase(PNode *n)
+{
+    const PValue v = eval(n->a);
+    for (PNode *br : n->list) {
+        for (PNode *l : br->list) {
+            bool ok = false;
+            if (l->kind == PK::Range) {
+                bool c1 = false, c2 = false;
+                ok = pascalCompare(v, eval(l->a), c1) >= 0 && pascalCompare(v, eval(l->b), c2) <= 0 && c1 && c2;
+            } else {
+                bool c = false;
+                ok = pascalCompare(v, eval(l), c) == 0 && c;
+            }
+            if (ok)
+                return exec(br->a);
+        }
+    }
+    return execList(n->list2);
+}
+
+PascalInterpreter::Flow PascalInterpreter::execFor(PNode *n)
+{
+    const qint64 from = eval(n->b).toInt();
+    const qint64 to = eval(n->c).toInt();
+    const int step = n->flag == ForDownto ? -1 : 1;
+    if (step > 0 ? from > to : from < to)
+        return Flow::Normal;
+    // counts without stepping past `to`, so a bound at the integer limit ends the loop
+    PValue *var = varPtr(n->a); // a variable's place does not move while the loop runs
+    for (qint64 i = from;; i += step) {
+        if (var->type() == PValue::Int)
+            var->setRawInt(i);
+        else
+            *var = PValue(i);
+        const Flow f = exec(n->d);
+        if (f == Flow::Break)
+            break;
+        if (f == Flow::Exit)
+            return f;
+        if (i == to)
+            break;
+        if (hookDue())
+            loopStatement(n);
+    }
+    return Flow::Normal;
+}
+
+PascalInterpreter::Flow PascalInterpreter::execWhile(PNode *n)
+{
+    while (condition(n->a)) {
+        const Flow f = exec(n->b);
+        if (f == Flow::Break)
+            break;
+        if (f == Flow::Exit)
+            return f;
+        if (hookDue())
+            loopStatement(n);
+    }
+    return Flow::Normal;
+}
+
+PascalInterpreter::Flow PascalInterpreter::execRepeat(PNode *n)
+{
+    while (true) {
+        const Flow f = execList(n->list);
+        if (f == Flow::Break)
+            break;
+        if (f == Flow::Exit)
+            return f;
+        // the `until` line is a statement of its own, so that even an
+        // empty loop gives the host its turn and Stop and Pause act
+        m_current = n->b;
+        if (hookDue())
+            statementHook(n->b);
+        if (condition(n->a))
+            break;
+    }
+    return Flow::Normal;
+}
+
+void PascalInterpreter::execRaise(PNode *n)
+{
+    if (!n->a) {
+        if (m_handling.empty())
+            fail(QStringLiteral("RAISE ohne Ausnahme"));
+        throw m_handling.back();
+    }
+    const PValue v = eval(n->a);
+    PObject *o = objectOf(v, n->a);
+    PascalRuntimeError e{PascalClassesLibrary::exceptionMessage(o), n->row, v.objectShared(), false,
+                         o->className()};
+    throw e;
+}
+
+PascalInterpreter::Flow PascalInterpreter::execWith(PNode *n)
+{
+    for (size_t i = 0; i < n->list.size(); ++i)
+        m_frame->vars[n->slot + int(i)] = eval(n->list[i]);
+    return exec(n->a);
+}
+
+void PascalInterpreter::assignGeneral(PNode *n)
+{
+    PValue v = eval(n->b);
+    if (v.type() != PValue::Array && v.type() != PValue::Ref) {
+        if (PValue *p = varPtr(n->a)) {
+            *p = std::move(v);
+            return;
+        }
+    }
+    assign(n->a, v);
 }
 
 bool PascalInterpreter::appendInPlace(PNode *n, PValue *p)
@@ -399,13 +430,9 @@ PascalInterpreter::Flow PascalInterpreter::tryFinally(PNode *n)
     return g != Flow::Normal ? g : f;
 }
 
-PValue *PascalInterpreter::varPtr(PNode *n)
+PValue *PascalInterpreter::varPtrSlow(PNode *n)
 {
     switch (n->kind) {
-    case PK::Local:
-        return &m_frame->vars[n->slot];
-    case PK::Global:
-        return &m_globals->vars[n->slot];
     case PK::Outer: {
         PFrame *f = m_frame;
         for (int i = 0; i < n->depth; ++i)

@@ -101,6 +101,7 @@ private:
     const PValue &evalRef(PNode *n, PValue &tmp);
     // integer shortcuts (PascalFastPaths.cpp)
     bool tryInt(PNode *n, qint64 &out);
+    bool intOperand(PNode *n, qint64 &out);
     bool tryIntComparison(PNode *n, bool &out);
     bool condition(PNode *n);
     static bool isPlain(const PNode *n);
@@ -109,8 +110,25 @@ private:
     [[gnu::noinline]] PValue evalIndex(PNode *n);
     [[gnu::noinline]] PValue evalArrayLit(PNode *n);
     Flow exec(PNode *n);
+    // statements kept out of exec, whose stack frame stays small
+    [[gnu::noinline]] Flow execCase(PNode *n);
+    [[gnu::noinline]] Flow execFor(PNode *n);
+    [[gnu::noinline]] Flow execWhile(PNode *n);
+    [[gnu::noinline]] Flow execRepeat(PNode *n);
+    [[noreturn, gnu::noinline]] void execRaise(PNode *n);
+    [[gnu::noinline]] Flow execWith(PNode *n);
+    [[gnu::noinline]] void assignGeneral(PNode *n);
     Flow execList(const std::vector<PNode *> &list);
-    PValue *varPtr(PNode *n);
+    // The variable a node names, null for anything else; frame variables inline.
+    PValue *varPtr(PNode *n)
+    {
+        if (n->kind == PK::Local)
+            return &m_frame->vars[n->slot];
+        if (n->kind == PK::Global)
+            return &m_globals->vars[n->slot];
+        return varPtrSlow(n);
+    }
+    PValue *varPtrSlow(PNode *n);
     void assign(PNode *lhs, const PValue &v);
     PValue callRoutine(PNode *n);
     PValue callNative(PNode *n);

@@ -63,5 +63,5 @@ void PascalInterpreter::measureMemory(qint64 extra)
     // Not catchable: a script that caught it would go on growing.
     throw PascalRuntimeError{QStringLiteral("Speichergrenze überschritten: das Skript belegt mehr als %1 MB")
                                  .arg(limits.maxTotalBytes / (1024 * 1024)),
-                             m_current ? m_current->row : 0, nullptr, true};
+                             m_current ? m_current->row : 0, nullptr, true, QString(), -1};
 }

@@ -124,7 +124,8 @@ void defineStrings(PascalLibrary &lib)
                 out->items.push_back(arr->items[size_t(i)]);
             return PValue::array(out);
         }
-        return PValue(pascalCopy(str(a, 0), num(a, 1), count));
+        QString tmp;
+        return PValue(pascalCopy(textOf(a, 0, tmp), num(a, 1), count));
     }).pure = true;
     auto pos = [](PascalInterpreter &, Args a, int argc) {
         QString subText, sText;

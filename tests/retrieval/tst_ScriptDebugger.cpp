@@ -507,8 +507,9 @@ TEST(ScriptDebugger, TraceIntoAUnitShowsTheUnitsText)
         seen << (inUnit ? QStringLiteral("unit %1 %2").arg(QFileInfo(f.debugger->UnitViewFile()).fileName())
                               .arg(f.debugger->UnitViewLine())
                         : QStringLiteral("script %1").arg(f.debugger->ActiveLine()));
-        if (inUnit)
+        if (inUnit) {
             EXPECT_TRUE(f.debugger->UnitView()->text().startsWith(QStringLiteral("unit Helfer;")));
+        }
     };
     auto trace = [&] {
         record();
