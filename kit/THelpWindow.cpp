@@ -247,7 +247,7 @@ bool THelpWindow::ShowHelp(int context, const QString &collectionFile)
             const QString text = NoHelpMessage(w->ErrorText());
             delete w;
             if (IMessageBox *box = frmMessageBox())
-                box->Execute(text, 0, {QStringLiteral("&OK")});
+                box->Execute(text, MessageKind::Warning, {MessageCaption::Ok});
             else
                 QMessageBox::warning(owner, QStringLiteral("Hilfe"), text);
             return false;

@@ -126,12 +126,16 @@ void TMainDocuments::CatalogOpen(TFileManager *sender, const QString &fileName, 
         m_window->asgListeClickCell(1, 0);
         // A damaged record ended the reading: the user must know before
         // working on (and saving) a catalogue that lacks the rest.
-        if (m_window->MovieList->LoadedIncomplete())
-            ShowProgramMessage(QStringLiteral("Die Datei \"%1\" ist beschädigt. Es wurden nur %2 Filme gelesen, "
-                                              "der Rest der Datei konnte nicht gelesen werden.")
-                                   .arg(fileName)
-                                   .arg(m_window->MovieList->Count()),
+        if (m_window->MovieList->LoadedIncomplete()) {
+            const int count = m_window->MovieList->Count();
+            const QString read = count == 0   ? QStringLiteral("Es wurden keine Filme gelesen")
+                                 : count == 1 ? QStringLiteral("Es wurde nur 1 Film gelesen")
+                                              : QStringLiteral("Es wurden nur %1 Filme gelesen").arg(count);
+            ShowProgramMessage(QStringLiteral("Die Datei \"%1\" ist beschädigt. %2, der Rest der Datei konnte "
+                                              "nicht gelesen werden.")
+                                   .arg(fileName, read),
                                MessageKind::Warning, {MessageCaption::Ok});
+        }
     } catch (const Exception &e) {
         QApplication::processEvents();
         m_window->pgcKartei->setCurrentIndex(0);

@@ -309,7 +309,7 @@ void TfrmMain::FormShow()
     // program runs on defaults and will write the file anew.
     if (!s.LoadProblem.isEmpty()) {
         const QString problem = std::exchange(s.LoadProblem, QString());
-        ShowProgramMessage(problem, 0, {CaptionOK});
+        ShowProgramMessage(problem, MessageKind::Warning, {MessageCaption::Ok});
     }
     // The keyboard starts in the list.
     asgListe->setFocus();

@@ -135,7 +135,7 @@ void BM_Load(benchmark::State &state)
     }
     setThroughput(state, f.size);
 }
-BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 // The least any load must do besides reading: take fresh memory for every
 // film's texts (two bytes a character) and picture and fill it, in the same

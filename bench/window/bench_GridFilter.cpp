@@ -100,9 +100,11 @@ void typeAndErase(benchmark::State &state, const QString &column, const QString 
         const QString text = texts[i % texts.size()];
         const double t = Now();
         bar.edtFilter->setText(text);
+        const double filtered = Now() - t;
         f.grid.repaint();
         QCoreApplication::processEvents();
         const double took = Now() - t;
+        BenchClock::Take(kind + " - of which filter and new rows", filtered);
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
         const bool first = previous.isEmpty();
         const bool extends = text.size() > previous.size();

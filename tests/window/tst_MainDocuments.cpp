@@ -296,6 +296,17 @@ TEST_F(MainWindowTest, DamagedCatalogueIsReportedAndItsSaveAsksFirst)
     m->FileManager->SetModified(true);
     m->ActionCatalogSaveExecute();
     EXPECT_EQ(box.calls.size(), 3);
+
+    // One film read: the message counts it in the singular.
+    const QString one = writeCatalog("eins.qxc", {{1, "Alien", ""}, {2, "Brazil", ""}});
+    QByteArray oneBytes = TestSupport::readFile(one);
+    oneBytes.chop(1);
+    TestSupport::writeFile(one, oneBytes);
+    m->FileManager->SetModified(false);
+    openDlg->picks = {one};
+    m->ActionCatalogOpenExecute();
+    ASSERT_EQ(box.calls.size(), 4);
+    EXPECT_TRUE(box.calls[3].text.contains("Es wurde nur 1 Film gelesen, der Rest")) << box.calls[3].text.toStdString();
 }
 
 TEST_F(MainWindowTest, BorrowersAreCollectedOnceIgnoringCase)

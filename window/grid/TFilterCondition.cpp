@@ -60,11 +60,7 @@ TFilterCondition::TFilterCondition(const QString &condition, bool caseSensitive)
 
 char16_t TFilterCondition::fold(char16_t c) const
 {
-    if (m_caseSensitive)
-        return c;
-    if (c < 0x80)
-        return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-    return QChar::toUpper(c);
+    return m_caseSensitive ? c : FoldChar(c);
 }
 
 void TFilterCondition::compilePart(QStringView text, bool orWithPrevious)
@@ -133,6 +129,17 @@ void TFilterCondition::compilePart(QStringView text, bool orWithPrevious)
                 part.tokens.append({fold(c), TokenKind::Literal});
             }
         }
+        const bool leading = !part.tokens.isEmpty() && part.tokens.first().kind == TokenKind::AnyRun;
+        const bool trailing = !part.tokens.isEmpty() && part.tokens.last().kind == TokenKind::AnyRun;
+        bool literals = trailing;
+        for (qsizetype i = leading ? 1 : 0; literals && i + 1 < part.tokens.size(); ++i) {
+            literals = part.tokens[i].kind == TokenKind::Literal;
+            part.plainText += QChar(part.tokens[i].ch);
+        }
+        if (literals)
+            part.plain = leading ? Part::Plain::Contains : Part::Plain::Prefix;
+        else
+            part.plainText.clear();
     }
     m_parts.append(std::move(part));
 }
@@ -161,17 +168,10 @@ bool TFilterCondition::plainPattern(QString &literal, bool &contains) const
     if (m_parts.size() != 1)
         return false;
     const Part &part = m_parts.first();
-    if (part.kind != Kind::Pattern || part.negate || part.tokens.isEmpty()
-        || part.tokens.last().kind != TokenKind::AnyRun)
+    if (part.kind != Kind::Pattern || part.negate || part.plain == Part::Plain::No)
         return false;
-    contains = part.tokens.first().kind == TokenKind::AnyRun;
-    const qsizetype first = contains ? 1 : 0;
-    literal.clear();
-    for (qsizetype i = first; i + 1 < part.tokens.size(); ++i) {
-        if (part.tokens[i].kind != TokenKind::Literal)
-            return false;
-        literal += QChar(part.tokens[i].ch);
-    }
+    contains = part.plain == Part::Plain::Contains;
+    literal = part.plainText;
     return true;
 }
 
@@ -186,6 +186,48 @@ bool TFilterCondition::Narrows(const TFilterCondition &older) const
     if (theirContains)
         return mine.contains(theirs);
     return !myContains && mine.startsWith(theirs);
+}
+
+bool TFilterCondition::CanMatchFolded() const
+{
+    if (m_caseSensitive)
+        return false;
+    for (const Part &part : m_parts)
+        if (part.kind != Kind::Pattern)
+            return false;
+    return true;
+}
+
+bool TFilterCondition::MatchesFolded(QStringView foldedCell) const
+{
+    auto matches = [&](const Part &part) {
+        bool hit = false;
+        switch (part.plain) {
+        case Part::Plain::Contains:
+            hit = foldedCell.indexOf(part.plainText) >= 0;
+            break;
+        case Part::Plain::Prefix:
+            hit = foldedCell.startsWith(part.plainText);
+            break;
+        case Part::Plain::No:
+            hit = matchPattern(part.tokens, foldedCell, true);
+            break;
+        }
+        return hit != part.negate;
+    };
+    if (m_parts.isEmpty())
+        return true;
+    bool result = matches(m_parts.first());
+    for (qsizetype i = 1; i < m_parts.size(); ++i) {
+        const Part &part = m_parts[i];
+        if (part.orWithPrevious) {
+            if (!result)
+                result = matches(part);
+        } else if (result) {
+            result = matches(part);
+        }
+    }
+    return result;
 }
 
 bool TFilterCondition::matchPart(const Part &part, QStringView cell) const
@@ -235,7 +277,7 @@ int TFilterCondition::compareText(QStringView cell, const QString &operand) cons
     return cell.size() < operand.size() ? -1 : 1;
 }
 
-bool TFilterCondition::matchPattern(const QList<Token> &tokens, QStringView cell) const
+bool TFilterCondition::matchPattern(const QList<Token> &tokens, QStringView cell, bool cellFolded) const
 {
     const qsizetype m = tokens.size();
     const qsizetype n = cell.size();
@@ -246,7 +288,7 @@ bool TFilterCondition::matchPattern(const QList<Token> &tokens, QStringView cell
             starP = p++;
             starC = c;
         } else if (p < m && (tokens[p].kind == TokenKind::AnyChar
-                             || tokens[p].ch == fold(cell[c].unicode()))) {
+                             || tokens[p].ch == (cellFolded ? cell[c].unicode() : fold(cell[c].unicode())))) {
             ++p;
             ++c;
         } else if (starP >= 0) {

@@ -26,6 +26,19 @@ public:
     explicit TFilterCondition(const QString &condition, bool caseSensitive = false);
 
     bool Matches(QStringView cell) const;
+    // Whether MatchesFolded may stand in for Matches: a condition of
+    // patterns only, without case sensitivity.
+    bool CanMatchFolded() const;
+    // Matches on a cell whose characters were put through FoldChar already
+    // (folding a column once serves every keystroke).
+    bool MatchesFolded(QStringView foldedCell) const;
+    // A character as patterns without case sensitivity compare it.
+    static char16_t FoldChar(char16_t c)
+    {
+        if (c < 0x80)
+            return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+        return QChar::toUpper(c);
+    }
     // True when every cell this condition accepts is accepted by older too,
     // as when a search text grows by a keystroke ("*st*" after "*s*", "ab*"
     // after "a*"); then only the cells older accepted need a test. False
@@ -49,6 +62,9 @@ private:
         Kind kind = Kind::Pattern;
         bool negate = false;
         QList<Token> tokens;   // patterns
+        // A pattern of the form "*text*" or "text*" without "?": its text.
+        enum class Plain : quint8 { No, Contains, Prefix } plain = Plain::No;
+        QString plainText;
         QString operand;       // comparisons, at most 255 characters
         bool operandIsNumber = false;
         bool operandIsDate = false;
@@ -61,7 +77,7 @@ private:
     // (begins with); false for any other condition.
     bool plainPattern(QString &literal, bool &contains) const;
     bool matchPart(const Part &part, QStringView cell) const;
-    bool matchPattern(const QList<Token> &tokens, QStringView cell) const;
+    bool matchPattern(const QList<Token> &tokens, QStringView cell, bool cellFolded = false) const;
     int compareText(QStringView cell, const QString &operand) const;
     char16_t fold(char16_t c) const;
 

@@ -16,11 +16,11 @@ void TMovieFilterProxy::SetGridModel(TMovieGridModel *model)
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
-    m_acceptedValid = false;
+    forgetRows();
     // The model changes its rows only by a reset; the rows are tested anew
     // when the proxy next asks.
     if (model)
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_acceptedValid = false; });
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { forgetRows(); });
     setSourceModel(model);
 }
 
@@ -70,11 +70,55 @@ void TMovieFilterProxy::refilter()
     invalidate();
 }
 
+void TMovieFilterProxy::forgetRows() const
+{
+    m_acceptedValid = false;
+    m_foldedColumn = -1;
+    m_foldedUsable = false;
+    m_folded = QString();
+    m_foldedEnd = {};
+}
+
+void TMovieFilterProxy::foldColumn(int column) const
+{
+    if (m_foldedColumn == column)
+        return;
+    constexpr qsizetype MaxFoldedChars = 16 << 20;
+    m_foldedColumn = column;
+    m_foldedUsable = false;
+    m_folded = QString();
+    m_foldedEnd = {};
+    const int rows = m_model->rowCount();
+    m_foldedEnd.reserve(size_t(rows));
+    QString buffer;
+    for (int row = 0; row < rows; ++row) {
+        const QStringView cell = m_model->CellView(row, column, buffer);
+        const qsizetype at = m_folded.size();
+        if (at + cell.size() > MaxFoldedChars) {
+            m_folded = QString();
+            m_foldedEnd = {};
+            return;
+        }
+        m_folded.resize(at + cell.size());
+        char16_t *out = reinterpret_cast<char16_t *>(m_folded.data()) + at;
+        for (qsizetype i = 0; i < cell.size(); ++i)
+            out[i] = TFilterCondition::FoldChar(cell[i].unicode());
+        m_foldedEnd.push_back(m_folded.size());
+    }
+    m_foldedUsable = true;
+}
+
 bool TMovieFilterProxy::accepts(int sourceRow, QString &buffer) const
 {
     for (const TFilterData &filter : m_filters) {
-        if (!filter.Condition.Matches(m_model->CellView(sourceRow, filter.Column, buffer)))
+        if (m_foldedUsable && filter.Column == m_foldedColumn && filter.Condition.CanMatchFolded()) {
+            const qsizetype start = sourceRow == 0 ? 0 : m_foldedEnd[size_t(sourceRow - 1)];
+            const QStringView cell = QStringView(m_folded).mid(start, m_foldedEnd[size_t(sourceRow)] - start);
+            if (!filter.Condition.MatchesFolded(cell))
+                return false;
+        } else if (!filter.Condition.Matches(m_model->CellView(sourceRow, filter.Column, buffer))) {
             return false;
+        }
     }
     return true;
 }
@@ -82,6 +126,12 @@ bool TMovieFilterProxy::accepts(int sourceRow, QString &buffer) const
 void TMovieFilterProxy::evaluate(bool narrowOnly) const
 {
     const int rows = m_model->rowCount();
+    for (const TFilterData &filter : m_filters) {
+        if (filter.Condition.CanMatchFolded()) {
+            foldColumn(filter.Column);
+            break;
+        }
+    }
     if (!narrowOnly || m_accepted.size() != size_t(rows))
         m_accepted.assign(size_t(rows), 1);
     // The conditions and the films are only read here, and each slice

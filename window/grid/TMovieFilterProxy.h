@@ -52,6 +52,10 @@ private:
     // when narrowOnly), in parallel slices on a big catalogue.
     void evaluate(bool narrowOnly) const;
     bool accepts(int sourceRow, QString &buffer) const;
+    // Makes the folded copy of a column's cells, unless it is there already
+    // or would be too big.
+    void foldColumn(int column) const;
+    void forgetRows() const;
 
     TMovieGridModel *m_model = nullptr;
     QList<TFilterData> m_filters;
@@ -60,5 +64,14 @@ private:
     // change of the conditions or the rows, before the proxy asks row by row.
     mutable std::vector<quint8> m_accepted;
     mutable bool m_acceptedValid = false;
+    // The cells of one column put through TFilterCondition::FoldChar, one
+    // after another (row r ends at m_foldedEnd[r]): made on the first search
+    // of the column after a refill, it spares every later keystroke the
+    // folding and the walk through 100,000 films' memory. Only for columns
+    // of short texts, the titles, names and the like.
+    mutable int m_foldedColumn = -1;
+    mutable bool m_foldedUsable = false;
+    mutable QString m_folded;
+    mutable std::vector<qsizetype> m_foldedEnd;
     mutable QString m_cellBuffer;
 };

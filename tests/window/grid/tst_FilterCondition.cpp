@@ -236,3 +236,25 @@ TEST(FilterCondition, NarrowsOnlyWhenEveryAcceptedCellWasAcceptedBefore)
     EXPECT_TRUE(TFilterCondition("=*st*", true).Narrows(TFilterCondition("=*s*", true)));
     EXPECT_FALSE(TFilterCondition("=*St*", true).Narrows(TFilterCondition("=*s*", true)));
 }
+
+TEST(FilterCondition, FoldedCellsMatchLikeTheCellsThemselves)
+{
+    const QStringList conditions = {"=*st*", "st*", "=*", "*", "sterne", "=*s?e*", "!*rn*", "=*n*&*ü*", "=*ß*",
+                                    "Ä*|*x*", "=*\\**", "*ö", "=*rn e*", "", "?t*", "=*É*"};
+    const QStringList cells = {"Sterne", "sTERNE über", "", "Straße", "ärger", "Östern", "x*y", "Rest",
+                               "ÉCOLE", "école", "Nacht", "STERN E", "st", "ß", "A\u0308rger"};
+    for (const QString &text : conditions) {
+        const TFilterCondition condition(text);
+        ASSERT_TRUE(condition.CanMatchFolded()) << text.toStdString();
+        for (const QString &cell : cells) {
+            QString folded = cell;
+            for (QChar &c : folded)
+                c = QChar(TFilterCondition::FoldChar(c.unicode()));
+            EXPECT_EQ(condition.MatchesFolded(folded), condition.Matches(cell))
+                << text.toStdString() << " / " << cell.toStdString();
+        }
+    }
+    // Comparisons and case-sensitive conditions need the cells as they are.
+    EXPECT_FALSE(TFilterCondition(">st").CanMatchFolded());
+    EXPECT_FALSE(TFilterCondition("=*st*", true).CanMatchFolded());
+}
