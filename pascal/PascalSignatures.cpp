@@ -11,6 +11,7 @@ struct Entry {
 // One line per routine of the system library.
 constexpr Entry Routines[] = {
     {"Length", "Length(S: string): Integer;"},
+    {"Abort", "Abort;"},
     {"Copy", "Copy(S: string; Index: Integer; Count: Integer): string;"},
     {"Pos", "Pos(Substr: string; S: string): Integer;"},
     {"AnsiPos", "AnsiPos(Substr: string; S: string): Integer;"},

@@ -116,7 +116,9 @@ TEST(ScriptCodeHints, EveryKnownRoutineHasASignature)
         // constants and classes have no parameter list
         static const QStringList plain = {"True", "False", "MaxInt", "Unassigned", "TObject", "Exception",
                                           "TStringList", "TStrings"};
-        if (plain.contains(name) || name.startsWith(QLatin1String("mt")) || name.startsWith(QLatin1String("mb"))
+        // exception classes: E followed by a capital (EAbort, EConvertError)
+        const bool exceptionClass = name.size() > 1 && name[0] == u'E' && name[1].isUpper();
+        if (plain.contains(name) || exceptionClass || name.startsWith(QLatin1String("mt")) || name.startsWith(QLatin1String("mb"))
             || name.startsWith(QLatin1String("mr")) || name.startsWith(QLatin1String("dup")))
             continue;
         EXPECT_FALSE(PascalSignatures::routine(name).isEmpty()) << name.toStdString();
