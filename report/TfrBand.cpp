@@ -6,7 +6,8 @@ TfrBand::TfrBand(TfrBandType type, double height)
 }
 
 TfrBand::TfrBand(const TfrBand &other)
-    : Type(other.Type), Height(other.Height), ReprintOnNewPage(other.ReprintOnNewPage)
+    : Type(other.Type), Height(other.Height), ReprintOnNewPage(other.ReprintOnNewPage), Condition(other.Condition),
+      SortRecords(other.SortRecords), StartNewPage(other.StartNewPage), KeepTogether(other.KeepTogether)
 {
     m_objects.Reserve(other.m_objects.Count());
     for (const auto &v : other.m_objects)
@@ -37,8 +38,27 @@ const BandName kBandNames[] = {
     {TfrBandType::ReportTitle, "ReportTitle"},   {TfrBandType::PageHeader, "PageHeader"},
     {TfrBandType::MasterHeader, "MasterHeader"}, {TfrBandType::MasterData, "MasterData"},
     {TfrBandType::MasterFooter, "MasterFooter"}, {TfrBandType::PageFooter, "PageFooter"},
-    {TfrBandType::ReportSummary, "ReportSummary"},
+    {TfrBandType::ReportSummary, "ReportSummary"}, {TfrBandType::GroupHeader, "GroupHeader"},
+    {TfrBandType::GroupFooter, "GroupFooter"},
 };
+}
+
+const std::vector<TfrBandType> &TfrBand::TypesInPrintOrder()
+{
+    static const std::vector<TfrBandType> order{
+        TfrBandType::ReportTitle, TfrBandType::PageHeader,   TfrBandType::MasterHeader,
+        TfrBandType::GroupHeader, TfrBandType::MasterData,   TfrBandType::GroupFooter,
+        TfrBandType::MasterFooter, TfrBandType::ReportSummary, TfrBandType::PageFooter};
+    return order;
+}
+
+int TfrBand::PrintOrder(TfrBandType type)
+{
+    const auto &order = TypesInPrintOrder();
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] == type)
+            return int(i);
+    return int(order.size());
 }
 
 QString TfrBand::TypeName(TfrBandType type)

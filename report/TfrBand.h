@@ -5,7 +5,24 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
+// The kinds of band. On the page they print in this order, which is also
+// the order of PrintOrder and of the designer's band list:
+//   ReportTitle      once, at the top of the first page
+//   PageHeader       at the top of every page (below the title on page one)
+//   MasterHeader     once before the records (again on each page with
+//                    ReprintOnNewPage)
+//   GroupHeader      when its group starts (outermost group first)
+//   MasterData       once per record
+//   GroupFooter      when its group ends (innermost group first)
+//   MasterFooter     once after the records
+//   ReportSummary    once, after everything else
+//   PageFooter       at the bottom of every page
+// Several group headers nest in their list order: the first is the
+// outermost group. Group footers mirror them: the last group footer in the
+// list closes the first (outermost) group header, the one before it the
+// second, and so on; footers beyond the number of headers never print.
 enum class TfrBandType {
     ReportTitle,
     PageHeader,
@@ -13,7 +30,9 @@ enum class TfrBandType {
     MasterData,
     MasterFooter,
     PageFooter,
-    ReportSummary
+    ReportSummary,
+    GroupHeader,
+    GroupFooter
 };
 
 // A horizontal strip of a page with its objects. The band owns its objects;
@@ -29,8 +48,24 @@ public:
 
     TfrBandType Type;
     double Height; // mm
-    // A master header printed again at the top of each new page.
+    // A master header or group header printed again at the top of each new
+    // page (a group header only while its group goes on).
     bool ReprintOnNewPage = false;
+    // Group header: the expression whose value groups the records; a new
+    // group starts where the value changes from one record to the next (an
+    // outer group starting ends the inner groups too). Bands of other kinds
+    // ignore it.
+    QString Condition;
+    // Group header: the records are put in the order of the condition's
+    // values first (outer sorted groups before inner ones; numbers in texts
+    // compare as numbers, letters the German way), keeping the host's order
+    // within a group, so a list sorted by title still groups by genre.
+    bool SortRecords = false;
+    // Group header: each group after the first starts on a new page.
+    bool StartNewPage = false;
+    // Group header: a group (header, records, footer) that does not fit in
+    // the rest of the page but fits on an empty page starts on a new page.
+    bool KeepTogether = false;
 
     int ObjectCount() const { return m_objects.Count(); }
     TfrView *Object(int index) const { return m_objects.At(index); }
@@ -43,6 +78,11 @@ public:
     void RemoveObject(int index) { TakeObject(index); }
     // Moves an object to another position in the drawing order.
     void MoveObject(int from, int to) { m_objects.Move(from, to); }
+
+    // The rank of a band kind in the printed order above (0 first).
+    static int PrintOrder(TfrBandType type);
+    // Every band kind, in the printed order.
+    static const std::vector<TfrBandType> &TypesInPrintOrder();
 
     static QString TypeName(TfrBandType type);
     static bool TypeFromName(const QString &name, TfrBandType &type);

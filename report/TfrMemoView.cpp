@@ -3,6 +3,7 @@
 #include "report/TfrUnits.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 TfrMemoView::TfrMemoView()
 {
@@ -63,4 +64,74 @@ double TfrMemoView::TextHeight() const
     const QRectF box(0, 0, TfrUnits::mmToUnits(qMax(0.0, Rect.width())), 1e9);
     const QRectF need = fm.boundingRect(box, TextFlags(), text);
     return TfrUnits::unitsToMm(need.height());
+}
+
+QString TfrMemoView::ShowValue(const TfrValue &value) const
+{
+    switch (DisplayFormat) {
+    case Format::Plain: break;
+    case Format::Number: {
+        double v = 0;
+        if (!value.IsDateLike() && value.ToWholeNumber(v)) {
+            const int decimals = qBound(0, FormatDecimals, 10);
+            QString pattern = FormatThousands ? QStringLiteral("#,##0") : QStringLiteral("0");
+            if (decimals > 0)
+                pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+            return TfrValue::FormatFloat(pattern, v);
+        }
+        break;
+    }
+    case Format::Date: {
+        QDateTime d;
+        if (value.ToDateTime(d))
+            return TfrValue::FormatDateTime(FormatDate, d);
+        break;
+    }
+    }
+    return value.ToText();
+}
+
+bool TfrMemoView::SplitAt(double roomMm, QString &head, QString &tail) const
+{
+    QString text = Text();
+    if (text.isEmpty())
+        return false;
+    // Lay the lines out the way QPainter::drawText does: line breaks as line
+    // separators, each line its height plus the font's leading.
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QFont font = LayoutFont();
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::Alignment(TextFlags() & Qt::AlignHorizontal_Mask));
+    option.setWrapMode(WordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    const double leading = QFontMetricsF(font).leading();
+    const double width = TfrUnits::mmToUnits(qMax(0.0, Rect.width()));
+    const double room = TfrUnits::mmToUnits(roomMm);
+    double y = 0;
+    int end = -1; // text position after the last line that fits
+    bool more = false;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        y += leading;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        if (y > room + 1e-6) {
+            more = true;
+            break;
+        }
+        end = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    if (!more || end <= 0)
+        return false;
+    head = text.left(end);
+    tail = text.mid(end);
+    if (head.endsWith(QChar::LineSeparator))
+        head.chop(1);
+    else if (tail.startsWith(QChar::LineSeparator))
+        tail.remove(0, 1);
+    head.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    tail.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return true;
 }

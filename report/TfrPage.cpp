@@ -1,5 +1,7 @@
 #include "report/TfrPage.h"
 
+#include <algorithm>
+
 TfrPage::TfrPage() = default;
 
 TfrPage::TfrPage(const TfrPage &other)
@@ -34,4 +36,16 @@ TfrBand *TfrPage::FindBand(TfrBandType type) const
         if (b->Type == type)
             return b.get();
     return nullptr;
+}
+
+void TfrPage::SortBandsInPrintOrder()
+{
+    std::vector<std::unique_ptr<TfrBand>> bands;
+    while (m_bands.Count() > 0)
+        bands.push_back(m_bands.Take(0));
+    std::stable_sort(bands.begin(), bands.end(), [](const auto &a, const auto &b) {
+        return TfrBand::PrintOrder(a->Type) < TfrBand::PrintOrder(b->Type);
+    });
+    for (auto &b : bands)
+        m_bands.Add(std::move(b));
 }

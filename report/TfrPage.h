@@ -39,6 +39,10 @@ public:
     std::unique_ptr<TfrBand> TakeBand(int index) { return m_bands.Take(index); }
     void RemoveBand(int index) { TakeBand(index); }
     void MoveBand(int from, int to) { m_bands.Move(from, to); }
+    // Puts the bands in the printed order of their kinds (TfrBand::PrintOrder);
+    // bands of one kind keep their order among themselves, so group headers
+    // and footers keep their nesting.
+    void SortBandsInPrintOrder();
 
 private:
     TfrOwnedList<TfrBand> m_bands;

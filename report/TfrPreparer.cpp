@@ -6,10 +6,15 @@
 #include "report/TfrPage.h"
 #include "report/TfrPreparedPages.h"
 #include "report/TfrReport.h"
+#include "report/TfrTextTemplate.h"
 #include "report/TfrUserDataset.h"
 
+#include <QCollator>
 #include <QDate>
+#include <QHash>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace {
 // Stand-ins for page numbers while a band is laid out: the page a band lands
@@ -20,7 +25,10 @@ const QChar kTotalMark(0xFDD1);
 
 // Tolerance for bands that fill a page exactly.
 constexpr double kEps = 1e-6;
+// A band split over more pages than this is a broken template, not a report.
+constexpr int kMaxSplitPages = 10000;
 
+// A host's value shown plainly, as hosts have always had it shown.
 QString valueText(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -39,12 +47,23 @@ QString valueText(const QVariant &v)
         return v.toString();
     }
 }
+
+double bandsHeight(const TfrPage &page, TfrBandType type)
+{
+    double h = 0;
+    for (int i = 0; i < page.BandCount(); ++i)
+        if (page.Band(i)->Type == type)
+            h += qMax(0.0, page.Band(i)->Height);
+    return h;
 }
+} // namespace
 
 TfrPreparer::TfrPreparer(const TfrReport &report, TfrPreparedPages &out)
     : m_report(report), m_out(out), m_started(QDateTime::currentDateTime())
 {
 }
+
+TfrPreparer::~TfrPreparer() = default;
 
 void TfrPreparer::Run()
 {
@@ -67,28 +86,202 @@ void TfrPreparer::runPage(const TfrPage &page)
     m_page = &page;
     m_inData = false;
     m_line = 0;
+    m_firstPage = true;
+    m_openLevels = 0;
+    m_totals.clear();
+    m_freshTop = page.ContentRect().top() + bandsHeight(page, TfrBandType::PageHeader);
     startPage();
-    placeBands(int(TfrBandType::ReportTitle));
 
     TfrUserDataset *ds = m_report.Dataset();
-    if (ds && ds->RecordCount() > 0) {
-        m_inData = true;
-        ds->First();
-        placeBands(int(TfrBandType::MasterHeader));
-        while (!ds->Eof()) {
-            ++m_line;
-            placeBands(int(TfrBandType::MasterData));
-            ds->Next();
-        }
-        // Footers and the summary still see a record, not one past the end.
-        ds->Last();
-        placeBands(int(TfrBandType::MasterFooter));
-        m_inData = false;
-    }
+    if (ds && ds->RecordCount() > 0)
+        runRecords(ds->RecordCount());
 
-    placeBands(int(TfrBandType::ReportSummary));
+    placeBands(int(TfrBandType::ReportSummary), reportScope());
     endPage();
     m_page = nullptr;
+}
+
+void TfrPreparer::runRecords(int count)
+{
+    prepareGroups(count);
+    const int levels = int(m_groupHeaders.size());
+    m_inData = true;
+    gotoRecord(0);
+    placeBands(int(TfrBandType::MasterHeader), reportScope());
+    for (int r = 0; r < count; ++r) {
+        gotoRecord(r);
+        for (int level = r == 0 ? 0 : m_changes[size_t(r)]; level < levels; ++level)
+            openGroup(level, r);
+        ++m_line;
+        placeBands(int(TfrBandType::MasterData), levels ? groupScope(levels - 1) : reportScope());
+        if (m_pageFirst < 0)
+            m_pageFirst = r;
+        m_pageLast = r;
+        // Close the groups that end here, innermost first.
+        const int closeFrom = r + 1 < count ? m_changes[size_t(r) + 1] : 0;
+        for (int level = levels - 1; level >= closeFrom; --level) {
+            m_openLevels = level;
+            if (const TfrBand *footer = m_groupFooters[size_t(level)])
+                placeBand(*footer, footerScope(level, r));
+        }
+    }
+    // Footers and the summary still see a record, not one past the end.
+    gotoRecord(count - 1);
+    placeBands(int(TfrBandType::MasterFooter), reportScope());
+    m_inData = false;
+}
+
+void TfrPreparer::prepareGroups(int count)
+{
+    m_groupHeaders.clear();
+    m_groupFooters.clear();
+    std::vector<const TfrBand *> footers;
+    for (int i = 0; i < m_page->BandCount(); ++i) {
+        const TfrBand *b = m_page->Band(i);
+        if (b->Type == TfrBandType::GroupHeader)
+            m_groupHeaders.push_back(b);
+        else if (b->Type == TfrBandType::GroupFooter)
+            footers.push_back(b);
+    }
+    const int levels = int(m_groupHeaders.size());
+    m_order.resize(size_t(count));
+    for (int r = 0; r < count; ++r)
+        m_order[size_t(r)] = r;
+    // The last footer closes the outermost group.
+    for (int level = 0; level < levels; ++level) {
+        const int k = int(footers.size()) - 1 - level;
+        m_groupFooters.push_back(k >= 0 ? footers[size_t(k)] : nullptr);
+    }
+    m_changes.assign(size_t(count), levels);
+    m_groupEnd.assign(size_t(levels), std::vector<int>(size_t(count), count - 1));
+    m_groupStart.assign(size_t(levels), 0);
+    if (levels == 0)
+        return;
+
+    std::vector<std::shared_ptr<const TfrExpression>> conditions;
+    for (const TfrBand *h : m_groupHeaders) {
+        if (h->Condition.trimmed().isEmpty()) {
+            conditions.push_back(nullptr);
+            continue;
+        }
+        QString error;
+        auto e = TfrExpression::Parse(h->Condition, &error);
+        if (!e)
+            throw TfrError(QStringLiteral("Fehler in der Gruppenbedingung \"%1\": %2").arg(h->Condition.left(200), error));
+        conditions.push_back(std::move(e));
+    }
+    TfrUserDataset *ds = m_report.Dataset();
+    m_scope = reportScope();
+    std::vector<std::vector<QString>> keys(static_cast<size_t>(levels), std::vector<QString>(static_cast<size_t>(count)));
+    for (int r = 0; r < count; ++r) {
+        ds->SetRecNo(r);
+        for (int level = 0; level < levels; ++level)
+            if (const auto &c = conditions[size_t(level)])
+                keys[size_t(level)][size_t(r)] = c->Evaluate(*this).ToText();
+    }
+    sortByGroups(keys, count);
+    for (int r = 1; r < count; ++r) {
+        int changed = levels;
+        for (int level = 0; level < levels && changed == levels; ++level)
+            if (keys[size_t(level)][size_t(m_order[size_t(r)])] != keys[size_t(level)][size_t(m_order[size_t(r) - 1])])
+                changed = level;
+        m_changes[size_t(r)] = changed;
+    }
+    if (count > 0)
+        m_changes[0] = 0;
+    for (int level = 0; level < levels; ++level)
+        for (int r = count - 2; r >= 0; --r)
+            if (m_changes[size_t(r) + 1] > level)
+                m_groupEnd[size_t(level)][size_t(r)] = m_groupEnd[size_t(level)][size_t(r) + 1];
+            else
+                m_groupEnd[size_t(level)][size_t(r)] = r;
+}
+
+// Records in the order of the values of the group headers that ask for it
+// (outer ones first), each group keeping the order the host gave; numbers
+// within texts compare as numbers ("9" before "10"), letters the German way.
+void TfrPreparer::sortByGroups(const std::vector<std::vector<QString>> &keys, int count)
+{
+    std::vector<std::vector<int>> ranks;
+    for (size_t level = 0; level < m_groupHeaders.size(); ++level) {
+        if (!m_groupHeaders[level]->SortRecords)
+            continue;
+        std::vector<QString> distinct(keys[level].begin(), keys[level].end());
+        QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        std::stable_sort(distinct.begin(), distinct.end(),
+                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        QHash<QString, int> rankOf;
+        for (size_t i = 0; i < distinct.size(); ++i)
+            rankOf.insert(distinct[i], int(i));
+        std::vector<int> rank(static_cast<size_t>(count));
+        for (int r = 0; r < count; ++r)
+            rank[size_t(r)] = rankOf.value(keys[level][size_t(r)]);
+        ranks.push_back(std::move(rank));
+    }
+    if (ranks.empty())
+        return;
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        for (const auto &rank : ranks)
+            if (rank[size_t(a)] != rank[size_t(b)])
+                return rank[size_t(a)] < rank[size_t(b)];
+        return false;
+    });
+}
+
+void TfrPreparer::gotoRecord(int position)
+{
+    m_report.Dataset()->SetRecNo(position >= 0 && position < int(m_order.size()) ? m_order[size_t(position)]
+                                                                                : position);
+}
+
+void TfrPreparer::openGroup(int level, int record)
+{
+    m_groupStart[size_t(level)] = record;
+    m_openLevels = level;
+    const TfrBand &header = *m_groupHeaders[size_t(level)];
+    if (header.StartNewPage && record > 0 && pageHasBody())
+        newPage();
+    else if (header.KeepTogether && pageHasBody()) {
+        const double need = measureGroup(level, record);
+        const double capacity = m_bodyLimit - m_freshTop;
+        if (m_y + need > m_bodyLimit + kEps && need <= capacity + kEps)
+            newPage();
+    }
+    placeBand(header, groupScope(level));
+    m_openLevels = level + 1;
+}
+
+// The height of a group from its header to its footer, built as it would
+// print; stops counting once it is taller than a page, where keeping it
+// together is no longer possible anyway.
+double TfrPreparer::measureGroup(int level, int record)
+{
+    const int levels = int(m_groupHeaders.size());
+    const int last = m_groupEnd[size_t(level)][size_t(record)];
+    const double capacity = m_bodyLimit - m_freshTop;
+    const std::vector<int> savedStart = m_groupStart;
+    double total = 0;
+    for (int r = record; r <= last && total <= capacity + kEps; ++r) {
+        gotoRecord(r);
+        for (int l = r == record ? level : qMax(level, m_changes[size_t(r)]); l < levels; ++l) {
+            m_groupStart[size_t(l)] = r;
+            total += build(*m_groupHeaders[size_t(l)], groupScope(l)).height;
+        }
+        for (int i = 0; i < m_page->BandCount(); ++i)
+            if (m_page->Band(i)->Type == TfrBandType::MasterData)
+                total += build(*m_page->Band(i), levels ? groupScope(levels - 1) : reportScope()).height;
+        const int closeFrom = r == last ? level : qMax(level, m_changes[size_t(r) + 1]);
+        for (int l = levels - 1; l >= closeFrom; --l)
+            if (const TfrBand *footer = m_groupFooters[size_t(l)])
+                total += build(*footer, footerScope(l, r)).height;
+    }
+    m_groupStart = savedStart;
+    gotoRecord(record);
+    return total;
 }
 
 void TfrPreparer::startPage()
@@ -96,144 +289,367 @@ void TfrPreparer::startPage()
     m_current = m_out.AddPage(*m_page);
     const QRectF content = m_page->ContentRect();
     m_y = content.top();
-    double footer = 0;
-    for (int i = 0; i < m_page->BandCount(); ++i)
-        if (m_page->Band(i)->Type == TfrBandType::PageFooter)
-            footer += qMax(0.0, m_page->Band(i)->Height);
-    m_bodyLimit = content.bottom() - footer;
-    // The page header always goes on, fitting or not.
+    m_bodyLimit = content.bottom() - bandsHeight(*m_page, TfrBandType::PageFooter);
+    m_pageFirst = m_pageLast = -1;
+    // Title and page header always go on, fitting or not.
     m_bodyTop = -1;
-    placeBands(int(TfrBandType::PageHeader));
-    if (m_inData)
+    if (m_firstPage) {
+        m_firstPage = false;
+        placeBands(int(TfrBandType::ReportTitle), reportScope());
+    }
+    placeBands(int(TfrBandType::PageHeader), pageScope());
+    if (m_inData) {
         for (int i = 0; i < m_page->BandCount(); ++i) {
             const TfrBand *b = m_page->Band(i);
             if (b->Type == TfrBandType::MasterHeader && b->ReprintOnNewPage)
-                placeBand(*b);
+                placeBand(*b, reportScope());
         }
+        for (int level = 0; level < m_openLevels; ++level)
+            if (m_groupHeaders[size_t(level)]->ReprintOnNewPage)
+                placeBand(*m_groupHeaders[size_t(level)], groupScope(level));
+    }
     m_bodyTop = m_y;
 }
 
 void TfrPreparer::endPage()
 {
-    double footer = 0;
-    for (int i = 0; i < m_page->BandCount(); ++i)
-        if (m_page->Band(i)->Type == TfrBandType::PageFooter)
-            footer += qMax(0.0, m_page->Band(i)->Height);
-    m_y = m_page->ContentRect().bottom() - footer;
+    m_y = m_page->ContentRect().bottom() - bandsHeight(*m_page, TfrBandType::PageFooter);
     const double bodyTop = m_bodyTop;
     m_bodyTop = -1; // footers are placed where they belong, never moved on
-    placeBands(int(TfrBandType::PageFooter));
+    placeBands(int(TfrBandType::PageFooter), pageScope());
     m_bodyTop = bodyTop;
 }
 
-void TfrPreparer::placeBands(int type)
+void TfrPreparer::newPage()
+{
+    endPage();
+    startPage();
+}
+
+bool TfrPreparer::pageHasBody() const
+{
+    return m_bodyTop >= 0 && m_y > m_bodyTop + kEps;
+}
+
+void TfrPreparer::placeBands(int type, Scope scope)
 {
     for (int i = 0; i < m_page->BandCount(); ++i) {
         const TfrBand *b = m_page->Band(i);
         if (int(b->Type) == type)
-            placeBand(*b);
+            placeBand(*b, scope);
     }
 }
 
-void TfrPreparer::placeBand(const TfrBand &band)
+void TfrPreparer::placeBand(const TfrBand &band, Scope scope)
 {
-    // Build the band's objects first: their text decides how tall it gets.
-    std::vector<std::unique_ptr<TfrView>> objects;
-    std::vector<bool> patched;
-    objects.reserve(size_t(band.ObjectCount()));
-    double height = qMax(0.0, band.Height);
-    for (int i = 0; i < band.ObjectCount(); ++i) {
-        const TfrView *src = band.Object(i);
-        std::unique_ptr<TfrView> v = src->Clone();
-        if (m_report.OnEnterRect)
-            m_report.OnEnterRect(src->Memo, v.get());
-        m_pendingPatch = false;
-        if (v->Kind() == TfrViewKind::Memo) {
-            auto *m = static_cast<TfrMemoView *>(v.get());
-            for (QString &line : m->Memo)
-                if (line.contains(QLatin1Char('[')))
-                    line = Expand(line);
-            if (m->Stretched) {
-                const double need = m->TextHeight();
-                if (need > m->Rect.height())
-                    m->Rect.setHeight(need);
+    Built built = build(band, scope);
+    if (m_bodyTop < 0 || m_y + built.height <= m_bodyLimit + kEps) {
+        for (Placed &p : built.objects)
+            put(p, m_y);
+        m_y += built.height;
+        return;
+    }
+    // The next page; built again there, as page numbers and page totals
+    // change with it.
+    if (pageHasBody()) {
+        newPage();
+        built = build(band, scope);
+        if (m_y + built.height <= m_bodyLimit + kEps) {
+            for (Placed &p : built.objects)
+                put(p, m_y);
+            m_y += built.height;
+            return;
+        }
+    }
+    const double height = built.height;
+    split(std::move(built), height);
+}
+
+// Places a band taller than the rest of an empty page piece by piece: what
+// lies above the cut goes on this page, a text crossing it is split between
+// lines, and the rest moves up to continue below the next page's header.
+void TfrPreparer::split(Built built, double bandHeight)
+{
+    std::vector<Placed> rest = std::move(built.objects);
+    double remaining = bandHeight;
+    for (int pages = 0; !rest.empty(); ++pages) {
+        if (pages > kMaxSplitPages)
+            throw TfrError(QStringLiteral("Ein Band ergibt mehr als %1 Seiten.").arg(kMaxSplitPages));
+        const double avail = m_bodyLimit - m_y;
+        const bool fresh = !pageHasBody();
+        if (avail <= kEps) {
+            if (fresh) { // a page without room at all: nothing would ever fit
+                for (Placed &p : rest)
+                    put(p, m_y);
+                m_y += remaining;
+                return;
+            }
+            newPage();
+            continue;
+        }
+        std::vector<Placed> next;
+        bool placedAny = false;
+        for (Placed &p : rest) {
+            QRectF r = p.view->Rect;
+            if (r.bottom() <= avail + kEps) {
+                put(p, m_y);
+                placedAny = true;
+                continue;
+            }
+            if (r.top() >= avail - kEps) {
+                p.view->Rect.moveTop(r.top() - avail);
+                next.push_back(std::move(p));
+                continue;
+            }
+            QString head, tail;
+            if (p.view->Kind() == TfrViewKind::Memo
+                && static_cast<TfrMemoView *>(p.view.get())->TextHeight() <= avail - r.top() + kEps) {
+                // A fixed-size text box whose text fits above the cut.
+                p.view->Rect.setHeight(avail - r.top());
+                put(p, m_y);
+                placedAny = true;
+            } else if (p.view->Kind() == TfrViewKind::Memo
+                && static_cast<TfrMemoView *>(p.view.get())->SplitAt(avail - r.top(), head, tail)) {
+                Placed second{p.view->Clone(), p.patched};
+                auto *first = static_cast<TfrMemoView *>(p.view.get());
+                first->Memo = QStringList{head};
+                first->Rect.setHeight(avail - r.top());
+                auto *rest2 = static_cast<TfrMemoView *>(second.view.get());
+                rest2->Memo = QStringList{tail};
+                rest2->Rect.moveTop(0);
+                rest2->Rect.setHeight(qMax(r.bottom() - avail, rest2->TextHeight()));
+                put(p, m_y);
+                placedAny = true;
+                next.push_back(std::move(second));
+            } else if (fresh && r.top() <= kEps) {
+                // Taller than a page and not divisible (a picture, a text
+                // whose first line does not fit): it goes on as it is.
+                put(p, m_y);
+                placedAny = true;
+            } else {
+                p.view->Rect.moveTop(0);
+                next.push_back(std::move(p));
             }
         }
-        height = qMax(height, v->Rect.bottom());
-        patched.push_back(m_pendingPatch);
-        objects.push_back(std::move(v));
+        rest = std::move(next);
+        if (rest.empty()) {
+            m_y += qMin(remaining, avail);
+            return;
+        }
+        remaining = qMax(remaining - avail, 0.0);
+        for (const Placed &p : rest)
+            remaining = qMax(remaining, p.view->Rect.bottom());
+        if (!placedAny && fresh) { // cannot happen with avail > 0, but never loop
+            for (Placed &p : rest)
+                put(p, m_y);
+            m_y += remaining;
+            return;
+        }
+        newPage();
     }
+}
 
-    // A band that does not fit goes to the next page, unless the page holds
-    // nothing but its header yet (it would not fit anywhere then).
-    if (m_bodyTop >= 0 && m_y + height > m_bodyLimit + kEps && m_y > m_bodyTop + kEps) {
-        endPage();
-        startPage();
-    }
+void TfrPreparer::put(Placed &object, double top)
+{
+    object.view->Rect.translate(m_page->ContentRect().left(), top);
+    if (object.patched)
+        m_patches.push_back({m_out.Count() - 1, static_cast<TfrMemoView *>(object.view.get())});
+    m_current->Objects.push_back(std::move(object.view));
+}
 
-    const double left = m_page->ContentRect().left();
-    const int pageIndex = m_out.Count() - 1;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        objects[i]->Rect.translate(left, m_y);
-        if (patched[i])
-            m_patches.push_back({pageIndex, static_cast<TfrMemoView *>(objects[i].get())});
-        m_current->Objects.push_back(std::move(objects[i]));
+TfrPreparer::Built TfrPreparer::build(const TfrBand &band, Scope scope)
+{
+    m_scope = scope;
+    Built built;
+    built.objects.reserve(size_t(band.ObjectCount()));
+    for (int i = 0; i < band.ObjectCount(); ++i) {
+        const TfrView *src = band.Object(i);
+        Placed placed{src->Clone(), false};
+        if (m_report.OnEnterRect)
+            m_report.OnEnterRect(src->Memo, placed.view.get());
+        if (placed.view->Kind() == TfrViewKind::Memo) {
+            m_pendingPatch = false;
+            expandMemo(*src, *static_cast<TfrMemoView *>(placed.view.get()));
+            placed.patched = m_pendingPatch;
+        }
+        built.objects.push_back(std::move(placed));
     }
-    m_y += height;
+    stretch(built);
+    built.height = qMax(0.0, band.Height);
+    for (const Placed &p : built.objects)
+        built.height = qMax(built.height, p.view->Rect.bottom());
+    return built;
+}
+
+// Stretched texts grow to their text; whatever lies below a grown text
+// moves down by as much, so a long description pushes the rest of a card.
+void TfrPreparer::stretch(Built &built)
+{
+    for (size_t i = 0; i < built.objects.size(); ++i) {
+        TfrView *v = built.objects[i].view.get();
+        if (v->Kind() != TfrViewKind::Memo || !static_cast<TfrMemoView *>(v)->Stretched)
+            continue;
+        const double need = static_cast<TfrMemoView *>(v)->TextHeight();
+        const double grow = need - v->Rect.height();
+        if (grow <= kEps)
+            continue;
+        const double oldBottom = v->Rect.bottom();
+        v->Rect.setHeight(need);
+        for (size_t k = 0; k < built.objects.size(); ++k)
+            if (k != i && built.objects[k].view->Rect.top() >= oldBottom - kEps)
+                built.objects[k].view->Rect.translate(0, grow);
+    }
+}
+
+const std::vector<TfrTextTemplate> &TfrPreparer::compiled(const TfrView &source)
+{
+    auto it = m_compiled.find(&source);
+    if (it == m_compiled.end()) {
+        std::vector<TfrTextTemplate> lines;
+        lines.reserve(size_t(source.Memo.size()));
+        for (const QString &line : source.Memo)
+            lines.emplace_back(line);
+        it = m_compiled.emplace(&source, std::move(lines)).first;
+    }
+    return it->second;
+}
+
+void TfrPreparer::expandMemo(const TfrView &source, TfrMemoView &memo)
+{
+    // The hook may have changed the copy's lines; those are expanded as they
+    // are, only the template's own lines come from the cache.
+    if (memo.Memo != source.Memo) {
+        for (QString &line : memo.Memo)
+            if (line.contains(QLatin1Char('['))) {
+                const TfrTextTemplate t(line);
+                QString out;
+                for (const auto &part : t.Parts())
+                    out += part.literal + (part.field >= 0 ? fieldText(&memo, memo.Name, part.field, t) : QString());
+                line = out;
+            }
+        return;
+    }
+    const std::vector<TfrTextTemplate> &lines = compiled(source);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TfrTextTemplate &t = lines[i];
+        if (!t.HasFields())
+            continue;
+        QString out;
+        for (const auto &part : t.Parts()) {
+            out += part.literal;
+            if (part.field >= 0)
+                out += fieldText(&memo, source.Name, part.field, t);
+        }
+        memo.Memo[qsizetype(i)] = out;
+    }
+}
+
+QString TfrPreparer::fieldText(const TfrMemoView *memo, const QString &objectName, int index,
+                               const TfrTextTemplate &t)
+{
+    const TfrTextTemplate::Field &f = t.Fields()[size_t(index)];
+    if (f.content.isEmpty())
+        return QString();
+    auto show = [memo](const TfrValue &v) { return memo ? memo->ShowValue(v) : v.ToText(); };
+    if (m_report.OnGetValue) {
+        QVariant v;
+        m_report.OnGetValue(f.content, v);
+        if (v.isValid())
+            return !memo || memo->DisplayFormat == TfrMemoView::Format::Plain ? valueText(v)
+                                                                              : memo->ShowValue(TfrValue::FromVariant(v));
+    }
+    if (f.content == QLatin1String("PAGE#")) {
+        m_pendingPatch = true;
+        return QString(kPageMark);
+    }
+    if (f.content == QLatin1String("TOTALPAGES")) {
+        m_pendingPatch = true;
+        return QString(kTotalMark);
+    }
+    if (f.content == QLatin1String("LINE#") || f.content == QLatin1String("DATE") || f.content == QLatin1String("TIME"))
+        return show(Variable(f.content));
+    if (f.expr)
+        return f.simpleName ? QString() : show(f.expr->Evaluate(*this));
+    if (f.plainName)
+        return QString();
+    throw TfrError(TfrTextTemplate::FieldError(objectName, f));
 }
 
 QString TfrPreparer::Expand(const QString &text)
 {
+    const TfrTextTemplate t(text);
     QString out;
-    out.reserve(text.size());
-    const int n = int(text.size());
-    int i = 0;
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('[')) {
-            out += c;
-            ++i;
-            continue;
-        }
-        // Find the matching bracket; brackets may nest inside a name.
-        int depth = 1, j = i + 1;
-        for (; j < n && depth > 0; ++j) {
-            if (text.at(j) == QLatin1Char('['))
-                ++depth;
-            else if (text.at(j) == QLatin1Char(']'))
-                --depth;
-        }
-        if (depth > 0) { // no closing bracket: plain text
-            out += text.mid(i);
-            break;
-        }
-        out += value(text.mid(i + 1, j - i - 2).trimmed());
-        i = j;
-    }
+    for (const auto &part : t.Parts())
+        out += part.literal + (part.field >= 0 ? fieldText(nullptr, QString(), part.field, t) : QString());
     return out;
 }
 
-QString TfrPreparer::value(const QString &name)
+TfrValue TfrPreparer::Variable(const QString &name)
 {
     if (m_report.OnGetValue) {
         QVariant v;
         m_report.OnGetValue(name, v);
         if (v.isValid())
-            return valueText(v);
+            return TfrValue::FromVariant(v);
     }
-    if (name == QLatin1String("PAGE#")) {
-        m_pendingPatch = true;
-        return QString(kPageMark);
-    }
+    if (name == QLatin1String("PAGE#"))
+        return TfrValue::FromNumber(m_out.Count());
     if (name == QLatin1String("TOTALPAGES")) {
+        // Known only at the end: usable as text, not in arithmetic.
         m_pendingPatch = true;
-        return QString(kTotalMark);
+        return TfrValue::FromText(QString(kTotalMark));
     }
     if (name == QLatin1String("LINE#"))
-        return QString::number(m_line);
+        return TfrValue::FromNumber(m_line);
     if (name == QLatin1String("DATE"))
-        return m_started.date().toString(QStringLiteral("dd.MM.yyyy"));
+        return TfrValue::FromDate(m_started.date());
     if (name == QLatin1String("TIME"))
-        return m_started.time().toString(QStringLiteral("hh:mm:ss"));
-    return QString();
+        return TfrValue::FromTime(m_started.time());
+    return {};
+}
+
+TfrValue TfrPreparer::Aggregate(const TfrExpression &expr, int node)
+{
+    const Scope scope = m_scope;
+    const auto key = std::make_tuple(&expr, node, scope.first, scope.last);
+    if (auto it = m_totals.find(key); it != m_totals.end())
+        return it->second;
+    TfrAggregate total(expr.AggregateOf(node));
+    const int arg = expr.AggregateArgument(node);
+    if (TfrUserDataset *ds = m_report.Dataset(); ds && scope.last >= scope.first) {
+        const int saved = ds->RecNo();
+        for (int r = scope.first; r <= scope.last; ++r) {
+            gotoRecord(r);
+            if (arg < 0)
+                total.AddRecord();
+            else
+                total.Add(expr.EvaluateNode(arg, *this));
+        }
+        ds->SetRecNo(saved);
+    }
+    const TfrValue result = total.Result();
+    m_totals.emplace(key, result);
+    return result;
+}
+
+TfrPreparer::Scope TfrPreparer::reportScope() const
+{
+    const TfrUserDataset *ds = m_report.Dataset();
+    return {0, ds ? ds->RecordCount() - 1 : -1};
+}
+
+TfrPreparer::Scope TfrPreparer::groupScope(int level) const
+{
+    const int first = m_groupStart[size_t(level)];
+    return {first, m_groupEnd[size_t(level)][size_t(first)]};
+}
+
+TfrPreparer::Scope TfrPreparer::footerScope(int level, int record) const
+{
+    return {m_groupStart[size_t(level)], record};
+}
+
+TfrPreparer::Scope TfrPreparer::pageScope() const
+{
+    return {m_pageFirst, m_pageFirst < 0 ? -1 : m_pageLast};
 }

@@ -1,7 +1,13 @@
 #pragma once
+#include "report/TfrExpression.h"
+
 #include <QDateTime>
 #include <QString>
 
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class TfrBand;
@@ -9,40 +15,116 @@ class TfrMemoView;
 class TfrPage;
 class TfrPreparedPages;
 class TfrReport;
+class TfrTextTemplate;
+class TfrView;
 struct TfrPreparedPage;
 
-// Lays the bands of a report's pages out on prepared pages: title once, page
-// header and footer on every page, master header, one master data band run
-// per record and master footer, summary once; a band that does not fit in
-// what is left of a page starts a new one. Memo expressions are resolved as
-// the bands are placed. Failures throw (TfrError or what a hook throws).
-class TfrPreparer
+// Lays the bands of a report's pages out on prepared pages in the order of
+// TfrBand::PrintOrder: title, page header, master header, per record the
+// group headers of the groups that start there, the data band and the group
+// footers of the groups that end there, master footer, summary; page footer
+// at the bottom of every page.
+//
+// A band that does not fit in the rest of a page starts the next one; a band
+// taller than a whole page is split: objects below the cut continue on the
+// next page, and a text crossing the cut is split between two lines, so no
+// line is lost. Text fields ([..]) are resolved as bands are placed (see
+// TfrTextTemplate); totals (SUM and friends) cover the records of the
+// band's scope: a group header's or footer's group, the data band's
+// innermost group, a page header's or footer's page, the report for every
+// other band.
+//
+// Failures throw: TfrError for a bad expression (naming the object and the
+// text), whatever a hook throws.
+class TfrPreparer : private TfrExpressionContext
 {
 public:
     TfrPreparer(const TfrReport &report, TfrPreparedPages &out);
+    ~TfrPreparer() override;
     void Run();
 
-    // Replaces every [name] in text; exposed for the designer and tests.
+    // Replaces every [..] in text; exposed for the designer and tests.
     QString Expand(const QString &text);
 
 private:
+    // Records a band's totals cover, first..last inclusive (empty when last
+    // < first).
+    struct Scope {
+        int first = 0;
+        int last = -1;
+    };
+    struct Placed {
+        std::unique_ptr<TfrView> view;
+        bool patched = false; // holds page-number stand-ins
+    };
+    struct Built {
+        std::vector<Placed> objects;
+        double height = 0;
+    };
+
+    TfrValue Variable(const QString &name) override;
+    TfrValue Aggregate(const TfrExpression &expr, int node) override;
+    QDateTime Now() override { return m_started; }
+
     void runPage(const TfrPage &page);
+    void runRecords(int count);
+    void prepareGroups(int count);
+    void sortByGroups(const std::vector<std::vector<QString>> &keys, int count);
+    void gotoRecord(int position);
+    void openGroup(int level, int record);
+    double measureGroup(int level, int record);
     void startPage();
     void endPage();
-    void placeBands(int type);
-    void placeBand(const TfrBand &band);
-    QString value(const QString &name);
+    void newPage();
+    bool pageHasBody() const;
+    void placeBands(int type, Scope scope);
+    void placeBand(const TfrBand &band, Scope scope);
+    Built build(const TfrBand &band, Scope scope);
+    void stretch(Built &built);
+    void split(Built built, double bandHeight);
+    void put(Placed &object, double top);
+    void expandMemo(const TfrView &source, TfrMemoView &memo);
+    QString fieldText(const TfrMemoView *memo, const QString &objectName, int field, const TfrTextTemplate &t);
+    const std::vector<TfrTextTemplate> &compiled(const TfrView &source);
+    Scope reportScope() const;
+    Scope groupScope(int level) const;
+    Scope footerScope(int level, int record) const;
+    Scope pageScope() const;
 
     const TfrReport &m_report;
     TfrPreparedPages &m_out;
     const TfrPage *m_page = nullptr;
     TfrPreparedPage *m_current = nullptr;
     double m_y = 0;          // next free position on the current page (mm)
-    double m_bodyTop = 0;    // where bands start after the page header
-    double m_bodyLimit = 0;  // where the page footer begins
+    double m_bodyTop = 0;    // where bands start after the page header (mm)
+    double m_bodyLimit = 0;  // where the page footer begins (mm)
+    double m_freshTop = 0;   // where bands start on a page after the first (mm)
+    bool m_firstPage = true; // the report title still has to go on
     bool m_inData = false;   // inside the master header..footer run
     int m_line = 0;          // [LINE#]
     QDateTime m_started;
+    Scope m_scope;           // of the band being built
+    int m_pageFirst = -1;    // records placed on the current page
+    int m_pageLast = -1;
+
+    // Groups of the current template page: headers outermost first, the
+    // footer closing each (or null), the value of each condition per record
+    // ("changes" holds, per record, the outermost level whose value differs
+    // from the record before), the last record of each level's group, and
+    // the first record of the open groups.
+    // Record positions below are in the order the records print; m_order
+    // maps a position to the host's record number.
+    std::vector<int> m_order;
+    std::vector<const TfrBand *> m_groupHeaders;
+    std::vector<const TfrBand *> m_groupFooters;
+    std::vector<int> m_changes;
+    std::vector<std::vector<int>> m_groupEnd;
+    std::vector<int> m_groupStart;
+    int m_openLevels = 0;    // group headers reprinted on a new page
+
+    std::unordered_map<const TfrView *, std::vector<TfrTextTemplate>> m_compiled;
+    std::map<std::tuple<const TfrExpression *, int, int, int>, TfrValue> m_totals;
+
     // Memos whose text holds page numbers to fill in when all pages exist.
     struct PagePatch {
         int page;

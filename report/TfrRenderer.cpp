@@ -4,6 +4,7 @@
 #include "report/TfrMemoView.h"
 #include "report/TfrPictureView.h"
 #include "report/TfrPreparedPages.h"
+#include "report/TfrShapeView.h"
 #include "report/TfrUnits.h"
 
 #include <QPageLayout>
@@ -52,6 +53,11 @@ void TfrRenderer::renderView(QPainter &painter, const TfrView &view)
             painter.setPen(framePen(view));
             painter.drawLine(r.topLeft(), r.bottomRight());
         }
+        return;
+    }
+
+    if (view.Kind() == TfrViewKind::Shape) {
+        renderShape(painter, static_cast<const TfrShapeView &>(view), r);
         return;
     }
 
@@ -143,4 +149,29 @@ bool TfrRenderer::Print(const TfrPreparedPages &pages, QPrinter &printer, int fr
         RenderPage(painter, page, QRectF(QPointF(0, 0), target.size()));
     }
     return painter.end();
+}
+
+void TfrRenderer::renderShape(QPainter &painter, const TfrShapeView &shape, const QRectF &r)
+{
+    painter.save();
+    // Curves need smoothing; straight frames stay crisp without it.
+    painter.setRenderHint(QPainter::Antialiasing, shape.ShapeType != TfrShapeView::Shape::Rectangle);
+    painter.setBrush(shape.FillColor.alpha() > 0 ? QBrush(shape.FillColor) : QBrush(Qt::NoBrush));
+    if (shape.FrameSides != TfrFrame::None) {
+        QPen pen = framePen(shape);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+    } else {
+        painter.setPen(Qt::NoPen);
+    }
+    switch (shape.ShapeType) {
+    case TfrShapeView::Shape::Rectangle: painter.drawRect(r); break;
+    case TfrShapeView::Shape::RoundRect: {
+        const double radius = qMin(TfrUnits::mmToUnits(shape.CornerRadius), qMin(r.width(), r.height()) / 2);
+        painter.drawRoundedRect(r, radius, radius);
+        break;
+    }
+    case TfrShapeView::Shape::Ellipse: painter.drawEllipse(r); break;
+    }
+    painter.restore();
 }

@@ -6,6 +6,7 @@
 class QPainter;
 class QPrinter;
 class TfrPreparedPages;
+class TfrShapeView;
 class TfrView;
 struct TfrPreparedPage;
 
@@ -24,4 +25,5 @@ public:
 
 private:
     static void renderView(QPainter &painter, const TfrView &view);
+    static void renderShape(QPainter &painter, const TfrShapeView &shape, const QRectF &r);
 };

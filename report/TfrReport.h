@@ -23,10 +23,14 @@ class TfrView;
 // and what was prepared from it.
 //
 // Hooks (plain callables, each may be left empty):
-// - OnGetValue(name, value) is asked first for every [name] in a memo; a
-//   value left invalid means "not mine" and the engine's own names follow
-//   ([PAGE#], [TOTALPAGES], [DATE], [TIME], [LINE#]); other names give an
-//   empty text. The current record is Dataset()->RecNo().
+// - OnGetValue(name, value) is asked first for every [..] in a memo, with
+//   the field's whole content (blanks around it dropped), and for every
+//   name inside an expression; a value left invalid means "not mine" and
+//   the engine's own names follow ([PAGE#], [TOTALPAGES], [DATE], [TIME],
+//   [LINE#]), then the content as an expression (report/EXPRESSIONS.md,
+//   TfrTextTemplate); unknown names give an empty text. The current record
+//   is Dataset()->RecNo(); for totals and group conditions the engine
+//   visits other records too, setting RecNo() to each.
 // - OnEnterRect(memo, view) runs before each object is placed on a prepared
 //   page, with the template's memo lines and the object's copy on that page
 //   (set a picture object's Picture there). Throwing a TfrError (or any

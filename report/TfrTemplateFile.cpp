@@ -1,12 +1,14 @@
 #include "report/TfrTemplateFile.h"
 
+#include "core/FileHelpers.h"
 #include "report/TfrLineView.h"
 #include "report/TfrMemoView.h"
 #include "report/TfrPictureView.h"
+#include "report/TfrShapeView.h"
 
 #include <QBuffer>
-#include <QDomDocument>
 #include <QImageReader>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -17,92 +19,17 @@ namespace {
 // page that never fills.
 constexpr double kMaxMm = 10000.0;
 constexpr double kMaxFontPt = 1000.0;
+// A template is ReelReport > Page > Band > object > Text, six levels; the
+// bound leaves room for what later versions may add while a file nested
+// thousands deep is refused at once instead of being walked for minutes.
+constexpr int kMaxDepth = 32;
+// Pictures inside a template (covers, logos) are a few megabytes at most.
+constexpr qsizetype kMaxFileSize = 256 * 1024 * 1024;
+constexpr qint64 kMaxPicturePixels = 4096LL * 4096; // 64 MB decoded
 
 QString num(double v) { return QString::number(v, 'g', 12); }
 QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 QString colour(const QColor &c) { return c.name(QColor::HexArgb); }
-
-struct Parser
-{
-    QString error;
-
-    bool fail(const QString &msg)
-    {
-        if (error.isEmpty())
-            error = msg;
-        return false;
-    }
-    bool badValue(const QDomElement &e, const QString &attr)
-    {
-        return fail(QStringLiteral("Ungültiger Wert \"%1\" für \"%2\" im Element \"%3\".")
-                        .arg(e.attribute(attr).left(40), attr, e.tagName()));
-    }
-
-    bool number(const QDomElement &e, const QString &attr, double &out, double min, double max)
-    {
-        if (!e.hasAttribute(attr))
-            return true;
-        bool ok = false;
-        const double v = e.attribute(attr).trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(v) || v < min || v > max)
-            return badValue(e, attr);
-        out = v;
-        return true;
-    }
-    bool integer(const QDomElement &e, const QString &attr, int &out, int min, int max)
-    {
-        if (!e.hasAttribute(attr))
-            return true;
-        bool ok = false;
-        const int v = e.attribute(attr).trimmed().toInt(&ok);
-        if (!ok || v < min || v > max)
-            return badValue(e, attr);
-        out = v;
-        return true;
-    }
-    bool boolean(const QDomElement &e, const QString &attr, bool &out)
-    {
-        if (!e.hasAttribute(attr))
-            return true;
-        const QString v = e.attribute(attr).trimmed();
-        if (v == QLatin1String("1"))
-            out = true;
-        else if (v == QLatin1String("0"))
-            out = false;
-        else
-            return badValue(e, attr);
-        return true;
-    }
-    bool color(const QDomElement &e, const QString &attr, QColor &out)
-    {
-        if (!e.hasAttribute(attr))
-            return true;
-        const QColor c = QColor::fromString(e.attribute(attr).trimmed());
-        if (!c.isValid())
-            return badValue(e, attr);
-        out = c;
-        return true;
-    }
-    template <typename E, size_t N>
-    bool choice(const QDomElement &e, const QString &attr, E &out, const std::pair<const char *, E> (&table)[N])
-    {
-        if (!e.hasAttribute(attr))
-            return true;
-        const QString v = e.attribute(attr).trimmed();
-        for (const auto &entry : table)
-            if (v == QLatin1String(entry.first)) {
-                out = entry.second;
-                return true;
-            }
-        return badValue(e, attr);
-    }
-
-    bool readCommon(const QDomElement &e, TfrView &v);
-    bool readMemo(const QDomElement &e, TfrMemoView &m);
-    bool readPicture(const QDomElement &e, TfrPictureView &p);
-    bool readBand(const QDomElement &e, TfrBand &band);
-    bool readPage(const QDomElement &e, TfrPage &page);
-};
 
 const std::pair<const char *, TfrMemoView::HAlign> kHAlign[] = {
     {"left", TfrMemoView::HAlign::Left},
@@ -134,124 +61,381 @@ QString choiceName(E value, const std::pair<const char *, E> (&table)[N])
     return QString::fromLatin1(table[0].first);
 }
 
-bool Parser::readCommon(const QDomElement &e, TfrView &v)
+const std::pair<const char *, TfrShapeView::Shape> kShape[] = {
+    {"rectangle", TfrShapeView::Shape::Rectangle},
+    {"roundRect", TfrShapeView::Shape::RoundRect},
+    {"ellipse", TfrShapeView::Shape::Ellipse},
+};
+const std::pair<const char *, TfrMemoView::Format> kFormat[] = {
+    {"plain", TfrMemoView::Format::Plain},
+    {"number", TfrMemoView::Format::Number},
+    {"date", TfrMemoView::Format::Date},
+};
+
+// Reads the file in one pass with a stream reader: memory stays in
+// proportion to the file, and nesting is bounded. Elements and attributes it
+// does not know are skipped; where the format has one child of a kind
+// (Variables, Image), the first one counts.
+struct Parser
 {
-    v.Name = e.attribute(QStringLiteral("name"));
-    double x = 0, y = 0, w = 0, h = 0;
-    if (!number(e, QStringLiteral("x"), x, -kMaxMm, kMaxMm) || !number(e, QStringLiteral("y"), y, -kMaxMm, kMaxMm)
-        || !number(e, QStringLiteral("width"), w, 0, kMaxMm) || !number(e, QStringLiteral("height"), h, 0, kMaxMm))
+    QXmlStreamReader x;
+    QString error;
+    int depth = 0;
+    QString tag;
+    QXmlStreamAttributes attrs;
+
+    explicit Parser(const QByteArray &data) : x(data) { x.setNamespaceProcessing(false); }
+
+    bool fail(const QString &msg)
+    {
+        if (error.isEmpty())
+            error = msg;
         return false;
-    v.Rect = QRectF(x, y, w, h);
-    if (!integer(e, QStringLiteral("frameSides"), v.FrameSides, 0, TfrFrame::All)
-        || !number(e, QStringLiteral("frameWidth"), v.FrameWidth, 0, 100)
-        || !color(e, QStringLiteral("frameColor"), v.FrameColor) || !color(e, QStringLiteral("fill"), v.FillColor))
+    }
+    bool xmlFailed() const { return x.hasError() && x.error() != QXmlStreamReader::CustomError; }
+
+    // The next token, keeping the depth; false at the end of the document,
+    // on an XML error or beyond the depth bound.
+    bool next()
+    {
+        if (x.atEnd())
+            return false;
+        const auto t = x.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            if (++depth > kMaxDepth) {
+                x.raiseError(QStringLiteral("depth"));
+                return fail(QStringLiteral("Die Berichtsvorlage ist zu tief verschachtelt (mehr als %1 Ebenen).")
+                                .arg(kMaxDepth));
+            }
+            tag = x.qualifiedName().toString();
+            attrs = x.attributes();
+        } else if (t == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+        return !x.hasError();
+    }
+    // Walks the children of the element just started: calls onChild for each
+    // child element (which must consume it, e.g. with skip()); true at the
+    // element's end.
+    template <typename F>
+    bool children(F &&onChild)
+    {
+        const int level = depth;
+        while (next()) {
+            if (x.isStartElement()) {
+                if (!onChild())
+                    return false;
+            } else if (x.isEndElement() && depth < level) {
+                return true;
+            }
+        }
         return false;
-    v.Memo.clear();
-    for (QDomElement t = e.firstChildElement(QStringLiteral("Text")); !t.isNull();
-         t = t.nextSiblingElement(QStringLiteral("Text")))
-        v.Memo << t.attribute(QStringLiteral("value"));
-    return true;
+    }
+    bool skip()
+    {
+        return children([this] { return skip(); });
+    }
+    // All text inside the element just started, its children's included.
+    bool text(QString &out)
+    {
+        const int level = depth;
+        while (next()) {
+            if (x.isCharacters())
+                out += x.text();
+            else if (x.isEndElement() && depth < level)
+                return true;
+        }
+        return false;
+    }
+
+    bool has(const char *attr) const { return attrs.hasAttribute(QLatin1String(attr)); }
+    QString value(const char *attr) const { return attrs.value(QLatin1String(attr)).toString(); }
+
+    bool badValue(const char *attr)
+    {
+        return fail(QStringLiteral("Ungültiger Wert \"%1\" für \"%2\" im Element \"%3\".")
+                        .arg(value(attr).left(40), QLatin1String(attr), tag));
+    }
+    bool number(const char *attr, double &out, double min, double max)
+    {
+        if (!has(attr))
+            return true;
+        bool ok = false;
+        const double v = value(attr).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v) || v < min || v > max)
+            return badValue(attr);
+        out = v;
+        return true;
+    }
+    bool integer(const char *attr, int &out, int min, int max)
+    {
+        if (!has(attr))
+            return true;
+        bool ok = false;
+        const int v = value(attr).trimmed().toInt(&ok);
+        if (!ok || v < min || v > max)
+            return badValue(attr);
+        out = v;
+        return true;
+    }
+    bool boolean(const char *attr, bool &out)
+    {
+        if (!has(attr))
+            return true;
+        const QString v = value(attr).trimmed();
+        if (v == QLatin1String("1"))
+            out = true;
+        else if (v == QLatin1String("0"))
+            out = false;
+        else
+            return badValue(attr);
+        return true;
+    }
+    bool color(const char *attr, QColor &out)
+    {
+        if (!has(attr))
+            return true;
+        const QColor c = QColor::fromString(value(attr).trimmed());
+        if (!c.isValid())
+            return badValue(attr);
+        out = c;
+        return true;
+    }
+    template <typename E, size_t N>
+    bool choice(const char *attr, E &out, const std::pair<const char *, E> (&table)[N])
+    {
+        if (!has(attr))
+            return true;
+        const QString v = value(attr).trimmed();
+        for (const auto &entry : table)
+            if (v == QLatin1String(entry.first)) {
+                out = entry.second;
+                return true;
+            }
+        return badValue(attr);
+    }
+
+    bool readDocument(TfrTemplateFile::Content &content);
+    bool readCommon(TfrView &v);
+    bool readObjectChildren(TfrView &v, TfrPictureView *picture);
+    bool readMemo(TfrMemoView &m);
+    bool readPicture(TfrPictureView &p);
+    bool readShape(TfrShapeView &s);
+    bool readImage(TfrPictureView &p);
+    bool readBand(TfrBand &band);
+    bool readPage(TfrPage &page);
+};
+
+bool Parser::readCommon(TfrView &v)
+{
+    v.Name = value("name");
+    double x0 = 0, y0 = 0, w = 0, h = 0;
+    if (!number("x", x0, -kMaxMm, kMaxMm) || !number("y", y0, -kMaxMm, kMaxMm) || !number("width", w, 0, kMaxMm)
+        || !number("height", h, 0, kMaxMm))
+        return false;
+    v.Rect = QRectF(x0, y0, w, h);
+    return integer("frameSides", v.FrameSides, 0, TfrFrame::All) && number("frameWidth", v.FrameWidth, 0, 100)
+        && color("frameColor", v.FrameColor) && color("fill", v.FillColor);
 }
 
-bool Parser::readMemo(const QDomElement &e, TfrMemoView &m)
+// The object's <Text> lines in order and, for a picture, its first <Image>.
+bool Parser::readObjectChildren(TfrView &v, TfrPictureView *picture)
 {
-    if (!readCommon(e, m))
+    v.Memo.clear();
+    bool imageSeen = false;
+    return children([&] {
+        if (tag == QLatin1String("Text")) {
+            v.Memo << value("value");
+        } else if (picture && !imageSeen && tag == QLatin1String("Image")) {
+            imageSeen = true;
+            return readImage(*picture);
+        }
+        return skip();
+    });
+}
+
+bool Parser::readMemo(TfrMemoView &m)
+{
+    if (!readCommon(m))
         return false;
-    if (e.hasAttribute(QStringLiteral("fontFamily")))
-        m.Font.setFamily(e.attribute(QStringLiteral("fontFamily")));
+    if (has("fontFamily"))
+        m.Font.setFamily(value("fontFamily"));
     double size = m.Font.pointSizeF();
     bool bold = m.Font.bold(), italic = m.Font.italic(), underline = m.Font.underline(),
          strike = m.Font.strikeOut();
-    if (!number(e, QStringLiteral("fontSize"), size, 1, kMaxFontPt) || !boolean(e, QStringLiteral("bold"), bold)
-        || !boolean(e, QStringLiteral("italic"), italic) || !boolean(e, QStringLiteral("underline"), underline)
-        || !boolean(e, QStringLiteral("strikeOut"), strike) || !color(e, QStringLiteral("textColor"), m.TextColor)
-        || !choice(e, QStringLiteral("hAlign"), m.HorzAlign, kHAlign)
-        || !choice(e, QStringLiteral("vAlign"), m.VertAlign, kVAlign)
-        || !boolean(e, QStringLiteral("wordWrap"), m.WordWrap) || !boolean(e, QStringLiteral("stretched"), m.Stretched))
+    if (!number("fontSize", size, 1, kMaxFontPt) || !boolean("bold", bold) || !boolean("italic", italic)
+        || !boolean("underline", underline) || !boolean("strikeOut", strike) || !color("textColor", m.TextColor)
+        || !choice("hAlign", m.HorzAlign, kHAlign) || !choice("vAlign", m.VertAlign, kVAlign)
+        || !boolean("wordWrap", m.WordWrap) || !boolean("stretched", m.Stretched)
+        || !choice("format", m.DisplayFormat, kFormat) || !integer("decimals", m.FormatDecimals, 0, 10)
+        || !boolean("thousands", m.FormatThousands))
         return false;
+    if (has("dateFormat"))
+        m.FormatDate = value("dateFormat");
     m.Font.setPointSizeF(size);
     m.Font.setBold(bold);
     m.Font.setItalic(italic);
     m.Font.setUnderline(underline);
     m.Font.setStrikeOut(strike);
-    return true;
+    return readObjectChildren(m, nullptr);
 }
 
-bool Parser::readPicture(const QDomElement &e, TfrPictureView &p)
+bool Parser::readPicture(TfrPictureView &p)
 {
-    if (!readCommon(e, p) || !choice(e, QStringLiteral("scale"), p.ScaleMode, kScale))
+    if (!readCommon(p) || !choice("scale", p.ScaleMode, kScale))
         return false;
-    const QDomElement img = e.firstChildElement(QStringLiteral("Image"));
-    if (img.isNull())
-        return true;
-    const auto decoded = QByteArray::fromBase64Encoding(img.text().trimmed().toLatin1(),
+    return readObjectChildren(p, &p);
+}
+
+bool Parser::readShape(TfrShapeView &s)
+{
+    if (!readCommon(s) || !choice("shape", s.ShapeType, kShape) || !number("radius", s.CornerRadius, 0, 100))
+        return false;
+    return readObjectChildren(s, nullptr);
+}
+
+bool Parser::readImage(TfrPictureView &p)
+{
+    QString body;
+    if (!text(body))
+        return false;
+    const auto decoded = QByteArray::fromBase64Encoding(body.trimmed().toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return fail(QStringLiteral("Das Bild des Objekts \"%1\" ist beschädigt.").arg(p.Name));
     if (decoded.decoded.isEmpty())
         return true;
+    // Only the picture kinds covers come in; the bytes, not a guess of the
+    // image library, choose the decoder.
+    QByteArray format = DetectPictureExt(decoded.decoded, QStringLiteral("png"), QStringLiteral("jpeg"),
+                                         QStringLiteral("gif"))
+                            .toLatin1();
+    if (format.isEmpty() && decoded.decoded.startsWith("BM"))
+        format = "bmp";
+    if (format.isEmpty())
+        return fail(QStringLiteral("Das Bild des Objekts \"%1\" kann nicht gelesen werden: erlaubt sind PNG, JPEG, "
+                                   "GIF und BMP.")
+                        .arg(p.Name));
     QBuffer buffer;
     buffer.setData(decoded.decoded);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return fail(QStringLiteral("Das Bild des Objekts \"%1\" ist zu groß (%2 × %3 Bildpunkte).")
+                        .arg(p.Name)
+                        .arg(size.width())
+                        .arg(size.height()));
     if (!reader.read(&p.Picture))
         return fail(QStringLiteral("Das Bild des Objekts \"%1\" kann nicht gelesen werden.").arg(p.Name));
     return true;
 }
 
-bool Parser::readBand(const QDomElement &e, TfrBand &band)
+bool Parser::readBand(TfrBand &band)
 {
-    const QString type = e.attribute(QStringLiteral("type"));
-    if (!TfrBand::TypeFromName(type, band.Type))
-        return badValue(e, QStringLiteral("type"));
-    if (!number(e, QStringLiteral("height"), band.Height, 0, kMaxMm)
-        || !boolean(e, QStringLiteral("reprint"), band.ReprintOnNewPage))
+    if (!TfrBand::TypeFromName(value("type"), band.Type))
+        return badValue("type");
+    if (!number("height", band.Height, 0, kMaxMm) || !boolean("reprint", band.ReprintOnNewPage)
+        || !boolean("sort", band.SortRecords) || !boolean("newPage", band.StartNewPage) || !boolean("keepTogether", band.KeepTogether))
         return false;
-    for (QDomElement o = e.firstChildElement(); !o.isNull(); o = o.nextSiblingElement()) {
-        const QString tag = o.tagName();
+    band.Condition = value("condition");
+    return children([&] {
         if (tag == QLatin1String("Memo")) {
             auto m = std::make_unique<TfrMemoView>();
-            if (!readMemo(o, *m))
+            if (!readMemo(*m))
                 return false;
             band.AddObject(std::move(m));
         } else if (tag == QLatin1String("Picture")) {
             auto p = std::make_unique<TfrPictureView>();
-            if (!readPicture(o, *p))
+            if (!readPicture(*p))
                 return false;
             band.AddObject(std::move(p));
         } else if (tag == QLatin1String("Line")) {
             auto l = std::make_unique<TfrLineView>();
-            if (!readCommon(o, *l))
+            if (!readCommon(*l) || !readObjectChildren(*l, nullptr))
                 return false;
             band.AddObject(std::move(l));
+        } else if (tag == QLatin1String("Shape")) {
+            auto s = std::make_unique<TfrShapeView>();
+            if (!readShape(*s))
+                return false;
+            band.AddObject(std::move(s));
+        } else {
+            return skip();
         }
-    }
-    return true;
+        return true;
+    });
 }
 
-bool Parser::readPage(const QDomElement &e, TfrPage &page)
+bool Parser::readPage(TfrPage &page)
 {
     double w = page.PaperSize.width(), h = page.PaperSize.height();
     double l = page.Margins.left(), t = page.Margins.top(), r = page.Margins.right(), b = page.Margins.bottom();
-    if (!number(e, QStringLiteral("paperWidth"), w, 1, kMaxMm) || !number(e, QStringLiteral("paperHeight"), h, 1, kMaxMm)
-        || !choice(e, QStringLiteral("orientation"), page.PageOrientation, kOrientation)
-        || !number(e, QStringLiteral("marginLeft"), l, 0, kMaxMm) || !number(e, QStringLiteral("marginTop"), t, 0, kMaxMm)
-        || !number(e, QStringLiteral("marginRight"), r, 0, kMaxMm)
-        || !number(e, QStringLiteral("marginBottom"), b, 0, kMaxMm))
+    if (!number("paperWidth", w, 1, kMaxMm) || !number("paperHeight", h, 1, kMaxMm)
+        || !choice("orientation", page.PageOrientation, kOrientation) || !number("marginLeft", l, 0, kMaxMm)
+        || !number("marginTop", t, 0, kMaxMm) || !number("marginRight", r, 0, kMaxMm)
+        || !number("marginBottom", b, 0, kMaxMm))
         return false;
     page.PaperSize = QSizeF(w, h);
     page.Margins = QMarginsF(l, t, r, b);
     const QRectF content = page.ContentRect();
     if (content.width() <= 0 || content.height() <= 0)
         return fail(QStringLiteral("Die Seitenränder sind größer als das Papier."));
-    for (QDomElement be = e.firstChildElement(QStringLiteral("Band")); !be.isNull();
-         be = be.nextSiblingElement(QStringLiteral("Band"))) {
+    return children([&] {
+        if (tag != QLatin1String("Band"))
+            return skip();
         auto band = std::make_unique<TfrBand>();
-        if (!readBand(be, *band))
+        if (!readBand(*band))
             return false;
         page.AddBand(std::move(band));
+        return true;
+    });
+}
+
+bool Parser::readDocument(TfrTemplateFile::Content &content)
+{
+    while (next() && !x.isStartElement()) {
     }
-    return true;
+    if (!x.isStartElement())
+        return false; // an XML error, reported by the caller
+    if (tag != QLatin1String("ReelReport"))
+        return fail(QStringLiteral("Die Datei ist keine Berichtsvorlage."));
+    bool ok = false;
+    const int version = value("version").trimmed().toInt(&ok);
+    if (!ok || version < 1)
+        return fail(QStringLiteral("Die Berichtsvorlage hat keine gültige Formatversion."));
+    if (version > TfrTemplateFile::FormatVersion)
+        return fail(QStringLiteral("Die Berichtsvorlage hat die neuere Formatversion %1; dieses Programm liest "
+                                   "Vorlagen bis zur Formatversion %2.")
+                        .arg(version)
+                        .arg(TfrTemplateFile::FormatVersion));
+    bool variablesSeen = false;
+    const bool done = children([&] {
+        if (tag == QLatin1String("Variables") && !variablesSeen) {
+            variablesSeen = true;
+            return children([&] {
+                if (tag == QLatin1String("Variable"))
+                    content.Variables << value("value");
+                return skip();
+            });
+        }
+        if (tag == QLatin1String("Page")) {
+            auto page = std::make_unique<TfrPage>();
+            if (!readPage(*page))
+                return false;
+            content.Pages.push_back(std::move(page));
+            return true;
+        }
+        return skip();
+    });
+    if (!done)
+        return false;
+    // Whatever follows the root must still be well-formed.
+    while (next()) {
+    }
+    return !x.hasError();
 }
 
 // XML 1.0 cannot hold most control characters, noncharacters or lone
@@ -331,6 +515,12 @@ struct Writer
         attr("vAlign", choiceName(m.VertAlign, kVAlign));
         attr("wordWrap", m.WordWrap);
         attr("stretched", m.Stretched);
+        if (m.DisplayFormat != TfrMemoView::Format::Plain) {
+            attr("format", choiceName(m.DisplayFormat, kFormat));
+            x.writeAttribute(QStringLiteral("decimals"), QString::number(m.FormatDecimals));
+            attr("thousands", m.FormatThousands);
+            attr("dateFormat", m.FormatDate);
+        }
         lines("Text", m.Memo);
         x.writeEndElement();
     }
@@ -359,18 +549,39 @@ struct Writer
         x.writeEndElement();
     }
 
+    void shape(const TfrShapeView &s)
+    {
+        x.writeStartElement(QStringLiteral("Shape"));
+        common(s);
+        attr("shape", choiceName(s.ShapeType, kShape));
+        attr("radius", s.CornerRadius);
+        lines("Text", s.Memo);
+        x.writeEndElement();
+    }
+
     void band(const TfrBand &b)
     {
         x.writeStartElement(QStringLiteral("Band"));
         attr("type", TfrBand::TypeName(b.Type));
         attr("height", b.Height);
         attr("reprint", b.ReprintOnNewPage);
+        // Group settings only where set, so that templates without groups
+        // stay as they were written before groups existed.
+        if (!b.Condition.isEmpty())
+            attr("condition", b.Condition);
+        if (b.SortRecords)
+            attr("sort", true);
+        if (b.StartNewPage)
+            attr("newPage", true);
+        if (b.KeepTogether)
+            attr("keepTogether", true);
         for (int i = 0; i < b.ObjectCount(); ++i) {
             const TfrView *v = b.Object(i);
             switch (v->Kind()) {
             case TfrViewKind::Memo: memo(static_cast<const TfrMemoView &>(*v)); break;
             case TfrViewKind::Picture: picture(static_cast<const TfrPictureView &>(*v)); break;
             case TfrViewKind::Line: line(*v); break;
+            case TfrViewKind::Shape: shape(static_cast<const TfrShapeView &>(*v)); break;
             }
         }
         x.writeEndElement();
@@ -392,60 +603,57 @@ struct Writer
     }
 };
 
+// Version 1 readers know neither groups, shapes nor display formats: a
+// template that uses none of them is written as version 1 so that they still
+// open it; one that does says version 2, which they refuse with a message
+// instead of printing it wrongly.
+int neededVersion(const std::vector<const TfrPage *> &pages)
+{
+    for (const TfrPage *p : pages)
+        for (int i = 0; i < p->BandCount(); ++i) {
+            const TfrBand *b = p->Band(i);
+            if (b->Type == TfrBandType::GroupHeader || b->Type == TfrBandType::GroupFooter || !b->Condition.isEmpty()
+                || b->SortRecords || b->StartNewPage || b->KeepTogether)
+                return 2;
+            for (int k = 0; k < b->ObjectCount(); ++k) {
+                const TfrView *v = b->Object(k);
+                if (v->Kind() == TfrViewKind::Shape)
+                    return 2;
+                if (v->Kind() == TfrViewKind::Memo
+                    && static_cast<const TfrMemoView *>(v)->DisplayFormat != TfrMemoView::Format::Plain)
+                    return 2;
+            }
+        }
+    return 1;
+}
+
 } // namespace
 
 bool TfrTemplateFile::Read(const QByteArray &data, Content &content, QString *error)
 {
     content.Pages.clear();
     content.Variables.clear();
-    Parser p;
-    auto done = [&](bool ok) {
-        if (!ok && error)
-            *error = p.error;
-        return ok;
-    };
-
-    QDomDocument doc;
-    QString xmlError;
-    int line = 0, column = 0;
-    if (!doc.setContent(data, &xmlError, &line, &column)) {
-        p.fail(QStringLiteral("Die Datei ist keine lesbare Berichtsvorlage (XML-Fehler in Zeile %1, Spalte %2).")
-                   .arg(line)
-                   .arg(column));
-        return done(false);
+    if (data.size() > kMaxFileSize) {
+        if (error)
+            *error = QStringLiteral("Die Datei ist mit %1 MB zu groß für eine Berichtsvorlage.")
+                         .arg(data.size() / (1024 * 1024));
+        return false;
     }
-    const QDomElement root = doc.documentElement();
-    if (root.tagName() != QLatin1String("ReelReport")) {
-        p.fail(QStringLiteral("Die Datei ist keine Berichtsvorlage."));
-        return done(false);
-    }
-    bool ok = false;
-    const int version = root.attribute(QStringLiteral("version")).trimmed().toInt(&ok);
-    if (!ok || version < 1) {
-        p.fail(QStringLiteral("Die Berichtsvorlage hat keine gültige Formatversion."));
-        return done(false);
-    }
-    if (version > FormatVersion) {
-        p.fail(QStringLiteral("Die Berichtsvorlage hat die neuere Formatversion %1; dieses Programm liest "
-                              "Vorlagen bis zur Formatversion %2.")
-                   .arg(version)
-                   .arg(FormatVersion));
-        return done(false);
-    }
-
-    const QDomElement vars = root.firstChildElement(QStringLiteral("Variables"));
-    for (QDomElement v = vars.firstChildElement(QStringLiteral("Variable")); !v.isNull();
-         v = v.nextSiblingElement(QStringLiteral("Variable")))
-        content.Variables << v.attribute(QStringLiteral("value"));
-
-    for (QDomElement pe = root.firstChildElement(QStringLiteral("Page")); !pe.isNull();
-         pe = pe.nextSiblingElement(QStringLiteral("Page"))) {
-        auto page = std::make_unique<TfrPage>();
-        if (!p.readPage(pe, *page))
-            return done(false);
-        content.Pages.push_back(std::move(page));
-    }
-    return done(true);
+    Parser p(data);
+    if (p.readDocument(content))
+        return true;
+    // A fault in the XML anywhere in the file is reported before a fault in
+    // what it says, so a damaged file reads as damaged.
+    if (!p.x.hasError())
+        while (p.next()) {
+        }
+    if (p.xmlFailed())
+        p.error = QStringLiteral("Die Datei ist keine lesbare Berichtsvorlage (XML-Fehler in Zeile %1, Spalte %2).")
+                      .arg(p.x.lineNumber())
+                      .arg(p.x.columnNumber());
+    if (error)
+        *error = p.error;
+    return false;
 }
 
 QByteArray TfrTemplateFile::Write(const std::vector<const TfrPage *> &pages, const QStringList &variables)
@@ -456,7 +664,7 @@ QByteArray TfrTemplateFile::Write(const std::vector<const TfrPage *> &pages, con
     x.setAutoFormattingIndent(1);
     x.writeStartDocument();
     x.writeStartElement(QStringLiteral("ReelReport"));
-    x.writeAttribute(QStringLiteral("version"), QString::number(FormatVersion));
+    x.writeAttribute(QStringLiteral("version"), QString::number(neededVersion(pages)));
     Writer w{x};
     x.writeStartElement(QStringLiteral("Variables"));
     w.lines("Variable", variables);

@@ -16,6 +16,9 @@ public:
     // Back on the last record (or 0 without records).
     void Last() { m_recNo = m_count > 0 ? m_count - 1 : 0; }
     bool Eof() const { return m_recNo >= m_count; }
+    // Jumps to a record (the engine revisits the records of a group for its
+    // totals); clamped to 0..RecordCount.
+    void SetRecNo(int recNo) { m_recNo = recNo < 0 ? 0 : (recNo > m_count ? m_count : recNo); }
 
 private:
     int m_count = 0;

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-enum class TfrViewKind { Memo, Picture, Line };
+enum class TfrViewKind { Memo, Picture, Line, Shape };
 
 // Frame sides of an object, combined as flags.
 namespace TfrFrame {

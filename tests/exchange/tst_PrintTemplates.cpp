@@ -82,11 +82,41 @@ struct TemplatesFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(TemplatesFixture, BothTemplatesAreListed)
+TEST_F(TemplatesFixture, TheShippedTemplatesAreListed)
 {
-    ASSERT_EQ(w->LvScripts->topLevelItemCount(), 2);
+    ASSERT_EQ(w->LvScripts->topLevelItemCount(), 3);
     EXPECT_TRUE(w->SelectTemplate(QStringLiteral("Filmkarte")));
     EXPECT_TRUE(w->SelectTemplate(QStringLiteral("Filmliste")));
+    EXPECT_TRUE(w->SelectTemplate(QStringLiteral("Genreliste")));
+}
+
+// The list by genre gathers the films of a genre whatever the sort order
+// chosen in the window, with count and length per genre and in total.
+TEST_F(TemplatesFixture, GenreListGroupsTheFilmsWithTheirTotals)
+{
+    catalog.Items(0)->SetGenre(QStringLiteral("Komödie"));
+    catalog.Items(0)->SetLaenge(QStringLiteral("95"));
+    catalog.Items(1)->SetLaenge(QStringLiteral("1.005"));
+    catalog.Items(2)->SetLaenge(QStringLiteral("120 Min."));
+    TMovie *none = catalog.AddNew();
+    none->Nummer = 4;
+    none->SetTitel(QStringLiteral("Ohne Angaben"));
+    ASSERT_TRUE(w->SelectTemplate(QStringLiteral("Genreliste")));
+    EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+    ASSERT_EQ(w->frReport1->PreparedPages().Count(), 1);
+    QStringList lines;
+    for (const auto &v : w->frReport1->PreparedPages().Page(0)->Objects)
+        if (v->Kind() == TfrViewKind::Memo)
+            lines << v->Memo.join(QLatin1Char('\n'));
+    const auto after = [&](const QString &first) { return lines.mid(lines.indexOf(first)); };
+    // "(ohne Genre)" sorts before the letters; Drama before Komödie.
+    EXPECT_EQ(after(QStringLiteral("(ohne Genre)")).mid(0, 2), (QStringList{"(ohne Genre)", "1 Filme"}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Summe (ohne Genre): 1 Filme, 0 Min.")));
+    EXPECT_LT(lines.indexOf(QStringLiteral("Drama")), lines.indexOf(QStringLiteral("Komödie")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Summe Drama: 2 Filme, 1.125 Min.")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Summe Komödie: 1 Filme, 95 Min.")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Gesamt: 4 Filme (3 mit Genre), 1.220 Min. (20,3 Std.)")))
+        << lines.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(TemplatesFixture, FilmListPrintsEveryFilmAndTheCount)
@@ -118,7 +148,7 @@ TEST_F(TemplatesFixture, FilmCardPrintsOnePagePerFilm)
 
 TEST_F(TemplatesFixture, TemplatesOfferTheFilmFields)
 {
-    for (const char *name : {"Filmliste.frf", "Filmkarte.frf"}) {
+    for (const char *name : {"Filmliste.frf", "Filmkarte.frf", "Genreliste.frf"}) {
         TfrReport r;
         ASSERT_TRUE(r.LoadFromFile(shipped() + QLatin1String(name)));
         EXPECT_EQ(r.CategoryVariables(QStringLiteral("Movie-Felder")), FieldNames()) << name;
@@ -140,7 +170,7 @@ TEST_F(TemplatesFixture, LongTextsStayInsideTheirBoxes)
     m->SetKommentar(sentence.repeated(40));
     m->SetDarsteller(QStringLiteral("Elijah Wood, Ian McKellen, Viggo Mortensen, ").repeated(30));
 
-    for (const char *name : {"Filmkarte", "Filmliste"}) {
+    for (const char *name : {"Filmkarte", "Filmliste", "Genreliste"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(w->SelectTemplate(QLatin1String(name)));
         EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();

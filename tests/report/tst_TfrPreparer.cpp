@@ -80,12 +80,14 @@ TEST(TfrPreparer, OneRecordWithTitleSummaryAndMasterHeaderFooterInOrder)
     const TfrPreparedPages &pages = host.report.PreparedPages();
     ASSERT_EQ(pages.Count(), 1);
     const TfrPreparedPage *page = pages.Page(0);
-    EXPECT_EQ(texts(page), (QStringList{QStringLiteral("Liste"), QStringLiteral("Titel"), QStringLiteral("Kopf"),
+    // The title opens the first page, above the page header, as the designer
+    // shows the bands.
+    EXPECT_EQ(texts(page), (QStringList{QStringLiteral("Titel"), QStringLiteral("Liste"), QStringLiteral("Kopf"),
                                         QStringLiteral("Film 1"), QStringLiteral("Fuß"), QStringLiteral("Ende"),
                                         QStringLiteral("Seite 1 von 1")}));
     // Bands stack from the top margin; x is shifted by the left margin; the
     // footer sits on the bottom margin.
-    const double ys[] = {10, 20, 32, 37, 42, 47, 297 - 10 - 8};
+    const double ys[] = {10, 22, 32, 37, 42, 47, 297 - 10 - 8};
     for (size_t i = 0; i < page->Objects.size(); ++i) {
         EXPECT_DOUBLE_EQ(page->Objects[i]->Rect.y(), ys[i]) << i;
         EXPECT_DOUBLE_EQ(page->Objects[i]->Rect.x(), 10) << i;

@@ -5,6 +5,7 @@
 #include "report/TfrPictureView.h"
 #include "report/TfrPreparedPages.h"
 #include "report/TfrRenderer.h"
+#include "report/TfrShapeView.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -200,4 +201,37 @@ TEST(TfrRenderer, WindowsLineEndsInValuesBreakLinesLikeNewlines)
     TfrMemoView n = m;
     n.Memo = QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     EXPECT_DOUBLE_EQ(m.TextHeight(), n.TextHeight());
+}
+
+TEST(TfrRenderer, ShapesFillTheirOutlineAndLeaveTheCornersOut)
+{
+    TfrPreparedPage page = smallPage();
+    auto *rect = add<TfrShapeView>(page, QRectF(2, 2, 16, 16));
+    rect->FillColor = QColor(255, 0, 0);
+    rect->FrameWidth = 1.0;
+    rect->FrameColor = QColor(0, 0, 255);
+    auto *round = add<TfrShapeView>(page, QRectF(22, 2, 16, 16));
+    round->ShapeType = TfrShapeView::Shape::RoundRect;
+    round->CornerRadius = 6;
+    round->FillColor = QColor(0, 255, 0);
+    round->FrameSides = TfrFrame::None;
+    auto *ellipse = add<TfrShapeView>(page, QRectF(42, 2, 16, 16));
+    ellipse->ShapeType = TfrShapeView::Shape::Ellipse;
+    ellipse->FillColor = QColor(255, 0, 0);
+    ellipse->FrameSides = TfrFrame::None;
+    auto *hollow = add<TfrShapeView>(page, QRectF(2, 22, 16, 16));
+    hollow->FrameWidth = 1.0;
+    const QImage img = TfrRenderer::RenderToImage(page, kDpi);
+
+    EXPECT_EQ(at(img, 10, 10), QColor(255, 0, 0));
+    EXPECT_EQ(at(img, 2.1, 10), QColor(0, 0, 255)); // outline on every side
+    EXPECT_EQ(at(img, 17.9, 10), QColor(0, 0, 255));
+    EXPECT_EQ(at(img, 10, 17.9), QColor(0, 0, 255));
+    EXPECT_EQ(at(img, 30, 10), QColor(0, 255, 0));
+    EXPECT_EQ(at(img, 22.3, 2.3), QColor(Qt::white)); // rounded corner left out
+    EXPECT_EQ(at(img, 22.3, 10), QColor(0, 255, 0));   // straight side filled
+    EXPECT_EQ(at(img, 50, 10), QColor(255, 0, 0));
+    EXPECT_EQ(at(img, 43, 3), QColor(Qt::white));      // outside the ellipse
+    EXPECT_EQ(at(img, 10, 30), QColor(Qt::white));     // no fill
+    EXPECT_TRUE(isDark(at(img, 2.1, 30)));
 }

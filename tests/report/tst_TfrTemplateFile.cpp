@@ -6,7 +6,11 @@
 #include "report/TfrMemoView.h"
 #include "report/TfrPictureView.h"
 #include "report/TfrReport.h"
+#include "report/TfrShapeView.h"
 #include "report/TfrTemplateFile.h"
+#include "report/TfrTextTemplate.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,16 @@ void expectSameView(const TfrView *a, const TfrView *b)
         EXPECT_EQ(ma->VertAlign, mb->VertAlign);
         EXPECT_EQ(ma->WordWrap, mb->WordWrap);
         EXPECT_EQ(ma->Stretched, mb->Stretched);
+        EXPECT_EQ(ma->DisplayFormat, mb->DisplayFormat);
+        EXPECT_EQ(ma->FormatDecimals, mb->FormatDecimals);
+        EXPECT_EQ(ma->FormatThousands, mb->FormatThousands);
+        EXPECT_EQ(ma->FormatDate, mb->FormatDate);
+    }
+    if (a->Kind() == TfrViewKind::Shape) {
+        auto *sa = static_cast<const TfrShapeView *>(a);
+        auto *sb = static_cast<const TfrShapeView *>(b);
+        EXPECT_EQ(sa->ShapeType, sb->ShapeType);
+        EXPECT_DOUBLE_EQ(sa->CornerRadius, sb->CornerRadius);
     }
     if (a->Kind() == TfrViewKind::Picture) {
         auto *pa = static_cast<const TfrPictureView *>(a);
@@ -123,6 +137,9 @@ void expectSameReport(const TfrReport &a, const TfrReport &b)
             EXPECT_EQ(ba->Type, bb->Type);
             EXPECT_DOUBLE_EQ(ba->Height, bb->Height);
             EXPECT_EQ(ba->ReprintOnNewPage, bb->ReprintOnNewPage);
+            EXPECT_EQ(ba->Condition, bb->Condition);
+            EXPECT_EQ(ba->StartNewPage, bb->StartNewPage);
+            EXPECT_EQ(ba->KeepTogether, bb->KeepTogether);
             ASSERT_EQ(ba->ObjectCount(), bb->ObjectCount());
             for (int k = 0; k < ba->ObjectCount(); ++k)
                 expectSameView(ba->Object(k), bb->Object(k));
@@ -219,7 +236,7 @@ TEST(TfrTemplateFile, DamagedFilesAreRefusedWithAGermanMessage)
         {"other root", QByteArray("<Report version=\"1\"/>"), "keine Berichtsvorlage"},
         {"no version", QByteArray("<ReelReport/>"), "keine gültige Formatversion"},
         {"bad version", QByteArray("<ReelReport version=\"eins\"/>"), "keine gültige Formatversion"},
-        {"newer version", QByteArray("<ReelReport version=\"2\"/>"), "neuere Formatversion 2"},
+        {"newer version", QByteArray("<ReelReport version=\"3\"/>"), "neuere Formatversion 3"},
         {"unknown band", QByteArray("<ReelReport version=\"1\"><Page><Band type=\"Detail\"/></Page></ReelReport>"),
          "Ungültiger Wert \"Detail\" für \"type\""},
         {"bad number",
@@ -397,4 +414,164 @@ TEST(TfrTemplateFile, VariablesAreReadByCategory)
     EXPECT_EQ(r.CategoryVariables(QStringLiteral("Andere")), QStringList{QStringLiteral("X")});
     EXPECT_TRUE(r.CategoryVariables(QStringLiteral("Leer")).isEmpty());
     EXPECT_TRUE(r.CategoryVariables(QStringLiteral("Fehlt")).isEmpty());
+}
+
+TEST(TfrTemplateFile, GroupsShapesAndFormatsRoundTripAsVersion2)
+{
+    TfrReport r;
+    TfrPage *p = r.AddPage();
+    TfrBand *head = p->AddBand(TfrBandType::GroupHeader, 7);
+    head->Condition = QStringLiteral("COPY([Verliehen an], 1, 1) & '<\"&>'");
+    head->StartNewPage = true;
+    head->KeepTogether = true;
+    auto *m = ReportFixtures::addMemo(head, 0, 0, 50, 7, {QStringLiteral("[SUM(Laenge)]")});
+    m->DisplayFormat = TfrMemoView::Format::Number;
+    m->FormatDecimals = 3;
+    m->FormatThousands = false;
+    auto *d = ReportFixtures::addMemo(head, 60, 0, 50, 7, {QStringLiteral("[DATE]")});
+    d->DisplayFormat = TfrMemoView::Format::Date;
+    d->FormatDate = QStringLiteral("d. mmmm yyyy");
+    for (auto shape : {TfrShapeView::Shape::Rectangle, TfrShapeView::Shape::RoundRect, TfrShapeView::Shape::Ellipse}) {
+        auto s = std::make_unique<TfrShapeView>();
+        s->Rect = QRectF(120, 0, 20, 7);
+        s->ShapeType = shape;
+        s->CornerRadius = 2.5;
+        s->FillColor = QColor(0, 128, 0, 60);
+        s->FrameSides = shape == TfrShapeView::Shape::Ellipse ? TfrFrame::None : TfrFrame::All;
+        head->AddObject(std::move(s));
+    }
+    p->AddBand(TfrBandType::GroupFooter, 5);
+
+    const QByteArray data = r.SaveToData();
+    EXPECT_TRUE(data.contains("<ReelReport version=\"2\">"));
+    TfrReport back;
+    FakeErrorBox box;
+    back.SetErrorBox(&box);
+    ASSERT_TRUE(back.LoadFromData(data)) << box.Messages.join(QLatin1Char('\n')).toStdString();
+    expectSameReport(r, back);
+    EXPECT_EQ(back.SaveToData(), data);
+
+    // Without group bands, shapes or formats the file stays version 1, which
+    // older readers open.
+    TfrReport plain;
+    ReportFixtures::makeListReport(plain);
+    EXPECT_TRUE(plain.SaveToData().contains("<ReelReport version=\"1\">"));
+}
+
+TEST(TfrTemplateFile, DeepNestingIsRefusedAtOnce)
+{
+    // 100,000 levels inside an otherwise valid template: once a reader walked
+    // all of them for over a minute.
+    struct Case {
+        const char *what;
+        QByteArray open, close;
+    };
+    const int deep = 100000;
+    const Case cases[] = {
+        {"unknown element", QByteArray("<x>").repeated(deep), QByteArray("</x>").repeated(deep)},
+        {"inside a picture's image", "<Picture><Image>" + QByteArray("<i>").repeated(deep),
+         QByteArray("</i>").repeated(deep) + "</Image></Picture>"},
+        {"unclosed", QByteArray("<x>").repeated(deep), QByteArray()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray data = "<ReelReport version=\"1\"><Page><Band type=\"MasterData\">" + c.open + c.close
+            + "</Band></Page></ReelReport>";
+        TfrReport r;
+        FakeErrorBox box;
+        r.SetErrorBox(&box);
+        EXPECT_FALSE(r.LoadFromData(data));
+        ASSERT_EQ(box.Messages.size(), 1);
+        EXPECT_TRUE(box.Messages[0].contains(QStringLiteral("zu tief verschachtelt"))) << box.Messages[0].toStdString();
+    }
+
+    // Nesting a template needs, and unknown elements a few levels deep, load.
+    const QByteArray ok = "<ReelReport version=\"1\"><Page><Band type=\"MasterData\"><Memo><Text value=\"a\"><x><y/>"
+                          "</x></Text></Memo></Band></Page></ReelReport>";
+    TfrReport r;
+    ASSERT_TRUE(r.LoadFromData(ok));
+    EXPECT_EQ(r.Page(0)->Band(0)->Object(0)->Memo, QStringList{QStringLiteral("a")});
+}
+
+TEST(TfrTemplateFile, EmbeddedPicturesAreReadOnlyAsTheKindsCoversUse)
+{
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    auto embed = [](const QByteArray &bytes) {
+        return "<ReelReport version=\"1\"><Page><Band type=\"MasterData\"><Picture name=\"Logo\"><Image>"
+            + bytes.toBase64() + "</Image></Picture></Band></Page></ReelReport>";
+    };
+    auto encode = [&](const char *format) {
+        QByteArray out;
+        QBuffer b(&out);
+        b.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(img.save(&b, format)) << format;
+        return out;
+    };
+    for (const char *format : {"PNG", "JPEG", "BMP"}) {
+        SCOPED_TRACE(format);
+        TfrReport r;
+        FakeErrorBox box;
+        r.SetErrorBox(&box);
+        ASSERT_TRUE(r.LoadFromData(embed(encode(format)))) << box.Messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(static_cast<TfrPictureView *>(r.Page(0)->Band(0)->Object(0))->Picture.size(), QSize(3, 2));
+    }
+    // A one-pixel GIF, as the image library may not write GIF.
+    const QByteArray gif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+    TfrReport withGif;
+    ASSERT_TRUE(withGif.LoadFromData(embed(gif)));
+    EXPECT_EQ(static_cast<TfrPictureView *>(withGif.Page(0)->Band(0)->Object(0))->Picture.size(), QSize(1, 1));
+
+    // Other kinds the image library could decode are refused by name.
+    for (const char *format : {"PPM", "XPM"}) {
+        SCOPED_TRACE(format);
+        TfrReport r;
+        FakeErrorBox box;
+        r.SetErrorBox(&box);
+        EXPECT_FALSE(r.LoadFromData(embed(encode(format))));
+        ASSERT_EQ(box.Messages.size(), 1);
+        EXPECT_TRUE(box.Messages[0].contains(QStringLiteral("Bild des Objekts \"Logo\" kann nicht gelesen werden: "
+                                                            "erlaubt sind PNG, JPEG, GIF und BMP")));
+    }
+    // A picture far larger than any cover is refused before it is decoded:
+    // a few bytes must not ask for 100 MB (a 5000 × 5000 header alone).
+    {
+        TfrReport r;
+        FakeErrorBox box;
+        r.SetErrorBox(&box);
+        const QByteArray huge = QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAE4gAABOICAIAAADS+hCcAAAAC0lEQVR4nGNgQAUAABAAATm9j2UAAAAASUVORK5CYII=");
+        EXPECT_FALSE(r.LoadFromData(embed(huge)));
+        EXPECT_TRUE(box.Messages.value(0).contains(QStringLiteral("ist zu groß (5000 × 5000 Bildpunkte)")))
+            << box.Messages.value(0).toStdString();
+    }
+    // A PNG header on other bytes is no PNG.
+    TfrReport fake;
+    FakeErrorBox box;
+    fake.SetErrorBox(&box);
+    EXPECT_FALSE(fake.LoadFromData(embed(QByteArray("\x89PNG\r\n\x1a\nkaputt"))));
+    EXPECT_TRUE(box.Messages.value(0).contains(QStringLiteral("kann nicht gelesen werden")));
+}
+
+TEST(TfrTemplateFile, TheShippedTemplatesLoad)
+{
+    for (const char *name : {"Filmkarte", "Filmliste", "Genreliste"}) {
+        SCOPED_TRACE(name);
+        TfrReport r;
+        FakeErrorBox box;
+        r.SetErrorBox(&box);
+        ASSERT_TRUE(r.LoadFromFile(TestSupport::sourceDir() + QStringLiteral("/resources/Templates/")
+                                   + QString::fromUtf8(name) + QStringLiteral(".frf")))
+            << box.Messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GE(r.PageCount(), 1);
+        EXPECT_EQ(r.Variables.value(0), QStringLiteral("Movie-Felder"));
+        // Every text and condition in them is valid.
+        for (int i = 0; i < r.Page(0)->BandCount(); ++i) {
+            const TfrBand *b = r.Page(0)->Band(i);
+            EXPECT_TRUE(TfrTextTemplate::CheckBand(*b).isEmpty());
+            for (int k = 0; k < b->ObjectCount(); ++k)
+                EXPECT_TRUE(TfrTextTemplate::CheckObject(*b->Object(k)).isEmpty())
+                    << TfrTextTemplate::CheckObject(*b->Object(k)).toStdString();
+        }
+    }
 }

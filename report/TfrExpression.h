@@ -1,0 +1,106 @@
+#pragma once
+#include "report/TfrValue.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TfrExpression;
+
+// What an expression needs from the report while it runs.
+class TfrExpressionContext
+{
+public:
+    virtual ~TfrExpressionContext() = default;
+    // A name's value (host first, then the engine's own names); empty when
+    // nobody knows it. Names are case-sensitive.
+    virtual TfrValue Variable(const QString &name) = 0;
+    // SUM/COUNT/AVG/MIN/MAX at node: the context walks the records of the
+    // current group, page or report, evaluates expr.AggregateArgument(node)
+    // on each with EvaluateNode and feeds the values to a TfrAggregate.
+    virtual TfrValue Aggregate(const TfrExpression &expr, int node) = 0;
+    // The moment the preparation started, for DATE and TIME.
+    virtual QDateTime Now() = 0;
+};
+
+// A compiled report expression. The language, in order of binding (loosest
+// first):
+//   or; and; not; = <> < > <= >=; + - & (join texts); * / div mod; unary -
+//   primary: number 3 or 3.5 ('.' is the point here), text 'it''s',
+//            date #31.12.2024#, name, [name with blanks], f(args), (expr)
+// Names are letters, digits, '_' and '#' (PAGE#); a name with blanks or
+// other characters is written in brackets. Keywords and function names
+// ignore case, variable names do not. '+' adds when both sides are numbers
+// (texts that are a number as a whole count), else it joins the texts;
+// other arithmetic reads numbers by TfrValue::ReadNumber and gives an empty
+// value for an empty operand or a division by zero. Comparisons compare
+// numbers as numbers, dates as dates and anything else as text.
+//
+// Parsing is bounded (length and nesting), so evaluation, which recurses
+// along the parsed tree, is bounded too.
+class TfrExpression
+{
+public:
+    static constexpr int MaxLength = 4000;
+    static constexpr int MaxDepth = 64;
+
+    enum class AggregateKind { Sum, Count, Avg, Min, Max };
+
+    // nullptr and a German reason (without the text itself) on a fault.
+    static std::shared_ptr<const TfrExpression> Parse(const QString &text, QString *error);
+    // Empty when text is a valid expression, else the German reason.
+    static QString Check(const QString &text);
+
+    const QString &Text() const { return m_text; }
+    TfrValue Evaluate(TfrExpressionContext &ctx) const { return EvaluateNode(m_root, ctx); }
+    TfrValue EvaluateNode(int node, TfrExpressionContext &ctx) const;
+    // The name when the whole expression is one variable, else empty.
+    QString SingleName() const;
+    bool HasAggregates() const { return m_aggregates > 0; }
+
+    AggregateKind AggregateOf(int node) const;
+    // The argument node of an aggregate; -1 for COUNT().
+    int AggregateArgument(int node) const;
+
+private:
+    friend class TfrExpressionParser;
+    enum class Op : unsigned char {
+        Literal, Var, Neg, Not, Add, Sub, Mul, Div, IntDiv, Mod, Concat,
+        Eq, Ne, Lt, Gt, Le, Ge, And, Or, Call, Aggregate
+    };
+    struct Node {
+        Op op = Op::Literal;
+        int func = 0;          // function or aggregate id
+        int a = -1, b = -1;    // operands
+        std::vector<int> args; // call arguments
+        QString name;
+        TfrValue value;
+    };
+    TfrValue call(const Node &n, TfrExpressionContext &ctx) const;
+    TfrValue compare(Op op, const TfrValue &l, const TfrValue &r) const;
+
+    QString m_text;
+    std::vector<Node> m_nodes;
+    int m_root = -1;
+    int m_aggregates = 0;
+};
+
+// Combines the values an aggregate collects. Values without a number (an
+// empty field, "unbekannt") are left out, so they count neither as 0 in a
+// sum nor in an average; COUNT counts values that are not empty (COUNT()
+// counts records).
+class TfrAggregate
+{
+public:
+    explicit TfrAggregate(TfrExpression::AggregateKind kind) : m_kind(kind) {}
+    void Add(const TfrValue &v);
+    void AddRecord() { ++m_count; }
+    TfrValue Result() const;
+
+private:
+    TfrExpression::AggregateKind m_kind;
+    double m_sum = 0, m_min = 0, m_max = 0;
+    long long m_count = 0;
+    long long m_numbers = 0;
+};

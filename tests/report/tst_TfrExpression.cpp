@@ -1,0 +1,225 @@
+#include "report/TfrExpression.h"
+#include "report/TfrTextTemplate.h"
+#include "report/TfrValue.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Variables as a host hands them over (mostly texts); totals over a small
+// list of lengths.
+struct FakeContext : TfrExpressionContext
+{
+    QMap<QString, QVariant> vars{
+        {QStringLiteral("Titel"), QStringLiteral("Alien")},
+        {QStringLiteral("Laenge"), QStringLiteral("117")},
+        {QStringLiteral("Groesse"), QStringLiteral("1.234,5 MB")},
+        {QStringLiteral("Verliehen seit"), QStringLiteral("01.02.2024")},
+        {QStringLiteral("Verliehen an"), QString()},
+        {QStringLiteral("Jahr"), QStringLiteral("1979")},
+        {QStringLiteral("DiskNr"), 2},
+        {QStringLiteral("Lücke"), QStringLiteral("unbekannt")},
+    };
+    QStringList lengths{QStringLiteral("120 Min."), QStringLiteral("1.234"), QString(), QStringLiteral("nix"),
+                        QStringLiteral("96")};
+    int record = -1;
+
+    TfrValue Variable(const QString &name) override
+    {
+        if (record >= 0 && name == QLatin1String("Laenge"))
+            return TfrValue::FromText(lengths.at(record));
+        return TfrValue::FromVariant(vars.value(name));
+    }
+    TfrValue Aggregate(const TfrExpression &expr, int node) override
+    {
+        TfrAggregate total(expr.AggregateOf(node));
+        const int arg = expr.AggregateArgument(node);
+        for (record = 0; record < lengths.size(); ++record)
+            if (arg < 0)
+                total.AddRecord();
+            else
+                total.Add(expr.EvaluateNode(arg, *this));
+        record = -1;
+        return total.Result();
+    }
+    QDateTime Now() override { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); }
+};
+
+QString eval(const QString &text)
+{
+    QString error;
+    const auto e = TfrExpression::Parse(text, &error);
+    if (!e)
+        return QStringLiteral("FEHLER: ") + error;
+    FakeContext ctx;
+    return e->Evaluate(ctx).ToText();
+}
+
+struct Row {
+    const char *expr;
+    const char *value;
+};
+
+} // namespace
+
+TEST(TfrExpression, ValuesOfExpressions)
+{
+    const Row rows[] = {
+        // literals and arithmetic; '.' is the point in expressions
+        {"1 + 2 * 3", "7"},
+        {"(1 + 2) * 3", "9"},
+        {"7 / 2", "3,5"},
+        {"7 div 2", "3"},
+        {"-7 mod 3", "-1"},
+        {"2.5 * 2", "5"},
+        {"-(3)", "-3"},
+        {"1 / 0", ""},
+        // host texts read as numbers by the German rule
+        {"Laenge + 3", "120"},
+        {"VAL(Groesse) * 2", "2469"},
+        {"[Laenge] - 17", "100"},
+        {"DiskNr * 10", "20"},
+        {"Lücke * 2", ""},
+        {"[Verliehen an] + 5", ""},
+        // '+' joins texts, '&' always joins
+        {"Titel + ' (' + Jahr + ')'", "Alien (1979)"},
+        {"Jahr & 1", "19791"},
+        {"'it''s'", "it's"},
+        // comparisons and logic
+        {"Laenge > 100", "1"},
+        {"'10' < '9'", "0"},
+        {"'b' > 'a' and not (1 = 2)", "1"},
+        {"Laenge = 117 or Nix", "1"},
+        {"#01.02.2024# = [Verliehen seit]", "1"},
+        {"#01.02.2024# < #31.12.2023#", "0"},
+        {"Nix", ""},
+        // functions; names ignore case
+        {"IF([Verliehen an] = '', 'da', 'weg')", "da"},
+        {"if(Laenge > 200, 'lang', 'kurz')", "kurz"},
+        {"FORMATFLOAT('#,##0.00', 1234.5)", "1.234,50"},
+        {"FORMATFLOAT('0.#', 2)", "2"},
+        {"FORMATFLOAT('0', 1234.5)", "1235"},
+        {"FORMATFLOAT('#,##0', 1234.5)", "1.235"},
+        {"FORMATFLOAT('0.#', 1234.5)", "1234,5"},
+        {"FORMATDATETIME('ddd dddd mmm mmmm', #05.03.2024#)", "Di. Dienstag März März"},
+        {"FORMATFLOAT('#,##0 Min.', Laenge * 100)", "11.700 Min."},
+        {"FORMATDATETIME('dd.mm.yyyy', [Verliehen seit])", "01.02.2024"},
+        {"FORMATDATETIME('d. mmmm yyyy, hh:nn', DATE() + 1)", "6. März 2024, 00:00"},
+        {"FORMATDATETIME('hh:mm', TIME())", "14:07"},
+        {"STR(3.25)", "3,25"},
+        {"COPY(Titel, 2, 3)", "lie"},
+        {"COPY(Titel, 9, 3)", ""},
+        {"LENGTH(Titel)", "5"},
+        {"UPPERCASE(Titel) + LOWERCASE('XY')", "ALIENxy"},
+        {"TRIM('  a b  ')", "a b"},
+        {"POS('ie', Titel)", "3"},
+        {"DATE()", "05.03.2024"},
+        {"TIME()", "14:07:09"},
+        // totals: values without a number are left out, not counted as 0
+        {"SUM(Laenge)", "1450"},
+        {"COUNT()", "5"},
+        {"COUNT(Laenge)", "4"},
+        {"AVG(Laenge)", "483,3333333333"},
+        {"MIN(Laenge)", "96"},
+        {"MAX(Laenge) - MIN(Laenge)", "1138"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(eval(QString::fromUtf8(r.expr)), QString::fromUtf8(r.value)) << r.expr;
+}
+
+TEST(TfrExpression, BadExpressionsGiveAGermanReason)
+{
+    const Row rows[] = {
+        {"", "leer"},
+        {"1 +", "endet zu früh"},
+        {"(1 + 2", "\")\" fehlt"},
+        {"'offen", "nicht abgeschlossen"},
+        {"#32.13.2024#", "kein gültiges Datum"},
+        {"FOO(1)", "Funktion \"FOO\" gibt es nicht"},
+        {"COPY('a')", "COPY erwartet 3 Argument(e), nicht 1"},
+        {"SUM(SUM(Laenge))", "nicht innerhalb einer anderen Summenfunktion"},
+        {"1 2", "Unerwartetes Zeichen \"2\" an Stelle 3"},
+        {"Titel $", "Unerwartetes Zeichen \"$\""},
+        {"[Titel", "\"]\" fehlt"},
+    };
+    for (const Row &r : rows) {
+        const QString error = TfrExpression::Check(QString::fromUtf8(r.expr));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(r.value))) << r.expr << " -> " << error.toStdString();
+    }
+}
+
+TEST(TfrExpression, HostileNestingAndLengthAreRefusedNotRecursed)
+{
+    EXPECT_TRUE(TfrExpression::Check(QString(200, QLatin1Char('(')) + QStringLiteral("1") + QString(200, QLatin1Char(')')))
+                    .contains(QStringLiteral("zu tief verschachtelt")));
+    EXPECT_TRUE(TfrExpression::Check(QString(200, QLatin1Char('-')) + QStringLiteral("1"))
+                    .contains(QStringLiteral("zu tief verschachtelt")));
+    EXPECT_TRUE(TfrExpression::Check(QStringLiteral("not ").repeated(200) + QStringLiteral("1"))
+                    .contains(QStringLiteral("zu tief verschachtelt")));
+    EXPECT_TRUE(TfrExpression::Check(QStringLiteral("IF(").repeated(100) + QStringLiteral("1"))
+                    .contains(QStringLiteral("zu tief verschachtelt")));
+    EXPECT_TRUE(TfrExpression::Check(QStringLiteral("1+").repeated(3000) + QStringLiteral("1"))
+                    .contains(QStringLiteral("länger als")));
+    // Nesting within the bound still works.
+    EXPECT_EQ(eval(QString(30, QLatin1Char('(')) + QStringLiteral("2") + QString(30, QLatin1Char(')'))),
+              QStringLiteral("2"));
+    // A long flat chain within the length bound evaluates.
+    EXPECT_EQ(eval(QStringLiteral("1+").repeated(1900) + QStringLiteral("1")), QStringLiteral("1901"));
+}
+
+TEST(TfrValue, NumbersAreReadTheGermanWay)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"1.234", true, 1234},      {"1.234.567", true, 1234567}, {"1.234,5", true, 1234.5},
+        {"1234,5", true, 1234.5},   {"1.5", true, 1.5},           {"1.2345", true, 1.2345},
+        {"120 Min.", true, 120},    {"  -3 ", true, -3},          {"+4", true, 4},
+        {"7,5/10", true, 7.5},      {"", false, 0},               {"Min. 120", false, 0},
+        {",5", false, 0},           {"-", false, 0},
+    };
+    for (const Case &c : cases) {
+        double v = -99;
+        EXPECT_EQ(TfrValue::ReadNumber(QString::fromUtf8(c.text), v), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+}
+
+TEST(TfrValue, FloatAndDateFormats)
+{
+    EXPECT_EQ(TfrValue::FormatFloat(QStringLiteral("#,##0.00"), -1234567.891), QStringLiteral("-1.234.567,89"));
+    EXPECT_EQ(TfrValue::FormatFloat(QStringLiteral("0.00"), -0.001), QStringLiteral("0,00"));
+    EXPECT_EQ(TfrValue::FormatFloat(QStringLiteral("#.##"), 0.5), QStringLiteral(",5")); // '#' digits are optional
+    EXPECT_EQ(TfrValue::FormatFloat(QStringLiteral("0.##"), 0.5), QStringLiteral("0,5"));
+    EXPECT_EQ(TfrValue::FormatFloat(QStringLiteral("000"), 7), QStringLiteral("007"));
+    EXPECT_EQ(TfrValue::FormatFloat(QStringLiteral("Summe: #,##0 Min."), 12345), QStringLiteral("Summe: 12.345 Min."));
+    const QDateTime dt(QDate(2024, 12, 1), QTime(9, 5, 3));
+    EXPECT_EQ(TfrValue::FormatDateTime(QStringLiteral("dddd, d.m.yy"), dt), QStringLiteral("Sonntag, 1.12.24"));
+    EXPECT_EQ(TfrValue::FormatDateTime(QStringLiteral("h:nn:ss 'Uhr'"), dt), QStringLiteral("9:05:03 Uhr"));
+    EXPECT_EQ(TfrValue::FormatDateTime(QStringLiteral("mmm yyyy"), dt), QStringLiteral("Dez. 2024"));
+}
+
+TEST(TfrTextTemplate, FieldsAreNamesOrExpressionsAndBadOnesNameTheObject)
+{
+    const TfrTextTemplate t(QStringLiteral("[Verliehen seit] / [IF([Verliehen an] <> '', 'ja', 'nein')] [x"));
+    ASSERT_EQ(t.Fields().size(), 2u);
+    EXPECT_TRUE(t.Fields()[0].plainName);
+    EXPECT_FALSE(t.Fields()[0].expr); // "Verliehen seit" is no expression: a name
+    EXPECT_TRUE(t.Fields()[1].expr);
+    EXPECT_EQ(t.Parts().back().literal, QStringLiteral(" [x"));
+    EXPECT_EQ(t.FirstError(), nullptr);
+
+    EXPECT_EQ(TfrTextTemplate::CheckLines(QStringLiteral("Summe"), {QStringLiteral("ok [Titel]"),
+                                                                    QStringLiteral("[SUM(Laenge]")}),
+              QStringLiteral("Fehler im Objekt \"Summe\" bei \"[SUM(Laenge]\": Nach den Argumenten von SUM fehlt \")\"."));
+    EXPECT_TRUE(TfrTextTemplate::CheckLines(QStringLiteral("a"), {QStringLiteral("[siehe Anhang] [PAGE#]")}).isEmpty());
+    EXPECT_TRUE(TfrTextTemplate::CheckCondition(QStringLiteral("Genre")).isEmpty());
+    EXPECT_TRUE(TfrTextTemplate::CheckCondition(QString()).isEmpty());
+    EXPECT_TRUE(TfrTextTemplate::CheckCondition(QStringLiteral("COPY(Titel, 1")).startsWith(
+        QStringLiteral("Fehler in der Gruppenbedingung \"COPY(Titel, 1\": ")));
+}
