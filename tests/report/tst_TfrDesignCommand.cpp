@@ -188,10 +188,22 @@ const StepCase kSteps[] = {
      }},
     {"shape", "Objekt einfügen",
      [](TfrDesignDocument &d, SavedTemplate &) {
-         auto *s = static_cast<TfrShapeView *>(d.AddObject(TfrViewKind::Shape, 0, QRectF(120, 0, 30, 8)));
+         d.AddObject(TfrViewKind::Shape, 0, QRectF(120, 0, 30, 8));
+     }},
+    {"shape kind and fill", "Eigenschaften ändern",
+     [](TfrDesignDocument &d, SavedTemplate &t) {
+         auto shape = std::make_unique<TfrShapeView>();
+         shape->Name = QStringLiteral("Rahmen");
+         shape->Rect = QRectF(0, 0, 190, 10);
+         t.report.Page(0)->Band(0)->AddObject(std::move(shape));
+         t.saved = t.report.SaveToData();
+         d.NotifyChanged();
+         d.SetModified(false); // saved with the shape
+         auto *s = static_cast<TfrShapeView *>(t.object(0, 1));
          s->ShapeType = TfrShapeView::Shape::Ellipse;
          s->FillColor = Qt::cyan;
          d.NotifyChanged();
+         d.Commit(QStringLiteral("Eigenschaften ändern"));
      }},
     {"band moved in the list", "Bänder ordnen",
      [](TfrDesignDocument &d, SavedTemplate &) {
