@@ -498,7 +498,7 @@ bool TfrDesignerForm::Duplicate()
     // clipboard as it was.
     const std::unique_ptr<QMimeData> band = TfrDesignClipboard::Encode(*m_doc);
     QString why;
-    const bool ok = band && TfrDesignClipboard::Paste(*m_doc, band.get(), &why);
+    const bool ok = band && TfrDesignClipboard::Paste(*m_doc, band.get(), &why, QStringLiteral("Duplizieren"));
     if (!why.isEmpty())
         ShowMessage(why);
     return ok;
