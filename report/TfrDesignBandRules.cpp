@@ -14,16 +14,15 @@ QString Caption(TfrBandType type)
     case TfrBandType::MasterFooter: return QStringLiteral("Listenfuß");
     case TfrBandType::PageFooter: return QStringLiteral("Seitenfuß");
     case TfrBandType::ReportSummary: return QStringLiteral("Berichtsende");
+    case TfrBandType::GroupHeader: return QStringLiteral("Gruppenkopf");
+    case TfrBandType::GroupFooter: return QStringLiteral("Gruppenfuß");
     }
     return {};
 }
 
 const QList<TfrBandType> &TypesInDesignOrder()
 {
-    static const QList<TfrBandType> types{TfrBandType::ReportTitle,  TfrBandType::PageHeader,
-                                          TfrBandType::MasterHeader, TfrBandType::MasterData,
-                                          TfrBandType::MasterFooter, TfrBandType::PageFooter,
-                                          TfrBandType::ReportSummary};
+    static const QList<TfrBandType> types(TfrBand::TypesInPrintOrder().begin(), TfrBand::TypesInPrintOrder().end());
     return types;
 }
 
@@ -35,6 +34,25 @@ bool IsSingle(TfrBandType type)
 
 QString Refusal(const TfrPage &page, TfrBandType type, int exceptIndex)
 {
+    if (type == TfrBandType::GroupFooter) {
+        // Footers close the headers from the inside out; one more than there
+        // are headers would close nothing.
+        int headers = 0, footers = 0;
+        for (int i = 0; i < page.BandCount(); ++i)
+            if (i != exceptIndex) {
+                headers += page.Band(i)->Type == TfrBandType::GroupHeader;
+                footers += page.Band(i)->Type == TfrBandType::GroupFooter;
+            }
+        if (footers >= headers)
+            return headers == 0 ? QStringLiteral("Ein Gruppenfuß schließt eine Gruppe ab, und diese Seite hat keinen "
+                                                 "Gruppenkopf: er würde nie gedruckt. Legen Sie zuerst einen "
+                                                 "Gruppenkopf an.")
+                                : QStringLiteral("Diese Seite hat schon so viele Gruppenfüße wie Gruppenköpfe (%1): "
+                                                 "ein weiterer würde nie gedruckt. Legen Sie zuerst einen "
+                                                 "Gruppenkopf an.")
+                                      .arg(headers);
+        return {};
+    }
     if (!IsSingle(type))
         return {};
     for (int i = 0; i < page.BandCount(); ++i)
@@ -51,10 +69,9 @@ QString Refusal(const TfrPage &page, TfrBandType type, int exceptIndex)
 
 int InsertPosition(const TfrPage &page, TfrBandType type)
 {
-    const QList<TfrBandType> &order = TypesInDesignOrder();
     int pos = 0;
     for (int i = 0; i < page.BandCount(); ++i)
-        if (order.indexOf(page.Band(i)->Type) <= order.indexOf(type))
+        if (TfrBand::PrintOrder(page.Band(i)->Type) <= TfrBand::PrintOrder(type))
             pos = i + 1;
     return pos;
 }

@@ -11,7 +11,8 @@ namespace TfrDesignClipboard {
 
 namespace {
 
-bool insertObjects(TfrDesignDocument &document, int band, std::vector<std::unique_ptr<TfrView>> objects)
+bool insertObjects(TfrDesignDocument &document, int band, std::vector<std::unique_ptr<TfrView>> objects,
+                   const QString &stepName)
 {
     TfrBand *target = document.CurrentPage()->Band(band);
     if (!target || objects.empty())
@@ -36,12 +37,13 @@ bool insertObjects(TfrDesignDocument &document, int band, std::vector<std::uniqu
     }
     document.NotifyChanged();
     document.SelectObjects(added);
-    document.Commit(QStringLiteral("Einfügen"));
+    document.Commit(stepName);
     return true;
 }
 
 // Answers how many bands went in; the reasons for refused ones in *why.
-int insertBands(TfrDesignDocument &document, std::vector<std::unique_ptr<TfrBand>> bands, QString *why)
+int insertBands(TfrDesignDocument &document, std::vector<std::unique_ptr<TfrBand>> bands, QString *why,
+                const QString &stepName)
 {
     TfrPage *page = document.CurrentPage();
     QStringList reasons;
@@ -64,7 +66,7 @@ int insertBands(TfrDesignDocument &document, std::vector<std::unique_ptr<TfrBand
     if (inserted > 0) {
         document.NotifyChanged();
         document.SelectBand(last);
-        document.Commit(QStringLiteral("Einfügen"));
+        document.Commit(stepName);
     }
     return inserted;
 }
@@ -115,8 +117,9 @@ bool CanPaste(const QMimeData *data)
     return data && (data->hasFormat(ObjectsMime) || data->hasFormat(BandsMime));
 }
 
-bool Paste(TfrDesignDocument &document, const QMimeData *data, QString *why)
+bool Paste(TfrDesignDocument &document, const QMimeData *data, QString *why, const QString &stepName)
 {
+    const QString step = stepName.isEmpty() ? QStringLiteral("Einfügen") : stepName;
     const auto fail = [why](const QString &reason) {
         if (why)
             *why = reason;
@@ -140,13 +143,13 @@ bool Paste(TfrDesignDocument &document, const QMimeData *data, QString *why)
         for (int b = 0; b < page.BandCount(); ++b)
             while (page.Band(b)->ObjectCount() > 0)
                 views.push_back(page.Band(b)->TakeObject(0));
-        return insertObjects(document, target, std::move(views));
+        return insertObjects(document, target, std::move(views), step);
     }
     std::vector<std::unique_ptr<TfrBand>> bands;
     while (page.BandCount() > 0)
         bands.push_back(page.TakeBand(0));
     QString refusal;
-    if (insertBands(document, std::move(bands), &refusal) == 0)
+    if (insertBands(document, std::move(bands), &refusal, step) == 0)
         return fail(refusal);
     if (why)
         *why = refusal; // some bands may have been refused

@@ -27,6 +27,7 @@ bool CanPaste(const QMimeData *data);
 // the band rules. One step of the undo history ("Einfügen"). false with a
 // German reason in *why when nothing could be pasted; bands partly refused
 // give true with the reasons.
-bool Paste(TfrDesignDocument &document, const QMimeData *data, QString *why);
+// stepName names the step in the history instead of "Einfügen".
+bool Paste(TfrDesignDocument &document, const QMimeData *data, QString *why, const QString &stepName = QString());
 
 } // namespace TfrDesignClipboard

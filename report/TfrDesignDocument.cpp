@@ -7,6 +7,7 @@
 #include "report/TfrPage.h"
 #include "report/TfrPictureView.h"
 #include "report/TfrReport.h"
+#include "report/TfrShapeView.h"
 
 #include <QRegularExpression>
 #include <QUndoStack>
@@ -340,6 +341,28 @@ bool TfrDesignDocument::SetBandType(int index, TfrBandType type)
     return true;
 }
 
+bool TfrDesignDocument::SortBands()
+{
+    TfrPage *page = CurrentPage();
+    QList<TfrBand *> before;
+    for (int i = 0; i < page->BandCount(); ++i)
+        before << page->Band(i);
+    const int selected = m_selection.isEmpty() ? m_band : -1;
+    TfrBand *selectedBand = page->Band(selected);
+    page->SortBandsInPrintOrder();
+    QList<TfrBand *> after;
+    for (int i = 0; i < page->BandCount(); ++i)
+        after << page->Band(i);
+    if (after == before)
+        return false;
+    if (selectedBand)
+        m_band = after.indexOf(selectedBand);
+    NotifyChanged();
+    emit SelectionChanged();
+    Commit(QStringLiteral("Bänder ordnen"));
+    return true;
+}
+
 bool TfrDesignDocument::NameTaken(const QString &name, const TfrView *except) const
 {
     for (int p = 0; p < m_report->PageCount(); ++p) {
@@ -377,6 +400,7 @@ QString defaultStem(TfrViewKind kind)
     case TfrViewKind::Memo: return QStringLiteral("Memo");
     case TfrViewKind::Picture: return QStringLiteral("Bild");
     case TfrViewKind::Line: return QStringLiteral("Linie");
+    case TfrViewKind::Shape: return QStringLiteral("Form");
     }
     return QStringLiteral("Objekt");
 }
@@ -403,6 +427,7 @@ TfrView *TfrDesignDocument::AddObject(TfrViewKind kind, int band, const QRectF &
     case TfrViewKind::Memo: view = std::make_unique<TfrMemoView>(); break;
     case TfrViewKind::Picture: view = std::make_unique<TfrPictureView>(); break;
     case TfrViewKind::Line: view = std::make_unique<TfrLineView>(); break;
+    case TfrViewKind::Shape: view = std::make_unique<TfrShapeView>(); break;
     }
     view->Name = FreeName(defaultStem(kind));
     TfrView *added = page->Band(band)->AddObject(std::move(view));

@@ -110,11 +110,15 @@ public:
     // refuse is not added: Refused() carries the reason, answer nullptr.
     TfrBand *AddBand(TfrBandType type, double height = 10.0);
     bool DeleteBand(int index, const QString &stepName = QString());
+    // Puts the page's bands in the printed order (a template from elsewhere
+    // may have them in any order); false when they were in it already.
+    bool SortBands();
     void SetBandHeight(int index, double height);
     // Refused like AddBand.
     bool SetBandType(int index, TfrBandType type);
     // A new object on a band, its rectangle given in band millimetres; it
-    // gets a free name ("Memo1", "Bild1", "Linie1") and becomes selected.
+    // gets a free name ("Memo1", "Bild1", "Linie1", "Form1") and becomes
+    // selected.
     TfrView *AddObject(TfrViewKind kind, int band, const QRectF &rect);
     // Deletes the selected objects, or else the selected band; the step is
     // named stepName ("Löschen" when empty).

@@ -340,6 +340,7 @@ void TfrDesignPage::mouseReleaseEvent(QMouseEvent *event)
                TfrDesignDocument::Snap(r.width()), TfrDesignDocument::Snap(r.height()));
     const TfrViewKind kind = m_tool == TTool::Memo      ? TfrViewKind::Memo
                              : m_tool == TTool::Picture ? TfrViewKind::Picture
+                             : m_tool == TTool::Shape   ? TfrViewKind::Shape
                                                         : TfrViewKind::Line;
     m_rubber = QRectF();
     TfrView *view = m_doc->AddObject(kind, m_dragBand, r);

@@ -16,7 +16,7 @@ class TfrDesignPage : public QWidget
 {
     Q_OBJECT
 public:
-    enum class TTool { Select, Memo, Picture, Line };
+    enum class TTool { Select, Memo, Picture, Line, Shape };
 
     explicit TfrDesignPage(TfrDesignDocument *document, QWidget *parent = nullptr);
 

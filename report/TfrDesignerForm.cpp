@@ -14,6 +14,7 @@
 #include "report/TfrPageSetupDialog.h"
 #include "report/TfrPropertyPanel.h"
 #include "report/TfrReport.h"
+#include "report/TfrTextTemplate.h"
 #include "report/TfrUserDataset.h"
 
 #include <QAction>
@@ -170,6 +171,10 @@ void TfrDesignerForm::buildActions()
     ActionToolMemo = make(QStringLiteral("&Textfeld"), TIcon::Memo, {}, QStringLiteral("Textfeld zeichnen"));
     ActionToolPicture = make(QStringLiteral("&Bild"), TIcon::Picture, {}, QStringLiteral("Bild zeichnen"));
     ActionToolLine = make(QStringLiteral("&Linie"), TIcon::Line, {}, QStringLiteral("Linie zeichnen"));
+    ActionToolShape = make(QStringLiteral("&Form"), TIcon::Shape, {},
+                           QStringLiteral("Rechteck, abgerundetes Rechteck oder Ellipse zeichnen"));
+    ActionSortBands = make(QStringLiteral("Bänder in &Druckreihenfolge"), TIcon::Band, {},
+                           QStringLiteral("Bänder in die Reihenfolge bringen, in der sie gedruckt werden"));
     ActionZoomIn = make(QStringLiteral("Vergrößern"), TIcon::ZoomIn, QKeySequence::ZoomIn);
     ActionZoomOut = make(QStringLiteral("Verkleinern"), TIcon::ZoomOut, QKeySequence::ZoomOut);
     // Delete acts on the page only: on a check box of the property panel it
@@ -181,7 +186,7 @@ void TfrDesignerForm::buildActions()
         addAction(a);
 
     m_toolGroup = new QActionGroup(this);
-    for (QAction *a : {ActionToolSelect, ActionToolMemo, ActionToolPicture, ActionToolLine}) {
+    for (QAction *a : {ActionToolSelect, ActionToolMemo, ActionToolPicture, ActionToolLine, ActionToolShape}) {
         a->setCheckable(true);
         m_toolGroup->addAction(a);
     }
@@ -215,6 +220,8 @@ void TfrDesignerForm::buildActions()
     connect(ActionToolPicture, &QAction::triggered, this,
             [this] { m_page->SetTool(TfrDesignPage::TTool::Picture); });
     connect(ActionToolLine, &QAction::triggered, this, [this] { m_page->SetTool(TfrDesignPage::TTool::Line); });
+    connect(ActionToolShape, &QAction::triggered, this, [this] { m_page->SetTool(TfrDesignPage::TTool::Shape); });
+    connect(ActionSortBands, &QAction::triggered, this, [this] { m_doc->SortBands(); });
     connect(ActionZoomIn, &QAction::triggered, this, [this] { m_page->SetZoom(m_page->Zoom() + 25); });
     connect(ActionZoomOut, &QAction::triggered, this, [this] { m_page->SetZoom(m_page->Zoom() - 25); });
 
@@ -264,7 +271,7 @@ void TfrDesignerForm::buildWindow()
     edit->addSeparator();
     edit->addActions({ActionAddPage, ActionDeletePage});
     QMenu *insert = m_menu->addMenu(QStringLiteral("&Einfügen"));
-    insert->addActions({ActionToolSelect, ActionToolMemo, ActionToolPicture, ActionToolLine});
+    insert->addActions({ActionToolSelect, ActionToolMemo, ActionToolPicture, ActionToolLine, ActionToolShape});
     QMenu *bands = insert->addMenu(TfrDesignIcons::Icon(TIcon::Band), QStringLiteral("B&and"));
     for (TfrBandType t : TfrDesignBandRules::TypesInDesignOrder()) {
         QAction *a = bands->addAction(TfrDesignDocument::BandCaption(t));
@@ -276,6 +283,8 @@ void TfrDesignerForm::buildWindow()
     arrange->addActions(AlignActions.mid(6));
     arrange->addSeparator();
     arrange->addActions({ActionToFront, ActionToBack});
+    arrange->addSeparator();
+    arrange->addAction(ActionSortBands);
     QMenu *view = m_menu->addMenu(QStringLiteral("A&nsicht"));
     view->addActions({ActionZoomIn, ActionZoomOut});
 
@@ -287,7 +296,7 @@ void TfrDesignerForm::buildWindow()
     m_tools->addSeparator();
     m_tools->addActions({ActionCut, ActionCopy, ActionPaste, ActionDelete});
     m_tools->addSeparator();
-    m_tools->addActions({ActionToolSelect, ActionToolMemo, ActionToolPicture, ActionToolLine});
+    m_tools->addActions({ActionToolSelect, ActionToolMemo, ActionToolPicture, ActionToolLine, ActionToolShape});
     m_tools->addSeparator();
     m_tools->addActions({ActionZoomOut, ActionZoomIn});
     m_layoutTools = new QToolBar(this);
@@ -489,7 +498,7 @@ bool TfrDesignerForm::Duplicate()
     // clipboard as it was.
     const std::unique_ptr<QMimeData> band = TfrDesignClipboard::Encode(*m_doc);
     QString why;
-    const bool ok = band && TfrDesignClipboard::Paste(*m_doc, band.get(), &why);
+    const bool ok = band && TfrDesignClipboard::Paste(*m_doc, band.get(), &why, QStringLiteral("Duplizieren"));
     if (!why.isEmpty())
         ShowMessage(why);
     return ok;
@@ -519,7 +528,9 @@ bool TfrDesignerForm::EditMemoText(TfrView *view)
         functions.Tips << f.Help;
     }
     groups.append(functions);
-    TfrMemoEditDialog dialog(groups, this);
+    const QString name = view->Name;
+    TfrMemoEditDialog dialog(
+        groups, [name](const QStringList &lines) { return TfrTextTemplate::CheckLines(name, lines); }, this);
     dialog.setWindowTitle(QStringLiteral("Text bearbeiten - %1").arg(view->Name));
     dialog.SetLines(view->Memo);
     if (dialog.exec() != QDialog::Accepted)
@@ -613,6 +624,7 @@ void TfrDesignerForm::syncTools()
     case TfrDesignPage::TTool::Memo: ActionToolMemo->setChecked(true); break;
     case TfrDesignPage::TTool::Picture: ActionToolPicture->setChecked(true); break;
     case TfrDesignPage::TTool::Line: ActionToolLine->setChecked(true); break;
+    case TfrDesignPage::TTool::Shape: ActionToolShape->setChecked(true); break;
     }
 }
 

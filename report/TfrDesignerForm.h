@@ -138,6 +138,8 @@ public:
     QAction *ActionToolMemo = nullptr;
     QAction *ActionToolPicture = nullptr;
     QAction *ActionToolLine = nullptr;
+    QAction *ActionToolShape = nullptr;
+    QAction *ActionSortBands = nullptr;
     QAction *ActionZoomIn = nullptr;
     QAction *ActionZoomOut = nullptr;
     // One per TfrDesignAlignment::TAlign, in its order.

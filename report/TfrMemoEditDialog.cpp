@@ -14,8 +14,8 @@ namespace {
 constexpr int kInsertRole = Qt::UserRole + 1;
 }
 
-TfrMemoEditDialog::TfrMemoEditDialog(const QList<TGroup> &groups, QWidget *parent)
-    : QDialog(parent)
+TfrMemoEditDialog::TfrMemoEditDialog(const QList<TGroup> &groups, TChecker checker, QWidget *parent)
+    : QDialog(parent), m_checker(std::move(checker))
 {
     setWindowTitle(QStringLiteral("Text bearbeiten"));
     m_text = new QPlainTextEdit;
@@ -23,6 +23,14 @@ TfrMemoEditDialog::TfrMemoEditDialog(const QList<TGroup> &groups, QWidget *paren
     QFont mono(QStringLiteral("Monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     m_text->setFont(mono);
+    m_problem = new QLabel;
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_problem->hide();
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        m_problem->setText(Problem());
+        m_problem->setVisible(!m_problem->text().isEmpty());
+    });
 
     m_picker = new QTreeWidget;
     m_picker->setHeaderLabel(QStringLiteral("Einfügen"));
@@ -50,6 +58,7 @@ TfrMemoEditDialog::TfrMemoEditDialog(const QList<TGroup> &groups, QWidget *paren
     label->setBuddy(m_text);
     ll->addWidget(label);
     ll->addWidget(m_text);
+    ll->addWidget(m_problem);
     auto *right = new QWidget;
     auto *rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
@@ -78,6 +87,11 @@ void TfrMemoEditDialog::SetLines(const QStringList &lines)
 {
     m_text->setPlainText(lines.join(QLatin1Char('\n')));
     m_text->moveCursor(QTextCursor::End);
+}
+
+QString TfrMemoEditDialog::Problem() const
+{
+    return m_checker ? m_checker(Lines()) : QString();
 }
 
 QStringList TfrMemoEditDialog::Lines() const

@@ -3,13 +3,18 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
+class QLabel;
 class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // Edits a text object's lines, with a picker beside the text: the report's
 // variables, the engine's system variables and its functions. A double
-// click (or Enter, or "Einfügen") puts the picked entry at the cursor.
+// click (or Enter, or "Einfügen") puts the picked entry at the cursor. A
+// checker, when given, names what the engine could not read while the text
+// is typed.
 class TfrMemoEditDialog : public QDialog
 {
     Q_OBJECT
@@ -21,7 +26,9 @@ public:
         QStringList Tips;    // tooltips, one per name (the insert when missing)
     };
 
-    explicit TfrMemoEditDialog(const QList<TGroup> &groups, QWidget *parent = nullptr);
+    using TChecker = std::function<QString(const QStringList &lines)>;
+
+    explicit TfrMemoEditDialog(const QList<TGroup> &groups, TChecker checker = {}, QWidget *parent = nullptr);
 
     void SetLines(const QStringList &lines);
     QStringList Lines() const;
@@ -30,10 +37,14 @@ public:
 
     QPlainTextEdit *Editor() const { return m_text; }
     QTreeWidget *Picker() const { return m_picker; }
+    // What the checker says of the text now; empty when all is well.
+    QString Problem() const;
 
 private:
     void insertItem(QTreeWidgetItem *item);
 
     QPlainTextEdit *m_text;
     QTreeWidget *m_picker;
+    QLabel *m_problem;
+    TChecker m_checker;
 };

@@ -4,6 +4,8 @@
 #include "report/TfrMemoView.h"
 #include "report/TfrPage.h"
 #include "report/TfrPictureView.h"
+#include "report/TfrShapeView.h"
+#include "report/TfrTextTemplate.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,6 +37,22 @@ QDoubleSpinBox *mmBox(double max = 2000.0)
     b->setSuffix(QStringLiteral(" mm"));
     b->setKeyboardTracking(false);
     return b;
+}
+
+// A red line under a field for what the engine could not read.
+QLabel *errorLabel()
+{
+    auto *l = new QLabel;
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: #b00000"));
+    l->hide();
+    return l;
+}
+
+void showError(QLabel *label, const QString &error)
+{
+    label->setText(error);
+    label->setVisible(!error.isEmpty());
 }
 
 QColor buttonColor(const QToolButton *b)
@@ -73,17 +92,36 @@ void TfrPropertyPanel::build()
     edtBandHeight = mmBox();
     edtBandHeight->setMinimum(TfrDesignDocument::MinBandHeight);
     cbReprint = new QCheckBox(QStringLiteral("Auf jeder Seite wiederholen"));
+    edtCondition = new QLineEdit;
+    edtCondition->setObjectName(QStringLiteral("edtCondition"));
+    edtCondition->setToolTip(QStringLiteral("Eine neue Gruppe beginnt, wo sich dieser Wert ändert, z. B. [Genre] "
+                                            "oder COPY([Titel], 1, 1)"));
+    cbSortRecords = new QCheckBox(QStringLiteral("Datensätze danach sortieren"));
+    cbSortRecords->setToolTip(QStringLiteral("Die Filme kommen nach diesem Wert geordnet, innerhalb einer Gruppe "
+                                             "in der Reihenfolge der Liste"));
+    cbNewPage = new QCheckBox(QStringLiteral("Jede Gruppe auf neuer Seite"));
+    cbKeepTogether = new QCheckBox(QStringLiteral("Gruppe zusammenhalten"));
+    cbKeepTogether->setToolTip(QStringLiteral("Eine Gruppe, die nicht mehr auf die Seite passt, beginnt auf der nächsten"));
+    lblBandError = errorLabel();
     bf->addRow(QStringLiteral("Art:"), cbBandType);
     bf->addRow(QStringLiteral("Höhe:"), edtBandHeight);
     bf->addRow(cbReprint);
+    bf->addRow(QStringLiteral("Gruppieren nach:"), edtCondition);
+    bf->addRow(lblBandError);
+    bf->addRow(cbSortRecords);
+    bf->addRow(cbNewPage);
+    bf->addRow(cbKeepTogether);
     lay->addWidget(gbBand);
     connect(cbBandType, &QComboBox::currentIndexChanged, this, &TfrPropertyPanel::applyBand);
     connect(edtBandHeight, &QDoubleSpinBox::valueChanged, this, &TfrPropertyPanel::applyBand);
-    connect(cbReprint, &QCheckBox::toggled, this, &TfrPropertyPanel::applyBand);
+    for (QCheckBox *c : {cbReprint, cbSortRecords, cbNewPage, cbKeepTogether})
+        connect(c, &QCheckBox::toggled, this, &TfrPropertyPanel::applyBand);
+    connect(edtCondition, &QLineEdit::textEdited, this, &TfrPropertyPanel::applyBand);
 
     lay->addWidget(buildObjectBox());
     lay->addWidget(buildMemoBox());
     lay->addWidget(buildPictureBox());
+    lay->addWidget(buildShapeBox());
     lay->addStretch(1);
 }
 
@@ -141,9 +179,12 @@ QWidget *TfrPropertyPanel::buildMemoBox()
     // widening the panel.
     f->setRowWrapPolicy(QFormLayout::WrapLongRows);
     edtText = new QPlainTextEdit;
+    edtText->setObjectName(QStringLiteral("edtText"));
     edtText->setTabChangesFocus(true);
     edtText->setMinimumHeight(60);
     f->addRow(edtText);
+    lblTextError = errorLabel();
+    f->addRow(lblTextError);
     cbFont = new QFontComboBox;
     // Sized by the longest installed font name it would widen the panel.
     cbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -180,6 +221,26 @@ QWidget *TfrPropertyPanel::buildMemoBox()
     cbStretched = new QCheckBox(QStringLiteral("Höhe dem Text anpassen"));
     f->addRow(cbWordWrap);
     f->addRow(cbStretched);
+    cbStretched->setToolTip(QStringLiteral("Das Textfeld wächst mit seinem Text; was darunter liegt, rückt nach unten, "
+                                           "und ein zu langer Text geht auf der nächsten Seite weiter"));
+    cbFormat = new QComboBox;
+    cbFormat->addItems({QStringLiteral("wie der Wert kommt"), QStringLiteral("Zahl"), QStringLiteral("Datum")});
+    cbFormat->setToolTip(QStringLiteral("Wie die Werte in [..] gezeigt werden"));
+    edtDecimals = new QSpinBox;
+    edtDecimals->setRange(0, 10);
+    edtDecimals->setKeyboardTracking(false);
+    cbThousands = new QCheckBox(QStringLiteral("Tausenderpunkte"));
+    edtDateFormat = new QLineEdit;
+    edtDateFormat->setObjectName(QStringLiteral("edtDateFormat"));
+    edtDateFormat->setToolTip(QStringLiteral("z. B. dd.mm.yyyy oder d. mmmm yyyy"));
+    f->addRow(QStringLiteral("Anzeige:"), cbFormat);
+    f->addRow(QStringLiteral("Nachkommastellen:"), edtDecimals);
+    f->addRow(cbThousands);
+    f->addRow(QStringLiteral("Datumsformat:"), edtDateFormat);
+    connect(cbFormat, &QComboBox::currentIndexChanged, this, &TfrPropertyPanel::apply);
+    connect(edtDecimals, &QSpinBox::valueChanged, this, &TfrPropertyPanel::apply);
+    connect(cbThousands, &QCheckBox::toggled, this, &TfrPropertyPanel::apply);
+    connect(edtDateFormat, &QLineEdit::textEdited, this, &TfrPropertyPanel::apply);
 
     connect(edtText, &QPlainTextEdit::textChanged, this, &TfrPropertyPanel::apply);
     connect(cbFont, &QFontComboBox::currentFontChanged, this, &TfrPropertyPanel::apply);
@@ -226,6 +287,36 @@ QWidget *TfrPropertyPanel::buildPictureBox()
     });
     connect(btnClearPicture, &QToolButton::clicked, this, &TfrPropertyPanel::ClearPicture);
     return gbPicture;
+}
+
+QWidget *TfrPropertyPanel::buildShapeBox()
+{
+    gbShape = new QGroupBox(QStringLiteral("Form"), this);
+    auto *f = new QFormLayout(gbShape);
+    cbShape = new QComboBox;
+    cbShape->addItems({QStringLiteral("Rechteck"), QStringLiteral("Abgerundetes Rechteck"), QStringLiteral("Ellipse")});
+    edtRadius = mmBox(100.0);
+    edtRadius->setToolTip(QStringLiteral("Halbmesser der runden Ecken"));
+    f->addRow(QStringLiteral("Art:"), cbShape);
+    f->addRow(QStringLiteral("Eckenradius:"), edtRadius);
+    connect(cbShape, &QComboBox::currentIndexChanged, this, &TfrPropertyPanel::apply);
+    connect(edtRadius, &QDoubleSpinBox::valueChanged, this, &TfrPropertyPanel::apply);
+    return gbShape;
+}
+
+void TfrPropertyPanel::showChecks()
+{
+    TfrView *v = m_doc->SelectedObject();
+    // Fields that mean nothing for the present choice stay greyed.
+    const auto *memo = v && v->Kind() == TfrViewKind::Memo ? static_cast<const TfrMemoView *>(v) : nullptr;
+    edtDecimals->setEnabled(memo && memo->DisplayFormat == TfrMemoView::Format::Number);
+    cbThousands->setEnabled(memo && memo->DisplayFormat == TfrMemoView::Format::Number);
+    edtDateFormat->setEnabled(memo && memo->DisplayFormat == TfrMemoView::Format::Date);
+    const auto *shape = v && v->Kind() == TfrViewKind::Shape ? static_cast<const TfrShapeView *>(v) : nullptr;
+    edtRadius->setEnabled(shape && shape->ShapeType == TfrShapeView::Shape::RoundRect);
+    showError(lblTextError, v && v->Kind() == TfrViewKind::Memo ? TfrTextTemplate::CheckObject(*v) : QString());
+    const TfrBand *band = m_doc->CurrentPage() ? m_doc->CurrentPage()->Band(m_doc->SelectedBand()) : nullptr;
+    showError(lblBandError, !v && band ? TfrTextTemplate::CheckBand(*band) : QString());
 }
 
 void TfrPropertyPanel::showColor(QToolButton *button, const QColor &color)
@@ -281,6 +372,7 @@ void TfrPropertyPanel::Reload()
     gbObject->setVisible(v);
     gbMemo->setVisible(v && v->Kind() == TfrViewKind::Memo);
     gbPicture->setVisible(v && v->Kind() == TfrViewKind::Picture);
+    gbShape->setVisible(v && v->Kind() == TfrViewKind::Shape);
 
     if (v) {
         const int count = int(m_doc->SelectedObjects().size());
@@ -314,11 +406,21 @@ void TfrPropertyPanel::Reload()
             cbVAlign->setCurrentIndex(int(m->VertAlign));
             cbWordWrap->setChecked(m->WordWrap);
             cbStretched->setChecked(m->Stretched);
+            cbFormat->setCurrentIndex(int(m->DisplayFormat));
+            edtDecimals->setValue(m->FormatDecimals);
+            cbThousands->setChecked(m->FormatThousands);
+            if (edtDateFormat->text() != m->FormatDate)
+                edtDateFormat->setText(m->FormatDate);
+
         } else if (v->Kind() == TfrViewKind::Picture) {
             auto *p = static_cast<TfrPictureView *>(v);
             if (edtMarker->text() != p->Memo.value(0))
                 edtMarker->setText(p->Memo.value(0));
             cbScale->setCurrentIndex(int(p->ScaleMode));
+        } else if (v->Kind() == TfrViewKind::Shape) {
+            auto *s = static_cast<TfrShapeView *>(v);
+            cbShape->setCurrentIndex(int(s->ShapeType));
+            edtRadius->setValue(s->CornerRadius);
         }
     } else if (band >= 0 && page && page->Band(band)) {
         const TfrBand *b = page->Band(band);
@@ -326,9 +428,23 @@ void TfrPropertyPanel::Reload()
         cbBandType->setCurrentIndex(cbBandType->findData(int(b->Type)));
         edtBandHeight->setValue(b->Height);
         cbReprint->setChecked(b->ReprintOnNewPage);
+        if (edtCondition->text() != b->Condition)
+            edtCondition->setText(b->Condition);
+        cbSortRecords->setChecked(b->SortRecords);
+        cbNewPage->setChecked(b->StartNewPage);
+        cbKeepTogether->setChecked(b->KeepTogether);
+        // Only what the engine uses for the kind of band.
+        const bool group = b->Type == TfrBandType::GroupHeader;
+        cbReprint->setVisible(group || b->Type == TfrBandType::MasterHeader);
+        for (QWidget *w : std::initializer_list<QWidget *>{edtCondition, cbSortRecords, cbNewPage, cbKeepTogether})
+            w->setVisible(group);
+        if (auto *form = qobject_cast<QFormLayout *>(gbBand->layout()))
+            if (QWidget *label = form->labelForField(edtCondition))
+                label->setVisible(group);
     } else {
         lblTitle->setText(QStringLiteral("Keine Auswahl"));
     }
+    showChecks();
     m_loading = false;
 }
 
@@ -364,6 +480,10 @@ void TfrPropertyPanel::apply()
         m->VertAlign = TfrMemoView::VAlign(qMax(0, cbVAlign->currentIndex()));
         m->WordWrap = cbWordWrap->isChecked();
         m->Stretched = cbStretched->isChecked();
+        m->DisplayFormat = TfrMemoView::Format(qMax(0, cbFormat->currentIndex()));
+        m->FormatDecimals = edtDecimals->value();
+        m->FormatThousands = cbThousands->isChecked();
+        m->FormatDate = edtDateFormat->text();
     } else if (v->Kind() == TfrViewKind::Picture) {
         auto *p = static_cast<TfrPictureView *>(v);
         // The marker is the first memo line; further lines stay.
@@ -375,10 +495,15 @@ void TfrPropertyPanel::apply()
             memo.clear();
         p->Memo = memo;
         p->ScaleMode = TfrPictureView::Scale(qMax(0, cbScale->currentIndex()));
+    } else if (v->Kind() == TfrViewKind::Shape) {
+        auto *s = static_cast<TfrShapeView *>(v);
+        s->ShapeType = TfrShapeView::Shape(qMax(0, cbShape->currentIndex()));
+        s->CornerRadius = edtRadius->value();
     }
     lblTitle->setText(v->Name);
     m_doc->SetObjectRect(v, v->Rect); // keeps the minimum sizes; marks the change
     commit(QStringLiteral("Eigenschaften ändern"));
+    showChecks();
     m_loading = false;
 }
 
@@ -406,16 +531,20 @@ void TfrPropertyPanel::applyBand()
         return;
     m_loading = true;
     TfrBand *b = page->Band(band);
-    // A type the band rules refuse is reported by the document and shown
-    // back as it was.
-    const bool typeTaken = m_doc->SetBandType(band, TfrBandType(cbBandType->currentData().toInt()));
+    // A type the band rules refuse is reported by the document; Reload shows
+    // the band as it is.
+    m_doc->SetBandType(band, TfrBandType(cbBandType->currentData().toInt()));
     b->ReprintOnNewPage = cbReprint->isChecked();
+    b->Condition = edtCondition->text();
+    b->SortRecords = cbSortRecords->isChecked();
+    b->StartNewPage = cbNewPage->isChecked();
+    b->KeepTogether = cbKeepTogether->isChecked();
     lblTitle->setText(TfrDesignDocument::BandCaption(b->Type));
     m_doc->SetBandHeight(band, edtBandHeight->value());
     commit(QStringLiteral("Band ändern"));
     m_loading = false;
-    if (!typeTaken)
-        Reload();
+    // Shows the fields of the (new or refused) kind of band, and the check.
+    Reload();
 }
 
 bool TfrPropertyPanel::InsertVariable(const QString &name)

@@ -10,15 +10,19 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QSpinBox;
 class QToolButton;
 class TfrDesignDocument;
 class TfrView;
 
 // The designer's property panel for the selection: a band's type, height and
-// repeat flag, or an object's name, position and size, frame and fill, and
-// for a memo its text lines, font, colour, alignment, wrapping and stretch
-// mode, for a picture its marker line, scaling and embedded picture. Every
-// change goes into the report at once.
+// repeat flag (a group header's condition, new page and keep-together), or
+// an object's name, position and size, frame and fill, and for a memo its
+// text lines, font, colour, alignment, wrapping, stretch mode and display
+// format, for a picture its marker line, scaling and embedded picture, for
+// a shape its kind and corner radius. Every change goes into the report at
+// once, as a step of the undo history; a text or condition the engine
+// could not read is named under its field while it is typed.
 class TfrPropertyPanel : public QWidget
 {
     Q_OBJECT
@@ -46,6 +50,11 @@ public:
     QComboBox *cbBandType = nullptr;
     QDoubleSpinBox *edtBandHeight = nullptr;
     QCheckBox *cbReprint = nullptr;
+    QLineEdit *edtCondition = nullptr;
+    QCheckBox *cbSortRecords = nullptr;
+    QCheckBox *cbNewPage = nullptr;
+    QCheckBox *cbKeepTogether = nullptr;
+    QLabel *lblBandError = nullptr;
     // every object
     QGroupBox *gbObject = nullptr;
     QLineEdit *edtName = nullptr;
@@ -74,6 +83,15 @@ public:
     QComboBox *cbVAlign = nullptr;
     QCheckBox *cbWordWrap = nullptr;
     QCheckBox *cbStretched = nullptr;
+    QLabel *lblTextError = nullptr;
+    QComboBox *cbFormat = nullptr;
+    QSpinBox *edtDecimals = nullptr;
+    QCheckBox *cbThousands = nullptr;
+    QLineEdit *edtDateFormat = nullptr;
+    // shape
+    QGroupBox *gbShape = nullptr;
+    QComboBox *cbShape = nullptr;
+    QDoubleSpinBox *edtRadius = nullptr;
     // picture
     QGroupBox *gbPicture = nullptr;
     QLineEdit *edtMarker = nullptr;
@@ -86,6 +104,9 @@ private:
     QWidget *buildObjectBox();
     QWidget *buildMemoBox();
     QWidget *buildPictureBox();
+    QWidget *buildShapeBox();
+    // The engine's checks of the text or condition, and which fields apply.
+    void showChecks();
     void apply();
     void applyBand();
     void commit(const QString &name);

@@ -149,7 +149,7 @@ TEST(TfrDesignClipboard, DuplicatingABandKeepsTheClipboardAndFollowsTheRules)
     EXPECT_EQ(w.report.Page(0)->Band(2)->Type, TfrBandType::MasterData);
     EXPECT_EQ(w.object(2, 0)->Name, "Titel1");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
-    EXPECT_EQ(w.doc()->UndoStack()->undoText(), "Einfügen");
+    EXPECT_EQ(w.doc()->UndoStack()->undoText(), "Duplizieren");
 
     w.doc()->SelectBand(0); // the page header
     EXPECT_FALSE(w.form->Duplicate());

@@ -9,6 +9,7 @@
 #include "report/TfrPage.h"
 #include "report/TfrPictureView.h"
 #include "report/TfrReport.h"
+#include "report/TfrShapeView.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -164,6 +165,51 @@ const StepCase kSteps[] = {
      [](TfrDesignDocument &d, SavedTemplate &t) {
          d.SelectObject(t.object(0, 0));
          d.InsertVariable(QStringLiteral("Titel"));
+     }},
+    {"group header with condition", "Band ändern",
+     [](TfrDesignDocument &d, SavedTemplate &) {
+         d.SetBandType(1, TfrBandType::GroupHeader);
+         TfrBand *b = d.CurrentPage()->Band(1);
+         b->Condition = QStringLiteral("COPY([Titel], 1, 1)");
+         b->StartNewPage = true;
+         b->KeepTogether = true;
+         b->SortRecords = true;
+         d.NotifyChanged();
+         d.Commit(QStringLiteral("Band ändern"));
+     }},
+    {"display format", "Eigenschaften ändern",
+     [](TfrDesignDocument &d, SavedTemplate &t) {
+         auto *m = static_cast<TfrMemoView *>(t.object(1, 0));
+         m->DisplayFormat = TfrMemoView::Format::Date;
+         m->FormatDate = QStringLiteral("d. mmmm yyyy");
+         m->Stretched = true;
+         d.NotifyChanged();
+         d.Commit(QStringLiteral("Eigenschaften ändern"));
+     }},
+    {"shape", "Objekt einfügen",
+     [](TfrDesignDocument &d, SavedTemplate &) {
+         d.AddObject(TfrViewKind::Shape, 0, QRectF(120, 0, 30, 8));
+     }},
+    {"shape kind and fill", "Eigenschaften ändern",
+     [](TfrDesignDocument &d, SavedTemplate &t) {
+         auto shape = std::make_unique<TfrShapeView>();
+         shape->Name = QStringLiteral("Rahmen");
+         shape->Rect = QRectF(0, 0, 190, 10);
+         t.report.Page(0)->Band(0)->AddObject(std::move(shape));
+         t.saved = t.report.SaveToData();
+         d.NotifyChanged();
+         d.SetModified(false); // saved with the shape
+         auto *s = static_cast<TfrShapeView *>(t.object(0, 1));
+         s->ShapeType = TfrShapeView::Shape::Ellipse;
+         s->FillColor = Qt::cyan;
+         d.NotifyChanged();
+         d.Commit(QStringLiteral("Eigenschaften ändern"));
+     }},
+    {"band moved in the list", "Bänder ordnen",
+     [](TfrDesignDocument &d, SavedTemplate &) {
+         d.CurrentPage()->MoveBand(2, 0);
+         d.NotifyChanged();
+         d.Commit(QStringLiteral("Bänder ordnen"));
      }},
     {"add page", "Seite hinzufügen", [](TfrDesignDocument &d, SavedTemplate &) { d.AddPage(); }},
     {"delete page", "Seite löschen",

@@ -362,3 +362,56 @@ TEST(TfrDesignDocument, FrontAndBackKeepTheSelectionsOwnOrder)
     doc.SendToBack();
     EXPECT_EQ(order(), "Memo4 Memo3 Memo2 Memo1");
 }
+
+TEST(TfrDesignDocument, GroupBandsFollowThePrintedOrderAndFootersNeedHeaders)
+{
+    TfrReport report;
+    TfrDesignDocument doc(&report);
+    QSignalSpy refused(&doc, &TfrDesignDocument::Refused);
+    EXPECT_EQ(doc.AddBand(TfrBandType::GroupFooter), nullptr);
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_TRUE(refused.at(0).at(0).toString().contains(QStringLiteral("keinen Gruppenkopf")));
+
+    for (TfrBandType t : {TfrBandType::MasterData, TfrBandType::PageFooter, TfrBandType::GroupHeader,
+                          TfrBandType::GroupFooter, TfrBandType::ReportSummary, TfrBandType::MasterFooter})
+        ASSERT_NE(doc.AddBand(t), nullptr) << TfrDesignDocument::BandCaption(t).toStdString();
+    EXPECT_EQ(bandTypes(doc.CurrentPage()),
+              QList<TfrBandType>({TfrBandType::GroupHeader, TfrBandType::MasterData, TfrBandType::GroupFooter,
+                                  TfrBandType::MasterFooter, TfrBandType::ReportSummary, TfrBandType::PageFooter}));
+    EXPECT_EQ(doc.AddBand(TfrBandType::GroupFooter), nullptr) << "one footer per header";
+    EXPECT_TRUE(refused.at(1).at(0).toString().contains(QStringLiteral("(1)")));
+    EXPECT_EQ(TfrDesignDocument::BandCaption(TfrBandType::GroupHeader), "Gruppenkopf");
+    EXPECT_EQ(TfrDesignDocument::BandCaption(TfrBandType::GroupFooter), "Gruppenfuß");
+}
+
+TEST(TfrDesignDocument, BandsOfAnotherOrderAreSortedAsOneStep)
+{
+    TfrReport report;
+    TfrPage *page = report.AddPage();
+    page->AddBand(TfrBandType::PageFooter, 5);
+    page->AddBand(TfrBandType::MasterData, 6);
+    page->AddBand(TfrBandType::PageHeader, 7);
+    const QByteArray saved = report.SaveToData();
+    TfrDesignDocument doc(&report);
+    doc.SelectBand(2);
+    EXPECT_TRUE(doc.SortBands());
+    EXPECT_EQ(bandTypes(doc.CurrentPage()),
+              QList<TfrBandType>({TfrBandType::PageHeader, TfrBandType::MasterData, TfrBandType::PageFooter}));
+    EXPECT_EQ(doc.SelectedBand(), 0) << "the selected band is followed";
+    EXPECT_FALSE(doc.SortBands()) << "in order already";
+    doc.Undo();
+    EXPECT_EQ(report.SaveToData(), saved);
+}
+
+TEST(TfrDesignDocument, ShapesAreObjectsLikeTheOthers)
+{
+    TfrReport report;
+    TfrDesignDocument doc(&report);
+    doc.AddBand(TfrBandType::MasterData, 20);
+    TfrView *s = doc.AddObject(TfrViewKind::Shape, 0, QRectF(0, 0, 30, 15));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Kind(), TfrViewKind::Shape);
+    EXPECT_EQ(s->Name, "Form1");
+    EXPECT_TRUE(doc.Duplicate());
+    EXPECT_EQ(doc.SelectedObject()->Name, "Form2");
+}

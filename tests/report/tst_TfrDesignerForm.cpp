@@ -11,6 +11,7 @@
 #include "report/TfrPageSetupDialog.h"
 #include "report/TfrPictureView.h"
 #include "report/TfrReport.h"
+#include "report/TfrShapeView.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -21,12 +22,14 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -674,4 +677,104 @@ TEST(TfrDesignerForm, TheContextMenuFitsWhatWasClicked)
     EXPECT_EQ(h.doc()->SelectedBand(), 0);
     EXPECT_TRUE(onBand.contains(QStringLiteral("Band einfügen"))) << onBand.join(',').toStdString();
     EXPECT_FALSE(onBand.contains(QStringLiteral("Text bearbeiten...")));
+}
+
+TEST(TfrDesignerForm, AGroupHeadersConditionAndFlagsWithACheckWhileTyping)
+{
+    DesignerHost h;
+    TfrPropertyPanel *in = h.inspector();
+    h.doc()->SelectBand(1);
+    EXPECT_FALSE(in->edtCondition->isVisibleTo(in)) << "a data band has no condition";
+    in->cbBandType->setCurrentIndex(in->cbBandType->findText(QStringLiteral("Gruppenkopf")));
+    TfrBand *b = h.report.Page(0)->Band(1);
+    ASSERT_EQ(b->Type, TfrBandType::GroupHeader);
+    EXPECT_TRUE(in->edtCondition->isVisibleTo(in));
+    EXPECT_TRUE(in->cbNewPage->isVisibleTo(in));
+
+    in->edtCondition->setText(QStringLiteral("COPY([Titel], 1"));
+    emit in->edtCondition->textEdited(in->edtCondition->text());
+    EXPECT_EQ(b->Condition, QStringLiteral("COPY([Titel], 1"));
+    EXPECT_TRUE(in->lblBandError->isVisibleTo(in)) << "the engine cannot read it";
+    EXPECT_FALSE(in->lblBandError->text().isEmpty());
+    in->edtCondition->setText(QStringLiteral("COPY([Titel], 1, 1)"));
+    emit in->edtCondition->textEdited(in->edtCondition->text());
+    EXPECT_FALSE(in->lblBandError->isVisibleTo(in));
+    in->cbNewPage->setChecked(true);
+    in->cbKeepTogether->setChecked(true);
+    in->cbSortRecords->setChecked(true);
+    EXPECT_TRUE(b->SortRecords);
+    EXPECT_TRUE(b->StartNewPage);
+    EXPECT_TRUE(b->KeepTogether);
+    EXPECT_EQ(b->Condition, QStringLiteral("COPY([Titel], 1, 1)"));
+}
+
+TEST(TfrDesignerForm, AMemosDisplayFormatStretchAndTextCheck)
+{
+    DesignerHost h;
+    auto *m = static_cast<TfrMemoView *>(h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6)));
+    TfrPropertyPanel *in = h.inspector();
+    in->cbFormat->setCurrentIndex(1);
+    in->edtDecimals->setValue(1);
+    in->cbThousands->setChecked(false);
+    in->cbStretched->setChecked(true);
+    EXPECT_EQ(m->DisplayFormat, TfrMemoView::Format::Number);
+    EXPECT_EQ(m->FormatDecimals, 1);
+    EXPECT_FALSE(m->FormatThousands);
+    EXPECT_TRUE(m->Stretched);
+    EXPECT_FALSE(in->edtDateFormat->isEnabled());
+    in->cbFormat->setCurrentIndex(2);
+    EXPECT_TRUE(in->edtDateFormat->isEnabled());
+    in->edtDateFormat->setText(QStringLiteral("d. mmmm yyyy"));
+    emit in->edtDateFormat->textEdited(in->edtDateFormat->text());
+    EXPECT_EQ(m->FormatDate, QStringLiteral("d. mmmm yyyy"));
+
+    in->edtText->setPlainText(QStringLiteral("Summe: [SUM([Laenge]) +]"));
+    EXPECT_TRUE(in->lblTextError->isVisibleTo(in));
+    EXPECT_TRUE(in->lblTextError->text().contains(QStringLiteral("Memo1"))) << in->lblTextError->text().toStdString();
+    EXPECT_EQ(m->Memo, QStringList({"Summe: [SUM([Laenge]) +]"})) << "kept as typed, to be mended";
+    in->edtText->setPlainText(QStringLiteral("Summe: [SUM([Laenge])]"));
+    EXPECT_FALSE(in->lblTextError->isVisibleTo(in));
+}
+
+TEST(TfrDesignerForm, DrawingAShapeAndChoosingItsKind)
+{
+    DesignerHost h;
+    h.form->ActionToolShape->trigger();
+    const QRectF band = h.doc()->BandRect(1);
+    drag(h.page(), h.px(band.topLeft() + QPointF(10, 2)), h.px(band.topLeft() + QPointF(50, 12)));
+    TfrView *v = h.doc()->SelectedObject();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->Kind(), TfrViewKind::Shape);
+    TfrPropertyPanel *in = h.inspector();
+    EXPECT_TRUE(in->gbShape->isVisibleTo(in));
+    EXPECT_FALSE(in->gbMemo->isVisibleTo(in));
+    in->cbShape->setCurrentIndex(1);
+    in->edtRadius->setValue(5);
+    in->SetFillColor(Qt::yellow);
+    auto *s = static_cast<TfrShapeView *>(v);
+    EXPECT_EQ(s->ShapeType, TfrShapeView::Shape::RoundRect);
+    EXPECT_DOUBLE_EQ(s->CornerRadius, 5);
+    EXPECT_EQ(s->FillColor, QColor(Qt::yellow));
+    in->cbShape->setCurrentIndex(2);
+    EXPECT_FALSE(in->edtRadius->isEnabled()) << "an ellipse has no corners";
+}
+
+TEST(TfrDesignerForm, TheTextEditorNamesAFaultWhileTyping)
+{
+    DesignerHost h;
+    TfrView *m = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 40, 6));
+    QString problem, fine;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TfrMemoEditDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->Editor()->setPlainText(QStringLiteral("[IF(1 = 1, 'a')]"));
+        problem = dialog->Problem();
+        dialog->Editor()->setPlainText(QStringLiteral("[IF(1 = 1, 'a', 'b')]"));
+        fine = dialog->Problem();
+        dialog->accept();
+    });
+    EXPECT_TRUE(h.form->EditMemoText(m));
+    EXPECT_TRUE(problem.contains(QStringLiteral("Memo1"))) << problem.toStdString();
+    EXPECT_TRUE(fine.isEmpty()) << fine.toStdString();
 }
