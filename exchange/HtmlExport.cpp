@@ -98,7 +98,9 @@ bool holdsText(const QString &text)
 // Writes a page followed by CR LF; the old file stays until the batch is committed.
 QString writePage(TBatchFileWriter &writer, const QString &fileName, const QString &page)
 {
-    QByteArray bytes = Cp1252::encode(page);
+    QByteArray bytes;
+    bytes.reserve(page.size() + 2);
+    Cp1252::encodeAppend(page, bytes);
     bytes += "\r\n";
     return writer.Write(fileName, bytes);
 }
