@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <array>
+#include <iterator>
+
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -95,7 +98,9 @@ bool holdsText(const QString &text)
 // Writes a page followed by CR LF; the old file stays until the batch is committed.
 QString writePage(TBatchFileWriter &writer, const QString &fileName, const QString &page)
 {
-    QByteArray bytes = Cp1252::encode(page);
+    QByteArray bytes;
+    bytes.reserve(page.size() + 2);
+    Cp1252::encodeAppend(page, bytes);
     bytes += "\r\n";
     return writer.Write(fileName, bytes);
 }
@@ -118,6 +123,110 @@ QString withCharacterReferences(const QString &page)
     }
     return out;
 }
+
+QString colorValue(const QList<THtmlColorRow> &colors, int number)
+{
+    const QString key = QStringLiteral("$$COLOR%1").arg(number);
+    for (const THtmlColorRow &row : colors) {
+        if (row.Name.compare(key, Qt::CaseInsensitive) == 0)
+            return row.Value;
+    }
+    return QString();
+}
+
+// The film placeholders, and after them the colours of a detail page, in the
+// order the pass-by-pass replacement takes them.
+enum : int { SlotRecNr, SlotNummer, SlotFirstField };
+constexpr int FieldSlots = int(std::size(FilmFields));
+enum : int {
+    SlotCoverFileName = SlotFirstField + FieldSlots,
+    SlotCoverPicture,
+    SlotDetailName,
+    SlotFirstColor,
+    SlotCount = SlotFirstColor + 9
+};
+
+const QStringList &slotNames()
+{
+    static const QStringList names = [] {
+        QStringList n{QStringLiteral("$$FILM_RECNR"), QStringLiteral("$$FILM_NUMMER")};
+        for (const FilmField &f : FilmFields)
+            n.append(QLatin1String(f.placeholder));
+        n << CoverFileName << CoverPicture << QStringLiteral("$$FILM_DETAILDATEINAME");
+        for (int i = 1; i <= 9; ++i)
+            n.append(QStringLiteral("$$COLOR%1").arg(i));
+        return n;
+    }();
+    return names;
+}
+
+} // namespace
+
+// A template cut at its placeholders once, so that each page is one pass of
+// appends instead of a pass over the whole text per placeholder.
+//
+// The passes can interact: a value may hold a placeholder the next pass
+// replaces, a removed placeholder may join two halves of another, and
+// "$$FILM_SPRACHE" may grow into "$$FILM_SPRACHEN" when the value after it
+// begins with "N". The cut form is used only where none of that can happen
+// (no "$" in a value, no "$" in the text near a placeholder, no
+// placeholder that is the start of a longer one right before another); in
+// every other case the page is made pass by pass as before.
+struct HtmlExport::CutTemplate {
+    QStringList literals; // one more than holes
+    QList<int> holes;
+    bool usable = false;
+    bool usesCover = false;
+
+    CutTemplate(const QString &text, int slotCount)
+    {
+        const QStringList &names = slotNames();
+        qsizetype maxLength = 0;
+        for (int s = 0; s < slotCount; ++s)
+            maxLength = std::max(maxLength, names[s].size());
+        qsizetype pos = 0, literalStart = 0;
+        for (qsizetype at = text.indexOf(QLatin1String("$$")); at >= 0; at = text.indexOf(QLatin1String("$$"), pos)) {
+            // The first name in pass order wins, as it does pass by pass.
+            int found = -1;
+            for (int s = 0; s < slotCount && found < 0; ++s) {
+                if (QStringView(text).mid(at).startsWith(names[s]))
+                    found = s;
+            }
+            if (found < 0) {
+                pos = at + 1;
+                continue;
+            }
+            literals.append(text.mid(literalStart, at - literalStart));
+            holes.append(found);
+            usesCover = usesCover || found == SlotCoverFileName || found == SlotCoverPicture;
+            pos = literalStart = at + names[found].size();
+        }
+        literals.append(text.mid(literalStart));
+
+        usable = true;
+        for (qsizetype k = 0; k + 1 < literals.size(); ++k) {
+            const QString &literal = literals[k];
+            // A "$" close enough to the next placeholder may start a name
+            // once that placeholder is replaced.
+            for (qsizetype j = literal.indexOf(QLatin1Char('$')); j >= 0; j = literal.indexOf(QLatin1Char('$'), j + 1)) {
+                if (literal.size() - j < maxLength)
+                    usable = false;
+            }
+        }
+        // A name that begins a longer one, followed too closely by another
+        // placeholder, may grow into the longer one.
+        for (qsizetype k = 0; k + 2 < literals.size(); ++k) {
+            const QString &name = names[holes[k]];
+            for (int s = 0; s < slotCount; ++s) {
+                if (names[s].size() > name.size() && names[s].startsWith(name)
+                    && literals[k + 1].size() < names[s].size() - name.size())
+                    usable = false;
+            }
+        }
+    }
+};
+
+namespace {
 
 QString longTimeText(const QTime &time)
 {
@@ -235,17 +344,8 @@ QString HtmlExport::ReplaceGlobalVars(QString text) const
 
 QString HtmlExport::ReplaceColors(QString text, const QList<THtmlColorRow> &colors)
 {
-    for (int i = 1; i <= 9; ++i) {
-        const QString key = QStringLiteral("$$COLOR%1").arg(i);
-        QString value;
-        for (const THtmlColorRow &row : colors) {
-            if (row.Name.compare(key, Qt::CaseInsensitive) == 0) {
-                value = row.Value;
-                break;
-            }
-        }
-        text.replace(key, value);
-    }
+    for (int i = 1; i <= 9; ++i)
+        text.replace(QStringLiteral("$$COLOR%1").arg(i), colorValue(colors, i));
     return text;
 }
 
@@ -268,22 +368,86 @@ QString HtmlExport::coverName(const TMovie &movie, bool copy)
     return QFileInfo(target).fileName();
 }
 
+QString HtmlExport::numberText(const TMovie &movie) const
+{
+    return AddZeroes && Naming ? Naming->FormatNumber(movie.Nummer) : movie.GetField(fieldNummer);
+}
+
+QString HtmlExport::detailName(const TMovie &movie) const
+{
+    return Naming ? QFileInfo(Naming->DetailFileName(movie)).fileName() : QString();
+}
+
+static QString coverPictureText(const QString &cover)
+{
+    return cover.isEmpty() ? QString() : QStringLiteral("<img src=\"%1\">").arg(cover);
+}
+
 QString HtmlExport::ReplaceMovieVars(QString text, const TMovie &movie, int recNr)
 {
+    return replaceMovieVars(std::move(text), movie, recNr, nullptr);
+}
+
+QString HtmlExport::replaceMovieVars(QString text, const TMovie &movie, int recNr, const QString *knownCover)
+{
     text.replace(QStringLiteral("$$FILM_RECNR"), QString::number(recNr));
-    const QString number = AddZeroes && Naming ? Naming->FormatNumber(movie.Nummer) : movie.GetField(fieldNummer);
-    text.replace(QStringLiteral("$$FILM_NUMMER"), number);
+    text.replace(QStringLiteral("$$FILM_NUMMER"), numberText(movie));
     for (const FilmField &f : FilmFields)
         text.replace(QLatin1String(f.placeholder), PageText(movie.GetField(f.field), f.lineBreaks));
     if (text.contains(CoverPicture) || text.contains(CoverFileName)) {
-        const QString cover = coverName(movie, CopyPictures);
+        const QString cover = knownCover ? *knownCover : coverName(movie, CopyPictures);
         text.replace(CoverFileName, cover);
-        text.replace(CoverPicture,
-                     cover.isEmpty() ? QString() : QStringLiteral("<img src=\"%1\">").arg(cover));
+        text.replace(CoverPicture, coverPictureText(cover));
     }
-    const QString detail = Naming ? QFileInfo(Naming->DetailFileName(movie)).fileName() : QString();
-    text.replace(QStringLiteral("$$FILM_DETAILDATEINAME"), detail);
+    text.replace(QStringLiteral("$$FILM_DETAILDATEINAME"), detailName(movie));
     return text;
+}
+
+bool HtmlExport::expandFilm(QString &out, const CutTemplate &cut, const TMovie &movie, int recNr,
+                            const QList<THtmlColorRow> &colors, std::optional<QString> &cover)
+{
+    std::array<QString, SlotCount> values;
+    std::array<bool, SlotCount> known{};
+    qsizetype length = 0;
+    for (const int s : cut.holes) {
+        if (known[s] || s == SlotCoverFileName || s == SlotCoverPicture)
+            continue;
+        known[s] = true;
+        if (s == SlotRecNr)
+            values[s] = QString::number(recNr);
+        else if (s == SlotNummer)
+            values[s] = numberText(movie);
+        else if (s == SlotDetailName)
+            values[s] = detailName(movie);
+        else if (s >= SlotFirstColor)
+            values[s] = colorValue(colors, s - SlotFirstColor + 1);
+        else {
+            const FilmField &f = FilmFields[s - SlotFirstField];
+            values[s] = PageText(movie.GetField(f.field), f.lineBreaks);
+        }
+        if (values[s].contains(QLatin1Char('$')))
+            return false;
+    }
+    // Last, so that a page made pass by pass after all does not copy the
+    // cover a second time.
+    if (cut.usesCover) {
+        cover = coverName(movie, CopyPictures);
+        if (cover->contains(QLatin1Char('$')))
+            return false;
+        values[SlotCoverFileName] = *cover;
+        values[SlotCoverPicture] = coverPictureText(*cover);
+    }
+    for (const QString &literal : cut.literals)
+        length += literal.size();
+    for (const int s : cut.holes)
+        length += values[s].size();
+    out.reserve(out.size() + length);
+    for (qsizetype k = 0; k < cut.holes.size(); ++k) {
+        out += cut.literals[k];
+        out += values[cut.holes[k]];
+    }
+    out += cut.literals.last();
+    return true;
 }
 
 QString HtmlExport::RemoveColorBlock(QString &text)
@@ -321,8 +485,13 @@ QString HtmlExport::BuildOverview(QString text)
             const QString block = end < 0 ? text : text.left(end);
             int recNr = 1;
             if (Movies) {
-                for (const TMoviePtr &m : *Movies)
-                    out += ReplaceMovieVars(block, *m, recNr++);
+                const CutTemplate cut(block, SlotFirstColor);
+                for (const TMoviePtr &m : *Movies) {
+                    std::optional<QString> cover;
+                    if (PassByPass || !cut.usable || !expandFilm(out, cut, *m, recNr, {}, cover))
+                        out += replaceMovieVars(block, *m, recNr, cover ? &*cover : nullptr);
+                    ++recNr;
+                }
             }
             text.remove(0, end < 0 ? text.size() : end + FilmEnd.size());
         } else {
@@ -337,8 +506,17 @@ QString HtmlExport::BuildOverview(QString text)
 
 QString HtmlExport::BuildDetail(const TMovie &movie, int recNr)
 {
-    return withCharacterReferences(
-        ReplaceColors(ReplaceMovieVars(ReplaceGlobalVars(DetailTemplate), movie, recNr), DetailColors));
+    const QString text = ReplaceGlobalVars(DetailTemplate);
+    return detailPage(CutTemplate(text, SlotCount), text, movie, recNr);
+}
+
+QString HtmlExport::detailPage(const CutTemplate &cut, const QString &text, const TMovie &movie, int recNr)
+{
+    std::optional<QString> cover;
+    QString out;
+    if (PassByPass || !cut.usable || !expandFilm(out, cut, movie, recNr, DetailColors, cover))
+        out = ReplaceColors(replaceMovieVars(text, movie, recNr, cover ? &*cover : nullptr), DetailColors);
+    return withCharacterReferences(out);
 }
 
 QStringList HtmlExport::Run()
@@ -352,9 +530,12 @@ QStringList HtmlExport::Run()
             errors.append(error);
     }
     if ((ExportSelect == Both || ExportSelect == DetailsOnly) && holdsText(DetailTemplate) && Movies && Naming) {
+        // The catalogue placeholders are the same on every page.
+        const QString text = ReplaceGlobalVars(DetailTemplate);
+        const CutTemplate cut(text, SlotCount);
         int recNr = 1;
         for (const TMoviePtr &m : *Movies) {
-            const QString page = BuildDetail(*m, recNr++);
+            const QString page = detailPage(cut, text, *m, recNr++);
             const QString error = writePage(writer, Naming->DetailFileName(*m), page);
             if (!error.isEmpty())
                 errors.append(error);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TExportNaming;
 class TMovie;
 class TMovieList;
@@ -35,6 +37,9 @@ public:
     bool CopyPictures = true;
     QString Version;
     TExportNaming *Naming = nullptr;
+    // Makes every page placeholder by placeholder, the slow way the one-pass
+    // making must match byte for byte; for comparing the two.
+    bool PassByPass = false;
 
     // Writes the pages. Every page is tried; answers one message per page
     // that could not be written (empty when all went well).
@@ -73,7 +78,18 @@ public:
     QString PageText(const QString &value, bool replaceLineBreaks) const;
 
 private:
+    struct CutTemplate;
+
     QString coverName(const TMovie &movie, bool copy);
+    QString numberText(const TMovie &movie) const;
+    QString detailName(const TMovie &movie) const;
+    // knownCover: the cover name when it has been made (and copied) already.
+    QString replaceMovieVars(QString text, const TMovie &movie, int recNr, const QString *knownCover);
+    // Appends the film's text in one pass; false, appending nothing, when
+    // the page must be made pass by pass. Sets cover once it is made.
+    bool expandFilm(QString &out, const CutTemplate &cut, const TMovie &movie, int recNr,
+                    const QList<THtmlColorRow> &colors, std::optional<QString> &cover);
+    QString detailPage(const CutTemplate &cut, const QString &text, const TMovie &movie, int recNr);
 
     QString m_totalDuration;
     QString m_totalSize;

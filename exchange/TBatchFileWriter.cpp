@@ -62,8 +62,12 @@ QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes
     // A link is followed: the file it points to gets the new content.
     QString target = fileName;
     const QFileInfo info(fileName);
-    if (info.isSymLink() && info.exists())
+    // The file's own look-up serves for its permissions too, unless it is a link.
+    QFileInfo old = info;
+    if (info.isSymLink() && info.exists()) {
         target = info.canonicalFilePath();
+        old = QFileInfo(target);
+    }
 
     static unsigned counter = 0;
     QFile file;
@@ -74,7 +78,6 @@ QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes
         if (file.error() != QFileDevice::OpenError || attempt > 100 || !QFile::exists(file.fileName()))
             return saveError(fileName, file.errorString());
     }
-    const QFileInfo old(target);
     if (old.exists())
         file.setPermissions(old.permissions());
     const bool written = file.write(bytes) == bytes.size() && file.flush();

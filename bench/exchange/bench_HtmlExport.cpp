@@ -213,7 +213,9 @@ BENCHMARK(BM_BatchWriterSameBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 void BM_BuildPagesOnly(benchmark::State &state)
 {
     Fixture &f = fixture();
+    const bool passByPass = state.range(0) == 1;
     for (auto _ : state) {
+        f.html.PassByPass = passByPass;
         const double t = now();
         f.html.Prepare();
         qsizetype total = f.html.BuildOverview(f.html.FullTemplate).size();
@@ -221,10 +223,12 @@ void BM_BuildPagesOnly(benchmark::State &state)
         for (const TMoviePtr &m : f.movies)
             total += f.html.BuildDetail(*m, recNr++).size();
         benchmark::DoNotOptimize(total);
-        Take("build pages", now() - t);
+        Take(passByPass ? "build pages pass by pass" : "build pages", now() - t);
+        f.html.PassByPass = false;
     }
 }
-BENCHMARK(BM_BuildPagesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 1: the same pages made placeholder by placeholder, as the export once did.
+BENCHMARK(BM_BuildPagesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A tenth of the pages into an empty folder, each synced on its own as a
 // QSaveFile does.
@@ -271,7 +275,9 @@ int main(int argc, char **argv)
     row("HTML export over the pages of a former run", "export replace", "plain replace");
     row("export's writing alone, empty folder", "batch new", "plain new");
     row("export's writing alone, replacing", "batch replace", "plain replace");
-    std::printf("| export's page making alone (no files) | %.3f s | | | |\n", BenchClock::Best("build pages"));
+    const double onePass = BenchClock::Best("build pages"), passByPass = BenchClock::Best("build pages pass by pass");
+    std::printf("| export's page making alone (no files), one pass | %.3f s | pass by pass %.3f s | %.2f | |\n", onePass,
+                passByPass, passByPass > 0 ? onePass / passByPass : 0);
     const double old = BenchClock::Best("per page sync (1/10)") * 10;
     std::printf("| former way: sync per page, empty folder (from a tenth) | %.3f s | %.3f s | %.2f | |\n", old,
                 BenchClock::Best("plain new"), BenchClock::Best("plain new") > 0 ? old / BenchClock::Best("plain new") : 0);

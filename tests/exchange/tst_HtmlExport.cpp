@@ -139,6 +139,66 @@ TEST_F(HtmlExportTest, DetailPages)
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("liste_3.html")));
 }
 
+// Pages are made in one pass where that cannot differ from replacing one
+// placeholder after the other; the templates and values here are those where
+// the order of the passes shows: values holding placeholders, a removed
+// placeholder joining two halves of another, a name growing into a longer
+// one, stray "$" signs.
+TEST_F(HtmlExportTest, OnePassPagesEqualPlaceholderByPlaceholder)
+{
+    TMovie *odd = movies.AddNew();
+    odd->Nummer = 7;
+    odd->SetTitel(QStringLiteral("$$FILM_JAHR kostet $$COLOR2 $"));
+    odd->Jahr = 1999;
+    odd->SetSprache(QStringLiteral("Deutsch"));
+    odd->SetSprachen(QStringLiteral("de"));
+    TMovie *grows = movies.AddNew();
+    grows->Nummer = 8;
+    grows->SetTitel(QStringLiteral("N"));
+    grows->Jahr = 2001;
+    grows->SetSprachen(QStringLiteral("en, fr"));
+    grows->SetKommentar(QStringLiteral("Erste\r\nZweite $$FILM_TITEL"));
+    TMovie *empty = movies.AddNew();
+    empty->Nummer = 9;
+    empty->Jahr = 1950;
+    empty->SetInhalt(QStringLiteral("Łódź & 東京"));
+    movies.Properties.OwnerName = QStringLiteral("Geld $$FILM_TITEL");
+
+    const QString templates[] = {
+        QStringLiteral("<title>$$FILM_TITEL</title><body bgcolor=\"$$COLOR2\">$$FILM_RECNR/$$FILMEGESAMT "
+                       "$$FILM_INHALT $$FILM_SPRACHEN|$$FILM_SPRACHE $$FILM_KOMMENTAR $$FILM_NUMMER "
+                       "<a href=\"$$FILM_DETAILDATEINAME\">$$FILM_JAHR</a></body>"),
+        QStringLiteral("$$FILM_SPRACHE$$FILM_TITEL"),
+        QStringLiteral("$$FILM_SPRACHE $$FILM_TITEL$$FILM_SPRACHE"),
+        QStringLiteral("$$FILM_$$FILM_TITELJAHR"),
+        QStringLiteral("$$$FILM_JAHR$$$$FILM_TITEL$"),
+        QStringLiteral("$$COLOR_ANFANG $$COLOR1=Navy $$COLOR_ENDE                        $$FILM_JAHR"),
+        QStringLiteral("$$EIGNER_NAME $$FILM_TITEL $$COLOR2"),
+        QStringLiteral("$$film_titel $$FILM_TITELX $$FILM_ $$"),
+        QStringLiteral("$$FILM_SPRACHEN$$FILM_SPRACHE$$FILM_SPRACHEN"),
+        QStringLiteral("$$FILM_COVERBILD|$$FILM_COVERDATEINAME|$$DATEINAME"),
+        QString(),
+    };
+    for (const QString &tpl : templates) {
+        for (const bool zeroes : {false, true}) {
+            html.AddZeroes = zeroes;
+            html.DetailTemplate = tpl;
+            html.Prepare();
+            for (int i = 0; i < movies.Count(); ++i) {
+                html.PassByPass = true;
+                const QString slow = html.BuildDetail(*movies[i], i + 1);
+                html.PassByPass = false;
+                EXPECT_EQ(slow, html.BuildDetail(*movies[i], i + 1)) << qPrintable(tpl) << " film " << i;
+            }
+            const QString overview = QStringLiteral("<p>$$FILM_ANFANG") + tpl + QStringLiteral("$$FILM_ENDE</p>");
+            html.PassByPass = true;
+            const QString slow = html.BuildOverview(overview);
+            html.PassByPass = false;
+            EXPECT_EQ(slow, html.BuildOverview(overview)) << qPrintable(tpl);
+        }
+    }
+}
+
 TEST_F(HtmlExportTest, DateHasFourYearDigits)
 {
     html.Prepare();
