@@ -533,7 +533,10 @@ QByteArray makeMkv()
 
 TEST_F(VideoFileInfoTest, InstalledLibraryReadsAMatroskaFile)
 {
-    void *real = dlopen("libmediainfo.so.0", RTLD_NOW);
+    // RTLD_NODELETE keeps the library mapped after the reader closes it, so
+    // that the leak checker of the sanitizer build can still name the library
+    // its never-freed tables belong to.
+    void *real = dlopen("libmediainfo.so.0", RTLD_NOW | RTLD_NODELETE);
     if (!real)
         GTEST_SKIP() << "libmediainfo.so.0 is not installed";
     dlclose(real);
