@@ -9,6 +9,7 @@
 #include "report/TfrReport.h"
 #include "report/TfrShapeView.h"
 
+#include <algorithm>
 #include <QRegularExpression>
 #include <QUndoStack>
 
@@ -206,7 +207,11 @@ void TfrDesignDocument::setSelection(const QList<TfrView *> &views, int band)
     const TfrPage *page = CurrentPage();
     if (!valid.isEmpty() || !page || band < 0 || band >= page->BandCount())
         band = -1;
-    if (valid == m_selection && band == m_band)
+    // Compared element by element: Qt 6.4's list comparison hands two empty
+    // lists' null buffers to memcmp, which UBSan rightly reports.
+    const bool sameViews = valid.size() == m_selection.size()
+                           && std::equal(valid.cbegin(), valid.cend(), m_selection.cbegin());
+    if (sameViews && band == m_band)
         return;
     m_selection = valid;
     m_band = band;
