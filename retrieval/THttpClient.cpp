@@ -253,7 +253,11 @@ void THttpClient::run(const QString &url, const THttpRequest &request, const THt
     if (code == CURLE_FILESIZE_EXCEEDED || t.tooLarge)
         throw EHttpError(QStringLiteral("Der Abruf von \"%1\" wurde abgebrochen: die Daten sind größer als %2.")
                              .arg(host, sizeText(request.MaximumSize)));
-    if (code == CURLE_OPERATION_TIMEDOUT && request.TotalTimeout > 0 && total.elapsed() >= request.TotalTimeout)
+    // The library may end the transfer a little before our own clock, which
+    // started first, reaches the limit; a connect time-out is far from it.
+    constexpr qint64 TimerSlackMs = 250;
+    if (code == CURLE_OPERATION_TIMEDOUT && request.TotalTimeout > 0
+        && total.elapsed() + TimerSlackMs >= request.TotalTimeout)
         throw EHttpError(QStringLiteral("Der Abruf von \"%1\" wurde abgebrochen: er dauerte länger als %2 Sekunden.")
                              .arg(host)
                              .arg(qMax(1, request.TotalTimeout / 1000)));
