@@ -204,7 +204,11 @@ QDomDocument parseFile(const QString &path, QString *problem)
             *problem = boundsMessage(path, Scan::TooLarge);
         return {};
     }
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    // Asking for the whole bound at once would allocate (and clear) 16 MB on
+    // every start for a file of a few kilobytes.
+    QByteArray bytes = file.read(qMin(file.size(), MaxFileSize) + 1);
+    if (bytes.size() <= MaxFileSize && !file.atEnd())
+        bytes += file.read(MaxFileSize + 1 - bytes.size());
     if (bytes.size() > MaxFileSize) {
         if (problem)
             *problem = boundsMessage(path, Scan::TooLarge);
@@ -237,25 +241,36 @@ QByteArray toFileBytes(const XmlNode &root)
 
     QByteArray out("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n");
     out.reserve(out.size() + text.size() + 64);
-    QString run;
-    auto flush = [&] {
-        Cp1252::encodeAppend(run, out);
-        run.clear();
-    };
-    const auto codePoints = text.toUcs4();
-    for (char32_t c : codePoints) {
+    // Plain ASCII goes straight through; anything else asks the encoder,
+    // which decides what Windows-1252 can hold.
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        char32_t c = *p++;
+        if (c < 0x80) {
+            if (isXmlChar(c))
+                out += char(c);
+            continue;
+        }
+        QString s{QChar(char16_t(c))};
+        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            s += QChar(*p);
+            c = QChar::surrogateToUcs4(char16_t(c), *p++);
+        } else if (QChar::isSurrogate(c)) {
+            // A half pair stands for nothing; it is written as the
+            // replacement character, like any text conversion does.
+            c = QChar::ReplacementCharacter;
+            s = QString{QChar(char16_t(c))};
+        }
         if (!isXmlChar(c))
             continue;
-        const QString s = QString::fromUcs4(&c, 1);
         // '?' comes out of the encoder for characters it cannot hold.
-        if (c != U'?' && Cp1252::encode(s) == "?") {
-            flush();
+        const QByteArray encoded = Cp1252::encode(s);
+        if (encoded == "?")
             out += "&#" + QByteArray::number(quint32(c)) + ';';
-        } else {
-            run += s;
-        }
+        else
+            out += encoded;
     }
-    flush();
     out += '\n';
     return out;
 }

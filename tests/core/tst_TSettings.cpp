@@ -684,3 +684,26 @@ TEST(TSettings, TheGlobalSettingsObject)
 }
 
 } // namespace
+
+TEST(TSettings, WritesEachCharacterAsWindows1252OrAsAReference)
+{
+    // What the file's code page cannot hold is written as a character
+    // reference, characters XML forbids are left out, a half surrogate pair
+    // becomes the replacement character.
+    struct Case { QString text; QByteArray expected; };
+    const Case cases[] = {
+        {QStringLiteral("Film 1 <&>"), "Film 1 &lt;&amp;&gt;"},
+        {QString::fromUtf8("Gr\xC3\xBC\xE2\x82\xACn"), "Gr\xFC\x80n"},
+        {QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA"), "&#321;\xF3" "d&#378;"},
+        {QString::fromUtf8("a\xF0\x9F\x98\x80z"), "a&#128512;z"},
+        {QStringLiteral("a") + QChar(0xD800) + QStringLiteral("z"), "a&#65533;z"},
+        {QStringLiteral("a") + QChar(0x01) + QStringLiteral("z"), "az"},
+        {QStringLiteral("?"), "?"},
+    };
+    for (const Case &c : cases) {
+        XmlNode root("Reelstacker");
+        root.SetAttribute(QStringLiteral("V"), c.text);
+        const QByteArray bytes = SettingsXml::toFileBytes(root);
+        EXPECT_TRUE(bytes.contains("V=\"" + c.expected + "\"")) << bytes.toStdString();
+    }
+}
