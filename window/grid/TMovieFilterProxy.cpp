@@ -6,36 +6,57 @@
 #include <thread>
 
 TMovieFilterProxy::TMovieFilterProxy(QObject *parent)
-    : QSortFilterProxyModel(parent)
+    : QAbstractProxyModel(parent)
 {
-    setDynamicSortFilter(true);
 }
 
 void TMovieFilterProxy::SetGridModel(TMovieGridModel *model)
 {
+    beginResetModel();
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     forgetRows();
-    // The model changes its rows only by a reset; the rows are tested anew
-    // when the proxy next asks.
-    if (model)
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { forgetRows(); });
     setSourceModel(model);
+    // The model changes its rows only by a reset; the proxy follows it with
+    // a reset of its own.
+    if (model) {
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &TMovieFilterProxy::sourceAboutToBeReset);
+        connect(model, &QAbstractItemModel::modelReset, this, &TMovieFilterProxy::sourceReset);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    }
+    buildOrder();
+    buildShown();
+    endResetModel();
+}
+
+void TMovieFilterProxy::sourceAboutToBeReset()
+{
+    beginResetModel();
+    forgetRows();
+}
+
+void TMovieFilterProxy::sourceReset()
+{
+    buildOrder();
+    buildShown();
+    endResetModel();
 }
 
 void TMovieFilterProxy::ClearFilters()
 {
     m_filters.clear();
+    m_acceptedValid = false;
     if (m_active)
-        refilter();
+        relayout(false);
 }
 
 void TMovieFilterProxy::AddFilter(int column, const QString &condition, bool caseSensitive)
 {
     m_filters.append({column, TFilterCondition(condition, caseSensitive)});
+    m_acceptedValid = false;
     if (m_active)
-        refilter();
+        relayout(false);
 }
 
 void TMovieFilterProxy::SetFilterActive(bool active)
@@ -43,7 +64,7 @@ void TMovieFilterProxy::SetFilterActive(bool active)
     if (m_active == active)
         return;
     m_active = active;
-    refilter();
+    relayout(false);
 }
 
 void TMovieFilterProxy::SetSingleFilter(int column, const QString &condition, bool caseSensitive)
@@ -58,20 +79,89 @@ void TMovieFilterProxy::SetSingleFilter(int column, const QString &condition, bo
     m_active = true;
     if (m_model)
         evaluate(narrow);
-    invalidate();
+    relayout(false);
 }
 
-void TMovieFilterProxy::refilter()
+void TMovieFilterProxy::sort(int column, Qt::SortOrder order)
 {
-    m_acceptedValid = false;
-    // A whole new mapping (one pass over the rows, then one sort of what is
-    // left) is far cheaper on a big catalogue than the proxy's row-by-row
-    // insertions and removals.
-    invalidate();
+    m_sortColumn = column;
+    m_sortOrder = order;
+    relayout(true);
 }
 
-void TMovieFilterProxy::forgetRows() const
+void TMovieFilterProxy::relayout(bool resort)
 {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The persistent indexes (selection, current row) are held as source
+    // rows while the mapping changes, and placed again afterwards.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::pair<int, int>> sourceCells;
+    sourceCells.reserve(size_t(before.size()));
+    for (const QModelIndex &index : before) {
+        const bool shown = index.isValid() && size_t(index.row()) < m_shown.size();
+        sourceCells.emplace_back(shown ? m_shown[size_t(index.row())] : -1, index.column());
+    }
+    if (resort)
+        buildOrder();
+    buildShown();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const auto &[sourceRow, column] : sourceCells) {
+        const int row = sourceRow < 0 ? -1 : m_proxyRow[size_t(sourceRow)];
+        after.append(row < 0 ? QModelIndex() : createIndex(row, column));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TMovieFilterProxy::buildOrder()
+{
+    const int rows = m_model ? m_model->rowCount() : 0;
+    m_order.resize(size_t(rows));
+    if (m_sortColumn < 0 || m_sortColumn >= (m_model ? m_model->columnCount() : 0)) {
+        for (int r = 0; r < rows; ++r)
+            m_order[size_t(r)] = m_sortOrder == Qt::AscendingOrder ? r : rows - 1 - r;
+        return;
+    }
+    // Ranks lie in 0..rows-1, so a counting sort places every row in one
+    // pass; walking the source rows upwards keeps equal cells in source
+    // order in both directions.
+    const TColumnSortKeys &keys = m_model->SortKeys(m_sortColumn);
+    std::vector<int> start(size_t(rows) + 1, 0);
+    for (int r = 0; r < rows; ++r) {
+        const int rank = keys.Rank(r);
+        ++start[size_t(m_sortOrder == Qt::AscendingOrder ? rank : rows - 1 - rank) + 1];
+    }
+    for (int i = 0; i < rows; ++i)
+        start[size_t(i) + 1] += start[size_t(i)];
+    for (int r = 0; r < rows; ++r) {
+        const int rank = keys.Rank(r);
+        m_order[size_t(start[size_t(m_sortOrder == Qt::AscendingOrder ? rank : rows - 1 - rank)]++)] = r;
+    }
+}
+
+void TMovieFilterProxy::buildShown()
+{
+    const size_t rows = m_order.size();
+    m_proxyRow.assign(rows, -1);
+    m_shown.clear();
+    const bool filter = filtering();
+    if (filter && (!m_acceptedValid || m_accepted.size() != rows))
+        evaluate(false);
+    m_shown.reserve(filter ? rows / 4 : rows);
+    for (const int r : m_order) {
+        if (filter && !m_accepted[size_t(r)])
+            continue;
+        m_proxyRow[size_t(r)] = int(m_shown.size());
+        m_shown.push_back(r);
+    }
+}
+
+void TMovieFilterProxy::forgetRows()
+{
+    m_order.clear();
+    m_shown.clear();
+    m_proxyRow.clear();
     m_acceptedValid = false;
     m_foldedColumn = -1;
     m_foldedUsable = false;
@@ -79,7 +169,7 @@ void TMovieFilterProxy::forgetRows() const
     m_foldedEnd = {};
 }
 
-void TMovieFilterProxy::foldColumn(int column) const
+void TMovieFilterProxy::foldColumn(int column)
 {
     if (m_foldedColumn == column)
         return;
@@ -123,7 +213,7 @@ bool TMovieFilterProxy::accepts(int sourceRow, QString &buffer) const
     return true;
 }
 
-void TMovieFilterProxy::evaluate(bool narrowOnly) const
+void TMovieFilterProxy::evaluate(bool narrowOnly)
 {
     const int rows = m_model->rowCount();
     for (const TFilterData &filter : m_filters) {
@@ -160,21 +250,69 @@ void TMovieFilterProxy::evaluate(bool narrowOnly) const
     m_acceptedValid = true;
 }
 
-bool TMovieFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+
+QModelIndex TMovieFilterProxy::index(int row, int column, const QModelIndex &parent) const
 {
-    Q_UNUSED(sourceParent);
-    if (!m_active || m_filters.isEmpty() || !m_model)
-        return true;
-    if (!m_acceptedValid)
-        evaluate(false);
-    if (sourceRow >= 0 && size_t(sourceRow) < m_accepted.size())
-        return m_accepted[size_t(sourceRow)] != 0;
-    return accepts(sourceRow, m_cellBuffer);
+    if (parent.isValid() || row < 0 || size_t(row) >= m_shown.size() || column < 0 || column >= columnCount())
+        return {};
+    return createIndex(row, column);
 }
 
-bool TMovieFilterProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
+QModelIndex TMovieFilterProxy::parent(const QModelIndex &child) const
+{
+    Q_UNUSED(child);
+    return {};
+}
+
+QModelIndex TMovieFilterProxy::sibling(int row, int column, const QModelIndex &idx) const
+{
+    return idx.isValid() ? index(row, column) : QModelIndex();
+}
+
+int TMovieFilterProxy::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+int TMovieFilterProxy::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_model ? 0 : m_model->columnCount();
+}
+
+bool TMovieFilterProxy::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_shown.empty();
+}
+
+QModelIndex TMovieFilterProxy::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || !m_model || size_t(proxyIndex.row()) >= m_shown.size())
+        return {};
+    return m_model->index(m_shown[size_t(proxyIndex.row())], proxyIndex.column());
+}
+
+QModelIndex TMovieFilterProxy::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || size_t(sourceIndex.row()) >= m_proxyRow.size())
+        return {};
+    const int row = m_proxyRow[size_t(sourceIndex.row())];
+    return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
+}
+
+QVariant TMovieFilterProxy::data(const QModelIndex &index, int role) const
+{
+    const QModelIndex source = mapToSource(index);
+    return source.isValid() ? m_model->data(source, role) : QVariant();
+}
+
+QVariant TMovieFilterProxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (!m_model)
-        return QSortFilterProxyModel::lessThan(left, right);
-    return m_model->SortKeys(left.column()).Compare(left.row(), right.row()) < 0;
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_model->headerData(section, orientation, role);
+    // Row headers name the source row, as they do without the proxy.
+    if (section < 0 || size_t(section) >= m_shown.size())
+        return {};
+    return m_model->headerData(m_shown[size_t(section)], orientation, role);
 }
