@@ -65,6 +65,11 @@ private:
         // A pattern of the form "*text*" or "text*" without "?": its text.
         enum class Plain : quint8 { No, Contains, Prefix } plain = Plain::No;
         QString plainText;
+        // Contains: every cell character whose fold is the literal's first
+        // (last) character, for scanning a cell without folding it; empty
+        // when there are more than four.
+        QList<char16_t> firstChars;
+        QList<char16_t> lastChars;
         QString operand;       // comparisons, at most 255 characters
         bool operandIsNumber = false;
         bool operandIsDate = false;
@@ -77,6 +82,9 @@ private:
     // (begins with); false for any other condition.
     bool plainPattern(QString &literal, bool &contains) const;
     bool matchPart(const Part &part, QStringView cell) const;
+    // A plain pattern against a cell as it stands, folding on the fly.
+    bool matchPlain(const Part &part, QStringView cell) const;
+    QList<char16_t> charsFoldingTo(char16_t c) const;
     bool matchPattern(const QList<Token> &tokens, QStringView cell, bool cellFolded = false) const;
     int compareText(QStringView cell, const QString &operand) const;
     char16_t fold(char16_t c) const;
