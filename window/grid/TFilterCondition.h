@@ -45,6 +45,7 @@ public:
     // whenever that is not certain.
     bool Narrows(const TFilterCondition &older) const;
     const QString &Text() const { return m_text; }
+    bool CaseSensitive() const { return m_caseSensitive; }
 
     // The condition text after trimming and removing the blanks around the
     // operators, before it is cut into parts.

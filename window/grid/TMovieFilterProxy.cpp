@@ -77,9 +77,33 @@ void TMovieFilterProxy::SetSingleFilter(int column, const QString &condition, bo
     m_filters.clear();
     m_filters.append(std::move(next));
     m_active = true;
-    if (m_model)
+    if (m_model && !recall(column, m_filters.first().Condition)) {
         evaluate(narrow);
+        remember(column, m_filters.first().Condition);
+    }
     relayout(false);
+}
+
+bool TMovieFilterProxy::recall(int column, const TFilterCondition &condition)
+{
+    for (const TRemembered &r : m_remembered) {
+        if (r.Column == column && r.CaseSensitive == condition.CaseSensitive() && r.Text == condition.Text()
+            && r.Accepted.size() == size_t(m_model->rowCount())) {
+            m_accepted = r.Accepted;
+            m_acceptedValid = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMovieFilterProxy::remember(int column, const TFilterCondition &condition)
+{
+    // 32 results of 100,000 rows take about 3 MB.
+    constexpr size_t Kept = 32;
+    if (m_remembered.size() == Kept)
+        m_remembered.pop_back();
+    m_remembered.push_front({column, condition.Text(), condition.CaseSensitive(), m_accepted});
 }
 
 void TMovieFilterProxy::sort(int column, Qt::SortOrder order)
@@ -163,6 +187,7 @@ void TMovieFilterProxy::forgetRows()
     m_shown.clear();
     m_proxyRow.clear();
     m_acceptedValid = false;
+    m_remembered.clear();
     m_foldedColumn = -1;
     m_foldedUsable = false;
     m_folded = QString();

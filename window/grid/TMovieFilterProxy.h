@@ -4,6 +4,7 @@
 #include <QAbstractProxyModel>
 #include <QList>
 
+#include <deque>
 #include <vector>
 
 class TMovieGridModel;
@@ -98,6 +99,18 @@ private:
     // change of the conditions or the rows.
     std::vector<quint8> m_accepted;
     bool m_acceptedValid = false;
+    // The results of the last single conditions since the rows last
+    // changed, newest first: erasing a search text letter by letter asks for
+    // them again.
+    struct TRemembered {
+        int Column = 0;
+        QString Text;
+        bool CaseSensitive = false;
+        std::vector<quint8> Accepted;
+    };
+    std::deque<TRemembered> m_remembered;
+    bool recall(int column, const TFilterCondition &condition);
+    void remember(int column, const TFilterCondition &condition);
     // The cells of one column put through TFilterCondition::FoldChar, one
     // after another (row r ends at m_foldedEnd[r]): made on the first search
     // of the column after a refill, it spares every later keystroke the
