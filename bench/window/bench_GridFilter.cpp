@@ -257,9 +257,11 @@ void BM_FirstSortByTitleAfterRefill(benchmark::State &state)
             f.grid.ClickSort(nummer);
         f.grid.FillGrid();
         state.ResumeTiming();
+        const double cpu = processCpu();
         const double t = Now();
         f.grid.ClickSort(titel);
         BenchClock::Take("sort first", Now() - t);
+        BenchClock::Take("sort first (CPU of all threads)", processCpu() - cpu);
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
     }
 }
@@ -296,12 +298,12 @@ int main(int argc, char **argv)
                 "n", "target");
     for (auto &[kind, times] : BenchClock::Rounds()) {
         std::sort(times.begin(), times.end());
-        const bool sort = kind.rfind("sort", 0) == 0;
+        const bool sort = kind.rfind("sort", 0) == 0 && kind.find("CPU") == std::string::npos;
         const bool info = kind.find("CPU") != std::string::npos || kind.find("baseline") != std::string::npos
                           || kind.find("of which") != std::string::npos;
         std::printf("| %-42s | %6.1fms | %6.1fms | %6.1fms | %5zu | %-10s |\n", kind.c_str(),
                     times[times.size() / 2] * 1e3, times.back() * 1e3, times.front() * 1e3, times.size(),
-                    sort ? "< 150 ms" : info ? "" : "<= 16 ms");
+                    sort ? "< 150 ms" : info || kind.rfind("sort", 0) == 0 ? "" : "<= 16 ms");
     }
     // The filter part of a keystroke against the plain filter of the same
     // texts (medians).

@@ -1,9 +1,8 @@
 #include "window/grid/TMovieFilterProxy.h"
 
+#include "window/grid/ParallelSlices.h"
 #include "window/grid/TMovieGridModel.h"
 
-#include <algorithm>
-#include <thread>
 
 TMovieFilterProxy::TMovieFilterProxy(QObject *parent)
     : QAbstractProxyModel(parent)
@@ -251,27 +250,13 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
         m_accepted.assign(size_t(rows), 1);
     // The conditions and the films are only read here, and each slice
     // writes its own part of the result, so slices run side by side.
-    auto slice = [this, narrowOnly](int from, int to) {
+    ParallelSlices::Run(rows, ParallelSlices::Count(rows, 8192), [this, narrowOnly](int, int from, int to) {
         QString buffer;
         for (int row = from; row < to; ++row) {
             if (!narrowOnly || m_accepted[size_t(row)])
                 m_accepted[size_t(row)] = accepts(row, buffer) ? 1 : 0;
         }
-    };
-    constexpr int RowsPerThread = 8192;
-    const int threads = std::clamp(std::min(int(std::thread::hardware_concurrency()), rows / RowsPerThread), 1, 8);
-    if (threads == 1) {
-        slice(0, rows);
-    } else {
-        std::vector<std::thread> workers;
-        workers.reserve(size_t(threads - 1));
-        const int step = (rows + threads - 1) / threads;
-        for (int t = 1; t < threads; ++t)
-            workers.emplace_back(slice, t * step, std::min(rows, (t + 1) * step));
-        slice(0, std::min(rows, step));
-        for (std::thread &w : workers)
-            w.join();
-    }
+    });
     m_acceptedValid = true;
 }
 
