@@ -45,20 +45,21 @@ struct Folded {
     char16_t operator()(char16_t c) const { return table[c]; }
 };
 
-// Whether cell holds needle (already folded) somewhere, comparing fold(cell
-// character). first and last list every unit whose fold is the needle's first
+// Where cell holds needle (already folded) first, at or after from,
+// comparing fold(cell character); -1 when nowhere. first and last list every unit whose fold is the needle's first
 // and last character; with at most four of each, eight positions are tested
 // at once for both before a position is compared in full.
 template<typename Fold>
-bool containsFolded(QStringView cell, QStringView needle, const QList<char16_t> &first,
-                    const QList<char16_t> &last, Fold fold)
+qsizetype findFolded(QStringView cell, qsizetype from, QStringView needle, const QList<char16_t> &first,
+                     const QList<char16_t> &last, Fold fold)
 {
     const qsizetype m = needle.size();
     const qsizetype n = cell.size();
+    from = std::max<qsizetype>(from, 0);
+    if (n - from < m)
+        return -1;
     if (m == 0)
-        return true;
-    if (n < m)
-        return false;
+        return from;
     const char16_t *s = reinterpret_cast<const char16_t *>(cell.data());
     const char16_t *p = reinterpret_cast<const char16_t *>(needle.data());
     auto at = [&](qsizetype i) {
@@ -69,7 +70,7 @@ bool containsFolded(QStringView cell, QStringView needle, const QList<char16_t> 
         return true;
     };
     const qsizetype lastStart = n - m;
-    qsizetype i = 0;
+    qsizetype i = from;
 #if defined(__SSE2__)
     if (!first.isEmpty() && !last.isEmpty()) {
         __m128i f[4], l[4];
@@ -88,7 +89,7 @@ bool containsFolded(QStringView cell, QStringView needle, const QList<char16_t> 
             while (mask) {
                 const int lane = __builtin_ctz(mask) / 2;
                 if (at(i + lane))
-                    return true;
+                    return i + lane;
                 mask &= ~(3u << (2 * lane));
             }
         }
@@ -96,9 +97,9 @@ bool containsFolded(QStringView cell, QStringView needle, const QList<char16_t> 
 #endif
     for (; i <= lastStart; ++i) {
         if (fold(s[i]) == p[0] && at(i))
-            return true;
+            return i;
     }
-    return false;
+    return -1;
 }
 
 template<typename Fold>
@@ -353,8 +354,24 @@ bool TFilterCondition::matchPlain(const Part &part, QStringView cell) const
         return m_caseSensitive ? startsWithFolded(cell, part.plainText, Identity())
                                : startsWithFolded(cell, part.plainText, Folded());
     }
-    return m_caseSensitive ? containsFolded(cell, part.plainText, part.firstChars, part.lastChars, Identity())
-                           : containsFolded(cell, part.plainText, part.firstChars, part.lastChars, Folded());
+    return findPlain(part, cell, 0) >= 0;
+}
+
+qsizetype TFilterCondition::findPlain(const Part &part, QStringView cell, qsizetype from) const
+{
+    return m_caseSensitive ? findFolded(cell, from, part.plainText, part.firstChars, part.lastChars, Identity())
+                           : findFolded(cell, from, part.plainText, part.firstChars, part.lastChars, Folded());
+}
+
+bool TFilterCondition::ContainsLiteral(QString &literal) const
+{
+    bool contains = false;
+    return plainPattern(literal, contains) && contains;
+}
+
+qsizetype TFilterCondition::IndexIn(QStringView cell, qsizetype from) const
+{
+    return findPlain(m_parts.first(), cell, from);
 }
 
 bool TFilterCondition::matchPart(const Part &part, QStringView cell) const

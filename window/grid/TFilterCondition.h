@@ -44,6 +44,12 @@ public:
     // after "a*"); then only the cells older accepted need a test. False
     // whenever that is not certain.
     bool Narrows(const TFilterCondition &older) const;
+    // The literal of a condition that is one "*text*" pattern (folded
+    // unless case-sensitive); false for any other condition.
+    bool ContainsLiteral(QString &literal) const;
+    // For such a condition: where the literal first occurs in cell at or
+    // after from, -1 when nowhere. Matches is IndexIn(cell, 0) >= 0.
+    qsizetype IndexIn(QStringView cell, qsizetype from) const;
     const QString &Text() const { return m_text; }
     bool CaseSensitive() const { return m_caseSensitive; }
 
@@ -85,6 +91,7 @@ private:
     bool matchPart(const Part &part, QStringView cell) const;
     // A plain pattern against a cell as it stands, folding on the fly.
     bool matchPlain(const Part &part, QStringView cell) const;
+    qsizetype findPlain(const Part &part, QStringView cell, qsizetype from) const;
     QList<char16_t> charsFoldingTo(char16_t c) const;
     bool matchPattern(const QList<Token> &tokens, QStringView cell, bool cellFolded = false) const;
     int compareText(QStringView cell, const QString &operand) const;

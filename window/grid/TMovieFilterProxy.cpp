@@ -90,6 +90,7 @@ bool TMovieFilterProxy::recall(int column, const TFilterCondition &condition)
             && r.Accepted.size() == size_t(m_model->rowCount())) {
             m_accepted = r.Accepted;
             m_acceptedValid = true;
+            m_firstAtValid = false;
             return true;
         }
     }
@@ -186,6 +187,7 @@ void TMovieFilterProxy::forgetRows()
     m_shown.clear();
     m_proxyRow.clear();
     m_acceptedValid = false;
+    m_firstAtValid = false;
     m_remembered.clear();
     m_foldedColumn = -1;
     m_foldedUsable = false;
@@ -248,9 +250,45 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
     }
     if (!narrowOnly || m_accepted.size() != size_t(rows))
         m_accepted.assign(size_t(rows), 1);
+    const int slices = ParallelSlices::Count(rows, 8192);
+    QString literal;
+    if (m_filters.size() == 1 && !(m_foldedUsable && m_filters.first().Column == m_foldedColumn)
+        && m_filters.first().Condition.ContainsLiteral(literal)) {
+        const TFilterData &only = m_filters.first();
+        // Narrowing implies the same column and case sensitivity.
+        const qsizetype shift = narrowOnly && m_firstAtValid && m_firstAtColumn == only.Column
+                                        && m_firstAt.size() == size_t(rows)
+                                    ? literal.indexOf(m_firstAtLiteral)
+                                    : -1;
+        m_firstAt.resize(size_t(rows));
+        ParallelSlices::Run(rows, slices, [this, narrowOnly, shift, &only](int, int from, int to) {
+            QString buffer, ahead;
+            for (int row = from; row < to; ++row) {
+                // The films lie scattered in memory: asking for the film a
+                // few rows on, and for its text one row later, lets the
+                // memory work while this row is scanned.
+                if (row + 8 < to)
+                    __builtin_prefetch(m_model->MovieAt(row + 8));
+                if (row + 4 < to)
+                    __builtin_prefetch(m_model->CellView(row + 4, only.Column, ahead).data());
+                if (narrowOnly && !m_accepted[size_t(row)])
+                    continue;
+                const qsizetype start = shift < 0 ? 0 : std::max<qsizetype>(0, m_firstAt[size_t(row)] - shift);
+                const qsizetype at = only.Condition.IndexIn(m_model->CellView(row, only.Column, buffer), start);
+                m_accepted[size_t(row)] = at >= 0 ? 1 : 0;
+                m_firstAt[size_t(row)] = int(at);
+            }
+        });
+        m_firstAtValid = true;
+        m_firstAtColumn = only.Column;
+        m_firstAtLiteral = literal;
+        m_acceptedValid = true;
+        return;
+    }
+    m_firstAtValid = false;
     // The conditions and the films are only read here, and each slice
     // writes its own part of the result, so slices run side by side.
-    ParallelSlices::Run(rows, ParallelSlices::Count(rows, 8192), [this, narrowOnly](int, int from, int to) {
+    ParallelSlices::Run(rows, slices, [this, narrowOnly](int, int from, int to) {
         QString buffer;
         for (int row = from; row < to; ++row) {
             if (!narrowOnly || m_accepted[size_t(row)])

@@ -109,6 +109,14 @@ private:
         std::vector<quint8> Accepted;
     };
     std::deque<TRemembered> m_remembered;
+    // For a "*text*" search on a column that is not folded (the long
+    // texts): where the literal first occurs in each accepted row. A longer
+    // literal that holds the old one at index k can only occur from that
+    // place minus k on, so typing on skips the text before it.
+    std::vector<int> m_firstAt;
+    bool m_firstAtValid = false;
+    int m_firstAtColumn = -1;
+    QString m_firstAtLiteral;
     bool recall(int column, const TFilterCondition &condition);
     void remember(int column, const TFilterCondition &condition);
     // The cells of one column put through TFilterCondition::FoldChar, one
