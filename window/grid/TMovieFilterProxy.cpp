@@ -3,6 +3,8 @@
 #include "window/grid/ParallelSlices.h"
 #include "window/grid/TMovieGridModel.h"
 
+#include <algorithm>
+
 
 TMovieFilterProxy::TMovieFilterProxy(QObject *parent)
     : QAbstractProxyModel(parent)
@@ -193,35 +195,39 @@ void TMovieFilterProxy::forgetRows()
     m_foldedUsable = false;
     m_folded = QString();
     m_foldedEnd = {};
+    m_unfoldable.clear();
 }
 
 void TMovieFilterProxy::foldColumn(int column)
 {
-    if (m_foldedColumn == column)
+    if (m_foldedColumn == column
+        || std::find(m_unfoldable.begin(), m_unfoldable.end(), column) != m_unfoldable.end())
         return;
     constexpr qsizetype MaxFoldedChars = 16 << 20;
-    m_foldedColumn = column;
-    m_foldedUsable = false;
-    m_folded = QString();
-    m_foldedEnd = {};
     const int rows = m_model->rowCount();
-    m_foldedEnd.reserve(size_t(rows));
+    QString folded;
+    std::vector<qsizetype> ends;
+    ends.reserve(size_t(rows));
     QString buffer;
     for (int row = 0; row < rows; ++row) {
         const QStringView cell = m_model->CellView(row, column, buffer);
-        const qsizetype at = m_folded.size();
+        const qsizetype at = folded.size();
         if (at + cell.size() > MaxFoldedChars) {
-            m_folded = QString();
-            m_foldedEnd = {};
+            // Long texts are searched where they stand; the column folded
+            // so far stays for its next search.
+            m_unfoldable.push_back(column);
             return;
         }
-        m_folded.resize(at + cell.size());
-        char16_t *out = reinterpret_cast<char16_t *>(m_folded.data()) + at;
+        folded.resize(at + cell.size());
+        char16_t *out = reinterpret_cast<char16_t *>(folded.data()) + at;
         for (qsizetype i = 0; i < cell.size(); ++i)
             out[i] = TFilterCondition::FoldChar(cell[i].unicode());
-        m_foldedEnd.push_back(m_folded.size());
+        ends.push_back(folded.size());
     }
+    m_foldedColumn = column;
     m_foldedUsable = true;
+    m_folded = std::move(folded);
+    m_foldedEnd = std::move(ends);
 }
 
 bool TMovieFilterProxy::accepts(int sourceRow, QString &buffer) const

@@ -128,4 +128,6 @@ private:
     bool m_foldedUsable = false;
     QString m_folded;
     std::vector<qsizetype> m_foldedEnd;
+    // Columns too long to fold, found since the rows last changed.
+    std::vector<int> m_unfoldable;
 };
