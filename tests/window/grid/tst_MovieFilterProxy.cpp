@@ -200,7 +200,9 @@ TEST(MovieFilterProxy, KeptResultsFollowAnEditedFilmAfterTheRefill)
 TEST(MovieFilterProxy, CurrentFilmFollowsFilterAndSort)
 {
     BigGrid g(2000);
-    QAbstractItemModelTester tester(g.grid.Proxy(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    // A broken model invariant stops the test program.
+    QAbstractItemModelTester tester(g.grid.Proxy(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    g.grid.FillGrid();
     g.grid.SelectRow(10);
     const TMovie *current = g.grid.MovieOfRow(10);
     const QString title = current->Titel();
