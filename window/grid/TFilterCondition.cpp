@@ -2,7 +2,7 @@
 
 #include "window/grid/GridValues.h"
 
-#include <array>
+#include <bit>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -87,7 +87,7 @@ qsizetype findFolded(QStringView cell, qsizetype from, QStringView needle, const
                                             _mm_or_si128(_mm_cmpeq_epi16(b, l[2]), _mm_cmpeq_epi16(b, l[3])));
             unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(ma, mb)));
             while (mask) {
-                const int lane = __builtin_ctz(mask) / 2;
+                const int lane = std::countr_zero(mask) / 2;
                 if (at(i + lane))
                     return i + lane;
                 mask &= ~(3u << (2 * lane));

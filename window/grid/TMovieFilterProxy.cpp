@@ -5,6 +5,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// A hint to load memory that will be read soon; nothing where the compiler
+// has no such hint.
+inline void prefetch(const void *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
+} // namespace
+
 
 TMovieFilterProxy::TMovieFilterProxy(QObject *parent)
     : QAbstractProxyModel(parent)
@@ -274,9 +289,9 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
                 // few rows on, and for its text one row later, lets the
                 // memory work while this row is scanned.
                 if (row + 8 < to)
-                    __builtin_prefetch(m_model->MovieAt(row + 8));
+                    prefetch(m_model->MovieAt(row + 8));
                 if (row + 4 < to)
-                    __builtin_prefetch(m_model->CellView(row + 4, only.Column, ahead).data());
+                    prefetch(m_model->CellView(row + 4, only.Column, ahead).data());
                 if (narrowOnly && !m_accepted[size_t(row)])
                     continue;
                 const qsizetype start = shift < 0 ? 0 : std::max<qsizetype>(0, m_firstAt[size_t(row)] - shift);
