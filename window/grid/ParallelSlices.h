@@ -14,4 +14,9 @@ int Count(int count, int minPerSlice);
 // Runs fn(slice, from, to) for every slice of 0..count.
 void Run(int count, int slices, const std::function<void(int slice, int from, int to)> &fn);
 
+// Runs fn(from, to) over 0..count in pieces of chunk rows, taken one after
+// another by threads threads (the caller among them): on a busy machine a
+// thread that gets little time holds up only a small piece.
+void RunChunks(int count, int threads, int chunk, const std::function<void(int from, int to)> &fn);
+
 } // namespace ParallelSlices

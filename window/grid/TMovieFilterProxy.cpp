@@ -271,7 +271,8 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
     }
     if (!narrowOnly || m_accepted.size() != size_t(rows))
         m_accepted.assign(size_t(rows), 1);
-    const int slices = ParallelSlices::Count(rows, 8192);
+    const int threads = ParallelSlices::Count(rows, 8192);
+    constexpr int Chunk = 2048;
     QString literal;
     if (m_filters.size() == 1 && !(m_foldedUsable && m_filters.first().Column == m_foldedColumn)
         && m_filters.first().Condition.ContainsLiteral(literal)) {
@@ -282,7 +283,7 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
                                     ? literal.indexOf(m_firstAtLiteral)
                                     : -1;
         m_firstAt.resize(size_t(rows));
-        ParallelSlices::Run(rows, slices, [this, narrowOnly, shift, &only](int, int from, int to) {
+        ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly, shift, &only](int from, int to) {
             QString buffer, ahead;
             for (int row = from; row < to; ++row) {
                 // The films lie scattered in memory: asking for the film a
@@ -307,9 +308,9 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
         return;
     }
     m_firstAtValid = false;
-    // The conditions and the films are only read here, and each slice
-    // writes its own part of the result, so slices run side by side.
-    ParallelSlices::Run(rows, slices, [this, narrowOnly](int, int from, int to) {
+    // The conditions and the films are only read here, and each piece of
+    // rows writes its own part of the result, so pieces run side by side.
+    ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly](int from, int to) {
         QString buffer;
         for (int row = from; row < to; ++row) {
             if (!narrowOnly || m_accepted[size_t(row)])
