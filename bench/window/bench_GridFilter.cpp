@@ -71,6 +71,12 @@ void BM_SearchKeystroke(benchmark::State &state)
     const QStringList texts = {"s", "st", "ste", "ster", "stern", "sterne"};
     int i = 0;
     for (auto _ : state) {
+        if (i % texts.size() == 0) {
+            // Each round types the word anew: no result of the last round.
+            state.PauseTiming();
+            f.grid.Proxy()->ForgetSearches();
+            state.ResumeTiming();
+        }
         f.grid.ApplyFilter(QStringLiteral("Titel"), QStringLiteral("=*") + texts[i % texts.size()] + u'*');
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
         ++i;
@@ -177,6 +183,12 @@ void BM_SearchKeystrokeSortedByTitle(benchmark::State &state)
     const QStringList texts = {"r", "ri", "rin", "ring", "ringe"};
     int i = 0;
     for (auto _ : state) {
+        if (i % texts.size() == 0) {
+            // Each round types the word anew: no result of the last round.
+            state.PauseTiming();
+            f.grid.Proxy()->ForgetSearches();
+            state.ResumeTiming();
+        }
         f.grid.ApplyFilter(QStringLiteral("Titel"), QStringLiteral("=*") + texts[i % texts.size()] + u'*');
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
         ++i;
@@ -197,6 +209,9 @@ void BM_IndexSonstige(benchmark::State &state)
     parts.append(QStringLiteral("!0"));
     const QString condition = parts.join(QStringLiteral(" & "));
     for (auto _ : state) {
+        state.PauseTiming();
+        f.grid.Proxy()->ForgetSearches();
+        state.ResumeTiming();
         f.grid.ApplyFilter(QStringLiteral("Titel"), condition);
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
     }
@@ -209,6 +224,9 @@ void BM_SearchFsk(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
+        state.PauseTiming();
+        f.grid.Proxy()->ForgetSearches();
+        state.ResumeTiming();
         f.grid.ApplyFilter(QStringLiteral("FSK"), QStringLiteral(">=16"));
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
     }

@@ -100,6 +100,12 @@ void TMovieFilterProxy::SetSingleFilter(int column, const QString &condition, bo
     relayout(false);
 }
 
+void TMovieFilterProxy::ForgetSearches()
+{
+    m_remembered.clear();
+    m_firstAtValid = false;
+}
+
 bool TMovieFilterProxy::recall(int column, const TFilterCondition &condition)
 {
     for (const TRemembered &r : m_remembered) {

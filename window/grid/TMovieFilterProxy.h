@@ -48,6 +48,9 @@ public:
     // the rows once.
     void SetSingleFilter(int column, const QString &condition, bool caseSensitive = false);
     bool FilterActive() const { return m_active; }
+    // Drops the remembered results of earlier searches (as a refill does),
+    // so the next search of a text tests the rows again.
+    void ForgetSearches();
 
     // Sort column (entry of the column model; -1 keeps source order) and
     // direction.

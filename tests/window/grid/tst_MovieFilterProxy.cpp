@@ -184,6 +184,12 @@ TEST(MovieFilterProxy, KeptResultsFollowAnEditedFilmAfterTheRefill)
         EXPECT_EQ(g.grid.MovieOfRow(1), edited);
         g.grid.ApplyFilter(column, QStringLiteral("=*z*"));
         EXPECT_EQ(g.grid.RowOfMovie(edited), 1);
+        const int wider = g.grid.FilmRowCount();
+        // Tested anew instead of remembered: the same rows.
+        g.grid.Proxy()->ForgetSearches();
+        g.grid.ApplyFilter(column, QStringLiteral("=*zq*"));
+        g.grid.ApplyFilter(column, QStringLiteral("=*z*"));
+        EXPECT_EQ(g.grid.FilmRowCount(), wider);
         g.grid.ClearFilter();
     }
     // The title's sort keys are made anew: "Zqx Zeta" now sorts last.
