@@ -295,9 +295,9 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
                 // The films lie scattered in memory: asking for the film a
                 // few rows on, and for its text one row later, lets the
                 // memory work while this row is scanned.
-                if (row + 8 < to)
+                if (row + 8 < to && (!narrowOnly || m_accepted[size_t(row + 8)]))
                     prefetch(m_model->MovieAt(row + 8));
-                if (row + 4 < to)
+                if (row + 4 < to && (!narrowOnly || m_accepted[size_t(row + 4)]))
                     prefetch(m_model->CellView(row + 4, only.Column, ahead).data());
                 if (narrowOnly && !m_accepted[size_t(row)])
                     continue;
