@@ -9,6 +9,7 @@
 #include "bench/BenchClock.h"
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
+#include "window/grid/IndexFilter.h"
 #include "window/grid/TFilterCondition.h"
 #include "window/grid/TListGrid.h"
 #include "window/grid/TMovieFilterProxy.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +71,12 @@ void BM_SearchKeystroke(benchmark::State &state)
     const QStringList texts = {"s", "st", "ste", "ster", "stern", "sterne"};
     int i = 0;
     for (auto _ : state) {
+        if (i % texts.size() == 0) {
+            // Each round types the word anew: no result of the last round.
+            state.PauseTiming();
+            f.grid.Proxy()->ForgetSearches();
+            state.ResumeTiming();
+        }
         f.grid.ApplyFilter(QStringLiteral("Titel"), QStringLiteral("=*") + texts[i % texts.size()] + u'*');
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
         ++i;
@@ -77,11 +85,23 @@ void BM_SearchKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
+double processCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Keystrokes as the user makes them: the search box's text changes, the
-// condition is built and put in force, and the shown grid repaints. The text
-// is typed letter by letter and erased again; a keystroke that extends the
-// text and one that shortens it are counted apart.
-void typeAndErase(benchmark::State &state, const QString &column, const QString &word, const std::string &kind)
+// condition is built and put in force, and the shown grid repaints. Each
+// word is typed letter by letter and erased again; a keystroke that extends
+// the text and one that shortens it are counted apart. The words start with
+// different letters, so no text comes back except by erasing.
+//
+// Baseline: the same condition tested on every film's cell one after
+// another, the plain way (no earlier result, no threads, no folded copy).
+// Its count must equal the rows the grid shows.
+void typeAndErase(benchmark::State &state, const QString &column, const QStringList &words, const std::string &kind)
 {
     Fixture &f = fixture();
     TSearchBar bar;
@@ -89,26 +109,44 @@ void typeAndErase(benchmark::State &state, const QString &column, const QString 
     bar.cbFilterColumn->setCurrentText(column);
     f.grid.show();
     QCoreApplication::processEvents();
+    const int entry = int(DefaultColumnTitles().indexOf(column));
     QStringList texts;
-    for (qsizetype n = 1; n <= word.size(); ++n)
-        texts << word.left(n);
-    for (qsizetype n = word.size() - 1; n >= 0; --n)
-        texts << word.left(n);
+    for (const QString &word : words) {
+        for (qsizetype n = 1; n <= word.size(); ++n)
+            texts << word.left(n);
+        for (qsizetype n = word.size() - 1; n >= 0; --n)
+            texts << word.left(n);
+    }
     qsizetype i = 0;
     QString previous;
     for (auto _ : state) {
         const QString text = texts[i % texts.size()];
+        const double cpu = processCpu();
         const double t = Now();
         bar.edtFilter->setText(text);
         const double filtered = Now() - t;
         f.grid.repaint();
         QCoreApplication::processEvents();
         const double took = Now() - t;
-        BenchClock::Take(kind + " - of which filter and new rows", filtered);
-        benchmark::DoNotOptimize(f.grid.FilmRowCount());
+        const double cpuTook = processCpu() - cpu;
         const bool first = previous.isEmpty();
         const bool extends = text.size() > previous.size();
-        BenchClock::Take(kind + (first ? " first letter" : extends ? " typing" : " erasing"), took);
+        const std::string step = kind + (first ? " first letter" : extends ? " typing" : " erasing");
+        BenchClock::Take(kind + " - of which filter and new rows", filtered);
+        BenchClock::Take(step, took);
+        BenchClock::Take(step + " (CPU of all threads)", cpuTook);
+
+        state.PauseTiming();
+        const TFilterCondition condition(SearchCondition(column, QStringLiteral("="), text));
+        const double b = Now();
+        int shown = 0;
+        QString buffer;
+        for (const TMoviePtr &m : f.list)
+            shown += condition.Matches(TMovieGridModel::CellView(*m, entry, buffer));
+        BenchClock::Take(kind + " - baseline: plain filter", Now() - b);
+        if (shown != f.grid.FilmRowCount())
+            state.SkipWithError("the grid shows other rows than the plain filter");
+        state.ResumeTiming();
         previous = text;
         ++i;
     }
@@ -118,15 +156,22 @@ void typeAndErase(benchmark::State &state, const QString &column, const QString 
 
 void BM_SearchBoxTitle(benchmark::State &state)
 {
-    typeAndErase(state, QStringLiteral("Titel"), QStringLiteral("sterne"), "title");
+    typeAndErase(state, QStringLiteral("Titel"),
+                 {QStringLiteral("sterne"), QStringLiteral("nacht"), QStringLiteral("krieg"), QStringLiteral("reise"),
+                  QStringLiteral("winter"), QStringLiteral("engel"), QStringLiteral("mörder"), QStringLiteral("glück"),
+                  QStringLiteral("brücke"), QStringLiteral("ode")},
+                 "title");
 }
-BENCHMARK(BM_SearchBoxTitle)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_SearchBoxTitle)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_SearchBoxContents(benchmark::State &state)
 {
-    typeAndErase(state, QStringLiteral("Inhalt"), QStringLiteral("schatten"), "contents");
+    typeAndErase(state, QStringLiteral("Inhalt"),
+                 {QStringLiteral("schatten"), QStringLiteral("wolken"), QStringLiteral("mörder"),
+                  QStringLiteral("leben"), QStringLiteral("feuer")},
+                 "contents");
 }
-BENCHMARK(BM_SearchBoxContents)->Unit(benchmark::kMillisecond)->Iterations(64);
+BENCHMARK(BM_SearchBoxContents)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The same while the grid is sorted by title.
 void BM_SearchKeystrokeSortedByTitle(benchmark::State &state)
@@ -138,6 +183,12 @@ void BM_SearchKeystrokeSortedByTitle(benchmark::State &state)
     const QStringList texts = {"r", "ri", "rin", "ring", "ringe"};
     int i = 0;
     for (auto _ : state) {
+        if (i % texts.size() == 0) {
+            // Each round types the word anew: no result of the last round.
+            state.PauseTiming();
+            f.grid.Proxy()->ForgetSearches();
+            state.ResumeTiming();
+        }
         f.grid.ApplyFilter(QStringLiteral("Titel"), QStringLiteral("=*") + texts[i % texts.size()] + u'*');
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
         ++i;
@@ -158,6 +209,9 @@ void BM_IndexSonstige(benchmark::State &state)
     parts.append(QStringLiteral("!0"));
     const QString condition = parts.join(QStringLiteral(" & "));
     for (auto _ : state) {
+        state.PauseTiming();
+        f.grid.Proxy()->ForgetSearches();
+        state.ResumeTiming();
         f.grid.ApplyFilter(QStringLiteral("Titel"), condition);
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
     }
@@ -170,6 +224,9 @@ void BM_SearchFsk(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
+        state.PauseTiming();
+        f.grid.Proxy()->ForgetSearches();
+        state.ResumeTiming();
         f.grid.ApplyFilter(QStringLiteral("FSK"), QStringLiteral(">=16"));
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
     }
@@ -218,9 +275,11 @@ void BM_FirstSortByTitleAfterRefill(benchmark::State &state)
             f.grid.ClickSort(nummer);
         f.grid.FillGrid();
         state.ResumeTiming();
+        const double cpu = processCpu();
         const double t = Now();
         f.grid.ClickSort(titel);
         BenchClock::Take("sort first", Now() - t);
+        BenchClock::Take("sort first (CPU of all threads)", processCpu() - cpu);
         benchmark::DoNotOptimize(f.grid.FilmRowCount());
     }
 }
@@ -253,14 +312,31 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n| %-30s | %8s | %8s | %8s | %5s | %-10s |\n", "task (100,000 films)", "median", "worst", "best",
+    std::printf("\n| %-42s | %8s | %8s | %8s | %5s | %-10s |\n", "task (100,000 films)", "median", "worst", "best",
                 "n", "target");
     for (auto &[kind, times] : BenchClock::Rounds()) {
         std::sort(times.begin(), times.end());
-        const bool sort = kind.rfind("sort", 0) == 0;
-        std::printf("| %-30s | %6.1fms | %6.1fms | %6.1fms | %5zu | %-10s |\n", kind.c_str(),
+        const bool sort = kind.rfind("sort", 0) == 0 && kind.find("CPU") == std::string::npos;
+        const bool info = kind.find("CPU") != std::string::npos || kind.find("baseline") != std::string::npos
+                          || kind.find("of which") != std::string::npos;
+        std::printf("| %-42s | %6.1fms | %6.1fms | %6.1fms | %5zu | %-10s |\n", kind.c_str(),
                     times[times.size() / 2] * 1e3, times.back() * 1e3, times.front() * 1e3, times.size(),
-                    sort ? "< 150 ms" : "<= 16 ms");
+                    sort ? "< 150 ms" : info || kind.rfind("sort", 0) == 0 ? "" : "<= 16 ms");
+    }
+    // The filter part of a keystroke against the plain filter of the same
+    // texts (medians).
+    for (const char *kind : {"title", "contents"}) {
+        auto median = [](std::vector<double> v) {
+            if (v.empty())
+                return 0.0;
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const double ours = median(BenchClock::Rounds()[std::string(kind) + " - of which filter and new rows"]);
+        const double plain = median(BenchClock::Rounds()[std::string(kind) + " - baseline: plain filter"]);
+        if (ours > 0 && plain > 0)
+            std::printf("%s: filter and new rows %.1f ms, plain filter %.1f ms, ratio %.2fx faster\n", kind,
+                        ours * 1e3, plain * 1e3, plain / ours);
     }
     return 0;
 }

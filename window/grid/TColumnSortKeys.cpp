@@ -1,6 +1,7 @@
 #include "window/grid/TColumnSortKeys.h"
 
 #include "window/grid/GridValues.h"
+#include "window/grid/ParallelSlices.h"
 
 #include <algorithm>
 #include <optional>
@@ -17,20 +18,19 @@ QLocale collationLocale()
     return locale;
 }
 
+QCollator newCollator(TGridSortKind kind)
+{
+    QCollator c(collationLocale());
+    c.setCaseSensitivity(kind == TGridSortKind::TextCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    return c;
+}
+
 } // namespace
 
 QCollator &TColumnSortKeys::Collator(TGridSortKind kind)
 {
-    static QCollator noCase = [] {
-        QCollator c(collationLocale());
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    static QCollator withCase = [] {
-        QCollator c(collationLocale());
-        c.setCaseSensitivity(Qt::CaseSensitive);
-        return c;
-    }();
+    static QCollator noCase = newCollator(TGridSortKind::TextNoCase);
+    static QCollator withCase = newCollator(TGridSortKind::TextCase);
     return kind == TGridSortKind::TextCase ? withCase : noCase;
 }
 
@@ -61,6 +61,48 @@ std::vector<int> rankRows(const std::vector<Key> &keys, Less less)
     return rank;
 }
 
+// Ranks rows by their texts' collation keys. Making a key costs far more
+// than comparing two, so on a big catalogue the keys are made in slices side
+// by side (each slice with a collator of its own), the slices sorted side by
+// side, and the sorted slices merged.
+std::vector<int> rankTexts(TGridSortKind kind, int rowCount, const TColumnSortKeys::CellText &cellText)
+{
+    const int slices = ParallelSlices::Count(rowCount, 4096);
+    std::vector<std::vector<QCollatorSortKey>> parts(static_cast<size_t>(slices));
+    std::vector<int> order(static_cast<size_t>(rowCount));
+    std::vector<std::pair<int, int>> bounds(static_cast<size_t>(slices));
+    ParallelSlices::Run(rowCount, slices, [&](int slice, int from, int to) {
+        const QCollator own = newCollator(kind);
+        std::vector<QCollatorSortKey> &keys = parts[size_t(slice)];
+        keys.reserve(size_t(std::max(0, to - from)));
+        for (int r = from; r < to; ++r)
+            keys.push_back(own.sortKey(cellText(r)));
+        for (int r = from; r < to; ++r)
+            order[size_t(r)] = r;
+        bounds[size_t(slice)] = {from, to};
+    });
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(rowCount));
+    for (std::vector<QCollatorSortKey> &part : parts) {
+        for (QCollatorSortKey &key : part)
+            keys.push_back(std::move(key));
+    }
+    auto less = [&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; };
+    ParallelSlices::Run(rowCount, slices, [&](int, int from, int to) {
+        std::sort(order.begin() + from, order.begin() + to, less);
+    });
+    for (size_t done = 1; done < bounds.size(); ++done)
+        std::inplace_merge(order.begin(), order.begin() + bounds[done].first, order.begin() + bounds[done].second, less);
+    std::vector<int> rank(static_cast<size_t>(rowCount));
+    int current = 0;
+    for (int i = 0; i < rowCount; ++i) {
+        if (i > 0 && less(order[size_t(i - 1)], order[size_t(i)]))
+            ++current;
+        rank[size_t(order[size_t(i)])] = current;
+    }
+    return rank;
+}
+
 } // namespace
 
 void TColumnSortKeys::Build(int column, TGridSortKind kind, int rowCount, const CellText &cellText)
@@ -69,14 +111,7 @@ void TColumnSortKeys::Build(int column, TGridSortKind kind, int rowCount, const 
     m_column = column;
     m_kind = kind;
     if (kind == TGridSortKind::TextCase || kind == TGridSortKind::TextNoCase) {
-        const QCollator &collator = Collator(kind);
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(rowCount);
-        for (int r = 0; r < rowCount; ++r)
-            keys.push_back(collator.sortKey(cellText(r)));
-        m_rank = rankRows(keys, [](const QCollatorSortKey &a, const QCollatorSortKey &b) {
-            return a.compare(b) < 0;
-        });
+        m_rank = rankTexts(kind, rowCount, cellText);
         return;
     }
     // Cells that do not read as values rank before all others, all equal.

@@ -2,6 +2,13 @@
 
 #include "window/grid/GridValues.h"
 
+#include <bit>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr qsizetype MaxCompareLength = 255;
@@ -14,6 +21,97 @@ bool isOperatorChar(QChar c)
 bool isJoinChar(QChar c)
 {
     return c == u'&' || c == u';' || c == u'^' || c == u'|';
+}
+
+// FoldChar of every UTF-16 unit, so scanning a long cell looks characters up
+// instead of asking the Unicode tables one by one.
+const char16_t *foldTable()
+{
+    static const std::unique_ptr<char16_t[]> table = [] {
+        auto t = std::make_unique<char16_t[]>(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c)
+            t[c] = TFilterCondition::FoldChar(char16_t(c));
+        return t;
+    }();
+    return table.get();
+}
+
+struct Identity {
+    char16_t operator()(char16_t c) const { return c; }
+};
+
+struct Folded {
+    const char16_t *table = foldTable();
+    char16_t operator()(char16_t c) const { return table[c]; }
+};
+
+// Where cell holds needle (already folded) first, at or after from,
+// comparing fold(cell character); -1 when nowhere. first and last list every unit whose fold is the needle's first
+// and last character; with at most four of each, eight positions are tested
+// at once for both before a position is compared in full.
+template<typename Fold>
+qsizetype findFolded(QStringView cell, qsizetype from, QStringView needle, const QList<char16_t> &first,
+                     const QList<char16_t> &last, Fold fold)
+{
+    const qsizetype m = needle.size();
+    const qsizetype n = cell.size();
+    from = std::max<qsizetype>(from, 0);
+    if (n - from < m)
+        return -1;
+    if (m == 0)
+        return from;
+    const char16_t *s = reinterpret_cast<const char16_t *>(cell.data());
+    const char16_t *p = reinterpret_cast<const char16_t *>(needle.data());
+    auto at = [&](qsizetype i) {
+        for (qsizetype k = 0; k < m; ++k) {
+            if (fold(s[i + k]) != p[k])
+                return false;
+        }
+        return true;
+    };
+    const qsizetype lastStart = n - m;
+    qsizetype i = from;
+#if defined(__SSE2__)
+    if (!first.isEmpty() && !last.isEmpty()) {
+        __m128i f[4], l[4];
+        for (int k = 0; k < 4; ++k) {
+            f[k] = _mm_set1_epi16(short(first[k < first.size() ? k : 0]));
+            l[k] = _mm_set1_epi16(short(last[k < last.size() ? k : 0]));
+        }
+        for (; i + 7 <= lastStart; i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + m - 1));
+            const __m128i ma = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, f[0]), _mm_cmpeq_epi16(a, f[1])),
+                                            _mm_or_si128(_mm_cmpeq_epi16(a, f[2]), _mm_cmpeq_epi16(a, f[3])));
+            const __m128i mb = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(b, l[0]), _mm_cmpeq_epi16(b, l[1])),
+                                            _mm_or_si128(_mm_cmpeq_epi16(b, l[2]), _mm_cmpeq_epi16(b, l[3])));
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(ma, mb)));
+            while (mask) {
+                const int lane = std::countr_zero(mask) / 2;
+                if (at(i + lane))
+                    return i + lane;
+                mask &= ~(3u << (2 * lane));
+            }
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        if (fold(s[i]) == p[0] && at(i))
+            return i;
+    }
+    return -1;
+}
+
+template<typename Fold>
+bool startsWithFolded(QStringView cell, QStringView prefix, Fold fold)
+{
+    if (cell.size() < prefix.size())
+        return false;
+    for (qsizetype k = 0; k < prefix.size(); ++k) {
+        if (fold(cell[k].unicode()) != prefix[k].unicode())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -60,7 +158,23 @@ TFilterCondition::TFilterCondition(const QString &condition, bool caseSensitive)
 
 char16_t TFilterCondition::fold(char16_t c) const
 {
-    return m_caseSensitive ? c : FoldChar(c);
+    return m_caseSensitive ? c : foldTable()[c];
+}
+
+QList<char16_t> TFilterCondition::charsFoldingTo(char16_t c) const
+{
+    if (m_caseSensitive)
+        return {c};
+    QList<char16_t> chars;
+    const char16_t *table = foldTable();
+    for (char32_t u = 0; u < 0x10000; ++u) {
+        if (table[u] == c) {
+            if (chars.size() == 4)
+                return {};
+            chars.append(char16_t(u));
+        }
+    }
+    return chars;
 }
 
 void TFilterCondition::compilePart(QStringView text, bool orWithPrevious)
@@ -140,6 +254,10 @@ void TFilterCondition::compilePart(QStringView text, bool orWithPrevious)
             part.plain = leading ? Part::Plain::Contains : Part::Plain::Prefix;
         else
             part.plainText.clear();
+        if (part.plain == Part::Plain::Contains && !part.plainText.isEmpty()) {
+            part.firstChars = charsFoldingTo(part.plainText.front().unicode());
+            part.lastChars = charsFoldingTo(part.plainText.back().unicode());
+        }
     }
     m_parts.append(std::move(part));
 }
@@ -230,10 +348,38 @@ bool TFilterCondition::MatchesFolded(QStringView foldedCell) const
     return result;
 }
 
+bool TFilterCondition::matchPlain(const Part &part, QStringView cell) const
+{
+    if (part.plain == Part::Plain::Prefix) {
+        return m_caseSensitive ? startsWithFolded(cell, part.plainText, Identity())
+                               : startsWithFolded(cell, part.plainText, Folded());
+    }
+    return findPlain(part, cell, 0) >= 0;
+}
+
+qsizetype TFilterCondition::findPlain(const Part &part, QStringView cell, qsizetype from) const
+{
+    return m_caseSensitive ? findFolded(cell, from, part.plainText, part.firstChars, part.lastChars, Identity())
+                           : findFolded(cell, from, part.plainText, part.firstChars, part.lastChars, Folded());
+}
+
+bool TFilterCondition::ContainsLiteral(QString &literal) const
+{
+    bool contains = false;
+    return plainPattern(literal, contains) && contains;
+}
+
+qsizetype TFilterCondition::IndexIn(QStringView cell, qsizetype from) const
+{
+    return findPlain(m_parts.first(), cell, from);
+}
+
 bool TFilterCondition::matchPart(const Part &part, QStringView cell) const
 {
-    if (part.kind == Kind::Pattern)
-        return matchPattern(part.tokens, cell) != part.negate;
+    if (part.kind == Kind::Pattern) {
+        const bool hit = part.plain == Part::Plain::No ? matchPattern(part.tokens, cell) : matchPlain(part, cell);
+        return hit != part.negate;
+    }
 
     int order = 0;
     bool decided = false;

@@ -44,7 +44,14 @@ public:
     // after "a*"); then only the cells older accepted need a test. False
     // whenever that is not certain.
     bool Narrows(const TFilterCondition &older) const;
+    // The literal of a condition that is one "*text*" pattern (folded
+    // unless case-sensitive); false for any other condition.
+    bool ContainsLiteral(QString &literal) const;
+    // For such a condition: where the literal first occurs in cell at or
+    // after from, -1 when nowhere. Matches is IndexIn(cell, 0) >= 0.
+    qsizetype IndexIn(QStringView cell, qsizetype from) const;
     const QString &Text() const { return m_text; }
+    bool CaseSensitive() const { return m_caseSensitive; }
 
     // The condition text after trimming and removing the blanks around the
     // operators, before it is cut into parts.
@@ -65,6 +72,11 @@ private:
         // A pattern of the form "*text*" or "text*" without "?": its text.
         enum class Plain : quint8 { No, Contains, Prefix } plain = Plain::No;
         QString plainText;
+        // Contains: every cell character whose fold is the literal's first
+        // (last) character, for scanning a cell without folding it; empty
+        // when there are more than four.
+        QList<char16_t> firstChars;
+        QList<char16_t> lastChars;
         QString operand;       // comparisons, at most 255 characters
         bool operandIsNumber = false;
         bool operandIsDate = false;
@@ -77,6 +89,10 @@ private:
     // (begins with); false for any other condition.
     bool plainPattern(QString &literal, bool &contains) const;
     bool matchPart(const Part &part, QStringView cell) const;
+    // A plain pattern against a cell as it stands, folding on the fly.
+    bool matchPlain(const Part &part, QStringView cell) const;
+    qsizetype findPlain(const Part &part, QStringView cell, qsizetype from) const;
+    QList<char16_t> charsFoldingTo(char16_t c) const;
     bool matchPattern(const QList<Token> &tokens, QStringView cell, bool cellFolded = false) const;
     int compareText(QStringView cell, const QString &operand) const;
     char16_t fold(char16_t c) const;

@@ -1,6 +1,7 @@
 #include "window/grid/TListGrid.h"
 
 #include "core/TMovieList.h"
+#include "window/grid/TGridItemDelegate.h"
 #include "window/grid/TMovieFilterProxy.h"
 #include "window/grid/TMovieGridModel.h"
 
@@ -20,6 +21,7 @@ TListGrid::TListGrid(QWidget *parent)
 {
     m_proxy->SetGridModel(m_model);
     setModel(m_proxy);
+    setItemDelegate(new TGridItemDelegate(this));
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);

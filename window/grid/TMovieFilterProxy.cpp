@@ -1,41 +1,78 @@
 #include "window/grid/TMovieFilterProxy.h"
 
+#include "window/grid/ParallelSlices.h"
 #include "window/grid/TMovieGridModel.h"
 
 #include <algorithm>
-#include <thread>
+
+namespace {
+
+// A hint to load memory that will be read soon; nothing where the compiler
+// has no such hint.
+inline void prefetch(const void *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
+} // namespace
+
 
 TMovieFilterProxy::TMovieFilterProxy(QObject *parent)
-    : QSortFilterProxyModel(parent)
+    : QAbstractProxyModel(parent)
 {
-    setDynamicSortFilter(true);
 }
 
 void TMovieFilterProxy::SetGridModel(TMovieGridModel *model)
 {
+    beginResetModel();
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     forgetRows();
-    // The model changes its rows only by a reset; the rows are tested anew
-    // when the proxy next asks.
-    if (model)
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { forgetRows(); });
     setSourceModel(model);
+    // The model changes its rows only by a reset; the proxy follows it with
+    // a reset of its own.
+    if (model) {
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &TMovieFilterProxy::sourceAboutToBeReset);
+        connect(model, &QAbstractItemModel::modelReset, this, &TMovieFilterProxy::sourceReset);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    }
+    buildOrder();
+    buildShown();
+    endResetModel();
+}
+
+void TMovieFilterProxy::sourceAboutToBeReset()
+{
+    beginResetModel();
+    forgetRows();
+}
+
+void TMovieFilterProxy::sourceReset()
+{
+    buildOrder();
+    buildShown();
+    endResetModel();
 }
 
 void TMovieFilterProxy::ClearFilters()
 {
     m_filters.clear();
+    m_acceptedValid = false;
     if (m_active)
-        refilter();
+        relayout(false);
 }
 
 void TMovieFilterProxy::AddFilter(int column, const QString &condition, bool caseSensitive)
 {
     m_filters.append({column, TFilterCondition(condition, caseSensitive)});
+    m_acceptedValid = false;
     if (m_active)
-        refilter();
+        relayout(false);
 }
 
 void TMovieFilterProxy::SetFilterActive(bool active)
@@ -43,7 +80,7 @@ void TMovieFilterProxy::SetFilterActive(bool active)
     if (m_active == active)
         return;
     m_active = active;
-    refilter();
+    relayout(false);
 }
 
 void TMovieFilterProxy::SetSingleFilter(int column, const QString &condition, bool caseSensitive)
@@ -56,56 +93,162 @@ void TMovieFilterProxy::SetSingleFilter(int column, const QString &condition, bo
     m_filters.clear();
     m_filters.append(std::move(next));
     m_active = true;
-    if (m_model)
+    if (m_model && !recall(column, m_filters.first().Condition)) {
         evaluate(narrow);
-    invalidate();
+        remember(column, m_filters.first().Condition);
+    }
+    relayout(false);
 }
 
-void TMovieFilterProxy::refilter()
+void TMovieFilterProxy::ForgetSearches()
 {
-    m_acceptedValid = false;
-    // A whole new mapping (one pass over the rows, then one sort of what is
-    // left) is far cheaper on a big catalogue than the proxy's row-by-row
-    // insertions and removals.
-    invalidate();
+    m_remembered.clear();
+    m_firstAtValid = false;
 }
 
-void TMovieFilterProxy::forgetRows() const
+bool TMovieFilterProxy::recall(int column, const TFilterCondition &condition)
 {
+    for (const TRemembered &r : m_remembered) {
+        if (r.Column == column && r.CaseSensitive == condition.CaseSensitive() && r.Text == condition.Text()
+            && r.Accepted.size() == size_t(m_model->rowCount())) {
+            m_accepted = r.Accepted;
+            m_acceptedValid = true;
+            m_firstAtValid = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMovieFilterProxy::remember(int column, const TFilterCondition &condition)
+{
+    // 32 results of 100,000 rows take about 3 MB.
+    constexpr size_t Kept = 32;
+    if (m_remembered.size() == Kept)
+        m_remembered.pop_back();
+    m_remembered.push_front({column, condition.Text(), condition.CaseSensitive(), m_accepted});
+}
+
+void TMovieFilterProxy::sort(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+    relayout(true);
+}
+
+void TMovieFilterProxy::relayout(bool resort)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The persistent indexes (selection, current row) are held as source
+    // rows while the mapping changes, and placed again afterwards.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::pair<int, int>> sourceCells;
+    sourceCells.reserve(size_t(before.size()));
+    for (const QModelIndex &index : before) {
+        const bool shown = index.isValid() && size_t(index.row()) < m_shown.size();
+        sourceCells.emplace_back(shown ? m_shown[size_t(index.row())] : -1, index.column());
+    }
+    if (resort)
+        buildOrder();
+    buildShown();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const auto &[sourceRow, column] : sourceCells) {
+        const int row = sourceRow < 0 ? -1 : m_proxyRow[size_t(sourceRow)];
+        after.append(row < 0 ? QModelIndex() : createIndex(row, column));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TMovieFilterProxy::buildOrder()
+{
+    const int rows = m_model ? m_model->rowCount() : 0;
+    m_order.resize(size_t(rows));
+    if (m_sortColumn < 0 || m_sortColumn >= (m_model ? m_model->columnCount() : 0)) {
+        for (int r = 0; r < rows; ++r)
+            m_order[size_t(r)] = m_sortOrder == Qt::AscendingOrder ? r : rows - 1 - r;
+        return;
+    }
+    // Ranks lie in 0..rows-1, so a counting sort places every row in one
+    // pass; walking the source rows upwards keeps equal cells in source
+    // order in both directions.
+    const TColumnSortKeys &keys = m_model->SortKeys(m_sortColumn);
+    std::vector<int> start(size_t(rows) + 1, 0);
+    for (int r = 0; r < rows; ++r) {
+        const int rank = keys.Rank(r);
+        ++start[size_t(m_sortOrder == Qt::AscendingOrder ? rank : rows - 1 - rank) + 1];
+    }
+    for (int i = 0; i < rows; ++i)
+        start[size_t(i) + 1] += start[size_t(i)];
+    for (int r = 0; r < rows; ++r) {
+        const int rank = keys.Rank(r);
+        m_order[size_t(start[size_t(m_sortOrder == Qt::AscendingOrder ? rank : rows - 1 - rank)]++)] = r;
+    }
+}
+
+void TMovieFilterProxy::buildShown()
+{
+    const size_t rows = m_order.size();
+    m_proxyRow.assign(rows, -1);
+    m_shown.clear();
+    const bool filter = filtering();
+    if (filter && (!m_acceptedValid || m_accepted.size() != rows))
+        evaluate(false);
+    m_shown.reserve(filter ? rows / 4 : rows);
+    for (const int r : m_order) {
+        if (filter && !m_accepted[size_t(r)])
+            continue;
+        m_proxyRow[size_t(r)] = int(m_shown.size());
+        m_shown.push_back(r);
+    }
+}
+
+void TMovieFilterProxy::forgetRows()
+{
+    m_order.clear();
+    m_shown.clear();
+    m_proxyRow.clear();
     m_acceptedValid = false;
+    m_firstAtValid = false;
+    m_remembered.clear();
     m_foldedColumn = -1;
     m_foldedUsable = false;
     m_folded = QString();
     m_foldedEnd = {};
+    m_unfoldable.clear();
 }
 
-void TMovieFilterProxy::foldColumn(int column) const
+void TMovieFilterProxy::foldColumn(int column)
 {
-    if (m_foldedColumn == column)
+    if (m_foldedColumn == column
+        || std::find(m_unfoldable.begin(), m_unfoldable.end(), column) != m_unfoldable.end())
         return;
     constexpr qsizetype MaxFoldedChars = 16 << 20;
-    m_foldedColumn = column;
-    m_foldedUsable = false;
-    m_folded = QString();
-    m_foldedEnd = {};
     const int rows = m_model->rowCount();
-    m_foldedEnd.reserve(size_t(rows));
+    QString folded;
+    std::vector<qsizetype> ends;
+    ends.reserve(size_t(rows));
     QString buffer;
     for (int row = 0; row < rows; ++row) {
         const QStringView cell = m_model->CellView(row, column, buffer);
-        const qsizetype at = m_folded.size();
+        const qsizetype at = folded.size();
         if (at + cell.size() > MaxFoldedChars) {
-            m_folded = QString();
-            m_foldedEnd = {};
+            // Long texts are searched where they stand; the column folded
+            // so far stays for its next search.
+            m_unfoldable.push_back(column);
             return;
         }
-        m_folded.resize(at + cell.size());
-        char16_t *out = reinterpret_cast<char16_t *>(m_folded.data()) + at;
+        folded.resize(at + cell.size());
+        char16_t *out = reinterpret_cast<char16_t *>(folded.data()) + at;
         for (qsizetype i = 0; i < cell.size(); ++i)
             out[i] = TFilterCondition::FoldChar(cell[i].unicode());
-        m_foldedEnd.push_back(m_folded.size());
+        ends.push_back(folded.size());
     }
+    m_foldedColumn = column;
     m_foldedUsable = true;
+    m_folded = std::move(folded);
+    m_foldedEnd = std::move(ends);
 }
 
 bool TMovieFilterProxy::accepts(int sourceRow, QString &buffer) const
@@ -123,7 +266,7 @@ bool TMovieFilterProxy::accepts(int sourceRow, QString &buffer) const
     return true;
 }
 
-void TMovieFilterProxy::evaluate(bool narrowOnly) const
+void TMovieFilterProxy::evaluate(bool narrowOnly)
 {
     const int rows = m_model->rowCount();
     for (const TFilterData &filter : m_filters) {
@@ -134,47 +277,118 @@ void TMovieFilterProxy::evaluate(bool narrowOnly) const
     }
     if (!narrowOnly || m_accepted.size() != size_t(rows))
         m_accepted.assign(size_t(rows), 1);
-    // The conditions and the films are only read here, and each slice
-    // writes its own part of the result, so slices run side by side.
-    auto slice = [this, narrowOnly](int from, int to) {
+    const int threads = ParallelSlices::Count(rows, 8192);
+    constexpr int Chunk = 2048;
+    QString literal;
+    if (m_filters.size() == 1 && !(m_foldedUsable && m_filters.first().Column == m_foldedColumn)
+        && m_filters.first().Condition.ContainsLiteral(literal)) {
+        const TFilterData &only = m_filters.first();
+        // Narrowing implies the same column and case sensitivity.
+        const qsizetype shift = narrowOnly && m_firstAtValid && m_firstAtColumn == only.Column
+                                        && m_firstAt.size() == size_t(rows)
+                                    ? literal.indexOf(m_firstAtLiteral)
+                                    : -1;
+        m_firstAt.resize(size_t(rows));
+        ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly, shift, &only](int from, int to) {
+            QString buffer, ahead;
+            for (int row = from; row < to; ++row) {
+                // The films lie scattered in memory: asking for the film a
+                // few rows on, and for its text one row later, lets the
+                // memory work while this row is scanned.
+                if (row + 8 < to && (!narrowOnly || m_accepted[size_t(row + 8)]))
+                    prefetch(m_model->MovieAt(row + 8));
+                if (row + 4 < to && (!narrowOnly || m_accepted[size_t(row + 4)]))
+                    prefetch(m_model->CellView(row + 4, only.Column, ahead).data());
+                if (narrowOnly && !m_accepted[size_t(row)])
+                    continue;
+                const qsizetype start = shift < 0 ? 0 : std::max<qsizetype>(0, m_firstAt[size_t(row)] - shift);
+                const qsizetype at = only.Condition.IndexIn(m_model->CellView(row, only.Column, buffer), start);
+                m_accepted[size_t(row)] = at >= 0 ? 1 : 0;
+                m_firstAt[size_t(row)] = int(at);
+            }
+        });
+        m_firstAtValid = true;
+        m_firstAtColumn = only.Column;
+        m_firstAtLiteral = literal;
+        m_acceptedValid = true;
+        return;
+    }
+    m_firstAtValid = false;
+    // The conditions and the films are only read here, and each piece of
+    // rows writes its own part of the result, so pieces run side by side.
+    ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly](int from, int to) {
         QString buffer;
         for (int row = from; row < to; ++row) {
             if (!narrowOnly || m_accepted[size_t(row)])
                 m_accepted[size_t(row)] = accepts(row, buffer) ? 1 : 0;
         }
-    };
-    constexpr int RowsPerThread = 8192;
-    const int threads = std::clamp(std::min(int(std::thread::hardware_concurrency()), rows / RowsPerThread), 1, 8);
-    if (threads == 1) {
-        slice(0, rows);
-    } else {
-        std::vector<std::thread> workers;
-        workers.reserve(size_t(threads - 1));
-        const int step = (rows + threads - 1) / threads;
-        for (int t = 1; t < threads; ++t)
-            workers.emplace_back(slice, t * step, std::min(rows, (t + 1) * step));
-        slice(0, std::min(rows, step));
-        for (std::thread &w : workers)
-            w.join();
-    }
+    });
     m_acceptedValid = true;
 }
 
-bool TMovieFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+
+QModelIndex TMovieFilterProxy::index(int row, int column, const QModelIndex &parent) const
 {
-    Q_UNUSED(sourceParent);
-    if (!m_active || m_filters.isEmpty() || !m_model)
-        return true;
-    if (!m_acceptedValid)
-        evaluate(false);
-    if (sourceRow >= 0 && size_t(sourceRow) < m_accepted.size())
-        return m_accepted[size_t(sourceRow)] != 0;
-    return accepts(sourceRow, m_cellBuffer);
+    if (parent.isValid() || row < 0 || size_t(row) >= m_shown.size() || column < 0 || column >= columnCount())
+        return {};
+    return createIndex(row, column);
 }
 
-bool TMovieFilterProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
+QModelIndex TMovieFilterProxy::parent(const QModelIndex &child) const
+{
+    Q_UNUSED(child);
+    return {};
+}
+
+QModelIndex TMovieFilterProxy::sibling(int row, int column, const QModelIndex &idx) const
+{
+    return idx.isValid() ? index(row, column) : QModelIndex();
+}
+
+int TMovieFilterProxy::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+int TMovieFilterProxy::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_model ? 0 : m_model->columnCount();
+}
+
+bool TMovieFilterProxy::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_shown.empty();
+}
+
+QModelIndex TMovieFilterProxy::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || !m_model || size_t(proxyIndex.row()) >= m_shown.size())
+        return {};
+    return m_model->index(m_shown[size_t(proxyIndex.row())], proxyIndex.column());
+}
+
+QModelIndex TMovieFilterProxy::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || size_t(sourceIndex.row()) >= m_proxyRow.size())
+        return {};
+    const int row = m_proxyRow[size_t(sourceIndex.row())];
+    return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
+}
+
+QVariant TMovieFilterProxy::data(const QModelIndex &index, int role) const
+{
+    const QModelIndex source = mapToSource(index);
+    return source.isValid() ? m_model->data(source, role) : QVariant();
+}
+
+QVariant TMovieFilterProxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (!m_model)
-        return QSortFilterProxyModel::lessThan(left, right);
-    return m_model->SortKeys(left.column()).Compare(left.row(), right.row()) < 0;
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_model->headerData(section, orientation, role);
+    // Row headers name the source row, as they do without the proxy.
+    if (section < 0 || size_t(section) >= m_shown.size())
+        return {};
+    return m_model->headerData(m_shown[size_t(section)], orientation, role);
 }

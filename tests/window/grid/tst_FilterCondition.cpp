@@ -258,3 +258,43 @@ TEST(FilterCondition, FoldedCellsMatchLikeTheCellsThemselves)
     EXPECT_FALSE(TFilterCondition(">st").CanMatchFolded());
     EXPECT_FALSE(TFilterCondition("=*st*", true).CanMatchFolded());
 }
+
+namespace {
+
+// Folds a text character by character, the plain reading of "case ignored".
+QString foldedText(QStringView text)
+{
+    QString folded;
+    for (const QChar c : text)
+        folded += QChar(TFilterCondition::FoldChar(c.unicode()));
+    return folded;
+}
+
+// Long cells are scanned several characters at a time; the answer must be
+// the one of folding the cell and looking for the literal in it, wherever
+// the literal stands (start, end, across a block edge) and for characters
+// with several case forms ("ſ" and "s" fold to "S", "ı" and "i" to "I").
+TEST(FilterCondition, ContainsAndBeginsWithAgreeWithFoldingTheCell)
+{
+    QRandomGenerator rng(11);
+    // Blanks only inside cells: the condition text is trimmed.
+    const QString chars = QStringLiteral("sStTaäÄıiIſßx");
+    for (int n = 0; n < 20000; ++n) {
+        QString literal, cell;
+        for (int i = 1 + int(rng.bounded(4)); i > 0; --i)
+            literal += chars[rng.bounded(int(chars.size()))];
+        for (int i = int(rng.bounded(40)); i > 0; --i)
+            cell += rng.bounded(8) == 0 ? QChar(u' ') : chars[rng.bounded(int(chars.size()))];
+        const bool caseSensitive = rng.bounded(4) == 0;
+        const QString foldedCell = caseSensitive ? cell : foldedText(cell);
+        const QString foldedLiteral = caseSensitive ? literal : foldedText(literal);
+        const TFilterCondition contains(QStringLiteral("=*") + literal + u'*', caseSensitive);
+        ASSERT_EQ(contains.Matches(cell), foldedCell.contains(foldedLiteral))
+            << "*" << literal.toStdString() << "* in " << cell.toStdString() << " case " << caseSensitive;
+        const TFilterCondition beginsWith(literal + u'*', caseSensitive);
+        ASSERT_EQ(beginsWith.Matches(cell), foldedCell.startsWith(foldedLiteral))
+            << literal.toStdString() << "* at " << cell.toStdString() << " case " << caseSensitive;
+    }
+}
+
+} // namespace

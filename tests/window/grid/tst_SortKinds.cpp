@@ -3,6 +3,7 @@
 #include "window/grid/TColumnSortKeys.h"
 
 #include <QDate>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -160,6 +161,34 @@ TEST(GridValues, Dates)
     EXPECT_FALSE(ReadDate(u"1984"));
     EXPECT_FALSE(ReadDate(u"1.2."));
     EXPECT_FALSE(ReadDate(u"2000-01-01"));
+}
+
+} // namespace
+
+namespace {
+
+// A big column is ranked in slices side by side; every pair of rows must
+// still compare as their cells do, ties (the same title, titles differing
+// only in case) included.
+TEST(SortKinds, RanksOfABigColumnAgreeWithComparingTheCells)
+{
+    QRandomGenerator rng(3);
+    const QStringList words = {"Stern", "stern", "Ärger", "Arger", "über", "Uber", "Nacht", "", "Zorro", "ß", "ss"};
+    for (const TGridSortKind kind : {TGridSortKind::TextNoCase, TGridSortKind::TextCase}) {
+        QStringList cells;
+        for (int i = 0; i < 30000; ++i)
+            cells.append(words[rng.bounded(int(words.size()))] + u' ' + words[rng.bounded(int(words.size()))]);
+        TColumnSortKeys keys;
+        keys.Build(0, kind, int(cells.size()), [&](int r) { return cells[r]; });
+        for (int n = 0; n < 20000; ++n) {
+            const int a = int(rng.bounded(int(cells.size())));
+            const int b = int(rng.bounded(int(cells.size())));
+            const int expected = CompareCells(kind, cells[a], cells[b]);
+            const int actual = keys.Compare(a, b);
+            ASSERT_EQ(actual < 0, expected < 0) << cells[a].toStdString() << " / " << cells[b].toStdString();
+            ASSERT_EQ(actual == 0, expected == 0) << cells[a].toStdString() << " / " << cells[b].toStdString();
+        }
+    }
 }
 
 } // namespace
