@@ -8,6 +8,11 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -28,25 +33,59 @@ const QString &textOf(Args a, int i, QString &tmp)
 }
 
 // Position of needle in text from `from` on, -1 when absent. Scripts search
-// pages for short markup patterns: finding the first character is a
-// vectorised scan, and only there is the rest compared.
+// pages for short markup patterns. A single character is Qt's vectorised
+// scan; a longer needle is looked for eight places at a time by its first
+// and its last character together, which markup rarely matches by chance,
+// and only where both match is the middle compared.
 qsizetype findText(const QString &text, const QString &needle, qsizetype from)
 {
     const qsizetype m = needle.size();
     if (m == 1)
         return text.indexOf(needle.at(0), from);
-    const QStringView hay(text);
-    const QChar first = needle.at(0);
-    const QChar *rest = needle.constData() + 1;
-    const qsizetype last = hay.size() - m;
-    for (qsizetype i = from; i <= last; ++i) {
-        i = hay.indexOf(first, i);
-        if (i < 0 || i > last)
-            return -1;
-        if (std::equal(rest, rest + m - 1, hay.data() + i + 1))
-            return i;
+    const char16_t *h = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *nd = reinterpret_cast<const char16_t *>(needle.constData());
+    const qsizetype last = text.size() - m; // the last place the needle can start
+    const auto middleMatches = [&](qsizetype i) {
+        return std::equal(nd + 1, nd + m - 1, h + i + 1);
+    };
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi16(short(nd[0]));
+    const __m128i lastChar = _mm_set1_epi16(short(nd[m - 1]));
+    // a block covers starts i .. i + 7; its last load ends at text[last + m - 1]
+    for (; i + 7 <= last; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m - 1));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, lastChar))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (middleMatches(i + bit / 2))
+                return i + bit / 2;
+            mask &= ~(3u << bit);
+        }
     }
+#endif
+    for (; i <= last; ++i)
+        if (h[i] == nd[0] && h[i + m - 1] == nd[m - 1] && middleMatches(i))
+            return i;
     return -1;
+}
+
+// Delete(s, 1, n) on a text shared with another variable (Rest := Page;
+// then cutting Rest from the front) would copy the whole rest. The rest
+// shares the text instead and only starts later, as it does after a cut
+// on an unshared text; the text is copied when either is changed.
+void dropFront(QString &s, qsizetype n)
+{
+    QString::DataPointer &d = s.data_ptr();
+    if (!d.isShared() || n >= s.size()) {
+        s.remove(0, n);
+        return;
+    }
+    QString::DataPointer rest(d);
+    rest.ptr += n;
+    rest.size -= n;
+    s = QString(std::move(rest));
 }
 
 qint64 num(Args a, int i)
@@ -84,6 +123,31 @@ int clampSign(int v)
 
 // Copy with the forgiving bounds of Pascal's Copy: start below 1 counts as 1,
 // a count beyond the end stops at the end.
+// Copies characters for a new text. Short pieces (links, names, numbers)
+// are moved eight bytes at a time in general registers: the C library's
+// vector copy for 16 to 31 bytes costs a multiple of that on some
+// processors, and scripts cut such pieces by the hundred thousand.
+void copyChars(QChar *dst, const QChar *src, qsizetype n)
+{
+    if (n > 32) {
+        std::memcpy(dst, src, size_t(n) * sizeof(QChar));
+        return;
+    }
+    auto *d = reinterpret_cast<char *>(dst);
+    const auto *s = reinterpret_cast<const char *>(src);
+    size_t bytes = size_t(n) * sizeof(QChar);
+    for (; bytes >= 8; bytes -= 8, d += 8, s += 8) {
+        quint64 w;
+        std::memcpy(&w, s, 8);
+        std::memcpy(d, &w, 8);
+    }
+    for (; bytes >= 2; bytes -= 2, d += 2, s += 2) {
+        quint16 w;
+        std::memcpy(&w, s, 2);
+        std::memcpy(d, &w, 2);
+    }
+}
+
 QString pascalCopy(const QString &s, qint64 index, qint64 count)
 {
     if (index < 1)
@@ -91,7 +155,10 @@ QString pascalCopy(const QString &s, qint64 index, qint64 count)
     if (count <= 0 || index > s.size())
         return QString();
     const qint64 avail = s.size() - index + 1;
-    return s.mid(int(index - 1), int(std::min(count, avail)));
+    const qsizetype n = qsizetype(std::min(count, avail));
+    QString r(n, Qt::Uninitialized);
+    copyChars(r.data(), s.constData() + (index - 1), n);
+    return r;
 }
 
 std::vector<PValue> openArray(const PValue &v)
@@ -145,7 +212,9 @@ void defineStrings(PascalLibrary &lib)
         // in place: a string held only by this variable is not copied
         QString &s = a[0]->rawStringRef();
         const qint64 index = num(a, 1), count = num(a, 2);
-        if (index >= 1 && index <= s.size() && count > 0)
+        if (index == 1 && count > 0)
+            dropFront(s, qsizetype(std::min<qint64>(count, s.size())));
+        else if (index >= 1 && index <= s.size() && count > 0)
             s.remove(int(index - 1), int(std::min<qint64>(count, s.size() - index + 1)));
         return PValue();
     }, 1u);
