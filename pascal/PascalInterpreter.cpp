@@ -115,6 +115,8 @@ void PascalInterpreter::run(PProgram &program)
             in.m_globals = nullptr;
             in.m_current = nullptr;
             in.m_handling.clear();
+            in.m_ticker.stop();
+            in.m_pollDue = false;
             in.updateChecks();
             if (in.onRunningChanged)
                 in.onRunningChanged(false);
@@ -122,6 +124,7 @@ void PascalInterpreter::run(PProgram &program)
     } reset{*this};
     if (onRunningChanged)
         onRunningChanged(true);
+    startTicker();
     try {
         // the units' initialisation, each after the units it uses
         for (PRoutine *u : program.units)
@@ -191,7 +194,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         if (PValue *p = varPtr(n->a)) {
             if (p->type() == PValue::Int) {
                 qint64 r;
-                if (tryInt(n->b, r)) {
+                if (intOperand(n->b, r)) {
                     p->setRawInt(r);
                     return Flow::Normal;
                 }
@@ -203,7 +206,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         return Flow::Normal;
     }
     case PK::ExprStmt:
-        eval(n->a);
+        execExpression(n);
         return Flow::Normal;
     case PK::If:
         if (condition(n->a))
@@ -225,7 +228,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         return Flow::Continue;
     case PK::Exit:
         if (n->a)
-            m_frame->vars[n->slot] = eval(n->a).assignable();
+            execExitValue(n);
         return Flow::Exit;
     case PK::TryExcept:
         return tryExcept(n);
@@ -238,9 +241,21 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     case PK::Empty:
         return Flow::Normal;
     default:
-        eval(n);
+        execExpression(n);
         return Flow::Normal;
     }
+}
+
+// Kept out of exec: a value made there would give every statement the
+// frame and the clean-up of a variant.
+void PascalInterpreter::execExpression(PNode *n)
+{
+    eval(n->kind == PK::ExprStmt ? n->a : n);
+}
+
+void PascalInterpreter::execExitValue(PNode *n)
+{
+    m_frame->vars[n->slot] = eval(n->a).assignable();
 }
 
 PascalInterpreter::Flow PascalInterpreter::execCase(PNode *n)

@@ -2,7 +2,9 @@
 #include "pascal/PascalAst.h"
 #include "pascal/PascalCompiler.h"
 #include "pascal/PascalError.h"
+#include "pascal/PascalIntegerOps.h"
 #include "pascal/PascalLibrary.h"
+#include "pascal/PascalPollTicker.h"
 
 #include <QList>
 #include <QSet>
@@ -99,11 +101,45 @@ private:
     friend struct PCallGuard;
     PValue eval(PNode *n);
     const PValue &evalRef(PNode *n, PValue &tmp);
-    // integer shortcuts (PascalFastPaths.cpp)
+    // Integer shortcuts (PascalFastPaths.cpp): the value of an integer
+    // expression in machine integers, or false when the general rules must
+    // decide. The shapes of hot loops are read here without a call.
     bool tryInt(PNode *n, qint64 &out);
-    bool intOperand(PNode *n, qint64 &out);
-    bool tryIntComparison(PNode *n, bool &out);
-    bool condition(PNode *n);
+    // a literal or frame variable inline, anything else through tryInt
+    [[gnu::always_inline]] bool intLeaf(PNode *n, qint64 &out)
+    {
+        const PValue *v;
+        switch (n->kind) {
+        case PK::Literal: v = &n->value; break;
+        case PK::Local: v = &m_frame->vars[n->slot]; break;
+        case PK::Global: v = &m_globals->vars[n->slot]; break;
+        default: return tryInt(n, out);
+        }
+        if (v->type() != PValue::Int)
+            return false;
+        out = v->rawInt();
+        return true;
+    }
+    // ... and one operator on two of those
+    [[gnu::always_inline]] bool intOperand(PNode *n, qint64 &out)
+    {
+        if (n->kind == PK::Binary) {
+            qint64 x, y;
+            return intLeaf(n->a, x) && intLeaf(n->b, y) && PIntOps::operation(n->op, x, y, out);
+        }
+        return intLeaf(n, out);
+    }
+    [[gnu::always_inline]] bool condition(PNode *n)
+    {
+        if (n->kind == PK::Binary) {
+            qint64 x, y;
+            bool r;
+            if (intOperand(n->a, x) && intOperand(n->b, y) && PIntOps::comparison(n->op, x, y, r))
+                return r;
+        }
+        return conditionSlow(n);
+    }
+    [[gnu::noinline]] bool conditionSlow(PNode *n);
     static bool isPlain(const PNode *n);
     // rare cases kept out of eval, whose stack frame stays small
     [[gnu::noinline]] PValue evalIndexedProp(PNode *n);
@@ -118,6 +154,8 @@ private:
     [[noreturn, gnu::noinline]] void execRaise(PNode *n);
     [[gnu::noinline]] Flow execWith(PNode *n);
     [[gnu::noinline]] void assignGeneral(PNode *n);
+    [[gnu::noinline]] void execExpression(PNode *n);
+    [[gnu::noinline]] void execExitValue(PNode *n);
     Flow execList(const std::vector<PNode *> &list);
     // The variable a node names, null for anything else; frame variables inline.
     PValue *varPtr(PNode *n)
@@ -144,15 +182,12 @@ private:
     bool appendInPlace(PNode *n, PValue *target);
     Flow tryFinally(PNode *n);
     // Whether the statement about to run must go through statementHook:
-    // always while debugging, every PollStride statements while only a
-    // paced hook is set, never without a hook.
-    bool hookDue()
-    {
-        return m_checks.load(std::memory_order_relaxed)
-               && (m_fullChecks.load(std::memory_order_relaxed) || --m_pollCountdown <= 0);
-    }
+    // always while debugging, when the ticker says so while only a paced
+    // hook is set, never without a hook. One flag read either way.
+    bool hookDue() { return m_checks.load(std::memory_order_relaxed); }
     void statementHook(PNode *n);
     void pollHost();
+    void startTicker();
     void loopStatement(PNode *n);
     void evaluationStep();
     void updateChecks();
@@ -176,11 +211,9 @@ private:
     qint64 m_measureAt = MemoryMeasureStep;
 
     // debugger
-    std::atomic<bool> m_checks{false};     // a hook, or anything below, is set
+    std::atomic<bool> m_checks{false};     // m_fullChecks or m_pollDue
     std::atomic<bool> m_fullChecks{false}; // every statement must be checked
-    static constexpr int PollStride = 64;
-    int m_pollCountdown = PollStride;
-    qint64 m_lastPollNs = 0;
+    std::atomic<bool> m_pollDue{false};    // the paced hook's turn has come
     bool m_hookEveryStatement = true;
     std::atomic<bool> m_halt{false};
     bool m_paused = false;
@@ -192,6 +225,8 @@ private:
     int m_runTo = -1;
     QSet<int> m_breakpoints;
     std::function<void()> m_hook;
+    // last: stopped (its thread joined) before the flags it sets go away
+    PascalPollTicker m_ticker;
 };
 
 int pascalCompare(const PValue &a, const PValue &b, bool &comparable);
