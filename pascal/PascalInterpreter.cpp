@@ -609,12 +609,78 @@ PValue PascalInterpreter::callRoutine(PNode *n)
     return r->isFunction ? vars[r->resultSlot] : PValue();
 }
 
+namespace {
+// The values made for the arguments of one native call with few arguments:
+// built in place, and only for the arguments that need one (variables and
+// literals go to pure routines as they are); destroyed when the call ends,
+// also by an exception.
+struct PArgValues
+{
+    static constexpr int Max = 6;
+    union Slot {
+        Slot() {}
+        ~Slot() {}
+        PValue v;
+    };
+    Slot store[Max];
+    unsigned made = 0;
+
+    template <typename Make>
+    PValue *make(int i, Make &&value)
+    {
+        new (&store[i].v) PValue(value());
+        made |= 1u << i;
+        return &store[i].v;
+    }
+    bool isMade(int i) const { return made & (1u << i); }
+    ~PArgValues()
+    {
+        for (int i = 0; i < Max; ++i)
+            if (isMade(i))
+                store[i].v.~PValue();
+    }
+};
+} // namespace
+
 PValue PascalInterpreter::callNative(PNode *n)
 {
     const PNative *f = n->native;
     const int argc = int(n->list.size());
-    QVarLengthArray<PValue, 6> vals(argc);
-    QVarLengthArray<PValue *, 6> ptrs(argc);
+    if (argc > PArgValues::Max)
+        return callNativeMany(n);
+    PArgValues vals;
+    PValue *ptrs[PArgValues::Max];
+    bool needWriteBack = false;
+    for (int i = 0; i < argc; ++i) {
+        PNode *arg = n->list[size_t(i)];
+        if (f->varMask & (1u << i)) {
+            if (PValue *p = varPtr(arg)) {
+                ptrs[i] = p;
+                continue;
+            }
+            needWriteBack = true;
+        } else if (f->pure && isPlain(arg)) {
+            // pure routines only read their arguments: variables and
+            // literals are handed over in place, without a copy
+            ptrs[i] = arg->kind == PK::Literal ? &arg->value : varPtr(arg);
+            continue;
+        }
+        ptrs[i] = vals.make(i, [&] { return eval(arg); });
+    }
+    PValue r = invokeNative(f, ptrs, argc);
+    if (needWriteBack)
+        for (int i = 0; i < argc; ++i)
+            if (vals.isMade(i) && (f->varMask & (1u << i)))
+                assign(n->list[size_t(i)], *ptrs[i]);
+    return r;
+}
+
+PValue PascalInterpreter::callNativeMany(PNode *n)
+{
+    const PNative *f = n->native;
+    const int argc = int(n->list.size());
+    QVarLengthArray<PValue, 8> vals(argc);
+    QVarLengthArray<PValue *, 8> ptrs(argc);
     bool needWriteBack = false;
     for (int i = 0; i < argc; ++i) {
         PNode *arg = n->list[size_t(i)];
@@ -626,31 +692,36 @@ PValue PascalInterpreter::callNative(PNode *n)
             needWriteBack = true;
         }
         if (f->pure) {
-            // pure routines only read their arguments: variables and
-            // literals are handed over in place, without a copy
             ptrs[i] = const_cast<PValue *>(&evalRef(arg, vals[i]));
             continue;
         }
         vals[i] = eval(arg);
         ptrs[i] = &vals[i];
     }
-    PValue r;
-    try {
-        r = f->fn(*this, ptrs.data(), argc);
-    } catch (const std::bad_alloc &) {
-        throw outOfMemory();
-    } catch (const std::exception &e) {
-        // a failure inside a host routine becomes a script error at this line
-        fail(QString::fromLocal8Bit(e.what()));
-    }
-    if (r.isString()) {
-        // host routines build text too: the same limits as the engine's own
-        checkString(r.rawString().size());
-    }
+    PValue r = invokeNative(f, ptrs.data(), argc);
     if (needWriteBack)
         for (int i = 0; i < argc; ++i)
             if (ptrs[i] == &vals[i] && i < 32 && (f->varMask & (1u << i)))
                 assign(n->list[size_t(i)], vals[i]);
+    return r;
+}
+
+PValue PascalInterpreter::invokeNative(const PNative *f, PValue **args, int argc)
+{
+    PValue r = [&] {
+        try {
+            return f->fn(*this, args, argc);
+        } catch (const std::bad_alloc &) {
+            throw outOfMemory();
+        } catch (const std::exception &e) {
+            // a failure inside a host routine becomes a script error at this line
+            fail(QString::fromLocal8Bit(e.what()));
+        }
+    }();
+    if (r.isString()) {
+        // host routines build text too: the same limits as the engine's own
+        checkString(r.rawString().size());
+    }
     return r;
 }
 

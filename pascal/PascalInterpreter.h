@@ -108,17 +108,29 @@ private:
     // a literal or frame variable inline, anything else through tryInt
     [[gnu::always_inline]] bool intLeaf(PNode *n, qint64 &out)
     {
+        // tests in a row rather than a switch: a jump table here costs the
+        // hot loops an indirect jump per operand
         const PValue *v;
-        switch (n->kind) {
-        case PK::Literal: v = &n->value; break;
-        case PK::Local: v = &m_frame->vars[n->slot]; break;
-        case PK::Global: v = &m_globals->vars[n->slot]; break;
-        default: return tryInt(n, out);
-        }
+        if (n->kind == PK::Local)
+            v = &m_frame->vars[n->slot];
+        else if (n->kind == PK::Literal)
+            v = &n->value;
+        else if (n->kind == PK::Global)
+            v = &m_globals->vars[n->slot];
+        else
+            return intOther(n, out);
         if (v->type() != PValue::Int)
             return false;
         out = v->rawInt();
         return true;
+    }
+    // nested operators and outer or var-parameter variables; calls and the
+    // like go to the general rules without a look
+    bool intOther(PNode *n, qint64 &out)
+    {
+        if (n->kind == PK::Binary || n->kind == PK::Outer || n->kind == PK::RefLocal || n->kind == PK::RefOuter)
+            return tryInt(n, out);
+        return false;
     }
     // ... and one operator on two of those
     [[gnu::always_inline]] bool intOperand(PNode *n, qint64 &out)
@@ -131,6 +143,8 @@ private:
     }
     [[gnu::always_inline]] bool condition(PNode *n)
     {
+        if (n->kind == PK::Literal && n->value.type() == PValue::Bool)
+            return n->value.rawInt() != 0; // while True do
         if (n->kind == PK::Binary) {
             qint64 x, y;
             bool r;
@@ -170,6 +184,8 @@ private:
     void assign(PNode *lhs, const PValue &v);
     PValue callRoutine(PNode *n);
     PValue callNative(PNode *n);
+    [[gnu::noinline]] PValue callNativeMany(PNode *n);
+    PValue invokeNative(const PNative *f, PValue **args, int argc);
     PValue memberGet(PNode *n);
     PValue memberCall(PNode *n, PObject *obj, std::vector<PNode *> &args);
     PValue withMember(PNode *n, const PValue *assignValue);

@@ -71,21 +71,20 @@ qsizetype findText(const QString &text, const QString &needle, qsizetype from)
     return -1;
 }
 
-// Delete(s, 1, n) on a text shared with another variable (Rest := Page;
-// then cutting Rest from the front) would copy the whole rest. The rest
-// shares the text instead and only starts later, as it does after a cut
-// on an unshared text; the text is copied when either is changed.
+// Delete(s, 1, n) only moves the start of the text, as Qt does for an
+// unshared one; on a text shared with another variable (Rest := Page; then
+// cutting Rest from the front) the rest keeps sharing the block instead of
+// copying it, and is copied when either is changed. The variable holds the
+// same one reference to the block all the while.
 void dropFront(QString &s, qsizetype n)
 {
-    QString::DataPointer &d = s.data_ptr();
-    if (!d.isShared() || n >= s.size()) {
+    if (n >= s.size()) {
         s.remove(0, n);
         return;
     }
-    QString::DataPointer rest(d);
-    rest.ptr += n;
-    rest.size -= n;
-    s = QString(std::move(rest));
+    QString::DataPointer &d = s.data_ptr();
+    d.ptr += n;
+    d.size -= n;
 }
 
 qint64 num(Args a, int i)
