@@ -2,6 +2,7 @@
 
 #include "pascal/PascalError.h"
 #include "pascal/PascalLexer.h"
+#include "pascal/PascalTextCopy.h"
 
 #include <QVarLengthArray>
 
@@ -189,7 +190,13 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     }
     switch (n->kind) {
     case PK::Compound:
-        return execList(n->list);
+        // the loop of execList here: a loop body's begin .. end is one call less
+        for (PNode *s : n->list) {
+            const Flow f = exec(s);
+            if (f != Flow::Normal)
+                return f;
+        }
+        return Flow::Normal;
     case PK::Assign: {
         if (PValue *p = varPtr(n->a)) {
             if (p->type() == PValue::Int) {
@@ -395,7 +402,7 @@ bool PascalInterpreter::appendInPlace(PNode *n, PValue *p)
     checkString(length);
     QString &s = p->rawStringRef();
     for (const PValue &v : terms)
-        s += v.rawString();
+        PText::append(s, v.rawString());
     return true;
 }
 

@@ -4,11 +4,11 @@
 #include "pascal/PascalFormatting.h"
 #include "pascal/PascalInterpreter.h"
 #include "pascal/PascalLibrary.h"
+#include "pascal/PascalTextCopy.h"
 
 #include <QDateTime>
 
 #include <cmath>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -122,31 +122,6 @@ int clampSign(int v)
 
 // Copy with the forgiving bounds of Pascal's Copy: start below 1 counts as 1,
 // a count beyond the end stops at the end.
-// Copies characters for a new text. Short pieces (links, names, numbers)
-// are moved eight bytes at a time in general registers: the C library's
-// vector copy for 16 to 31 bytes costs a multiple of that on some
-// processors, and scripts cut such pieces by the hundred thousand.
-void copyChars(QChar *dst, const QChar *src, qsizetype n)
-{
-    if (n > 32) {
-        std::memcpy(dst, src, size_t(n) * sizeof(QChar));
-        return;
-    }
-    auto *d = reinterpret_cast<char *>(dst);
-    const auto *s = reinterpret_cast<const char *>(src);
-    size_t bytes = size_t(n) * sizeof(QChar);
-    for (; bytes >= 8; bytes -= 8, d += 8, s += 8) {
-        quint64 w;
-        std::memcpy(&w, s, 8);
-        std::memcpy(d, &w, 8);
-    }
-    for (; bytes >= 2; bytes -= 2, d += 2, s += 2) {
-        quint16 w;
-        std::memcpy(&w, s, 2);
-        std::memcpy(d, &w, 2);
-    }
-}
-
 QString pascalCopy(const QString &s, qint64 index, qint64 count)
 {
     if (index < 1)
@@ -156,7 +131,7 @@ QString pascalCopy(const QString &s, qint64 index, qint64 count)
     const qint64 avail = s.size() - index + 1;
     const qsizetype n = qsizetype(std::min(count, avail));
     QString r(n, Qt::Uninitialized);
-    copyChars(r.data(), s.constData() + (index - 1), n);
+    PText::copyChars(r.data(), s.constData() + (index - 1), n);
     return r;
 }
 

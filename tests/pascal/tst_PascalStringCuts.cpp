@@ -86,6 +86,35 @@ TEST(PascalCopy, GivesEveryLengthIntact)
     EXPECT_EQ(s.run(source), expected.join(QLatin1Char('|')));
 }
 
+TEST(PascalConcatenation, JoinsAndAppendsPiecesOfEveryLength)
+{
+    // pieces around the length where short copies change their way, joined
+    // anew, appended in place to a growing text, and to a shared one
+    const QString source = QStringLiteral(
+        "var s, a, b, t, u, Shared: string; i: Integer;\n"
+        "begin s := 'abcdefghijklmnopqrstuvwxyzäöü€ABCDEFGHIJKLMNOPQRSTUVWXYZ'; u := ''; Shared := 'X';\n"
+        "for i := 0 to 40 do begin a := Copy(s, 1, i); b := Copy(s, 41 - i, i);\n"
+        "  t := a + b; u := u + a + '|'; Shared := Shared + b; ShowMessage(t);\n"
+        "  if i = 20 then begin t := Shared; Shared := Shared + 'Y'; ShowMessage(t); end;\n"
+        "end; ShowMessage(u); ShowMessage(Shared); ShowMessage('' + s + ''); end.");
+    const QString s = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöü€ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QStringList expected;
+    QString u, shared = QStringLiteral("X");
+    for (int i = 0; i <= 40; ++i) {
+        const QString a = s.left(i), b = s.mid(40 - i, i);
+        u += a + QLatin1Char('|');
+        shared += b;
+        expected << a + b;
+        if (i == 20) {
+            expected << shared;
+            shared += QLatin1Char('Y');
+        }
+    }
+    expected << u << shared << s;
+    CapturingScripter run;
+    EXPECT_EQ(run.run(source), expected.join(QLatin1Char('|')));
+}
+
 TEST(PascalDelete, CuttingASharedTextFromTheFrontLeavesTheOtherAlone)
 {
     CapturingScripter s;
