@@ -732,21 +732,6 @@ PValue PascalInterpreter::invokeNative(const PNative *f, PValue **args, int argc
     return r;
 }
 
-bool PascalInterpreter::isPlain(const PNode *n)
-{
-    switch (n->kind) {
-    case PK::Literal:
-    case PK::Local:
-    case PK::Global:
-    case PK::Outer:
-    case PK::RefLocal:
-    case PK::RefOuter:
-        return true;
-    default:
-        return false;
-    }
-}
-
 const PValue &PascalInterpreter::evalRef(PNode *n, PValue &tmp)
 {
     switch (n->kind) {

@@ -154,7 +154,12 @@ private:
         return conditionSlow(n);
     }
     [[gnu::noinline]] bool conditionSlow(PNode *n);
-    static bool isPlain(const PNode *n);
+    // a literal or a variable: read in place, without side effects
+    static bool isPlain(const PNode *n)
+    {
+        static_assert(int(PK::RefOuter) - int(PK::Local) == 4, "the variable kinds stand together");
+        return n->kind == PK::Literal || (n->kind >= PK::Local && n->kind <= PK::RefOuter);
+    }
     // rare cases kept out of eval, whose stack frame stays small
     [[gnu::noinline]] PValue evalIndexedProp(PNode *n);
     [[gnu::noinline]] PValue evalIndex(PNode *n);

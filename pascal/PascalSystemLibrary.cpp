@@ -45,8 +45,13 @@ qsizetype findText(const QString &text, const QString &needle, qsizetype from)
     const char16_t *h = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *nd = reinterpret_cast<const char16_t *>(needle.constData());
     const qsizetype last = text.size() - m; // the last place the needle can start
+    // a plain loop: markup patterns are short, and a call to the library's
+    // compare costs more than it (see PascalTextCopy.h)
     const auto middleMatches = [&](qsizetype i) {
-        return std::equal(nd + 1, nd + m - 1, h + i + 1);
+        for (qsizetype k = 1; k < m - 1; ++k)
+            if (h[i + k] != nd[k])
+                return false;
+        return true;
     };
     qsizetype i = from;
 #if defined(__SSE2__)
