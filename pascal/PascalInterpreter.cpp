@@ -192,34 +192,22 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     case PK::Compound:
         // the loop of execList here: a loop body's begin .. end is one call less
         for (PNode *s : n->list) {
-            const Flow f = exec(s);
+            const Flow f = execInline(s);
             if (f != Flow::Normal)
                 return f;
         }
         return Flow::Normal;
-    case PK::Assign: {
-        if (PValue *p = varPtr(n->a)) {
-            if (p->type() == PValue::Int) {
-                qint64 r;
-                if (intOperand(n->b, r)) {
-                    p->setRawInt(r);
-                    return Flow::Normal;
-                }
-            } else if (n->flag == AssignAppend && p->isString() && appendInPlace(n, p)) {
-                return Flow::Normal;
-            }
-        }
-        assignGeneral(n);
+    case PK::Assign:
+        execAssign(n);
         return Flow::Normal;
-    }
     case PK::ExprStmt:
         execExpression(n);
         return Flow::Normal;
     case PK::If:
         if (condition(n->a))
-            return exec(n->b);
+            return execInline(n->b);
         if (n->c)
-            return exec(n->c);
+            return execInline(n->c);
         return Flow::Normal;
     case PK::Case:
         return execCase(n);
@@ -299,7 +287,7 @@ PascalInterpreter::Flow PascalInterpreter::execFor(PNode *n)
             var->setRawInt(i);
         else
             *var = PValue(i);
-        const Flow f = exec(n->d);
+        const Flow f = execInline(n->d);
         if (f == Flow::Break)
             break;
         if (f == Flow::Exit)
@@ -315,7 +303,7 @@ PascalInterpreter::Flow PascalInterpreter::execFor(PNode *n)
 PascalInterpreter::Flow PascalInterpreter::execWhile(PNode *n)
 {
     while (condition(n->a)) {
-        const Flow f = exec(n->b);
+        const Flow f = execInline(n->b);
         if (f == Flow::Break)
             break;
         if (f == Flow::Exit)

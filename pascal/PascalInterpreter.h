@@ -165,6 +165,35 @@ private:
     [[gnu::noinline]] PValue evalIndex(PNode *n);
     [[gnu::noinline]] PValue evalArrayLit(PNode *n);
     Flow exec(PNode *n);
+    // exec for the statements of loops and branches: an assignment runs
+    // here, without the call and dispatch of exec, the rest goes there
+    [[gnu::always_inline]] Flow execInline(PNode *n)
+    {
+        if (n->kind != PK::Assign)
+            return exec(n);
+        if (n->instr >= 0) {
+            m_current = n;
+            if (hookDue())
+                statementHook(n);
+        }
+        execAssign(n);
+        return Flow::Normal;
+    }
+    [[gnu::always_inline]] void execAssign(PNode *n)
+    {
+        if (PValue *p = varPtr(n->a)) {
+            if (p->type() == PValue::Int) {
+                qint64 r;
+                if (intOperand(n->b, r)) {
+                    p->setRawInt(r);
+                    return;
+                }
+            } else if (n->flag == AssignAppend && p->isString() && appendInPlace(n, p)) {
+                return;
+            }
+        }
+        assignGeneral(n);
+    }
     // statements kept out of exec, whose stack frame stays small
     [[gnu::noinline]] Flow execCase(PNode *n);
     [[gnu::noinline]] Flow execFor(PNode *n);

@@ -82,14 +82,7 @@ TEST_P(PascalPacedHookInLoops, PauseRequestedThereStopsTheLoop)
     CapturingScripter s;
     int calls = 0;
     int pausedAt = -1;
-    s.engine.setDebugHook([&] {
-        if (s.engine.isPaused()) {
-            pausedAt = s.engine.currentLine();
-            s.engine.halt();
-        } else if (++calls == 2) {
-            s.engine.setPaused(true);
-        }
-    }, TPascalScripter::HookPace::Paced);
+    pauseOnSecondTurnThenHalt(s, calls, pausedAt);
     Watchdog watchdog(s.engine);
     EXPECT_EQ(s.run(QString::fromUtf8(GetParam())), QStringLiteral("HALTED"));
     EXPECT_FALSE(watchdog.fired);
