@@ -245,7 +245,11 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
 // frame and the clean-up of a variant.
 void PascalInterpreter::execExpression(PNode *n)
 {
-    eval(n->kind == PK::ExprStmt ? n->a : n);
+    PNode *e = n->kind == PK::ExprStmt ? n->a : n;
+    if (e->kind == PK::NativeCall)
+        callNative(e); // a procedure of the library, the most common statement of all
+    else
+        eval(e);
 }
 
 void PascalInterpreter::execExitValue(PNode *n)
@@ -356,7 +360,7 @@ PascalInterpreter::Flow PascalInterpreter::execWith(PNode *n)
 
 void PascalInterpreter::assignGeneral(PNode *n)
 {
-    PValue v = eval(n->b);
+    PValue v = n->b->kind == PK::NativeCall ? callNative(n->b) : eval(n->b);
     if (v.type() != PValue::Array && v.type() != PValue::Ref) {
         if (PValue *p = varPtr(n->a)) {
             *p = std::move(v);
@@ -630,9 +634,8 @@ struct PArgValues
     bool isMade(int i) const { return made & (1u << i); }
     ~PArgValues()
     {
-        for (int i = 0; i < Max; ++i)
-            if (isMade(i))
-                store[i].v.~PValue();
+        for (unsigned m = made; m; m &= m - 1)
+            store[__builtin_ctz(m)].v.~PValue();
     }
 };
 } // namespace
