@@ -31,6 +31,22 @@ bool PascalInterpreter::tryInt(PNode *n, qint64 &out)
     return true;
 }
 
+// A pure library routine (Length, Pos, Ord ...) on variables and literals
+// has no side effects at all, so declining after the call is safe too: the
+// general rules then call it again. Arguments that may have side effects
+// (script functions, other calls) go to the general rules at once.
+bool PascalInterpreter::tryIntPure(PNode *n, qint64 &out)
+{
+    for (PNode *arg : n->list)
+        if (!isPlain(arg))
+            return false;
+    const PValue v = callNative(n);
+    if (v.type() != PValue::Int)
+        return false;
+    out = v.rawInt();
+    return true;
+}
+
 bool PascalInterpreter::conditionSlow(PNode *n)
 {
     return eval(n).toBool();

@@ -124,14 +124,17 @@ private:
         out = v->rawInt();
         return true;
     }
-    // nested operators and outer or var-parameter variables; calls and the
-    // like go to the general rules without a look
+    // nested operators, outer or var-parameter variables and pure library
+    // routines; other calls and the like go to the general rules without a look
     bool intOther(PNode *n, qint64 &out)
     {
         if (n->kind == PK::Binary || n->kind == PK::Outer || n->kind == PK::RefLocal || n->kind == PK::RefOuter)
             return tryInt(n, out);
+        if (n->kind == PK::NativeCall && n->native->pure)
+            return tryIntPure(n, out);
         return false;
     }
+    [[gnu::noinline]] bool tryIntPure(PNode *n, qint64 &out);
     // ... and one operator on two of those
     [[gnu::always_inline]] bool intOperand(PNode *n, qint64 &out)
     {

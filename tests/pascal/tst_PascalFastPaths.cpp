@@ -54,6 +54,15 @@ const Case kMixedCases[] = {
      "xy|3.5"},
     {"TextAndCharacterJoined", "var s: string; c: Char; begin c := 'b'; s := 'a'; s := s + c; s := c + s + c; ShowMessage(s); end.",
      "babb"},
+    {"PureCallsOfOtherKindsAndSideEffects",
+     "var a, n: Integer; s: string;\n"
+     "function F: string; begin n := n + 1; Result := 'abc'; end;\n"
+     "begin n := 0; a := 1; a := a + Copy('41x', 1, 2); a := a + Length(F());\n"
+     "if Length(F()) = 3 then a := a + Pos('c', F()); s := 'xyz'; a := a + Length(s) * Ord('b') - Pos(s, 'xyz');\n"
+     "ShowMessage(IntToStr(a) + ' ' + IntToStr(n)); a := UpperCase('q'); ShowMessage(a); end.",
+     "341 3|Q"},
+    {"PureCallFailingInAnIntegerSum", "var a: Integer; d: Double; begin a := 1; d := 1e300; a := a + Round(d); end.",
+     "ERROR: Ungültige Gleitkommaoperation"},
     {"PosFindsOnlyWholePatterns", "begin ShowMessage(IntToStr(Pos('<a h', '<b <a x <a h'))); "
                                   "ShowMessage(IntToStr(Pos('ab', 'aaab'))); ShowMessage(IntToStr(Pos('abc', 'ab'))); "
                                   "ShowMessage(IntToStr(PosEx('a', 'abca', 2))); ShowMessage(IntToStr(Pos(1, 'x1'))); end.",
