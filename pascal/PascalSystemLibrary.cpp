@@ -57,18 +57,34 @@ qsizetype findText(const QString &text, const QString &needle, qsizetype from)
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi16(short(nd[0]));
     const __m128i lastChar = _mm_set1_epi16(short(nd[m - 1]));
-    // a block covers starts i .. i + 7; its last load ends at text[last + m - 1]
-    for (; i + 7 <= last; i += 8) {
+    // the candidates among the eight starts from i on, two bits each; the
+    // last load of a block ends at text[i + 7 + m - 1]
+    const auto candidates = [&](qsizetype i) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m - 1));
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, lastChar))));
-        while (mask) {
+        return unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, lastChar))));
+    };
+    const auto firstMatch = [&](qsizetype i, unsigned mask) -> qsizetype {
+        for (; mask; mask &= mask - 1, mask &= mask - 1) {
             const int bit = __builtin_ctz(mask);
             if (middleMatches(i + bit / 2))
                 return i + bit / 2;
-            mask &= ~(3u << bit);
         }
+        return -1;
+    };
+    // two blocks a round: long stretches without a candidate are the rule
+    for (; i + 15 <= last; i += 16) {
+        const unsigned lo = candidates(i), hi = candidates(i + 8);
+        if ((lo | hi) == 0)
+            continue;
+        if (const qsizetype at = firstMatch(i, lo); at >= 0)
+            return at;
+        if (const qsizetype at = firstMatch(i + 8, hi); at >= 0)
+            return at;
     }
+    for (; i + 7 <= last; i += 8)
+        if (const qsizetype at = firstMatch(i, candidates(i)); at >= 0)
+            return at;
 #endif
     for (; i <= last; ++i)
         if (h[i] == nd[0] && h[i + m - 1] == nd[m - 1] && middleMatches(i))
