@@ -105,7 +105,7 @@ private:
     // expression in machine integers, or false when the general rules must
     // decide. The shapes of hot loops are read here without a call.
     bool tryInt(PNode *n, qint64 &out);
-    // a literal or frame variable inline, anything else through tryInt
+    // a literal or frame variable inline, anything else through intOther
     [[gnu::always_inline]] bool intLeaf(PNode *n, qint64 &out)
     {
         // tests in a row rather than a switch: a jump table here costs the
