@@ -155,8 +155,9 @@ TEST(PascalHookCalls, HaltFromAnotherThreadEndsATightLoop)
         stopper.join();
         EXPECT_EQ(result, QStringLiteral("HALTED")) << paced;
         EXPECT_LT(clock.elapsed(), 2000) << paced;
-        if (paced)
+        if (paced) {
             EXPECT_GE(calls.load(), 1);
+        }
     }
 }
 
