@@ -2,18 +2,11 @@
 // statement hook runs (pause, stepping, breakpoints, run to line, halt).
 #include "pascal/PascalInterpreter.h"
 
-#include <ctime>
+#include <chrono>
 
 namespace {
-// A paced hook is called at most this often while the script runs.
-constexpr qint64 PollIntervalNs = 5 * 1000 * 1000;
-
-qint64 monotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
+// A paced hook is called about this often while the script runs.
+constexpr std::chrono::milliseconds PollInterval{5};
 } // namespace
 
 void PascalInterpreter::updateChecks()
@@ -21,7 +14,22 @@ void PascalInterpreter::updateChecks()
     const bool full = m_halt || m_pauseRequested || m_mode != StepMode::Run || m_runTo >= 0 || !m_breakpoints.isEmpty()
                       || m_evaluating || (m_hook && m_hookEveryStatement);
     m_fullChecks.store(full, std::memory_order_relaxed);
-    m_checks.store(full || bool(m_hook), std::memory_order_relaxed);
+    m_checks.store(full || m_pollDue.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+// While a run has a paced hook, a ticker raises m_pollDue every
+// PollInterval; statements read only m_checks, whatever the pace.
+void PascalInterpreter::startTicker()
+{
+    m_ticker.stop();
+    if (!m_running || !m_hook || m_hookEveryStatement)
+        return;
+    m_pollDue = true; // the first turn comes at once
+    m_checks = true;
+    m_ticker.start(PollInterval, [this] {
+        m_pollDue.store(true, std::memory_order_relaxed);
+        m_checks.store(true, std::memory_order_relaxed);
+    });
 }
 
 void PascalInterpreter::requestHalt()
@@ -33,11 +41,12 @@ void PascalInterpreter::requestHalt()
 
 void PascalInterpreter::pollHost()
 {
-    m_pollCountdown = PollStride;
-    const qint64 now = monotonicNs();
-    if (now - m_lastPollNs < PollIntervalNs)
+    // A flag raised again right after this is only seen at the next tick:
+    // a turn comes at most one interval late, never gets lost for good.
+    const bool due = m_pollDue.exchange(false, std::memory_order_relaxed);
+    m_checks.store(m_fullChecks.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    if (!due || !m_hook)
         return;
-    m_lastPollNs = now;
     m_hook();
     if (m_halt)
         throw PascalHalt{};
@@ -81,9 +90,12 @@ void PascalInterpreter::setBreakpoints(const QSet<int> &instrs)
 
 void PascalInterpreter::setHook(std::function<void()> hook, bool everyStatement)
 {
+    m_ticker.stop();
     m_hook = std::move(hook);
     m_hookEveryStatement = everyStatement;
+    m_pollDue = false;
     updateChecks();
+    startTicker(); // a hook changed during a run keeps or gets its pace
 }
 
 void PascalInterpreter::loopStatement(PNode *n)

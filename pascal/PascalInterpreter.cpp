@@ -2,6 +2,7 @@
 
 #include "pascal/PascalError.h"
 #include "pascal/PascalLexer.h"
+#include "pascal/PascalTextCopy.h"
 
 #include <QVarLengthArray>
 
@@ -115,6 +116,8 @@ void PascalInterpreter::run(PProgram &program)
             in.m_globals = nullptr;
             in.m_current = nullptr;
             in.m_handling.clear();
+            in.m_ticker.stop();
+            in.m_pollDue = false;
             in.updateChecks();
             if (in.onRunningChanged)
                 in.onRunningChanged(false);
@@ -122,6 +125,7 @@ void PascalInterpreter::run(PProgram &program)
     } reset{*this};
     if (onRunningChanged)
         onRunningChanged(true);
+    startTicker();
     try {
         // the units' initialisation, each after the units it uses
         for (PRoutine *u : program.units)
@@ -186,30 +190,24 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     }
     switch (n->kind) {
     case PK::Compound:
-        return execList(n->list);
-    case PK::Assign: {
-        if (PValue *p = varPtr(n->a)) {
-            if (p->type() == PValue::Int) {
-                qint64 r;
-                if (tryInt(n->b, r)) {
-                    p->setRawInt(r);
-                    return Flow::Normal;
-                }
-            } else if (n->flag == AssignAppend && p->isString() && appendInPlace(n, p)) {
-                return Flow::Normal;
-            }
+        // the loop of execList here: a loop body's begin .. end is one call less
+        for (PNode *s : n->list) {
+            const Flow f = execInline(s);
+            if (f != Flow::Normal)
+                return f;
         }
-        assignGeneral(n);
         return Flow::Normal;
-    }
+    case PK::Assign:
+        execAssign(n);
+        return Flow::Normal;
     case PK::ExprStmt:
-        eval(n->a);
+        execExpression(n);
         return Flow::Normal;
     case PK::If:
         if (condition(n->a))
-            return exec(n->b);
+            return execInline(n->b);
         if (n->c)
-            return exec(n->c);
+            return execInline(n->c);
         return Flow::Normal;
     case PK::Case:
         return execCase(n);
@@ -225,7 +223,7 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
         return Flow::Continue;
     case PK::Exit:
         if (n->a)
-            m_frame->vars[n->slot] = eval(n->a).assignable();
+            execExitValue(n);
         return Flow::Exit;
     case PK::TryExcept:
         return tryExcept(n);
@@ -238,9 +236,25 @@ PascalInterpreter::Flow PascalInterpreter::exec(PNode *n)
     case PK::Empty:
         return Flow::Normal;
     default:
-        eval(n);
+        execExpression(n);
         return Flow::Normal;
     }
+}
+
+// Kept out of exec: a value made there would give every statement the
+// frame and the clean-up of a variant.
+void PascalInterpreter::execExpression(PNode *n)
+{
+    PNode *e = n->kind == PK::ExprStmt ? n->a : n;
+    if (e->kind == PK::NativeCall)
+        callNative(e); // a procedure of the library, the most common statement of all
+    else
+        eval(e);
+}
+
+void PascalInterpreter::execExitValue(PNode *n)
+{
+    m_frame->vars[n->slot] = eval(n->a).assignable();
 }
 
 PascalInterpreter::Flow PascalInterpreter::execCase(PNode *n)
@@ -277,7 +291,7 @@ PascalInterpreter::Flow PascalInterpreter::execFor(PNode *n)
             var->setRawInt(i);
         else
             *var = PValue(i);
-        const Flow f = exec(n->d);
+        const Flow f = execInline(n->d);
         if (f == Flow::Break)
             break;
         if (f == Flow::Exit)
@@ -293,7 +307,7 @@ PascalInterpreter::Flow PascalInterpreter::execFor(PNode *n)
 PascalInterpreter::Flow PascalInterpreter::execWhile(PNode *n)
 {
     while (condition(n->a)) {
-        const Flow f = exec(n->b);
+        const Flow f = execInline(n->b);
         if (f == Flow::Break)
             break;
         if (f == Flow::Exit)
@@ -346,7 +360,7 @@ PascalInterpreter::Flow PascalInterpreter::execWith(PNode *n)
 
 void PascalInterpreter::assignGeneral(PNode *n)
 {
-    PValue v = eval(n->b);
+    PValue v = n->b->kind == PK::NativeCall ? callNative(n->b) : eval(n->b);
     if (v.type() != PValue::Array && v.type() != PValue::Ref) {
         if (PValue *p = varPtr(n->a)) {
             *p = std::move(v);
@@ -380,7 +394,7 @@ bool PascalInterpreter::appendInPlace(PNode *n, PValue *p)
     checkString(length);
     QString &s = p->rawStringRef();
     for (const PValue &v : terms)
-        s += v.rawString();
+        PText::append(s, v.rawString());
     return true;
 }
 
@@ -594,12 +608,77 @@ PValue PascalInterpreter::callRoutine(PNode *n)
     return r->isFunction ? vars[r->resultSlot] : PValue();
 }
 
+namespace {
+// The values made for the arguments of one native call with few arguments:
+// built in place, and only for the arguments that need one (variables and
+// literals go to pure routines as they are); destroyed when the call ends,
+// also by an exception.
+struct PArgValues
+{
+    static constexpr int Max = 6;
+    union Slot {
+        Slot() {}
+        ~Slot() {}
+        PValue v;
+    };
+    Slot store[Max];
+    unsigned made = 0;
+
+    template <typename Make>
+    PValue *make(int i, Make &&value)
+    {
+        new (&store[i].v) PValue(value());
+        made |= 1u << i;
+        return &store[i].v;
+    }
+    bool isMade(int i) const { return made & (1u << i); }
+    ~PArgValues()
+    {
+        for (unsigned m = made; m; m &= m - 1)
+            store[__builtin_ctz(m)].v.~PValue();
+    }
+};
+} // namespace
+
 PValue PascalInterpreter::callNative(PNode *n)
 {
     const PNative *f = n->native;
     const int argc = int(n->list.size());
-    QVarLengthArray<PValue, 6> vals(argc);
-    QVarLengthArray<PValue *, 6> ptrs(argc);
+    if (argc > PArgValues::Max)
+        return callNativeMany(n);
+    PArgValues vals;
+    PValue *ptrs[PArgValues::Max];
+    bool needWriteBack = false;
+    for (int i = 0; i < argc; ++i) {
+        PNode *arg = n->list[size_t(i)];
+        if (f->varMask & (1u << i)) {
+            if (PValue *p = varPtr(arg)) {
+                ptrs[i] = p;
+                continue;
+            }
+            needWriteBack = true;
+        } else if (f->pure && isPlain(arg)) {
+            // pure routines only read their arguments: variables and
+            // literals are handed over in place, without a copy
+            ptrs[i] = arg->kind == PK::Literal ? &arg->value : varPtr(arg);
+            continue;
+        }
+        ptrs[i] = vals.make(i, [&] { return eval(arg); });
+    }
+    PValue r = invokeNative(f, ptrs, argc);
+    if (needWriteBack)
+        for (int i = 0; i < argc; ++i)
+            if (vals.isMade(i) && (f->varMask & (1u << i)))
+                assign(n->list[size_t(i)], *ptrs[i]);
+    return r;
+}
+
+PValue PascalInterpreter::callNativeMany(PNode *n)
+{
+    const PNative *f = n->native;
+    const int argc = int(n->list.size());
+    QVarLengthArray<PValue, 8> vals(argc);
+    QVarLengthArray<PValue *, 8> ptrs(argc);
     bool needWriteBack = false;
     for (int i = 0; i < argc; ++i) {
         PNode *arg = n->list[size_t(i)];
@@ -611,27 +690,13 @@ PValue PascalInterpreter::callNative(PNode *n)
             needWriteBack = true;
         }
         if (f->pure) {
-            // pure routines only read their arguments: variables and
-            // literals are handed over in place, without a copy
             ptrs[i] = const_cast<PValue *>(&evalRef(arg, vals[i]));
             continue;
         }
         vals[i] = eval(arg);
         ptrs[i] = &vals[i];
     }
-    PValue r;
-    try {
-        r = f->fn(*this, ptrs.data(), argc);
-    } catch (const std::bad_alloc &) {
-        throw outOfMemory();
-    } catch (const std::exception &e) {
-        // a failure inside a host routine becomes a script error at this line
-        fail(QString::fromLocal8Bit(e.what()));
-    }
-    if (r.isString()) {
-        // host routines build text too: the same limits as the engine's own
-        checkString(r.rawString().size());
-    }
+    PValue r = invokeNative(f, ptrs.data(), argc);
     if (needWriteBack)
         for (int i = 0; i < argc; ++i)
             if (ptrs[i] == &vals[i] && i < 32 && (f->varMask & (1u << i)))
@@ -639,19 +704,23 @@ PValue PascalInterpreter::callNative(PNode *n)
     return r;
 }
 
-bool PascalInterpreter::isPlain(const PNode *n)
+PValue PascalInterpreter::invokeNative(const PNative *f, PValue **args, int argc)
 {
-    switch (n->kind) {
-    case PK::Literal:
-    case PK::Local:
-    case PK::Global:
-    case PK::Outer:
-    case PK::RefLocal:
-    case PK::RefOuter:
-        return true;
-    default:
-        return false;
+    PValue r = [&] {
+        try {
+            return f->fn(*this, args, argc);
+        } catch (const std::bad_alloc &) {
+            throw outOfMemory();
+        } catch (const std::exception &e) {
+            // a failure inside a host routine becomes a script error at this line
+            fail(QString::fromLocal8Bit(e.what()));
+        }
+    }();
+    if (r.isString()) {
+        // host routines build text too: the same limits as the engine's own
+        checkString(r.rawString().size());
     }
+    return r;
 }
 
 const PValue &PascalInterpreter::evalRef(PNode *n, PValue &tmp)

@@ -2,7 +2,9 @@
 #include "pascal/PascalAst.h"
 #include "pascal/PascalCompiler.h"
 #include "pascal/PascalError.h"
+#include "pascal/PascalIntegerOps.h"
 #include "pascal/PascalLibrary.h"
+#include "pascal/PascalPollTicker.h"
 
 #include <QList>
 #include <QSet>
@@ -99,17 +101,102 @@ private:
     friend struct PCallGuard;
     PValue eval(PNode *n);
     const PValue &evalRef(PNode *n, PValue &tmp);
-    // integer shortcuts (PascalFastPaths.cpp)
+    // Integer shortcuts (PascalFastPaths.cpp): the value of an integer
+    // expression in machine integers, or false when the general rules must
+    // decide. The shapes of hot loops are read here without a call.
     bool tryInt(PNode *n, qint64 &out);
-    bool intOperand(PNode *n, qint64 &out);
-    bool tryIntComparison(PNode *n, bool &out);
-    bool condition(PNode *n);
-    static bool isPlain(const PNode *n);
+    // a literal or frame variable inline, anything else through intOther
+    [[gnu::always_inline]] bool intLeaf(PNode *n, qint64 &out)
+    {
+        // tests in a row rather than a switch: a jump table here costs the
+        // hot loops an indirect jump per operand
+        const PValue *v;
+        if (n->kind == PK::Local)
+            v = &m_frame->vars[n->slot];
+        else if (n->kind == PK::Literal)
+            v = &n->value;
+        else if (n->kind == PK::Global)
+            v = &m_globals->vars[n->slot];
+        else
+            return intOther(n, out);
+        if (v->type() != PValue::Int)
+            return false;
+        out = v->rawInt();
+        return true;
+    }
+    // nested operators, outer or var-parameter variables and pure library
+    // routines; other calls and the like go to the general rules without a look
+    bool intOther(PNode *n, qint64 &out)
+    {
+        if (n->kind == PK::Binary || n->kind == PK::Outer || n->kind == PK::RefLocal || n->kind == PK::RefOuter)
+            return tryInt(n, out);
+        if (n->kind == PK::NativeCall && n->native->pure)
+            return tryIntPure(n, out);
+        return false;
+    }
+    [[gnu::noinline]] bool tryIntPure(PNode *n, qint64 &out);
+    // ... and one operator on two of those
+    [[gnu::always_inline]] bool intOperand(PNode *n, qint64 &out)
+    {
+        if (n->kind == PK::Binary) {
+            qint64 x, y;
+            return intLeaf(n->a, x) && intLeaf(n->b, y) && PIntOps::operation(n->op, x, y, out);
+        }
+        return intLeaf(n, out);
+    }
+    [[gnu::always_inline]] bool condition(PNode *n)
+    {
+        if (n->kind == PK::Literal && n->value.type() == PValue::Bool)
+            return n->value.rawInt() != 0; // while True do
+        if (n->kind == PK::Binary) {
+            qint64 x, y;
+            bool r;
+            if (intOperand(n->a, x) && intOperand(n->b, y) && PIntOps::comparison(n->op, x, y, r))
+                return r;
+        }
+        return conditionSlow(n);
+    }
+    [[gnu::noinline]] bool conditionSlow(PNode *n);
+    // a literal or a variable: read in place, without side effects
+    static bool isPlain(const PNode *n)
+    {
+        static_assert(int(PK::RefOuter) - int(PK::Local) == 4, "the variable kinds stand together");
+        return n->kind == PK::Literal || (n->kind >= PK::Local && n->kind <= PK::RefOuter);
+    }
     // rare cases kept out of eval, whose stack frame stays small
     [[gnu::noinline]] PValue evalIndexedProp(PNode *n);
     [[gnu::noinline]] PValue evalIndex(PNode *n);
     [[gnu::noinline]] PValue evalArrayLit(PNode *n);
     Flow exec(PNode *n);
+    // exec for the statements of loops and branches: an assignment runs
+    // here, without the call and dispatch of exec, the rest goes there
+    [[gnu::always_inline]] Flow execInline(PNode *n)
+    {
+        if (n->kind != PK::Assign)
+            return exec(n);
+        if (n->instr >= 0) {
+            m_current = n;
+            if (hookDue())
+                statementHook(n);
+        }
+        execAssign(n);
+        return Flow::Normal;
+    }
+    [[gnu::always_inline]] void execAssign(PNode *n)
+    {
+        if (PValue *p = varPtr(n->a)) {
+            if (p->type() == PValue::Int) {
+                qint64 r;
+                if (intOperand(n->b, r)) {
+                    p->setRawInt(r);
+                    return;
+                }
+            } else if (n->flag == AssignAppend && p->isString() && appendInPlace(n, p)) {
+                return;
+            }
+        }
+        assignGeneral(n);
+    }
     // statements kept out of exec, whose stack frame stays small
     [[gnu::noinline]] Flow execCase(PNode *n);
     [[gnu::noinline]] Flow execFor(PNode *n);
@@ -118,6 +205,8 @@ private:
     [[noreturn, gnu::noinline]] void execRaise(PNode *n);
     [[gnu::noinline]] Flow execWith(PNode *n);
     [[gnu::noinline]] void assignGeneral(PNode *n);
+    [[gnu::noinline]] void execExpression(PNode *n);
+    [[gnu::noinline]] void execExitValue(PNode *n);
     Flow execList(const std::vector<PNode *> &list);
     // The variable a node names, null for anything else; frame variables inline.
     PValue *varPtr(PNode *n)
@@ -132,6 +221,8 @@ private:
     void assign(PNode *lhs, const PValue &v);
     PValue callRoutine(PNode *n);
     PValue callNative(PNode *n);
+    [[gnu::noinline]] PValue callNativeMany(PNode *n);
+    PValue invokeNative(const PNative *f, PValue **args, int argc);
     PValue memberGet(PNode *n);
     PValue memberCall(PNode *n, PObject *obj, std::vector<PNode *> &args);
     PValue withMember(PNode *n, const PValue *assignValue);
@@ -144,15 +235,12 @@ private:
     bool appendInPlace(PNode *n, PValue *target);
     Flow tryFinally(PNode *n);
     // Whether the statement about to run must go through statementHook:
-    // always while debugging, every PollStride statements while only a
-    // paced hook is set, never without a hook.
-    bool hookDue()
-    {
-        return m_checks.load(std::memory_order_relaxed)
-               && (m_fullChecks.load(std::memory_order_relaxed) || --m_pollCountdown <= 0);
-    }
+    // always while debugging, when the ticker says so while only a paced
+    // hook is set, never without a hook. One flag read either way.
+    bool hookDue() { return m_checks.load(std::memory_order_relaxed); }
     void statementHook(PNode *n);
     void pollHost();
+    void startTicker();
     void loopStatement(PNode *n);
     void evaluationStep();
     void updateChecks();
@@ -176,11 +264,9 @@ private:
     qint64 m_measureAt = MemoryMeasureStep;
 
     // debugger
-    std::atomic<bool> m_checks{false};     // a hook, or anything below, is set
+    std::atomic<bool> m_checks{false};     // m_fullChecks or m_pollDue
     std::atomic<bool> m_fullChecks{false}; // every statement must be checked
-    static constexpr int PollStride = 64;
-    int m_pollCountdown = PollStride;
-    qint64 m_lastPollNs = 0;
+    std::atomic<bool> m_pollDue{false};    // the paced hook's turn has come
     bool m_hookEveryStatement = true;
     std::atomic<bool> m_halt{false};
     bool m_paused = false;
@@ -192,6 +278,8 @@ private:
     int m_runTo = -1;
     QSet<int> m_breakpoints;
     std::function<void()> m_hook;
+    // last: stopped (its thread joined) before the flags it sets go away
+    PascalPollTicker m_ticker;
 };
 
 int pascalCompare(const PValue &a, const PValue &b, bool &comparable);

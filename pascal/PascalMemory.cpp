@@ -23,8 +23,11 @@ qint64 PascalInterpreter::liveBytes() const
         switch (v->type()) {
         case PValue::String: {
             const QString &s = v->rawString();
-            if (!s.isEmpty() && !seen.contains(s.constData())) {
-                seen.insert(s.constData());
+            // texts cut from the front share their block with the whole: count the block once
+            const void *block = s.data_ptr().d ? static_cast<const void *>(s.data_ptr().d)
+                                               : static_cast<const void *>(s.constData());
+            if (!s.isEmpty() && !seen.contains(block)) {
+                seen.insert(block);
                 total += qint64(s.capacity()) * qint64(sizeof(QChar));
             }
             break;

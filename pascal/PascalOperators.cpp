@@ -4,6 +4,7 @@
 #include "pascal/PascalError.h"
 #include "pascal/PascalInterpreter.h"
 #include "pascal/PascalLexer.h"
+#include "pascal/PascalTextCopy.h"
 
 #include <cmath>
 
@@ -83,7 +84,7 @@ PValue PascalInterpreter::binary(int op, const PValue &a, const PValue &b)
             return PValue(qint64(quint64(a.rawInt()) + quint64(b.rawInt())));
         if (isTextLike(a) && isTextLike(b)) {
             checkString(qint64(a.rawString().size()) + b.rawString().size());
-            return PValue(a.rawString() + b.rawString());
+            return PValue(PText::concat(a.rawString(), b.rawString()));
         }
         if (a.type() == PValue::Date || b.type() == PValue::Date)
             return PValue::date(a.toDouble() + b.toDouble());

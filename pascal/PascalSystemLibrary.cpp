@@ -4,10 +4,15 @@
 #include "pascal/PascalFormatting.h"
 #include "pascal/PascalInterpreter.h"
 #include "pascal/PascalLibrary.h"
+#include "pascal/PascalTextCopy.h"
 
 #include <QDateTime>
 
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -28,25 +33,79 @@ const QString &textOf(Args a, int i, QString &tmp)
 }
 
 // Position of needle in text from `from` on, -1 when absent. Scripts search
-// pages for short markup patterns: finding the first character is a
-// vectorised scan, and only there is the rest compared.
+// pages for short markup patterns. A single character is Qt's vectorised
+// scan; a longer needle is looked for eight places at a time by its first
+// and its last character together, which markup rarely matches by chance,
+// and only where both match is the middle compared.
 qsizetype findText(const QString &text, const QString &needle, qsizetype from)
 {
     const qsizetype m = needle.size();
     if (m == 1)
         return text.indexOf(needle.at(0), from);
-    const QStringView hay(text);
-    const QChar first = needle.at(0);
-    const QChar *rest = needle.constData() + 1;
-    const qsizetype last = hay.size() - m;
-    for (qsizetype i = from; i <= last; ++i) {
-        i = hay.indexOf(first, i);
-        if (i < 0 || i > last)
-            return -1;
-        if (std::equal(rest, rest + m - 1, hay.data() + i + 1))
-            return i;
+    const char16_t *h = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *nd = reinterpret_cast<const char16_t *>(needle.constData());
+    const qsizetype last = text.size() - m; // the last place the needle can start
+    // a plain loop: markup patterns are short, and a call to the library's
+    // compare costs more than it (see PascalTextCopy.h)
+    const auto middleMatches = [&](qsizetype i) {
+        for (qsizetype k = 1; k < m - 1; ++k)
+            if (h[i + k] != nd[k])
+                return false;
+        return true;
+    };
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi16(short(nd[0]));
+    const __m128i lastChar = _mm_set1_epi16(short(nd[m - 1]));
+    // the candidates among the eight starts from i on, two bits each; the
+    // last load of a block ends at text[i + 7 + m - 1]
+    const auto candidates = [&](qsizetype i) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m - 1));
+        return unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, lastChar))));
+    };
+    const auto firstMatch = [&](qsizetype i, unsigned mask) -> qsizetype {
+        for (; mask; mask &= mask - 1, mask &= mask - 1) {
+            const int bit = __builtin_ctz(mask);
+            if (middleMatches(i + bit / 2))
+                return i + bit / 2;
+        }
+        return -1;
+    };
+    // two blocks a round: long stretches without a candidate are the rule
+    for (; i + 15 <= last; i += 16) {
+        const unsigned lo = candidates(i), hi = candidates(i + 8);
+        if ((lo | hi) == 0)
+            continue;
+        if (const qsizetype at = firstMatch(i, lo); at >= 0)
+            return at;
+        if (const qsizetype at = firstMatch(i + 8, hi); at >= 0)
+            return at;
     }
+    for (; i + 7 <= last; i += 8)
+        if (const qsizetype at = firstMatch(i, candidates(i)); at >= 0)
+            return at;
+#endif
+    for (; i <= last; ++i)
+        if (h[i] == nd[0] && h[i + m - 1] == nd[m - 1] && middleMatches(i))
+            return i;
     return -1;
+}
+
+// Delete(s, 1, n) only moves the start of the text, as Qt does for an
+// unshared one; on a text shared with another variable (Rest := Page; then
+// cutting Rest from the front) the rest keeps sharing the block instead of
+// copying it, and is copied when either is changed. The variable holds the
+// same one reference to the block all the while.
+void dropFront(QString &s, qsizetype n)
+{
+    if (n >= s.size()) {
+        s.remove(0, n);
+        return;
+    }
+    QString::DataPointer &d = s.data_ptr();
+    d.ptr += n;
+    d.size -= n;
 }
 
 qint64 num(Args a, int i)
@@ -91,7 +150,10 @@ QString pascalCopy(const QString &s, qint64 index, qint64 count)
     if (count <= 0 || index > s.size())
         return QString();
     const qint64 avail = s.size() - index + 1;
-    return s.mid(int(index - 1), int(std::min(count, avail)));
+    const qsizetype n = qsizetype(std::min(count, avail));
+    QString r(n, Qt::Uninitialized);
+    PText::copyChars(r.data(), s.constData() + (index - 1), n);
+    return r;
 }
 
 std::vector<PValue> openArray(const PValue &v)
@@ -145,7 +207,9 @@ void defineStrings(PascalLibrary &lib)
         // in place: a string held only by this variable is not copied
         QString &s = a[0]->rawStringRef();
         const qint64 index = num(a, 1), count = num(a, 2);
-        if (index >= 1 && index <= s.size() && count > 0)
+        if (index == 1 && count > 0)
+            dropFront(s, qsizetype(std::min<qint64>(count, s.size())));
+        else if (index >= 1 && index <= s.size() && count > 0)
             s.remove(int(index - 1), int(std::min<qint64>(count, s.size() - index + 1)));
         return PValue();
     }, 1u);

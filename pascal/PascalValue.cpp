@@ -84,7 +84,7 @@ static bool parseFloat(const QString &text, double &out)
     return ok && !t.isEmpty();
 }
 
-qint64 PValue::toInt() const
+qint64 PValue::toIntSlow() const
 {
     switch (m_type) {
     case Int:

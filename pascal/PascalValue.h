@@ -61,7 +61,7 @@ public:
     std::shared_ptr<class PObject> objectShared() const;
 
     // Converting reads; throw a conversion error when the value does not fit.
-    qint64 toInt() const;
+    qint64 toInt() const { return m_type == Int ? m_i : toIntSlow(); }
     double toDouble() const;
     bool toBool() const;
     QString toString() const;
@@ -75,6 +75,7 @@ public:
     PValue assignable() const;
 
 private:
+    qint64 toIntSlow() const;
     void setHeap(Type t, std::shared_ptr<PHeap> h)
     {
         m_type = t;

@@ -35,3 +35,17 @@ struct CapturingScripter
         return output.join(QLatin1Char('|'));
     }
 };
+
+// A paced hook that asks for a pause on its second call and, once paused,
+// notes the line and halts the script.
+inline void pauseOnSecondTurnThenHalt(CapturingScripter &s, int &calls, int &pausedAt)
+{
+    s.engine.setDebugHook([&s, &calls, &pausedAt] {
+        if (s.engine.isPaused()) {
+            pausedAt = s.engine.currentLine();
+            s.engine.halt();
+        } else if (++calls == 2) {
+            s.engine.setPaused(true);
+        }
+    }, TPascalScripter::HookPace::Paced);
+}

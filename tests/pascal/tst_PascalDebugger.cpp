@@ -391,14 +391,7 @@ TEST(PascalDebuggerPacedHook, HaltAndPauseFromAPacedHook)
 
     calls = 0;
     int pausedAt = -1;
-    s.engine.setDebugHook([&] {
-        if (s.engine.isPaused()) {
-            pausedAt = s.engine.currentLine();
-            s.engine.halt();
-        } else if (++calls == 2) {
-            s.engine.setPaused(true);
-        }
-    }, TPascalScripter::HookPace::Paced);
+    pauseOnSecondTurnThenHalt(s, calls, pausedAt);
     EXPECT_EQ(s.run("var i;\nbegin\n  while True do\n    Inc(i);\nend."), "HALTED");
     EXPECT_TRUE(pausedAt == 3 || pausedAt == 4) << pausedAt;
 }

@@ -40,6 +40,29 @@ const Case kMixedCases[] = {
                           "n := n + 1; i := i + 1; end; ShowMessage(IntToStr(n)); end.",
      "10"},
     {"RepeatUntilMixed", "var i; begin i := 0; repeat i := i + 1; until i >= '4'; ShowMessage(IntToStr(i)); end.", "4"},
+    {"DivisionOfWideAndNarrowIntegers",
+     "var a, b, c: Integer; begin a := 5000000000; b := -2147483648; c := 9223372036854775807;\n"
+     "ShowMessage(IntToStr(a div 3) + ' ' + IntToStr(a mod 7) + ' ' + IntToStr(b div -1) + ' ' + IntToStr(b div 2) + ' '\n"
+     "  + IntToStr(b mod 3) + ' ' + IntToStr(c div 2) + ' ' + IntToStr(c mod 1000) + ' ' + IntToStr(-c div 2147483647)); end.",
+     "1666666666 2 2147483648 -1073741824 -2 4611686018427387903 807 -4294967298"},
+    {"ConditionsOnBooleans", "var b: Boolean; n: Integer; begin n := 0; while False do n := 99; b := True;\n"
+                             "while b do begin n := n + 1; if n = 3 then b := False; end; repeat n := n + 10; until True;\n"
+                             "ShowMessage(IntToStr(n)); end.",
+     "13"},
+    {"VariableChangingItsKind", "var a; begin a := 1; a := a + 1; a := 'x'; a := a + 'y'; ShowMessage(a); a := 2.5;\n"
+                                "a := a + 1; ShowMessage(FloatToStr(a)); end.",
+     "xy|3.5"},
+    {"TextAndCharacterJoined", "var s: string; c: Char; begin c := 'b'; s := 'a'; s := s + c; s := c + s + c; ShowMessage(s); end.",
+     "babb"},
+    {"PureCallsOfOtherKindsAndSideEffects",
+     "var a, n: Integer; s: string;\n"
+     "function F: string; begin n := n + 1; Result := 'abc'; end;\n"
+     "begin n := 0; a := 1; a := a + Copy('41x', 1, 2); a := a + Length(F());\n"
+     "if Length(F()) = 3 then a := a + Pos('c', F()); s := 'xyz'; a := a + Length(s) * Ord('b') - Pos(s, 'xyz');\n"
+     "ShowMessage(IntToStr(a) + ' ' + IntToStr(n)); a := UpperCase('q'); ShowMessage(a); end.",
+     "341 3|Q"},
+    {"PureCallFailingInAnIntegerSum", "var a: Integer; d: Double; begin a := 1; d := 1e300; a := a + Round(d); end.",
+     "ERROR: Ungültige Gleitkommaoperation"},
     {"PosFindsOnlyWholePatterns", "begin ShowMessage(IntToStr(Pos('<a h', '<b <a x <a h'))); "
                                   "ShowMessage(IntToStr(Pos('ab', 'aaab'))); ShowMessage(IntToStr(Pos('abc', 'ab'))); "
                                   "ShowMessage(IntToStr(PosEx('a', 'abca', 2))); ShowMessage(IntToStr(Pos(1, 'x1'))); end.",
@@ -75,6 +98,13 @@ const Case kSlotCases[] = {
      "procedure P; var n: Integer; begin n := 5; n := n + 1; end;\n"
      "begin n := 1; P; ShowMessage(IntToStr(n)); end.",
      "1"},
+    {"OuterAndVarOperandsInLoopConditions",
+     "procedure P(var x: Integer);\n"
+     "var i: Integer;\n"
+     "  procedure Q; begin while x < 10 do x := x + i; repeat i := i - 1; until i <= x - 11; end;\n"
+     "begin i := 3; Q; ShowMessage(IntToStr(i)); end;\n"
+     "var v: Integer; begin v := 1; P(v); ShowMessage(IntToStr(v)); end.",
+     "-1|10"},
     {"FunctionResultByName",
      "function Sum(n: Integer): Integer; var i: Integer; begin Sum := 0; for i := 1 to n do Sum := Result + i; end;\n"
      "begin ShowMessage(IntToStr(Sum(4))); end.",

@@ -1,0 +1,182 @@
+// When the engine calls the host's debug hook: a paced hook (the script
+// window's) at a steady pace in every loop form, however tight; a hook
+// for every statement before each one; a breakpoint deep in a hot loop is
+// hit exactly where it is; a halt from another thread ends any loop; and
+// the pacing leaves nothing running after the script.
+#include "PascalTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Halts the engine after a few seconds, so that a hook that never comes
+// fails the test instead of hanging it.
+struct Watchdog
+{
+    TPascalScripter &engine;
+    std::atomic<bool> done{false};
+    std::atomic<bool> fired{false};
+    std::thread thread{[this] {
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done) {
+            fired = true;
+            engine.halt();
+        }
+    }};
+    explicit Watchdog(TPascalScripter &e) : engine(e) {}
+    ~Watchdog()
+    {
+        done = true;
+        thread.join();
+    }
+};
+
+const char *const kEndlessLoops[] = {
+    "begin repeat until False; end.",
+    "begin while True do ; end.",
+    "var i: Integer; begin i := 0; while True do begin i := i + 1; end; end.",
+    "var i, n: Integer; begin for i := 1 to 9223372036854775807 do n := i; end.",
+    "var i, n: Integer; begin n := 0; repeat for i := 1 to 3 do n := n + i mod 2; until n < 0; end.",
+    "procedure Spin; begin while True do ; end; begin Spin; end.",
+};
+
+class PascalPacedHookInLoops : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(PascalPacedHookInLoops, ComesAtASteadyPaceAndStops)
+{
+    CapturingScripter s;
+    int calls = 0;
+    QElapsedTimer clock;
+    s.engine.setDebugHook([&] {
+        if (++calls == 5)
+            s.engine.halt();
+    }, TPascalScripter::HookPace::Paced);
+    clock.start();
+    Watchdog watchdog(s.engine);
+    EXPECT_EQ(s.run(QString::fromUtf8(GetParam())), QStringLiteral("HALTED"));
+    EXPECT_FALSE(watchdog.fired);
+    // five turns at a pace of a few milliseconds: far below a second, and
+    // not all at once either
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_GE(clock.elapsed(), 10);
+    EXPECT_EQ(calls, 5);
+}
+
+TEST_P(PascalPacedHookInLoops, PauseRequestedThereStopsTheLoop)
+{
+    CapturingScripter s;
+    int calls = 0;
+    int pausedAt = -1;
+    pauseOnSecondTurnThenHalt(s, calls, pausedAt);
+    Watchdog watchdog(s.engine);
+    EXPECT_EQ(s.run(QString::fromUtf8(GetParam())), QStringLiteral("HALTED"));
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_EQ(pausedAt, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PascalPacedHookInLoops, ::testing::ValuesIn(kEndlessLoops));
+
+TEST(PascalHookCalls, PacedHookIsNotCalledPerStatement)
+{
+    CapturingScripter s;
+    int calls = 0;
+    s.engine.setDebugHook([&] { ++calls; }, TPascalScripter::HookPace::Paced);
+    EXPECT_EQ(s.run("var i, n: Integer; begin n := 0; for i := 1 to 2000000 do if i mod 2 = 0 then n := n + 1; "
+                    "ShowMessage(IntToStr(n)); end."),
+              "1000000");
+    EXPECT_GE(calls, 1); // the first turn comes at once
+    EXPECT_LT(calls, 1000);
+
+    // a hook for every statement: before each one, and each further round
+    // of a loop passes its head again
+    int every = 0;
+    s.engine.setDebugHook([&] { ++every; }, TPascalScripter::HookPace::EveryStatement);
+    EXPECT_EQ(s.run("var i, n: Integer; begin n := 0; for i := 1 to 10 do n := n + i; ShowMessage(IntToStr(n)); end."),
+              "55");
+    EXPECT_EQ(every, 1 + 1 + 10 + 9 + 1);
+}
+
+TEST(PascalHookCalls, BreakpointDeepInAHotLoopIsHitThere)
+{
+    CapturingScripter s;
+    s.engine.setSourceCode("var i, n: Integer;\n"
+                           "begin\n"
+                           "  n := 0;\n"
+                           "  for i := 1 to 300000 do\n"
+                           "    if i = 277777 then\n"
+                           "      n := i;\n"
+                           "  ShowMessage(IntToStr(n));\n"
+                           "end.");
+    ASSERT_TRUE(s.engine.compile());
+    ASSERT_GE(s.engine.debugToggleBreakpoint(6), 0);
+    QList<int> lines;
+    s.engine.setDebugHook([&] {
+        if (!s.engine.isPaused())
+            return;
+        lines << s.engine.currentLine();
+        s.engine.execute(); // continue
+    }, TPascalScripter::HookPace::Paced);
+    EXPECT_TRUE(s.engine.execute());
+    EXPECT_EQ(lines, QList<int>{6});
+    EXPECT_EQ(s.output, QStringList{"277777"});
+}
+
+TEST(PascalHookCalls, HaltFromAnotherThreadEndsATightLoop)
+{
+    // with no hook at all, and with a paced one that keeps resetting the
+    // flags the halt raises
+    for (const bool paced : {false, true}) {
+        CapturingScripter s;
+        std::atomic<int> calls{0};
+        if (paced)
+            s.engine.setDebugHook([&] { ++calls; }, TPascalScripter::HookPace::Paced);
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            s.engine.halt();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const QString result = s.run("var i: Integer; begin i := 0; while True do i := i + 1; end.");
+        stopper.join();
+        EXPECT_EQ(result, QStringLiteral("HALTED")) << paced;
+        EXPECT_LT(clock.elapsed(), 2000) << paced;
+        if (paced) {
+            EXPECT_GE(calls.load(), 1);
+        }
+    }
+}
+
+TEST(PascalHookCalls, PacingRunsOnlyWhileAScriptRuns)
+{
+    CapturingScripter s;
+    const int before = threadCount();
+    int during = 0;
+    s.engine.setDebugHook([&] { during = threadCount(); }, TPascalScripter::HookPace::Paced);
+    EXPECT_EQ(threadCount(), before); // a hook alone starts nothing
+    EXPECT_EQ(s.run("var i: Integer; begin for i := 1 to 100000 do ; ShowMessage('fertig'); end."), "fertig");
+    EXPECT_EQ(during, before + 1);
+    EXPECT_EQ(threadCount(), before);
+    // a failing run stops it as well
+    EXPECT_TRUE(s.run("var i: Integer; begin i := 0; i := 1 div i; end.").startsWith("ERROR: "));
+    EXPECT_EQ(threadCount(), before);
+    s.engine.setDebugHook({}, TPascalScripter::HookPace::Paced);
+    EXPECT_EQ(s.run("begin ShowMessage('ohne'); end."), "ohne");
+    EXPECT_EQ(threadCount(), before);
+}
+
+} // namespace
