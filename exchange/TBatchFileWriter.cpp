@@ -4,14 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -54,8 +55,58 @@ void syncToDisk(const QStringList &folders, const QStringList &files)
 TBatchFileWriter::~TBatchFileWriter()
 {
     for (const Pending &p : m_pending)
-        QFile::remove(p.temporary);
+        QFile::remove(QFile::decodeName(p.temporary));
 }
+
+#ifdef Q_OS_UNIX
+
+// The file's calls straight to the system: for a page of a few kilobytes the
+// look-ups and buffers of a QFile cost as much as the writing.
+QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes)
+{
+    QByteArray target = QFile::encodeName(fileName);
+    struct stat old;
+    bool replaces = ::lstat(target.constData(), &old) == 0;
+    // A link is followed: the file it points to gets the new content.
+    if (replaces && S_ISLNK(old.st_mode)) {
+        replaces = ::stat(target.constData(), &old) == 0;
+        if (replaces)
+            target = QFile::encodeName(QFileInfo(fileName).canonicalFilePath());
+    }
+
+    static std::atomic<unsigned> counter = 0;
+    const QByteArray stem = target + '.' + QByteArray::number(QCoreApplication::applicationPid()) + '-';
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = stem + QByteArray::number(++counter) + ".tmp";
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100))
+            return saveError(fileName, qt_error_string(errno));
+    }
+    if (replaces)
+        ::fchmod(fd, old.st_mode & 0777);
+    int error = 0;
+    for (qsizetype done = 0; done < bytes.size() && !error;) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0)
+            error = ENOSPC;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (error) {
+        ::unlink(temporary.constData());
+        return saveError(fileName, qt_error_string(error));
+    }
+    m_pending.append({temporary, target, fileName});
+    return QString();
+}
+
+#else
 
 QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes)
 {
@@ -87,31 +138,39 @@ QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes
         QFile::remove(file.fileName());
         return saveError(fileName, written ? file.errorString() : cause);
     }
-    m_pending.append({file.fileName(), target, fileName});
+    m_pending.append({QFile::encodeName(file.fileName()), QFile::encodeName(target), fileName});
     return QString();
 }
+
+#endif
 
 QStringList TBatchFileWriter::Commit()
 {
     QStringList errors;
     if (m_pending.isEmpty())
         return errors;
-    QSet<QString> seen;
     QStringList folders, files;
+    QByteArray lastFolder;
     for (const Pending &p : m_pending) {
-        files.append(p.temporary);
-        const QString folder = QFileInfo(p.temporary).absolutePath();
-        if (!seen.contains(folder)) {
-            seen.insert(folder);
-            folders.append(folder);
+#ifndef Q_OS_LINUX
+        files.append(QFile::decodeName(p.temporary));
+#endif
+        // The pages of a batch mostly share one folder.
+        const qsizetype slash = p.temporary.lastIndexOf('/');
+        const QByteArray folder = slash < 0 ? QByteArray(".") : p.temporary.left(slash + 1);
+        if (folder != lastFolder) {
+            lastFolder = folder;
+            const QString name = QFileInfo(QFile::decodeName(folder)).absoluteFilePath();
+            if (!folders.contains(name))
+                folders.append(name);
         }
     }
     syncToDisk(folders, files);
     for (const Pending &p : m_pending) {
         // rename replaces the old file in one step; it is never missing.
-        if (std::rename(QFile::encodeName(p.temporary).constData(), QFile::encodeName(p.target).constData()) != 0) {
+        if (std::rename(p.temporary.constData(), p.target.constData()) != 0) {
             const QString cause = QString::fromLocal8Bit(std::strerror(errno));
-            QFile::remove(p.temporary);
+            std::remove(p.temporary.constData());
             errors.append(saveError(p.shownName, cause));
         }
     }

@@ -29,8 +29,8 @@ public:
 
 private:
     struct Pending {
-        QString temporary;
-        QString target;
+        QByteArray temporary; // file-system names
+        QByteArray target;
         QString shownName;
     };
     QList<Pending> m_pending;
