@@ -54,11 +54,41 @@ void syncToDisk(const QStringList &folders, const QStringList &files)
 
 TBatchFileWriter::~TBatchFileWriter()
 {
-    for (const Pending &p : m_pending)
+    for (const Pending &p : m_pending) {
+#ifdef Q_OS_UNIX
+        ::unlinkat(p.folder, p.temporary.constData(), 0);
+#else
         QFile::remove(QFile::decodeName(p.temporary));
+#endif
+    }
+    closeFolders();
 }
 
 #ifdef Q_OS_UNIX
+
+void TBatchFileWriter::closeFolders()
+{
+    for (const Folder &f : m_folders)
+        ::close(f.handle);
+    m_folders.clear();
+}
+
+// The folder a file goes in, opened once for the batch: the files are then
+// named by their own names alone, which spares the system walking the whole
+// path again for every look-up, creation and renaming. -1 with errno set
+// when it cannot be opened.
+int TBatchFileWriter::folderHandle(const QByteArray &path)
+{
+    for (const Folder &f : m_folders) {
+        if (f.path == path)
+            return f.handle;
+    }
+    // Opened only as a place, which needs no right to read the folder.
+    const int fd = ::open(path.isEmpty() ? "." : path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        m_folders.append({path, fd});
+    return fd;
+}
 
 // The file's calls straight to the system: for a page of a few kilobytes the
 // look-ups and buffers of a QFile cost as much as the writing.
@@ -73,14 +103,19 @@ QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes
         if (replaces)
             target = QFile::encodeName(QFileInfo(fileName).canonicalFilePath());
     }
+    const qsizetype slash = target.lastIndexOf('/');
+    const int folder = folderHandle(target.left(slash + 1));
+    if (folder < 0)
+        return saveError(fileName, qt_error_string(errno));
+    const QByteArray name = target.mid(slash + 1);
 
     static std::atomic<unsigned> counter = 0;
-    const QByteArray stem = target + '.' + QByteArray::number(QCoreApplication::applicationPid()) + '-';
+    const QByteArray stem = name + '.' + QByteArray::number(QCoreApplication::applicationPid()) + '-';
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
         temporary = stem + QByteArray::number(++counter) + ".tmp";
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt > 100))
             return saveError(fileName, qt_error_string(errno));
     }
@@ -99,10 +134,10 @@ QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes
     if (::close(fd) != 0 && !error)
         error = errno;
     if (error) {
-        ::unlink(temporary.constData());
+        ::unlinkat(folder, temporary.constData(), 0);
         return saveError(fileName, qt_error_string(error));
     }
-    m_pending.append({temporary, target, fileName});
+    m_pending.append({folder, temporary, name, fileName});
     return QString();
 }
 
@@ -138,8 +173,12 @@ QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes
         QFile::remove(file.fileName());
         return saveError(fileName, written ? file.errorString() : cause);
     }
-    m_pending.append({QFile::encodeName(file.fileName()), QFile::encodeName(target), fileName});
+    m_pending.append({-1, QFile::encodeName(file.fileName()), QFile::encodeName(target), fileName});
     return QString();
+}
+
+void TBatchFileWriter::closeFolders()
+{
 }
 
 #endif
@@ -147,33 +186,38 @@ QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes
 QStringList TBatchFileWriter::Commit()
 {
     QStringList errors;
-    if (m_pending.isEmpty())
+    if (m_pending.isEmpty()) {
+        closeFolders();
         return errors;
+    }
+#ifdef Q_OS_UNIX
     QStringList folders, files;
-    QByteArray lastFolder;
-    for (const Pending &p : m_pending) {
-#ifndef Q_OS_LINUX
+    for (const Folder &f : m_folders)
+        folders.append(QFileInfo(QFile::decodeName(f.path.isEmpty() ? QByteArray(".") : f.path)).absoluteFilePath());
+#else
+    QStringList folders, files;
+    for (const Pending &p : m_pending)
         files.append(QFile::decodeName(p.temporary));
 #endif
-        // The pages of a batch mostly share one folder.
-        const qsizetype slash = p.temporary.lastIndexOf('/');
-        const QByteArray folder = slash < 0 ? QByteArray(".") : p.temporary.left(slash + 1);
-        if (folder != lastFolder) {
-            lastFolder = folder;
-            const QString name = QFileInfo(QFile::decodeName(folder)).absoluteFilePath();
-            if (!folders.contains(name))
-                folders.append(name);
-        }
-    }
     syncToDisk(folders, files);
     for (const Pending &p : m_pending) {
         // rename replaces the old file in one step; it is never missing.
-        if (std::rename(p.temporary.constData(), p.target.constData()) != 0) {
+#ifdef Q_OS_UNIX
+        const bool renamed = ::renameat(p.folder, p.temporary.constData(), p.folder, p.target.constData()) == 0;
+#else
+        const bool renamed = std::rename(p.temporary.constData(), p.target.constData()) == 0;
+#endif
+        if (!renamed) {
             const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+#ifdef Q_OS_UNIX
+            ::unlinkat(p.folder, p.temporary.constData(), 0);
+#else
             std::remove(p.temporary.constData());
+#endif
             errors.append(saveError(p.shownName, cause));
         }
     }
     m_pending.clear();
+    closeFolders();
     return errors;
 }
