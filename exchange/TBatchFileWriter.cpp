@@ -95,19 +95,25 @@ int TBatchFileWriter::folderHandle(const QByteArray &path)
 QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes)
 {
     QByteArray target = QFile::encodeName(fileName);
-    struct stat old;
-    bool replaces = ::lstat(target.constData(), &old) == 0;
-    // A link is followed: the file it points to gets the new content.
-    if (replaces && S_ISLNK(old.st_mode)) {
-        replaces = ::stat(target.constData(), &old) == 0;
-        if (replaces)
-            target = QFile::encodeName(QFileInfo(fileName).canonicalFilePath());
-    }
-    const qsizetype slash = target.lastIndexOf('/');
-    const int folder = folderHandle(target.left(slash + 1));
+    qsizetype slash = target.lastIndexOf('/');
+    int folder = folderHandle(target.left(slash + 1));
     if (folder < 0)
         return saveError(fileName, qt_error_string(errno));
-    const QByteArray name = target.mid(slash + 1);
+    QByteArray name = target.mid(slash + 1);
+    struct stat old;
+    bool replaces = ::fstatat(folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    // A link is followed: the file it points to gets the new content.
+    if (replaces && S_ISLNK(old.st_mode)) {
+        replaces = ::fstatat(folder, name.constData(), &old, 0) == 0;
+        if (replaces) {
+            target = QFile::encodeName(QFileInfo(fileName).canonicalFilePath());
+            slash = target.lastIndexOf('/');
+            folder = folderHandle(target.left(slash + 1));
+            if (folder < 0)
+                return saveError(fileName, qt_error_string(errno));
+            name = target.mid(slash + 1);
+        }
+    }
 
     static std::atomic<unsigned> counter = 0;
     const QByteArray stem = name + '.' + QByteArray::number(QCoreApplication::applicationPid()) + '-';
