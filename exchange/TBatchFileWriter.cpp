@@ -83,8 +83,13 @@ int TBatchFileWriter::folderHandle(const QByteArray &path)
         if (f.path == path)
             return f.handle;
     }
+#ifdef O_PATH
     // Opened only as a place, which needs no right to read the folder.
-    const int fd = ::open(path.isEmpty() ? "." : path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    const int fd = ::open(path.isEmpty() ? "." : path.constData(), flags);
     if (fd >= 0)
         m_folders.append({path, fd});
     return fd;
