@@ -14,8 +14,14 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -95,14 +101,14 @@ bool holdsText(const QString &text)
     return false;
 }
 
-// Writes a page followed by CR LF; the old file stays until the batch is committed.
-QString writePage(TBatchFileWriter &writer, const QString &fileName, const QString &page)
+// A page's bytes: the text followed by CR LF.
+QByteArray pageBytes(const QString &page)
 {
     QByteArray bytes;
     bytes.reserve(page.size() + 2);
     Cp1252::encodeAppend(page, bytes);
     bytes += "\r\n";
-    return writer.Write(fileName, bytes);
+    return bytes;
 }
 
 // Characters the 8-bit page cannot hold go in as character references, so
@@ -431,7 +437,8 @@ bool HtmlExport::expandFilm(QString &out, const CutTemplate &cut, const TMovie &
     // Last, so that a page made pass by pass after all does not copy the
     // cover a second time.
     if (cut.usesCover) {
-        cover = coverName(movie, CopyPictures);
+        if (!cover)
+            cover = coverName(movie, CopyPictures);
         if (cover->contains(QLatin1Char('$')))
             return false;
         values[SlotCoverFileName] = *cover;
@@ -519,28 +526,138 @@ QString HtmlExport::detailPage(const CutTemplate &cut, const QString &text, cons
     return withCharacterReferences(out);
 }
 
+void HtmlExport::writeOverview(TBatchFileWriter &writer, QStringList &errors)
+{
+    const QString error = writer.Write(ExportFileName, pageBytes(BuildOverview(FullTemplate)));
+    if (!error.isEmpty())
+        errors.append(error);
+}
+
 QStringList HtmlExport::Run()
 {
     Prepare();
     QStringList errors;
     TBatchFileWriter writer;
-    if ((ExportSelect == Both || ExportSelect == OverviewOnly) && holdsText(FullTemplate)) {
-        const QString error = writePage(writer, ExportFileName, BuildOverview(FullTemplate));
-        if (!error.isEmpty())
-            errors.append(error);
-    }
+    bool overview = (ExportSelect == Both || ExportSelect == OverviewOnly) && holdsText(FullTemplate);
     if ((ExportSelect == Both || ExportSelect == DetailsOnly) && holdsText(DetailTemplate) && Movies && Naming) {
         // The catalogue placeholders are the same on every page.
         const QString text = ReplaceGlobalVars(DetailTemplate);
         const CutTemplate cut(text, SlotCount);
-        int recNr = 1;
-        for (const TMoviePtr &m : *Movies) {
-            const QString page = detailPage(cut, text, *m, recNr++);
-            const QString error = writePage(writer, Naming->DetailFileName(*m), page);
-            if (!error.isEmpty())
-                errors.append(error);
+        // The overview copies its covers before the detail pages do.
+        if (overview && (PassByPass || !cut.usable || cut.usesCover)) {
+            writeOverview(writer, errors);
+            overview = false;
         }
+        if (PassByPass || !cut.usable) {
+            int recNr = 1;
+            for (const TMoviePtr &m : *Movies) {
+                const QString page = detailPage(cut, text, *m, recNr++);
+                const QString error = writer.Write(Naming->DetailFileName(*m), pageBytes(page));
+                if (!error.isEmpty())
+                    errors.append(error);
+            }
+        } else {
+            writeDetails(writer, cut, text, overview, errors);
+        }
+    } else if (overview) {
+        writeOverview(writer, errors);
     }
     errors += writer.Commit();
     return errors;
+}
+
+// The detail pages are independent: worker threads make and encode them a
+// chunk at a time while this thread writes the overview (when asked) and
+// then the finished pages in film order, so that messages and a name given
+// twice come out as they always did, and the file system sees one writer
+// (several creating files in one folder only wait for each other).
+void HtmlExport::writeDetails(TBatchFileWriter &writer, const CutTemplate &cut, const QString &text,
+                              bool withOverview, QStringList &errors)
+{
+    const TMovieList &movies = *Movies;
+    const int count = movies.Count();
+    // On this thread first, in film order: the naming makes up a name for
+    // each untitled film once (after that it only reads, from any thread),
+    // and covers are copied in the order they always were, which decides
+    // between films whose covers get the same name.
+    QStringList files;
+    files.reserve(count);
+    std::vector<std::optional<QString>> covers(count);
+    for (int i = 0; i < count; ++i) {
+        files.append(Naming->DetailFileName(*movies[i]));
+        if (cut.usesCover)
+            covers[i] = coverName(*movies[i], CopyPictures);
+    }
+
+    constexpr int ChunkSize = 32;
+    // Chunks made ahead of the writing at most, to bound the memory.
+    constexpr int Ahead = 64;
+    struct Chunk {
+        std::vector<QByteArray> pages; // empty for a page made on this thread
+        bool ready = false;
+    };
+    const int chunkCount = (count + ChunkSize - 1) / ChunkSize;
+    std::vector<Chunk> chunks(chunkCount);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int written = 0; // chunks written so far
+    std::atomic<int> next = 0;
+    const auto make = [&] {
+        for (int c = next++; c < chunkCount; c = next++) {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return c < written + Ahead; });
+            }
+            std::vector<QByteArray> pages(std::min(ChunkSize, count - c * ChunkSize));
+            for (int k = 0; k < int(pages.size()); ++k) {
+                const int i = c * ChunkSize + k;
+                QString page;
+                std::optional<QString> cover = covers[i];
+                // A page a value makes unfit for the one-pass making is left
+                // to the writing thread: made pass by pass it may copy a cover.
+                if (expandFilm(page, cut, *movies[i], i + 1, DetailColors, cover))
+                    pages[k] = pageBytes(withCharacterReferences(page));
+            }
+            std::lock_guard lock(mutex);
+            chunks[c].pages = std::move(pages);
+            chunks[c].ready = true;
+            changed.notify_all();
+        }
+    };
+    // Making a page costs about what writing it does: a few workers keep
+    // well ahead of the writing, more would only take its processor.
+    const int cores = int(std::thread::hardware_concurrency());
+    const int threads = std::clamp(std::min(cores - 1, chunkCount), 1, 3);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(make);
+    // Made here while the first detail pages are; the naming only reads by
+    // now, and no detail page copies a cover on the workers.
+    if (withOverview)
+        writeOverview(writer, errors);
+
+    for (int c = 0; c < chunkCount; ++c) {
+        std::vector<QByteArray> pages;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return chunks[c].ready; });
+            pages = std::move(chunks[c].pages);
+        }
+        for (int k = 0; k < int(pages.size()); ++k) {
+            const int i = c * ChunkSize + k;
+            if (pages[k].isNull()) {
+                const QString *cover = covers[i] ? &*covers[i] : nullptr;
+                const QString page = ReplaceColors(replaceMovieVars(text, *movies[i], i + 1, cover), DetailColors);
+                pages[k] = pageBytes(withCharacterReferences(page));
+            }
+            const QString error = writer.Write(files[i], pages[k]);
+            if (!error.isEmpty())
+                errors.append(error);
+        }
+        std::lock_guard lock(mutex);
+        ++written;
+        changed.notify_all();
+    }
+    for (std::thread &w : workers)
+        w.join();
 }

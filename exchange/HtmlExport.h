@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class TBatchFileWriter;
 class TExportNaming;
 class TMovie;
 class TMovieList;
@@ -90,6 +91,9 @@ private:
     bool expandFilm(QString &out, const CutTemplate &cut, const TMovie &movie, int recNr,
                     const QList<THtmlColorRow> &colors, std::optional<QString> &cover);
     QString detailPage(const CutTemplate &cut, const QString &text, const TMovie &movie, int recNr);
+    void writeOverview(TBatchFileWriter &writer, QStringList &errors);
+    void writeDetails(TBatchFileWriter &writer, const CutTemplate &cut, const QString &text, bool withOverview,
+                      QStringList &errors);
 
     QString m_totalDuration;
     QString m_totalSize;

@@ -4,14 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -53,9 +54,105 @@ void syncToDisk(const QStringList &folders, const QStringList &files)
 
 TBatchFileWriter::~TBatchFileWriter()
 {
-    for (const Pending &p : m_pending)
-        QFile::remove(p.temporary);
+    for (const Pending &p : m_pending) {
+#ifdef Q_OS_UNIX
+        ::unlinkat(p.folder, p.temporary.constData(), 0);
+#else
+        QFile::remove(QFile::decodeName(p.temporary));
+#endif
+    }
+    closeFolders();
 }
+
+#ifdef Q_OS_UNIX
+
+void TBatchFileWriter::closeFolders()
+{
+    for (const Folder &f : m_folders)
+        ::close(f.handle);
+    m_folders.clear();
+}
+
+// The folder a file goes in, opened once for the batch: the files are then
+// named by their own names alone, which spares the system walking the whole
+// path again for every look-up, creation and renaming. -1 with errno set
+// when it cannot be opened.
+int TBatchFileWriter::folderHandle(const QByteArray &path)
+{
+    for (const Folder &f : m_folders) {
+        if (f.path == path)
+            return f.handle;
+    }
+#ifdef O_PATH
+    // Opened only as a place, which needs no right to read the folder.
+    const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    const int fd = ::open(path.isEmpty() ? "." : path.constData(), flags);
+    if (fd >= 0)
+        m_folders.append({path, fd});
+    return fd;
+}
+
+// The file's calls straight to the system: for a page of a few kilobytes the
+// look-ups and buffers of a QFile cost as much as the writing.
+QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes)
+{
+    QByteArray target = QFile::encodeName(fileName);
+    qsizetype slash = target.lastIndexOf('/');
+    int folder = folderHandle(target.left(slash + 1));
+    if (folder < 0)
+        return saveError(fileName, qt_error_string(errno));
+    QByteArray name = target.mid(slash + 1);
+    struct stat old;
+    bool replaces = ::fstatat(folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    // A link is followed: the file it points to gets the new content.
+    if (replaces && S_ISLNK(old.st_mode)) {
+        replaces = ::fstatat(folder, name.constData(), &old, 0) == 0;
+        if (replaces) {
+            target = QFile::encodeName(QFileInfo(fileName).canonicalFilePath());
+            slash = target.lastIndexOf('/');
+            folder = folderHandle(target.left(slash + 1));
+            if (folder < 0)
+                return saveError(fileName, qt_error_string(errno));
+            name = target.mid(slash + 1);
+        }
+    }
+
+    static std::atomic<unsigned> counter = 0;
+    const QByteArray stem = name + '.' + QByteArray::number(QCoreApplication::applicationPid()) + '-';
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = stem + QByteArray::number(++counter) + ".tmp";
+        fd = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100))
+            return saveError(fileName, qt_error_string(errno));
+    }
+    if (replaces)
+        ::fchmod(fd, old.st_mode & 0777);
+    int error = 0;
+    for (qsizetype done = 0; done < bytes.size() && !error;) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0)
+            error = ENOSPC;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (error) {
+        ::unlinkat(folder, temporary.constData(), 0);
+        return saveError(fileName, qt_error_string(error));
+    }
+    m_pending.append({folder, temporary, name, fileName});
+    return QString();
+}
+
+#else
 
 QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes)
 {
@@ -87,34 +184,51 @@ QString TBatchFileWriter::Write(const QString &fileName, const QByteArray &bytes
         QFile::remove(file.fileName());
         return saveError(fileName, written ? file.errorString() : cause);
     }
-    m_pending.append({file.fileName(), target, fileName});
+    m_pending.append({-1, QFile::encodeName(file.fileName()), QFile::encodeName(target), fileName});
     return QString();
 }
+
+void TBatchFileWriter::closeFolders()
+{
+}
+
+#endif
 
 QStringList TBatchFileWriter::Commit()
 {
     QStringList errors;
-    if (m_pending.isEmpty())
+    if (m_pending.isEmpty()) {
+        closeFolders();
         return errors;
-    QSet<QString> seen;
-    QStringList folders, files;
-    for (const Pending &p : m_pending) {
-        files.append(p.temporary);
-        const QString folder = QFileInfo(p.temporary).absolutePath();
-        if (!seen.contains(folder)) {
-            seen.insert(folder);
-            folders.append(folder);
-        }
     }
+#ifdef Q_OS_UNIX
+    QStringList folders, files;
+    for (const Folder &f : m_folders)
+        folders.append(QFileInfo(QFile::decodeName(f.path.isEmpty() ? QByteArray(".") : f.path)).absoluteFilePath());
+#else
+    QStringList folders, files;
+    for (const Pending &p : m_pending)
+        files.append(QFile::decodeName(p.temporary));
+#endif
     syncToDisk(folders, files);
     for (const Pending &p : m_pending) {
         // rename replaces the old file in one step; it is never missing.
-        if (std::rename(QFile::encodeName(p.temporary).constData(), QFile::encodeName(p.target).constData()) != 0) {
+#ifdef Q_OS_UNIX
+        const bool renamed = ::renameat(p.folder, p.temporary.constData(), p.folder, p.target.constData()) == 0;
+#else
+        const bool renamed = std::rename(p.temporary.constData(), p.target.constData()) == 0;
+#endif
+        if (!renamed) {
             const QString cause = QString::fromLocal8Bit(std::strerror(errno));
-            QFile::remove(p.temporary);
+#ifdef Q_OS_UNIX
+            ::unlinkat(p.folder, p.temporary.constData(), 0);
+#else
+            std::remove(p.temporary.constData());
+#endif
             errors.append(saveError(p.shownName, cause));
         }
     }
     m_pending.clear();
+    closeFolders();
     return errors;
 }

@@ -28,10 +28,19 @@ public:
     QStringList Commit();
 
 private:
+    void closeFolders();
+    int folderHandle(const QByteArray &path);
+
     struct Pending {
-        QString temporary;
-        QString target;
+        int folder; // the open folder the two names are in; -1: full names
+        QByteArray temporary; // file-system names
+        QByteArray target;
         QString shownName;
     };
+    struct Folder {
+        QByteArray path; // with its final separator; empty for the current folder
+        int handle;
+    };
     QList<Pending> m_pending;
+    QList<Folder> m_folders;
 };

@@ -29,28 +29,101 @@ QStringList textLines(const QString &text)
         lines.append(line);
     return lines;
 }
+
+// The comment end "*)" cannot stand in a header value: the first one ends
+// the header, and the rest of the header would become script code. In a
+// header that needs it, every "*" that is followed by backslashes and ")"
+// gets one more backslash, so "*)" is written "*\)" and "*\)" is written
+// "*\\)"; the marker line tells the reader to take one off again. Headers
+// without "*)" in any value are written and read exactly as ever.
+const QString MaskedKey = QStringLiteral("Maskiert");
+const QString MaskedValue = QStringLiteral("1");
+
+// Calls add(after, end) for each "*" of value followed by backslashes (or
+// none) and ")": after is the position just behind the "*", end that of
+// the ")".
+template<typename Add>
+void forEachStarParen(const QString &value, Add add)
+{
+    for (qsizetype i = value.indexOf(u'*'); i >= 0; i = value.indexOf(u'*', i + 1)) {
+        qsizetype end = i + 1;
+        while (end < value.size() && value[end] == u'\\')
+            ++end;
+        if (end < value.size() && value[end] == u')')
+            add(i + 1, end);
+    }
+}
+
+QString maskHeaderValue(const QString &value)
+{
+    QString out;
+    qsizetype copied = 0;
+    forEachStarParen(value, [&](qsizetype after, qsizetype) {
+        out += QStringView(value).mid(copied, after - copied);
+        out += u'\\';
+        copied = after;
+    });
+    if (copied == 0)
+        return value;
+    out += QStringView(value).mid(copied);
+    return out;
+}
+
+bool needsMasking(const TScriptInfo &info)
+{
+    for (const QString *v : {&info.Autor, &info.Titel, &info.Beschreibung, &info.Website, &info.Version,
+                             &info.Erfordert, &info.Kommentar})
+        if (v->contains(QStringLiteral("*)")))
+            return true;
+    return false;
+}
+}
+
+QString UnmaskHeaderValue(const QString &value)
+{
+    QString out;
+    qsizetype copied = 0;
+    forEachStarParen(value, [&](qsizetype after, qsizetype end) {
+        if (end == after) // a bare "*)" was not written by the masking
+            return;
+        out += QStringView(value).mid(copied, after - copied);
+        copied = after + 1;
+    });
+    if (copied == 0)
+        return value;
+    out += QStringView(value).mid(copied);
+    return out;
+}
+
+bool HeaderValuesMasked(const QStringList &section)
+{
+    return HeaderValue(section, MaskedKey) == MaskedValue;
 }
 
 QString ScriptHeaderText(const TScriptInfo &info)
 {
-    const QStringList lines = {
+    const bool masked = needsMasking(info);
+    const auto value = [masked](const QString &v) { return masked ? maskHeaderValue(v) : v; };
+    QStringList lines = {
         u'(' + QString(51, u'*'),
         QString(),
         QStringLiteral("Reelstacker Import Script"),
         QStringLiteral("www.vividreelstacker.de/reelstacker2"),
         QString(),
         QStringLiteral("[Infos]"),
-        QStringLiteral("Autor=") + info.Autor,
-        QStringLiteral("Titel=") + info.Titel,
-        QStringLiteral("Beschreibung=") + info.Beschreibung,
-        QStringLiteral("Website=") + info.Website,
-        QStringLiteral("Version=") + info.Version,
-        QStringLiteral("Erfordert=") + info.Erfordert,
-        QStringLiteral("Kommentar=") + info.Kommentar,
+        QStringLiteral("Autor=") + value(info.Autor),
+        QStringLiteral("Titel=") + value(info.Titel),
+        QStringLiteral("Beschreibung=") + value(info.Beschreibung),
+        QStringLiteral("Website=") + value(info.Website),
+        QStringLiteral("Version=") + value(info.Version),
+        QStringLiteral("Erfordert=") + value(info.Erfordert),
+        QStringLiteral("Kommentar=") + value(info.Kommentar),
         QString(),
         QString(51, u'*') + u')',
         QString(),
     };
+    if (masked)
+        lines.insert(13, MaskedKey + u'=' + MaskedValue);
     return lines.join(CrLf) + CrLf;
 }
 

@@ -26,6 +26,11 @@ void ReadHeaderSection(QStringList &list, const QString &section, const QString 
 // The value of key in key=value lines: letter case of the key ignored, the
 // first matching line wins, the value is all after the first "=".
 QString HeaderValue(const QStringList &list, const QString &key);
+// Whether the values of an "[Infos]" section were written masked, because
+// one of them held the comment end "*)"; read them through UnmaskHeaderValue
+// then.
+bool HeaderValuesMasked(const QStringList &section);
+QString UnmaskHeaderValue(const QString &value);
 
 // The body of a file's text: with a header ("(*" at the start and a "*)"),
 // everything after the first "*)" without the CR LF pairs that follow it;

@@ -90,8 +90,11 @@ void TScriptInfo::LoadInfo(const QDateTime &fileDate)
     if (hasHeader) {
         QStringList section;
         ReadHeaderSection(section, QStringLiteral("Infos"), header);
-        for (const ValueSlot &v : Values)
-            this->*v.member = HeaderValue(section, QLatin1String(v.key));
+        const bool masked = HeaderValuesMasked(section);
+        for (const ValueSlot &v : Values) {
+            const QString value = HeaderValue(section, QLatin1String(v.key));
+            this->*v.member = masked ? UnmaskHeaderValue(value) : value;
+        }
         if (Titel.isEmpty())
             Titel = FileName;
         if (Erfordert.isEmpty())

@@ -5,6 +5,8 @@
 // Both are measured into an empty folder (argument 0) and over the pages of
 // an earlier run (argument 1): replacing a file costs the file system far
 // more than creating one, so only the same case compares.
+// The export makes its pages on worker threads; the processor time of both
+// sides is printed beside the wall time.
 // For scale, the same pages are also written the former way, each page
 // synced to disk on its own (a tenth of them, to keep the run short).
 #include "bench/BenchCatalogue.h"
@@ -28,6 +30,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -136,6 +139,16 @@ double now()
     return BenchClock::Now();
 }
 
+// Processor time of the whole process (all threads), in seconds: the export
+// makes its pages on worker threads, so its wall time alone hides what it
+// costs the machine.
+double cpuNow()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 void syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
@@ -153,15 +166,16 @@ void BM_HtmlExport(benchmark::State &state)
         state.PauseTiming();
         f.exportTo(replace ? f.exportDir : f.freshFolder());
         state.ResumeTiming();
-        const double t = now();
+        const double t = now(), c = cpuNow();
         const QStringList errors = f.html.Run();
         Take(replace ? "export replace" : "export new", now() - t);
+        Take(replace ? "export replace cpu" : "export new cpu", cpuNow() - c);
         if (!errors.isEmpty())
             state.SkipWithError("export failed");
     }
     state.SetBytesProcessed(qint64(state.iterations()) * f.bytes());
 }
-BENCHMARK(BM_HtmlExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HtmlExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same bytes into the same number of files, one sync at the end.
 void BM_PlainWriteBaseline(benchmark::State &state)
@@ -172,7 +186,7 @@ void BM_PlainWriteBaseline(benchmark::State &state)
         state.PauseTiming();
         const QString folder = replace ? f.plainDir : f.freshFolder();
         state.ResumeTiming();
-        const double t = now();
+        const double t = now(), c = cpuNow();
         for (const auto &[name, bytes] : f.pages) {
             QFile out(folder + u'/' + name);
             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
@@ -180,10 +194,11 @@ void BM_PlainWriteBaseline(benchmark::State &state)
         }
         syncFolder(folder);
         Take(replace ? "plain replace" : "plain new", now() - t);
+        Take(replace ? "plain replace cpu" : "plain new cpu", cpuNow() - c);
     }
     state.SetBytesProcessed(qint64(state.iterations()) * f.bytes());
 }
-BENCHMARK(BM_PlainWriteBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainWriteBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The export's own writing alone: the same bytes through the batch writer
 // (temporary file, one sync, rename onto the old page).
@@ -265,14 +280,17 @@ int main(int argc, char **argv)
     std::printf("%d films, %zu pages, %.1f MB\n", kFilms, f.pages.size(), double(f.bytes()) / 1e6);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto row = [](const char *task, const char *what, const char *base) {
+    auto row = [](const char *task, const char *what, const char *base, const char *target = "<= 2") {
         const double a = BenchClock::Best(what), b = BenchClock::Best(base);
-        std::printf("| %s | %.3f s | %.3f s | %.2f | <= 2 |\n", task, a, b, b > 0 ? a / b : 0);
+        std::printf("| %s | %.3f s | %.3f s | %.2f | %s |\n", task, a, b, b > 0 ? a / b : 0, target);
     };
     std::printf("\n| task (%d films, %zu pages) | now | plain write of the same bytes, one sync (same run) | ratio | target |\n",
                 kFilms, f.pages.size());
     row("HTML export into an empty folder", "export new", "plain new");
     row("HTML export over the pages of a former run", "export replace", "plain replace");
+    // Processor time of the rounds above (the export's worker threads included).
+    row("  processor time, empty folder", "export new cpu", "plain new cpu", "");
+    row("  processor time, former pages", "export replace cpu", "plain replace cpu", "");
     row("export's writing alone, empty folder", "batch new", "plain new");
     row("export's writing alone, replacing", "batch replace", "plain replace");
     const double onePass = BenchClock::Best("build pages"), passByPass = BenchClock::Best("build pages pass by pass");

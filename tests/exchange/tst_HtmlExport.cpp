@@ -313,6 +313,48 @@ TEST_F(HtmlExportTest, UnwritablePagesAreReportedAndTheRestIsWritten)
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("2.html")));
 }
 
+// A catalogue of many chunks of pages, made on worker threads, gives the
+// same files and the same messages in the same order as the pages made one
+// after the other: values that need the slow making, a number given twice
+// (the later film's page wins) and pages that cannot be written among them.
+TEST_F(HtmlExportTest, ManyPagesComeOutAsMadeOneAfterTheOther)
+{
+    movies.Clear();
+    for (int i = 0; i < 700; ++i) {
+        TMovie *m = movies.AddNew();
+        m->Nummer = i % 250 == 249 ? 17 : i + 1;
+        m->SetTitel(i % 97 == 5 ? QStringLiteral("Preis $$FILM_JAHR $") : QStringLiteral("Film %1").arg(i));
+        m->Jahr = 1950 + i % 60;
+        m->SetInhalt(i % 41 == 0 ? QStringLiteral("Łódź") : QStringLiteral("Inhalt\r\n%1").arg(i));
+    }
+    html.FullTemplate = QStringLiteral("$$FILM_ANFANG$$FILM_NUMMER $$FILM_TITEL\r\n$$FILM_ENDE");
+    html.DetailTemplate = QStringLiteral("<title>$$FILM_TITEL</title>$$FILM_RECNR $$FILM_INHALT "
+                                         "<a href=\"$$FILM_DETAILDATEINAME\">$$FILM_JAHR</a> $$COLOR2");
+    const auto exportInto = [&](const QString &folder, bool oneByOne) {
+        QDir().mkpath(folder + QStringLiteral("liste_30.html"));
+        QDir().mkpath(folder + QStringLiteral("liste_600.html"));
+        html.ExportFileName = folder + QStringLiteral("Liste.html");
+        setupNaming(TExportNaming::ChosenNameAndNumber, QStringLiteral("%d"));
+        html.PassByPass = oneByOne;
+        QStringList errors = html.Run();
+        html.PassByPass = false;
+        errors.replaceInStrings(QDir::toNativeSeparators(folder), QString());
+        return errors;
+    };
+    const QString slowDir = makeTempDir(QStringLiteral("html-slow"));
+    const QStringList slowErrors = exportInto(slowDir, true);
+    const QStringList errors = exportInto(dir, false);
+    EXPECT_EQ(2, errors.size());
+    EXPECT_EQ(slowErrors, errors);
+    const QStringList names = QDir(slowDir).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names, QDir(dir).entryList(QDir::Files, QDir::Name));
+    EXPECT_GT(names.size(), 690);
+    for (const QString &name : names)
+        EXPECT_EQ(readFile(slowDir + name), readFile(dir + name)) << qPrintable(name);
+    // Films 17, 250 and 500 share the number 17.
+    EXPECT_TRUE(page(dir + QStringLiteral("liste_17.html")).startsWith(QStringLiteral("<title>Film 499</title>500 ")));
+}
+
 TEST(HtmlExportTotals, RunningTimes)
 {
     struct Case {

@@ -1,7 +1,7 @@
 // Fuzz target of the script file header: any file gives the seven values
 // (or the file name as title), the header cache answers the same values as
-// the file did, and a header written from them reads back to them. The body
-// and chain-step helpers run over the same text.
+// the file did, and a header written from them reads back to them with the
+// body intact. The body and chain-step helpers run over the same text.
 #include "core/Cp1252.h"
 #include "core/FieldTables.h"
 #include "retrieval/ScriptFiles.h"
@@ -38,12 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QString text = Cp1252::decode(bytes);
     const QString body = ScriptBody(text);
-    FuzzFiles::writeScratch(QStringLiteral("script.qxs"), Cp1252::encode(ScriptHeaderText(fromFile) + body));
+    const QByteArray written = Cp1252::encode(ScriptHeaderText(fromFile) + body);
+    FuzzFiles::writeScratch(QStringLiteral("script.qxs"), written);
     TScriptInfo rewritten(nullptr, FuzzFiles::scratchDir(), QStringLiteral("script.qxs"));
     rewritten.LoadInfo(date);
-    // A value holding the comment end "*)" ends a header written from it
-    // early; only headers free of it must read back unchanged.
-    if (!values(fromFile).join(QString()).contains(QStringLiteral("*)")) && values(rewritten) != values(fromFile))
+    // Whatever the values hold ("*)" included), they read back unchanged,
+    // and the body after the header is the body written (but for line
+    // breaks at its start, which reading a body drops).
+    if (values(rewritten) != values(fromFile))
+        std::abort();
+    QString expected = Cp1252::decode(Cp1252::encode(body));
+    while (expected.startsWith(QStringLiteral("\r\n")))
+        expected.remove(0, 2);
+    if (ScriptBody(Cp1252::decode(written)) != expected)
         std::abort();
 
     QSet<int> all;

@@ -155,6 +155,39 @@ TEST_F(ScriptFilesTest, HeaderSectionRules)
     }
 }
 
+TEST_F(ScriptFilesTest, ACommentEndInAValueSurvivesSavingAndTheScriptStaysIntact)
+{
+    TMemIniFile cache;
+    TScriptInfo info(&cache, QString(), QString());
+    info.Beschreibung = QStringLiteral("Liest Filme (*) aus *)");
+    info.Kommentar = QStringLiteral("*\\) und *\\\\) bleiben, \\*) auch");
+    const QByteArray bytes = headerBytes(info) + "begin end.\r\n";
+    // The header ends at its own closing line, not inside a value.
+    const QByteArray closing = QByteArray(51, '*') + ")\r\n";
+    EXPECT_EQ(bytes.indexOf("*)"), bytes.indexOf(closing) + 50);
+    EXPECT_EQ(ScriptBody(Cp1252::decode(bytes)), QStringLiteral("begin end.\r\n"));
+    auto list = listOf(QStringLiteral("stern.qxs"), bytes);
+    ASSERT_EQ(list->Count(), 1);
+    const TScriptInfo *read = list->Items(0);
+    EXPECT_EQ(read->Beschreibung, info.Beschreibung);
+    EXPECT_EQ(read->Kommentar, info.Kommentar);
+    EXPECT_EQ(read->Autor, QString());
+    EXPECT_EQ(read->Erfordert, info.Erfordert);
+
+    // Files of the usual form read as ever: without the marker a backslash
+    // after a "*" is the value's own.
+    list.reset();
+    QFile::remove(dir + QStringLiteral("stern.qxs"));
+    list = listOf(QStringLiteral("alt.qxs"), crlf(QStringLiteral("(*\n[Infos]\nAutor=a*\\)b\n\n*)\nbegin end.\n")));
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->Items(0)->Autor, QStringLiteral("a*\\)b"));
+    // Nor does a header without "*)" in a value change by a byte.
+    TScriptInfo plain(&cache, QString(), QString());
+    plain.Kommentar = QStringLiteral("a*\\)b (* c");
+    EXPECT_FALSE(headerBytes(plain).contains("Maskiert"));
+    EXPECT_TRUE(headerBytes(plain).contains("Kommentar=a*\\)b (* c\r\n"));
+}
+
 TEST_F(ScriptFilesTest, AHeaderWithoutItsEndIsReadOnlyUpToABound)
 {
     // A comment that never ends: listing reads a bounded part of the file,
