@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -19,15 +20,6 @@ bool CatalogReader::Read(char *out, qsizetype count)
         return false;
     std::memcpy(out, m_data + m_pos, size_t(count));
     m_pos += count;
-    return true;
-}
-
-bool CatalogReader::ReadInt(qint32 &value)
-{
-    if (Remaining() < 4)
-        return false;
-    value = qFromLittleEndian<qint32>(m_data + m_pos);
-    m_pos += 4;
     return true;
 }
 
@@ -84,16 +76,25 @@ CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
     , m_deviceLeft(std::max<qint64>(0, device.size() - device.pos()))
     , m_capacity(qsizetype(std::min<qint64>(windowSize, std::max<qint64>(m_deviceLeft, 1))))
 {
-    m_buffer = new char[size_t(m_capacity)];
-    m_data = m_buffer;
+    m_buffer.reset(new char[size_t(m_capacity)]);
+    m_data = m_buffer.get();
     refill();
 }
 
 CatalogSource::CatalogSource(const char *data, qsizetype size) : m_data(data), m_size(size) {}
 
-CatalogSource::~CatalogSource()
+CatalogSource::~CatalogSource() = default;
+
+std::shared_ptr<char[]> CatalogSource::freeBuffer()
 {
-    delete[] m_buffer;
+    for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
+        if (it->use_count() == 1) {
+            std::shared_ptr<char[]> free = std::move(*it);
+            m_spare.erase(it);
+            return free;
+        }
+    }
+    return std::shared_ptr<char[]>(new char[size_t(m_capacity)]);
 }
 
 void CatalogSource::refill()
@@ -103,20 +104,29 @@ void CatalogSource::refill()
         // One step needs more than the whole window: a long record, most
         // often one with a big picture. Never beyond what the file still holds.
         const qsizetype grown = qsizetype(std::min<qint64>(qint64(m_capacity) * 2, unread + m_deviceLeft));
-        char *bigger = new char[size_t(grown)];
-        std::memcpy(bigger, m_data + m_pos, size_t(unread));
-        delete[] m_buffer;
-        m_buffer = bigger;
+        std::shared_ptr<char[]> bigger(new char[size_t(grown)]);
+        std::memcpy(bigger.get(), m_data + m_pos, size_t(unread));
+        // Buffers of the old size are let go; holders keep theirs alive.
+        m_spare.clear();
+        m_buffer = std::move(bigger);
         m_capacity = grown;
+    } else if (m_buffer.use_count() > 1) {
+        // Someone still reads the bytes of this window: leave them in place.
+        std::shared_ptr<char[]> next = freeBuffer();
+        m_spare.reserve(m_spare.size() + 1);
+        if (unread > 0)
+            std::memcpy(next.get(), m_data + m_pos, size_t(unread));
+        m_spare.push_back(std::exchange(m_buffer, std::move(next)));
     } else if (unread > 0) {
-        std::memmove(m_buffer, m_data + m_pos, size_t(unread));
+        std::memmove(m_buffer.get(), m_data + m_pos, size_t(unread));
     }
-    m_data = m_buffer;
+    char *buffer = m_buffer.get();
+    m_data = buffer;
     m_pos = 0;
     m_size = unread;
     while (m_size < m_capacity && m_deviceLeft > 0) {
         const qint64 want = std::min<qint64>(m_capacity - m_size, m_deviceLeft);
-        const qint64 got = m_device->read(m_buffer + m_size, want);
+        const qint64 got = m_device->read(buffer + m_size, want);
         if (got < 0)
             throw CatalogReadError(m_device->errorString());
         if (got == 0) {
