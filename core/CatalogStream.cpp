@@ -10,9 +10,6 @@
 #include <cstring>
 #include <utility>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 bool CatalogReader::Read(char *out, qsizetype count)
 {
@@ -139,39 +136,6 @@ void CatalogSource::refill()
     }
 }
 
-namespace {
-// Narrows text that is pure ASCII or Latin-1 above 0x9F (the characters
-// Windows-1252 shares with Latin-1); returns how many characters it did.
-qsizetype narrowLatin1(const char16_t *in, qsizetype n, char *o)
-{
-    qsizetype i = 0;
-#ifdef __SSE2__
-    const __m128i highMask = _mm_set1_epi16(short(0xFF00));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i topBits = _mm_set1_epi8(char(0xE0));
-    const __m128i c1 = _mm_set1_epi8(char(0x80));
-    for (; i + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
-        const __m128i high = _mm_and_si128(_mm_or_si128(a, b), highMask);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF)
-            break;
-        const __m128i packed = _mm_packus_epi16(a, b);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(packed, topBits), c1)) != 0)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(o + i), packed);
-    }
-#endif
-    for (; i < n; ++i) {
-        const char16_t c = in[i];
-        if (c > 0xFF || (c >= 0x80 && c < 0xA0))
-            break;
-        o[i] = char(c);
-    }
-    return i;
-}
-}
-
 CatalogWriter::CatalogWriter(QIODevice *device) : m_device(device), m_buffer(new char[BufferSize]) {}
 
 CatalogWriter::~CatalogWriter()
@@ -206,18 +170,16 @@ void CatalogWriter::WriteInt(qint32 value)
 void CatalogWriter::WriteString(QStringView value)
 {
     const qsizetype n = value.size();
-    const char16_t *in = value.utf16();
     if (n + 4 <= BufferSize) {
+        // Encoded straight into the buffer: never more bytes than characters
+        // (a surrogate pair becomes one '?'), so the count goes in after.
         char *o = reserve(n + 4);
-        const qsizetype done = narrowLatin1(in, n, o + 4);
-        if (done == n) {
-            qToLittleEndian<qint32>(qint32(n), o);
-            m_used += n + 4;
-            return;
-        }
+        const qsizetype bytes = Cp1252::encodeInto(value.utf16(), n, o + 4);
+        qToLittleEndian<qint32>(qint32(bytes), o);
+        m_used += bytes + 4;
+        return;
     }
-    // Rare: characters outside Latin-1 (the codec may also shorten the text,
-    // a surrogate pair becomes one '?'), or a text larger than the buffer.
+    // Rare: a text larger than the buffer.
     const QByteArray bytes = Cp1252::encode(value.toString());
     WriteInt(qint32(bytes.size()));
     WriteBytes(bytes);
