@@ -7,6 +7,10 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cstring>
 #include <utility>
 
@@ -136,11 +140,33 @@ void CatalogSource::refill()
     }
 }
 
-CatalogWriter::CatalogWriter(QIODevice *device) : m_device(device), m_buffer(new char[BufferSize]) {}
+struct CatalogWriter::Background {
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Under mutex: the block to write (size 0: none), the end, a failure.
+    const char *data = nullptr;
+    qsizetype size = 0;
+    bool quit = false;
+    bool failed = false;
+    QString error;
+};
+
+CatalogWriter::CatalogWriter(QIODevice *device)
+    : m_device(device), m_buffers{std::unique_ptr<char[]>(new char[BufferSize]), nullptr}, m_buffer(m_buffers[0].get())
+{
+}
 
 CatalogWriter::~CatalogWriter()
 {
-    delete[] m_buffer;
+    if (m_background) {
+        {
+            std::lock_guard<std::mutex> lock(m_background->mutex);
+            m_background->quit = true;
+        }
+        m_background->changed.notify_all();
+        m_background->thread.join();
+    }
 }
 
 void CatalogWriter::writeDirect(const char *data, qsizetype count)
@@ -154,8 +180,81 @@ void CatalogWriter::writeDirect(const char *data, qsizetype count)
     }
 }
 
+void CatalogWriter::writeLoop()
+{
+    Background &b = *m_background;
+    std::unique_lock<std::mutex> lock(b.mutex);
+    for (;;) {
+        b.changed.wait(lock, [&b] { return b.quit || b.size > 0; });
+        if (b.size == 0)
+            return;
+        const char *data = b.data;
+        const qsizetype size = b.size;
+        lock.unlock();
+        QString error;
+        bool failed = false;
+        try {
+            writeDirect(data, size);
+        } catch (const Exception &e) {
+            failed = true;
+            error = e.Message();
+        }
+        lock.lock();
+        b.size = 0;
+        if (failed && !b.failed) {
+            b.failed = true;
+            b.error = error;
+        }
+        b.changed.notify_all();
+    }
+}
+
+void CatalogWriter::waitIdle()
+{
+    if (!m_background)
+        return;
+    Background &b = *m_background;
+    std::unique_lock<std::mutex> lock(b.mutex);
+    b.changed.wait(lock, [&b] { return b.size == 0; });
+    if (b.failed)
+        throw Exception(b.error);
+}
+
+void CatalogWriter::handOver()
+{
+    if (m_used == 0)
+        return;
+    if (!m_background) {
+        m_buffers[1].reset(new char[BufferSize]);
+        m_background = std::make_unique<Background>();
+        try {
+            m_background->thread = std::thread([this] { writeLoop(); });
+        } catch (const std::system_error &) {
+            // No thread to be had: write on this one, as small outputs are.
+            m_background.reset();
+            const qsizetype used = std::exchange(m_used, 0);
+            writeDirect(m_buffer, used);
+            return;
+        }
+    }
+    waitIdle();
+    {
+        std::lock_guard<std::mutex> lock(m_background->mutex);
+        m_background->data = m_buffer;
+        m_background->size = m_used;
+    }
+    m_background->changed.notify_all();
+    m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
+    m_used = 0;
+}
+
 void CatalogWriter::Flush()
 {
+    if (m_background) {
+        handOver();
+        waitIdle();
+        return;
+    }
     const qsizetype used = m_used;
     m_used = 0;
     writeDirect(m_buffer, used);

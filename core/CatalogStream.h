@@ -147,6 +147,12 @@ private:
 
 // Writes the same primitives to a device through a buffer. A failed write
 // throws Exception with the device's error text.
+//
+// Once a first buffer is full, full buffers are written by a thread of the
+// writer's own while the next one fills, so encoding and the device's work
+// overlap; the device is then used by that thread alone until Flush, and a
+// write that failed there throws at the next hand-over. Smaller outputs are
+// written on the calling thread.
 class CatalogWriter
 {
 public:
@@ -159,7 +165,8 @@ public:
     void WriteString(QStringView value);
     void WriteBytes(const char *data, qsizetype count);
     void WriteBytes(const QByteArray &bytes) { WriteBytes(bytes.constData(), bytes.size()); }
-    // Writes what is buffered; call once at the end.
+    // Writes what is buffered and waits until the device has it all; call
+    // once at the end.
     void Flush();
 
 private:
@@ -168,12 +175,21 @@ private:
     char *reserve(qsizetype count)
     {
         if (m_used + count > BufferSize)
-            Flush();
+            handOver();
         return m_buffer + m_used;
     }
+    // Gives the full buffer to the writing thread and goes on in the other.
+    void handOver();
+    // Waits until the writing thread is idle; throws its failure.
+    void waitIdle();
+    void writeLoop();
     void writeDirect(const char *data, qsizetype count);
 
     QIODevice *m_device;
+    std::unique_ptr<char[]> m_buffers[2];
     char *m_buffer;
     qsizetype m_used = 0;
+
+    struct Background;
+    std::unique_ptr<Background> m_background;
 };

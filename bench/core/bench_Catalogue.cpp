@@ -14,8 +14,10 @@
 //    the same films without numbering; target under 1 s.
 // The same file without covers is measured as well: all text, the hardest
 // case for the decoder and for memory.
-// Loading makes the films on several threads: beside its wall time the CPU
-// time of all threads of that same round is printed, so the cost shows.
+// Loading makes the films on several threads, and saving writes full
+// buffers on a thread of its own while the next one fills: beside their wall
+// time the CPU time of all threads of that same round is printed, so the
+// cost shows.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
 #include "core/FieldTables.h"
@@ -251,13 +253,14 @@ void BM_WriteBaseline(benchmark::State &state)
     }();
     const QString out = fx.dir.filePath(u"roh.qxc"_qs);
     for (auto _ : state) {
-        const double t = now();
+        const double t = now(), c = cpuNow();
         QSaveFile file(out);
         file.open(QIODevice::WriteOnly);
         for (qsizetype pos = 0; pos < bytes.size(); pos += 1 << 20)
             file.write(bytes.constData() + pos, std::min<qsizetype>(1 << 20, bytes.size() - pos));
         file.commit(); // syncs to disk, as the catalogue's save does
         Take("write", now() - t);
+        Take("write cpu", cpuNow() - c);
     }
     setThroughput(state, bytes.size());
 }
@@ -270,9 +273,10 @@ void BM_Save(benchmark::State &state)
     list.LoadFromFile(fx.files[0].path);
     const QString out = fx.dir.filePath(u"kopie.qxc"_qs);
     for (auto _ : state) {
-        const double t = now();
+        const double t = now(), c = cpuNow();
         list.SaveToFile(out);
         Take("save", now() - t);
+        Take("save cpu", cpuNow() - c);
     }
     setThroughput(state, fx.files[0].size);
 }
@@ -428,7 +432,7 @@ int main(int argc, char **argv)
 
     auto mbps = [](qint64 bytes, double s) { return s > 0 ? double(bytes) / 1e6 / s : 0.0; };
     std::printf("\nRelWithDebInfo-like build, best of the runs above; loading uses the reading thread and up to %d "
-                "threads making films (%d cores)\n",
+                "threads making films (%d cores); saving, the calling thread and one writing thread\n",
                 RecordBatchLoader::Threads(), QThread::idealThreadCount());
     std::printf("| %-34s | %-22s | %-30s | %7s | %-28s |\n", "task", "now", "baseline (same run)", "ratio", "target");
     for (int i = 0; i < 2; ++i) {
@@ -456,6 +460,10 @@ int main(int argc, char **argv)
     const double save = mbps(fx.files[0].size, Best("save")), write = mbps(fx.files[0].size, Best("write"));
     row("save (with sync)", u"%1 MB/s"_qs.arg(save, 0, 'f', 0), u"same bytes written %1 MB/s"_qs.arg(write, 0, 'f', 0),
         write > 0 ? save / write : 0, "keep (about 0.9)");
+    row("  (same round: CPU all threads/wall)",
+        u"%1 / %2 ms"_qs.arg(cpuOfBest("save") * 1e3, 0, 'f', 0).arg(Best("save") * 1e3, 0, 'f', 0),
+        u"write %1 / %2 ms"_qs.arg(cpuOfBest("write") * 1e3, 0, 'f', 0).arg(Best("write") * 1e3, 0, 'f', 0),
+        Best("save") > 0 ? cpuOfBest("save") / Best("save") : 0, "(cost of the threads)");
     row("sort 100,000 titles, first in process", u"%1 ms"_qs.arg(firstSort * 1e3, 0, 'f', 1), u"-"_qs, 0, "< 150 ms");
     row("sort 100,000 titles, fresh list", u"%1 ms"_qs.arg(Best("sort fresh") * 1e3, 0, 'f', 1),
         u"repeated %1 ms"_qs.arg(Best("sort repeated") * 1e3, 0, 'f', 1),
