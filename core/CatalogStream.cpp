@@ -24,24 +24,6 @@ bool CatalogReader::Read(char *out, qsizetype count)
     return true;
 }
 
-bool CatalogReader::ReadRawString(const char *&bytes, qint32 &length)
-{
-    qint32 n = 0;
-    if (!ReadInt(n))
-        return false;
-    if (n <= 0) {
-        bytes = m_data + m_pos;
-        length = 0;
-        return true;
-    }
-    if (n > Remaining())
-        return false;
-    bytes = m_data + m_pos;
-    length = n;
-    m_pos += n;
-    return true;
-}
-
 bool CatalogReader::ReadString(QString &value)
 {
     const char *bytes = nullptr;

@@ -59,7 +59,16 @@ public:
         return true;
     }
     // A string's bytes, not yet decoded (count 0 or negative: empty).
-    bool ReadRawString(const char *&bytes, qint32 &length);
+    bool ReadRawString(const char *&bytes, qint32 &length)
+    {
+        qint32 n = 0;
+        if (!ReadInt(n) || n > Remaining())
+            return false;
+        bytes = m_data + m_pos;
+        length = n > 0 ? n : 0;
+        m_pos += length;
+        return true;
+    }
     bool ReadString(QString &value);
     // count bytes (count <= 0: empty).
     bool ReadBytes(QByteArray &value, qint32 count);
