@@ -54,11 +54,16 @@ public:
 
     void run() override
     {
-        make();
         {
+            // Pairs with the lock in submit: what the reading thread wrote
+            // into the chunk and its window is visible here.
             std::lock_guard<std::mutex> lock(m_finished.mutex);
-            done = true;
         }
+        make();
+        // Signalled under the lock: once the reading thread sees done it may
+        // free the chunk and the signal, so nothing here may touch them after.
+        std::lock_guard<std::mutex> lock(m_finished.mutex);
+        done = true;
         m_finished.signal.notify_all();
     }
 
@@ -131,6 +136,9 @@ void Pipeline::wait(Chunk &chunk)
 void Pipeline::submit(std::unique_ptr<Chunk> chunk)
 {
     m_pending.push_back(std::move(chunk));
+    {
+        std::lock_guard<std::mutex> lock(m_finished.mutex);
+    }
     pool().start(m_pending.back().get());
 }
 
