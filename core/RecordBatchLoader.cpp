@@ -116,6 +116,7 @@ private:
     void submit(std::unique_ptr<Chunk> chunk);
     void finishOldest();
     void wait(Chunk &chunk);
+    void helpUntilDone(Chunk &chunk);
 
     CatalogSource &m_source;
     QList<TMoviePtr> &m_films;
@@ -131,6 +132,27 @@ void Pipeline::wait(Chunk &chunk)
 {
     std::unique_lock<std::mutex> lock(m_finished.mutex);
     m_finished.signal.wait(lock, [&chunk] { return chunk.done; });
+}
+
+// Makes later runs no thread has begun while chunk is being made, rather
+// than sleep: on a busy machine the threads may not all get a core.
+void Pipeline::helpUntilDone(Chunk &chunk)
+{
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_finished.mutex);
+            if (chunk.done)
+                return;
+        }
+        Chunk *later = nullptr;
+        for (auto it = m_pending.rbegin(); it != m_pending.rend() && !later; ++it)
+            if (pool().tryTake(it->get()))
+                later = it->get();
+        if (!later)
+            break;
+        later->run();
+    }
+    wait(chunk);
 }
 
 void Pipeline::submit(std::unique_ptr<Chunk> chunk)
@@ -150,7 +172,7 @@ void Pipeline::finishOldest()
     if (pool().tryTake(chunk.get()))
         chunk->make();
     else
-        wait(*chunk);
+        helpUntilDone(*chunk);
     if (m_stopped)
         return;
     size_t appended = 0;
