@@ -82,6 +82,20 @@ void decodeInto(const char *data, qsizetype size, char16_t *out)
                 out[i + bit] = mapped;
         }
     }
+    // Most fields are short (dates, names): eight more at once.
+    if (i + 8 <= size) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        unsigned special = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topBits), c1))) & 0xFFu;
+        while (special) {
+            const int bit = __builtin_ctz(special);
+            special &= special - 1;
+            const char16_t mapped = kHigh[in[i + bit] - 0x80];
+            if (mapped)
+                out[i + bit] = mapped;
+        }
+        i += 8;
+    }
 #endif
     for (; i < size; ++i) {
         const unsigned char b = in[i];
