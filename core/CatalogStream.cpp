@@ -7,11 +7,13 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cstring>
+#include <utility>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 bool CatalogReader::Read(char *out, qsizetype count)
 {
@@ -19,33 +21,6 @@ bool CatalogReader::Read(char *out, qsizetype count)
         return false;
     std::memcpy(out, m_data + m_pos, size_t(count));
     m_pos += count;
-    return true;
-}
-
-bool CatalogReader::ReadInt(qint32 &value)
-{
-    if (Remaining() < 4)
-        return false;
-    value = qFromLittleEndian<qint32>(m_data + m_pos);
-    m_pos += 4;
-    return true;
-}
-
-bool CatalogReader::ReadRawString(const char *&bytes, qint32 &length)
-{
-    qint32 n = 0;
-    if (!ReadInt(n))
-        return false;
-    if (n <= 0) {
-        bytes = m_data + m_pos;
-        length = 0;
-        return true;
-    }
-    if (n > Remaining())
-        return false;
-    bytes = m_data + m_pos;
-    length = n;
-    m_pos += n;
     return true;
 }
 
@@ -84,16 +59,25 @@ CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
     , m_deviceLeft(std::max<qint64>(0, device.size() - device.pos()))
     , m_capacity(qsizetype(std::min<qint64>(windowSize, std::max<qint64>(m_deviceLeft, 1))))
 {
-    m_buffer = new char[size_t(m_capacity)];
-    m_data = m_buffer;
+    m_buffer.reset(new char[size_t(m_capacity)]);
+    m_data = m_buffer.get();
     refill();
 }
 
 CatalogSource::CatalogSource(const char *data, qsizetype size) : m_data(data), m_size(size) {}
 
-CatalogSource::~CatalogSource()
+CatalogSource::~CatalogSource() = default;
+
+std::shared_ptr<char[]> CatalogSource::freeBuffer()
 {
-    delete[] m_buffer;
+    for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
+        if (it->use_count() == 1) {
+            std::shared_ptr<char[]> free = std::move(*it);
+            m_spare.erase(it);
+            return free;
+        }
+    }
+    return std::shared_ptr<char[]>(new char[size_t(m_capacity)]);
 }
 
 void CatalogSource::refill()
@@ -103,20 +87,29 @@ void CatalogSource::refill()
         // One step needs more than the whole window: a long record, most
         // often one with a big picture. Never beyond what the file still holds.
         const qsizetype grown = qsizetype(std::min<qint64>(qint64(m_capacity) * 2, unread + m_deviceLeft));
-        char *bigger = new char[size_t(grown)];
-        std::memcpy(bigger, m_data + m_pos, size_t(unread));
-        delete[] m_buffer;
-        m_buffer = bigger;
+        std::shared_ptr<char[]> bigger(new char[size_t(grown)]);
+        std::memcpy(bigger.get(), m_data + m_pos, size_t(unread));
+        // Buffers of the old size are let go; holders keep theirs alive.
+        m_spare.clear();
+        m_buffer = std::move(bigger);
         m_capacity = grown;
+    } else if (m_buffer.use_count() > 1) {
+        // Someone still reads the bytes of this window: leave them in place.
+        std::shared_ptr<char[]> next = freeBuffer();
+        m_spare.reserve(m_spare.size() + 1);
+        if (unread > 0)
+            std::memcpy(next.get(), m_data + m_pos, size_t(unread));
+        m_spare.push_back(std::exchange(m_buffer, std::move(next)));
     } else if (unread > 0) {
-        std::memmove(m_buffer, m_data + m_pos, size_t(unread));
+        std::memmove(m_buffer.get(), m_data + m_pos, size_t(unread));
     }
-    m_data = m_buffer;
+    char *buffer = m_buffer.get();
+    m_data = buffer;
     m_pos = 0;
     m_size = unread;
     while (m_size < m_capacity && m_deviceLeft > 0) {
         const qint64 want = std::min<qint64>(m_capacity - m_size, m_deviceLeft);
-        const qint64 got = m_device->read(m_buffer + m_size, want);
+        const qint64 got = m_device->read(buffer + m_size, want);
         if (got < 0)
             throw CatalogReadError(m_device->errorString());
         if (got == 0) {
@@ -129,44 +122,33 @@ void CatalogSource::refill()
     }
 }
 
-namespace {
-// Narrows text that is pure ASCII or Latin-1 above 0x9F (the characters
-// Windows-1252 shares with Latin-1); returns how many characters it did.
-qsizetype narrowLatin1(const char16_t *in, qsizetype n, char *o)
-{
-    qsizetype i = 0;
-#ifdef __SSE2__
-    const __m128i highMask = _mm_set1_epi16(short(0xFF00));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i topBits = _mm_set1_epi8(char(0xE0));
-    const __m128i c1 = _mm_set1_epi8(char(0x80));
-    for (; i + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
-        const __m128i high = _mm_and_si128(_mm_or_si128(a, b), highMask);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF)
-            break;
-        const __m128i packed = _mm_packus_epi16(a, b);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(packed, topBits), c1)) != 0)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(o + i), packed);
-    }
-#endif
-    for (; i < n; ++i) {
-        const char16_t c = in[i];
-        if (c > 0xFF || (c >= 0x80 && c < 0xA0))
-            break;
-        o[i] = char(c);
-    }
-    return i;
-}
-}
+struct CatalogWriter::Background {
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Under mutex: the block to write (size 0: none), the end, a failure.
+    const char *data = nullptr;
+    qsizetype size = 0;
+    bool quit = false;
+    bool failed = false;
+    QString error;
+};
 
-CatalogWriter::CatalogWriter(QIODevice *device) : m_device(device), m_buffer(new char[BufferSize]) {}
+CatalogWriter::CatalogWriter(QIODevice *device)
+    : m_device(device), m_buffers{std::unique_ptr<char[]>(new char[BufferSize]), nullptr}, m_buffer(m_buffers[0].get())
+{
+}
 
 CatalogWriter::~CatalogWriter()
 {
-    delete[] m_buffer;
+    if (m_background) {
+        {
+            std::lock_guard<std::mutex> lock(m_background->mutex);
+            m_background->quit = true;
+        }
+        m_background->changed.notify_all();
+        m_background->thread.join();
+    }
 }
 
 void CatalogWriter::writeDirect(const char *data, qsizetype count)
@@ -180,8 +162,81 @@ void CatalogWriter::writeDirect(const char *data, qsizetype count)
     }
 }
 
+void CatalogWriter::writeLoop()
+{
+    Background &b = *m_background;
+    std::unique_lock<std::mutex> lock(b.mutex);
+    for (;;) {
+        b.changed.wait(lock, [&b] { return b.quit || b.size > 0; });
+        if (b.size == 0)
+            return;
+        const char *data = b.data;
+        const qsizetype size = b.size;
+        lock.unlock();
+        QString error;
+        bool failed = false;
+        try {
+            writeDirect(data, size);
+        } catch (const Exception &e) {
+            failed = true;
+            error = e.Message();
+        }
+        lock.lock();
+        b.size = 0;
+        if (failed && !b.failed) {
+            b.failed = true;
+            b.error = error;
+        }
+        b.changed.notify_all();
+    }
+}
+
+void CatalogWriter::waitIdle()
+{
+    if (!m_background)
+        return;
+    Background &b = *m_background;
+    std::unique_lock<std::mutex> lock(b.mutex);
+    b.changed.wait(lock, [&b] { return b.size == 0; });
+    if (b.failed)
+        throw Exception(b.error);
+}
+
+void CatalogWriter::handOver()
+{
+    if (m_used == 0)
+        return;
+    if (!m_background) {
+        m_buffers[1].reset(new char[BufferSize]);
+        m_background = std::make_unique<Background>();
+        try {
+            m_background->thread = std::thread([this] { writeLoop(); });
+        } catch (const std::system_error &) {
+            // No thread to be had: write on this one, as small outputs are.
+            m_background.reset();
+            const qsizetype used = std::exchange(m_used, 0);
+            writeDirect(m_buffer, used);
+            return;
+        }
+    }
+    waitIdle();
+    {
+        std::lock_guard<std::mutex> lock(m_background->mutex);
+        m_background->data = m_buffer;
+        m_background->size = m_used;
+    }
+    m_background->changed.notify_all();
+    m_buffer = m_buffer == m_buffers[0].get() ? m_buffers[1].get() : m_buffers[0].get();
+    m_used = 0;
+}
+
 void CatalogWriter::Flush()
 {
+    if (m_background) {
+        handOver();
+        waitIdle();
+        return;
+    }
     const qsizetype used = m_used;
     m_used = 0;
     writeDirect(m_buffer, used);
@@ -196,18 +251,16 @@ void CatalogWriter::WriteInt(qint32 value)
 void CatalogWriter::WriteString(QStringView value)
 {
     const qsizetype n = value.size();
-    const char16_t *in = value.utf16();
     if (n + 4 <= BufferSize) {
+        // Encoded straight into the buffer: never more bytes than characters
+        // (a surrogate pair becomes one '?'), so the count goes in after.
         char *o = reserve(n + 4);
-        const qsizetype done = narrowLatin1(in, n, o + 4);
-        if (done == n) {
-            qToLittleEndian<qint32>(qint32(n), o);
-            m_used += n + 4;
-            return;
-        }
+        const qsizetype bytes = Cp1252::encodeInto(value.utf16(), n, o + 4);
+        qToLittleEndian<qint32>(qint32(bytes), o);
+        m_used += bytes + 4;
+        return;
     }
-    // Rare: characters outside Latin-1 (the codec may also shorten the text,
-    // a surrogate pair becomes one '?'), or a text larger than the buffer.
+    // Rare: a text larger than the buffer.
     const QByteArray bytes = Cp1252::encode(value.toString());
     WriteInt(qint32(bytes.size()));
     WriteBytes(bytes);

@@ -5,6 +5,11 @@
 
 #include "core/Exception.h"
 
+#include <QtEndian>
+
+#include <memory>
+#include <vector>
+
 class QIODevice;
 
 // The device under a CatalogSource failed to read; the message is its error text.
@@ -26,10 +31,44 @@ public:
     qsizetype Position() const { return m_pos; }
     qsizetype Remaining() const { return m_size - m_pos; }
     bool AtEnd() const { return m_pos >= m_size; }
+    // The next byte to read.
+    const char *Current() const { return m_data + m_pos; }
 
-    bool ReadInt(qint32 &value);
+    bool ReadInt(qint32 &value)
+    {
+        if (Remaining() < 4)
+            return false;
+        value = qFromLittleEndian<qint32>(m_data + m_pos);
+        m_pos += 4;
+        return true;
+    }
+    // Steps over a string (count, then that many bytes; count 0 or negative:
+    // nothing more), exactly as far as ReadRawString reads.
+    bool SkipString()
+    {
+        qint32 n = 0;
+        return ReadInt(n) && SkipBytes(n);
+    }
+    // Steps over count bytes, as far as ReadBytes reads (count <= 0: none).
+    bool SkipBytes(qint32 count)
+    {
+        if (count > Remaining())
+            return false;
+        if (count > 0)
+            m_pos += count;
+        return true;
+    }
     // A string's bytes, not yet decoded (count 0 or negative: empty).
-    bool ReadRawString(const char *&bytes, qint32 &length);
+    bool ReadRawString(const char *&bytes, qint32 &length)
+    {
+        qint32 n = 0;
+        if (!ReadInt(n) || n > Remaining())
+            return false;
+        bytes = m_data + m_pos;
+        length = n > 0 ? n : 0;
+        m_pos += length;
+        return true;
+    }
     bool ReadString(QString &value);
     // count bytes (count <= 0: empty).
     bool ReadBytes(QByteArray &value, qint32 count);
@@ -73,6 +112,7 @@ public:
             const bool more = m_deviceLeft > 0;
             if (step(reader, more)) {
                 m_pos += reader.Position();
+                m_consumed += reader.Position();
                 return true;
             }
             if (!more)
@@ -83,23 +123,45 @@ public:
     bool AtEnd() const { return m_pos >= m_size && m_deviceLeft <= 0; }
     // Bytes not consumed yet, in the window and on the device.
     qint64 Left() const { return qint64(m_size - m_pos) + m_deviceLeft; }
+    // Bytes consumed so far: the offset, from where reading began, of what
+    // the next step sees first.
+    qint64 Consumed() const { return m_consumed; }
+
+    // Keeps the bytes a step is looking at where they are for as long as the
+    // handle lives, so that another thread may go on reading them after the
+    // step: the window then moves to another buffer instead of being
+    // overwritten. Empty for bytes the caller owns (they never move).
+    using Hold = std::shared_ptr<const char[]>;
+    Hold HoldWindow() const { return m_buffer; }
 
     static constexpr qsizetype DefaultWindow = 1 << 20;
 
 private:
     void refill();
+    // A buffer of m_capacity bytes nobody holds any more, or a new one.
+    std::shared_ptr<char[]> freeBuffer();
 
     QIODevice *m_device = nullptr;
     qint64 m_deviceLeft = 0;
-    char *m_buffer = nullptr;
+    std::shared_ptr<char[]> m_buffer;
+    // Buffers of m_capacity bytes that were held when the window left them;
+    // each is taken again once its last holder lets go.
+    std::vector<std::shared_ptr<char[]>> m_spare;
     qsizetype m_capacity = 0;
     const char *m_data = nullptr;
     qsizetype m_size = 0;
     qsizetype m_pos = 0;
+    qint64 m_consumed = 0;
 };
 
 // Writes the same primitives to a device through a buffer. A failed write
 // throws Exception with the device's error text.
+//
+// Once a first buffer is full, full buffers are written by a thread of the
+// writer's own while the next one fills, so encoding and the device's work
+// overlap; the device is then used by that thread alone until Flush, and a
+// write that failed there throws at the next hand-over. Smaller outputs are
+// written on the calling thread.
 class CatalogWriter
 {
 public:
@@ -112,7 +174,8 @@ public:
     void WriteString(QStringView value);
     void WriteBytes(const char *data, qsizetype count);
     void WriteBytes(const QByteArray &bytes) { WriteBytes(bytes.constData(), bytes.size()); }
-    // Writes what is buffered; call once at the end.
+    // Writes what is buffered and waits until the device has it all; call
+    // once at the end.
     void Flush();
 
 private:
@@ -121,12 +184,21 @@ private:
     char *reserve(qsizetype count)
     {
         if (m_used + count > BufferSize)
-            Flush();
+            handOver();
         return m_buffer + m_used;
     }
+    // Gives the full buffer to the writing thread and goes on in the other.
+    void handOver();
+    // Waits until the writing thread is idle; throws its failure.
+    void waitIdle();
+    void writeLoop();
     void writeDirect(const char *data, qsizetype count);
 
     QIODevice *m_device;
+    std::unique_ptr<char[]> m_buffers[2];
     char *m_buffer;
     qsizetype m_used = 0;
+
+    struct Background;
+    std::unique_ptr<Background> m_background;
 };

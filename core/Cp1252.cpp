@@ -24,6 +24,37 @@ char encodeOne(char16_t c)
             return char(0x80 + i);
     return '?';
 }
+
+// Narrows text that is pure ASCII or Latin-1 above 0x9F (the characters
+// Windows-1252 shares with Latin-1); returns how many characters it did.
+qsizetype narrowLatin1(const char16_t *in, qsizetype n, char *o)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i highMask = _mm_set1_epi16(short(0xFF00));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i topBits = _mm_set1_epi8(char(0xE0));
+    const __m128i c1 = _mm_set1_epi8(char(0x80));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
+        const __m128i high = _mm_and_si128(_mm_or_si128(a, b), highMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF)
+            break;
+        const __m128i packed = _mm_packus_epi16(a, b);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(packed, topBits), c1)) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o + i), packed);
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c > 0xFF || (c >= 0x80 && c < 0xA0))
+            break;
+        o[i] = char(c);
+    }
+    return i;
+}
 }
 
 namespace Cp1252 {
@@ -51,6 +82,20 @@ void decodeInto(const char *data, qsizetype size, char16_t *out)
                 out[i + bit] = mapped;
         }
     }
+    // Most fields are short (dates, names): eight more at once.
+    if (i + 8 <= size) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        unsigned special = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topBits), c1))) & 0xFFu;
+        while (special) {
+            const int bit = __builtin_ctz(special);
+            special &= special - 1;
+            const char16_t mapped = kHigh[in[i + bit] - 0x80];
+            if (mapped)
+                out[i + bit] = mapped;
+        }
+        i += 8;
+    }
 #endif
     for (; i < size; ++i) {
         const unsigned char b = in[i];
@@ -65,26 +110,34 @@ QString decode(const char *data, qsizetype size)
     return s;
 }
 
+qsizetype encodeInto(const char16_t *in, qsizetype n, char *out)
+{
+    // Long runs of shared characters go sixteen at a time; the odd quote,
+    // dash or euro sign between them one by one.
+    qsizetype i = 0, w = 0;
+    for (;;) {
+        const qsizetype run = narrowLatin1(in + i, n - i, out + w);
+        i += run;
+        w += run;
+        if (i >= n)
+            return w;
+        const char16_t c = in[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            // One character outside the BMP is one '?' in ANSI, not two.
+            out[w++] = '?';
+            i += 2;
+        } else {
+            out[w++] = encodeOne(c);
+            ++i;
+        }
+    }
+}
+
 void encodeAppend(const QString &text, QByteArray &out)
 {
     const qsizetype start = out.size();
-    const qsizetype n = text.size();
-    out.resize(start + n);
-    char *o = out.data() + start;
-    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
-    qsizetype w = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = in[i];
-        if (c < 0x80) {
-            o[w++] = char(c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
-            // One character outside the BMP is one '?' in ANSI, not two.
-            o[w++] = '?';
-            ++i;
-        } else {
-            o[w++] = encodeOne(c);
-        }
-    }
+    out.resize(start + text.size());
+    const qsizetype w = encodeInto(reinterpret_cast<const char16_t *>(text.constData()), text.size(), out.data() + start);
     out.resize(start + w);
 }
 

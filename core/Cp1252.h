@@ -13,6 +13,9 @@ inline QString decode(const QByteArray &bytes) { return decode(bytes.constData()
 // Characters with no Windows-1252 code become '?', as the Windows ANSI
 // conversion does.
 QByteArray encode(const QString &text);
+// Encodes n characters into out (room for n bytes); answers the bytes
+// written, fewer than n when surrogate pairs were met.
+qsizetype encodeInto(const char16_t *in, qsizetype n, char *out);
 // Appends the encoding of text to out (no allocation for pure ASCII beyond out's growth).
 void encodeAppend(const QString &text, QByteArray &out);
 }

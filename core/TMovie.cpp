@@ -202,6 +202,17 @@ bool TMovie::LoadFromStream(CatalogReader &stream)
     return true;
 }
 
+bool TMovie::SkipRecord(CatalogReader &stream)
+{
+    qint32 number = 0;
+    for (int index : kFileOrder) {
+        if (!(kSlot[index] < 0 ? stream.ReadInt(number) : stream.SkipString()))
+            return false;
+    }
+    qint32 pictureSize = 0;
+    return stream.SkipString() && stream.SkipString() && stream.ReadInt(pictureSize) && stream.SkipBytes(pictureSize);
+}
+
 void TMovie::CheckStoredCover()
 {
     if (!HasPicture() || IsPictureExtension(PictureFile))

@@ -131,6 +131,10 @@ public:
     // One catalogue record. LoadFromStream returns false when the record is
     // incomplete; the film's content is then unspecified.
     bool LoadFromStream(CatalogReader &stream);
+    // Steps over one record without making a film of it; false exactly when
+    // LoadFromStream would find it incomplete. Finding where records end is
+    // cheap, so the films can then be made on several threads.
+    static bool SkipRecord(CatalogReader &stream);
     void SaveToStream(CatalogWriter &stream) const;
 
 private:

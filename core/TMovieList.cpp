@@ -3,6 +3,7 @@
 #include "core/CatalogStream.h"
 #include "core/Exception.h"
 #include "core/MovieSort.h"
+#include "core/RecordBatchLoader.h"
 
 #include <QFile>
 #include <QDir>
@@ -197,16 +198,7 @@ void TMovieList::load(CatalogSource &source, const QString &fileName)
 
 qint64 TMovieList::readRecords(CatalogSource &source)
 {
-    try {
-        while (!source.AtEnd()) {
-            auto movie = std::make_shared<TMovie>();
-            if (!source.Parse([&movie](CatalogReader &r, bool) { return movie->LoadFromStream(r); }))
-                break;
-            m_items.append(std::move(movie));
-        }
-    } catch (const std::bad_alloc &) {
-    }
-    return source.Left();
+    return RecordBatchLoader::Load(source, m_items);
 }
 
 void TMovieList::SaveToFile(const QString &fileName) const

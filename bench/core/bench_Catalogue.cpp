@@ -14,9 +14,14 @@
 //    the same films without numbering; target under 1 s.
 // The same file without covers is measured as well: all text, the hardest
 // case for the decoder and for memory.
+// Loading makes the films on several threads, and saving writes full
+// buffers on a thread of its own while the next one fills: beside their wall
+// time the CPU time of all threads of that same round is printed, so the
+// cost shows.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
 #include "core/FieldTables.h"
+#include "core/RecordBatchLoader.h"
 #include "core/TMovieList.h"
 
 #include <QFile>
@@ -24,10 +29,12 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -86,6 +93,25 @@ double now()
     return BenchClock::Now();
 }
 
+// CPU time of all threads of the process so far, in seconds.
+double cpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// The CPU time taken in the round of name whose wall time was best.
+double cpuOfBest(const std::string &name)
+{
+    const auto &rounds = BenchClock::Rounds();
+    const auto wall = rounds.find(name), cpu = rounds.find(name + " cpu");
+    if (wall == rounds.end() || cpu == rounds.end() || wall->second.size() != cpu->second.size() || wall->second.empty())
+        return 0;
+    const auto best = std::min_element(wall->second.begin(), wall->second.end()) - wall->second.begin();
+    return cpu->second[size_t(best)];
+}
+
 void setThroughput(benchmark::State &state, qint64 bytes)
 {
     state.SetBytesProcessed(qint64(state.iterations()) * bytes);
@@ -103,7 +129,7 @@ void BM_ReadBaseline(benchmark::State &state)
     const CatalogueFile &f = fixture().files[state.range(0)];
     std::vector<char> buffer(1 << 20);
     for (auto _ : state) {
-        const double t = now();
+        const double t = now(), c = cpuNow();
         QFile file(f.path);
         file.open(QIODevice::ReadOnly);
         qint64 total = 0, got = 0;
@@ -111,6 +137,7 @@ void BM_ReadBaseline(benchmark::State &state)
             total += got;
         benchmark::DoNotOptimize(total);
         Take(std::string("read ") + kind(int(state.range(0))), now() - t);
+        Take(std::string("read ") + kind(int(state.range(0))) + " cpu", cpuNow() - c);
     }
     setThroughput(state, f.size);
 }
@@ -121,9 +148,10 @@ void BM_Load(benchmark::State &state)
     const CatalogueFile &f = fixture().files[state.range(0)];
     for (auto _ : state) {
         auto list = std::make_unique<TMovieList>();
-        const double t = now();
+        const double t = now(), c = cpuNow();
         list->LoadFromFile(f.path);
         Take(std::string("load ") + kind(int(state.range(0))), now() - t);
+        Take(std::string("load ") + kind(int(state.range(0))) + " cpu", cpuNow() - c);
         state.PauseTiming();
         if (list->Count() != kFilms || list->LoadedIncomplete())
             state.SkipWithError("wrong film count");
@@ -225,13 +253,14 @@ void BM_WriteBaseline(benchmark::State &state)
     }();
     const QString out = fx.dir.filePath(u"roh.qxc"_qs);
     for (auto _ : state) {
-        const double t = now();
+        const double t = now(), c = cpuNow();
         QSaveFile file(out);
         file.open(QIODevice::WriteOnly);
         for (qsizetype pos = 0; pos < bytes.size(); pos += 1 << 20)
             file.write(bytes.constData() + pos, std::min<qsizetype>(1 << 20, bytes.size() - pos));
         file.commit(); // syncs to disk, as the catalogue's save does
         Take("write", now() - t);
+        Take("write cpu", cpuNow() - c);
     }
     setThroughput(state, bytes.size());
 }
@@ -244,9 +273,10 @@ void BM_Save(benchmark::State &state)
     list.LoadFromFile(fx.files[0].path);
     const QString out = fx.dir.filePath(u"kopie.qxc"_qs);
     for (auto _ : state) {
-        const double t = now();
+        const double t = now(), c = cpuNow();
         list.SaveToFile(out);
         Take("save", now() - t);
+        Take("save cpu", cpuNow() - c);
     }
     setThroughput(state, fx.files[0].size);
 }
@@ -401,13 +431,21 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     auto mbps = [](qint64 bytes, double s) { return s > 0 ? double(bytes) / 1e6 / s : 0.0; };
-    std::printf("\nRelWithDebInfo-like build, best of the runs above\n");
+    std::printf("\nRelWithDebInfo-like build, best of the runs above; loading uses the reading thread and up to %d "
+                "threads making films (%d cores); saving, the calling thread and one writing thread\n",
+                RecordBatchLoader::Threads(), QThread::idealThreadCount());
     std::printf("| %-34s | %-22s | %-30s | %7s | %-28s |\n", "task", "now", "baseline (same run)", "ratio", "target");
     for (int i = 0; i < 2; ++i) {
         const double load = mbps(fx.files[i].size, Best(std::string("load ") + kind(i)));
         const double read = mbps(fx.files[i].size, Best(std::string("read ") + kind(i)));
         row(i == 0 ? "load (1 in 10 with cover)" : "load (text only)", u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
             u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0), read > 0 ? load / read : 0, ">= 0.33 of read");
+        // Ratio here: CPU time over wall time of the load, how many cores it kept busy.
+        const std::string loadName = std::string("load ") + kind(i), readName = std::string("read ") + kind(i);
+        row("  (same round: CPU all threads/wall)",
+            u"%1 / %2 ms"_qs.arg(cpuOfBest(loadName) * 1e3, 0, 'f', 0).arg(Best(loadName) * 1e3, 0, 'f', 0),
+            u"read %1 / %2 ms"_qs.arg(cpuOfBest(readName) * 1e3, 0, 'f', 0).arg(Best(readName) * 1e3, 0, 'f', 0),
+            Best(loadName) > 0 ? cpuOfBest(loadName) / Best(loadName) : 0, "(cost of the threads)");
         const double floor = mbps(fx.files[i].size, Best(std::string("floor ") + kind(i)));
         row(i == 0 ? "  (fresh memory floor, covers)" : "  (fresh memory floor, text only)",
             u"%1 MB/s"_qs.arg(floor, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
@@ -422,6 +460,10 @@ int main(int argc, char **argv)
     const double save = mbps(fx.files[0].size, Best("save")), write = mbps(fx.files[0].size, Best("write"));
     row("save (with sync)", u"%1 MB/s"_qs.arg(save, 0, 'f', 0), u"same bytes written %1 MB/s"_qs.arg(write, 0, 'f', 0),
         write > 0 ? save / write : 0, "keep (about 0.9)");
+    row("  (same round: CPU all threads/wall)",
+        u"%1 / %2 ms"_qs.arg(cpuOfBest("save") * 1e3, 0, 'f', 0).arg(Best("save") * 1e3, 0, 'f', 0),
+        u"write %1 / %2 ms"_qs.arg(cpuOfBest("write") * 1e3, 0, 'f', 0).arg(Best("write") * 1e3, 0, 'f', 0),
+        Best("save") > 0 ? cpuOfBest("save") / Best("save") : 0, "(cost of the threads)");
     row("sort 100,000 titles, first in process", u"%1 ms"_qs.arg(firstSort * 1e3, 0, 'f', 1), u"-"_qs, 0, "< 150 ms");
     row("sort 100,000 titles, fresh list", u"%1 ms"_qs.arg(Best("sort fresh") * 1e3, 0, 'f', 1),
         u"repeated %1 ms"_qs.arg(Best("sort repeated") * 1e3, 0, 'f', 1),

@@ -49,3 +49,37 @@ TEST(Cp1252, LongTextsDecodeLikeEachByteAlone)
         ASSERT_EQ(Cp1252::decode(bytes), expected) << bytes.toHex().toStdString();
     }
 }
+
+TEST(Cp1252, LongTextsEncodeLikeEachCharacterAlone)
+{
+    // Runs of shared characters broken at every position of a block by
+    // characters from the table, C1 controls, characters with no code,
+    // surrogate pairs (one '?') and lone surrogates.
+    std::mt19937 rng(5);
+    const char16_t odd[] = {0x20AC, 0x201E, 0x2013, 0x0081, 0x009D, 0x0141, 0x3042, 0xFFFD, 0xD800, 0xDC00};
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        const int length = int(rng() % 80);
+        while (text.size() < length) {
+            const unsigned r = rng() % 10;
+            if (r == 0)
+                text += QChar(odd[rng() % std::size(odd)]);
+            else if (r == 1)
+                text += QString::fromUtf8("\xF0\x9F\x98\x80");
+            else
+                text += QChar(char16_t(r < 5 ? 0xA0 + rng() % 96 : 0x20 + rng() % 96));
+        }
+        QByteArray expected;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+            expected += Cp1252::encode(text.mid(i, pair ? 2 : 1));
+            i += pair ? 1 : 0;
+        }
+        ASSERT_EQ(Cp1252::encode(text), expected) << text.toStdString();
+        // The same bytes straight into a buffer of one byte per character.
+        QByteArray direct(text.size(), '#');
+        const qsizetype written =
+            Cp1252::encodeInto(reinterpret_cast<const char16_t *>(text.constData()), text.size(), direct.data());
+        ASSERT_EQ(direct.left(written), expected);
+    }
+}

@@ -1,0 +1,247 @@
+#include "core/CatalogStream.h"
+#include "core/Exception.h"
+#include "core/RecordBatchLoader.h"
+#include "core/TMovieList.h"
+
+#include "CatalogBytes.h"
+#include "TestSupport.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace CatalogBytes;
+
+namespace {
+
+// A catalogue of several megabytes: more windows of the file than threads,
+// and many runs of records per window. Texts of every length up to a few
+// kilobytes with the Windows-1252 letters 0x80..0x9F, some stored covers
+// (one with an extension its bytes contradict), linked covers, Reserved.
+struct BigCatalogue {
+    QByteArray bytes;
+    QList<qsizetype> starts; // where each record begins
+
+    explicit BigCatalogue(int films = 4000)
+    {
+        std::mt19937 rng(7);
+        auto text = [&rng](int length) {
+            QByteArray t(length, Qt::Uninitialized);
+            for (char &c : t)
+                c = char(std::uniform_int_distribution<int>(0x20, 0xFF)(rng));
+            return t;
+        };
+        bytes = kHeader20 + owner("Hans M\xFCller", "", "", "", "Sammlung");
+        for (int i = 0; i < films; ++i) {
+            Record r;
+            r.ints = {{0, i + 1}, {5, 1950 + i % 70}, {22, i % 19 - 1}, {43, -i}};
+            r.texts = {{1, text(8)}, {2, text(1 + i % 40)}, {13, text(i % 300)}, {24, text((i * 37) % 2500)},
+                       {18, text(i % 3 ? 10 : 0)}, {50, "ja"}};
+            if (i % 13 == 0)
+                r.reserved = text(5);
+            if (i % 10 == 0) {
+                r.pictureFile = i % 20 == 0 ? ".jpg" : ".txt";
+                r.picture = "\xFF\xD8\xFF" + text(1000 + (i * 7919) % 60000);
+            } else if (i % 10 == 5) {
+                r.pictureFile = "bilder\\" + QByteArray::number(i) + ".png";
+            }
+            starts << bytes.size();
+            bytes += r.bytes();
+        }
+    }
+};
+
+// Reference: the records read one after another on this thread. unread
+// gets the bytes from the first record it could not read to the end.
+QList<TMoviePtr> readOneByOne(const QByteArray &bytes, qint64 &unread)
+{
+    CatalogReader reader(bytes.constData(), bytes.size());
+    char header[CatalogHeader::Size];
+    QString ownerText;
+    EXPECT_TRUE(reader.Read(header, CatalogHeader::Size));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(reader.ReadString(ownerText));
+    QList<TMoviePtr> films;
+    while (!reader.AtEnd()) {
+        auto movie = std::make_shared<TMovie>();
+        CatalogReader probe = reader;
+        if (!movie->LoadFromStream(probe))
+            break;
+        reader = probe;
+        films.append(movie);
+    }
+    unread = reader.Remaining();
+    return films;
+}
+
+// Same films in the same order, field by field, covers included.
+void expectSameFilms(const TMovieList &list, const QList<TMoviePtr> &expected, const std::string &what)
+{
+    ASSERT_EQ(list.Count(), expected.size()) << what;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TMovie &a = *list[i], &b = *expected.at(i);
+        for (int f = 0; f < FieldCount; ++f)
+            ASSERT_EQ(a.GetField(f), b.GetField(f)) << what << ": film " << i << " field " << f;
+        ASSERT_EQ(a.Reserved, b.Reserved) << what << ": film " << i;
+        ASSERT_EQ(a.PictureFile, b.PictureFile) << what << ": film " << i;
+        ASSERT_EQ(a.Picture, b.Picture) << what << ": film " << i;
+    }
+}
+
+// Loads bytes every way there is: from memory, and through windows smaller
+// than a run of records, between a run and the default, and the default.
+void expectEveryLoadGives(const QByteArray &bytes, const QList<TMoviePtr> &expected, qint64 unread,
+                          const std::string &what)
+{
+    {
+        TMovieList list;
+        list.LoadFromData(bytes, u"gross.qxc"_qs);
+        expectSameFilms(list, expected, what + " from memory");
+        EXPECT_EQ(list.UnreadBytes(), unread) << what;
+        EXPECT_EQ(list.LoadedIncomplete(), unread > 0) << what;
+        EXPECT_EQ(list.Properties.OwnerName, u"Hans Müller"_qs) << what;
+    }
+    for (const qsizetype window : {qsizetype(4096), qsizetype(100000), qsizetype(300000), CatalogSource::DefaultWindow}) {
+        QByteArray copy = bytes;
+        QBuffer in(&copy);
+        in.open(QIODevice::ReadOnly);
+        TMovieList list;
+        list.LoadFromDevice(in, u"gross.qxc"_qs, window);
+        const std::string name = what + " window " + std::to_string(window);
+        expectSameFilms(list, expected, name);
+        EXPECT_EQ(list.UnreadBytes(), unread) << name;
+    }
+}
+
+// Fails to read once a given number of bytes has been read.
+class FailingDevice : public QIODevice
+{
+public:
+    FailingDevice(QByteArray bytes, qint64 failAt) : m_bytes(std::move(bytes)), m_failAt(failAt) {}
+    qint64 size() const override { return m_bytes.size(); }
+    bool isSequential() const override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        if (at >= m_failAt) {
+            setErrorString(u"Gerät antwortet nicht"_qs);
+            return -1;
+        }
+        const qint64 n = std::min({maxSize, m_failAt - at, qint64(m_bytes.size()) - at});
+        std::memcpy(data, m_bytes.constData() + at, size_t(n));
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_failAt;
+};
+
+}
+
+TEST(RecordBatchLoader, ManyWindowsGiveTheFilmsOfReadingOneByOne)
+{
+    const BigCatalogue big;
+    // Several windows of the default size, and many runs per window.
+    ASSERT_GT(big.bytes.size(), 4 * CatalogSource::DefaultWindow);
+    qint64 unread = -1;
+    const QList<TMoviePtr> expected = readOneByOne(big.bytes, unread);
+    ASSERT_EQ(expected.size(), 4000);
+    ASSERT_EQ(unread, 0);
+    // The cover whose extension its bytes contradict was mended on the way.
+    EXPECT_EQ(expected.at(10)->PictureFile, u".jpg"_qs);
+    expectEveryLoadGives(big.bytes, expected, 0, "complete");
+}
+
+TEST(RecordBatchLoader, DamagedRecordEndsTheCatalogueWhereReadingOneByOneDoes)
+{
+    const BigCatalogue big;
+    // The first record after the first window and after a run of records;
+    // one deep in a later window; the first and the last.
+    const auto firstFrom = [&big](qsizetype offset) {
+        return int(std::upper_bound(big.starts.begin(), big.starts.end(), offset) - big.starts.begin());
+    };
+    const int damaged[] = {0, 1, firstFrom(RecordBatchLoader::ChunkBytes), firstFrom(CatalogSource::DefaultWindow),
+                           firstFrom(3 * CatalogSource::DefaultWindow + 12345), 3999};
+    for (const int k : damaged) {
+        // Its title (after Nummer and MedienLabel) claims more bytes than
+        // the file holds: the record cannot be complete, so nothing after it
+        // can be read either.
+        QByteArray bytes = big.bytes;
+        CatalogReader reader(bytes.constData() + big.starts.at(k), bytes.size() - big.starts.at(k));
+        qint32 nummer = 0;
+        ASSERT_TRUE(reader.ReadInt(nummer) && reader.SkipString());
+        ASSERT_EQ(nummer, k + 1);
+        qToLittleEndian<qint32>(0x7FFFFFF0, bytes.data() + big.starts.at(k) + reader.Position());
+        qint64 unread = -1;
+        const QList<TMoviePtr> expected = readOneByOne(bytes, unread);
+        ASSERT_EQ(expected.size(), k);
+        ASSERT_EQ(unread, bytes.size() - big.starts.at(k));
+        expectEveryLoadGives(bytes, expected, unread, "damaged record " + std::to_string(k));
+    }
+}
+
+TEST(RecordBatchLoader, FileCutShortKeepsEveryCompleteRecord)
+{
+    const BigCatalogue big(1500);
+    for (const qsizetype cut : {big.bytes.size() - 1, big.starts.at(1499) + 1, big.starts.at(700) + 3,
+                                qsizetype(CatalogSource::DefaultWindow) + 1}) {
+        const QByteArray bytes = big.bytes.left(cut);
+        qint64 unread = -1;
+        const QList<TMoviePtr> expected = readOneByOne(bytes, unread);
+        ASSERT_GT(unread, 0) << cut;
+        expectEveryLoadGives(bytes, expected, unread, "cut at " + std::to_string(cut));
+    }
+}
+
+TEST(RecordBatchLoader, SmallestCatalogues)
+{
+    Record one;
+    one.ints = {{0, 42}};
+    one.texts = {{2, "Allein"}};
+    const QByteArray none = kHeader20 + owner("Hans M\xFCller");
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        int films;
+        qint64 unread;
+    } cases[] = {
+        {"no film", none, 0, 0},
+        {"one film", none + one.bytes(), 1, 0},
+        {"one film cut short", none + one.bytes().left(30), 0, 30},
+        {"one film and four bytes more", none + one.bytes() + QByteArray("\x01\x00\x00\x00", 4), 1, 4},
+    };
+    for (const auto &c : cases) {
+        qint64 unread = -1;
+        const QList<TMoviePtr> expected = readOneByOne(c.bytes, unread);
+        ASSERT_EQ(expected.size(), c.films) << c.what;
+        ASSERT_EQ(unread, c.unread) << c.what;
+        expectEveryLoadGives(c.bytes, expected, c.unread, c.what);
+    }
+}
+
+TEST(RecordBatchLoader, ReadErrorWhileThreadsWorkAddsNoFilms)
+{
+    const BigCatalogue big;
+    for (const qint64 failAt : {qint64(CatalogSource::DefaultWindow) + 5, qint64(big.bytes.size()) - 100}) {
+        FailingDevice device(big.bytes, failAt);
+        device.open(QIODevice::ReadOnly);
+        TMovieList list;
+        list.AddNew()->Nummer = 77;
+        try {
+            list.LoadFromDevice(device, u"defekt.qxc"_qs);
+            ADD_FAILURE() << "no error at " << failAt;
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(),
+                      u"Die Datei \"defekt.qxc\" kann nicht geladen werden: Lesefehler (Gerät antwortet nicht)."_qs);
+        }
+        // The films that were there stay; none of the file's.
+        ASSERT_EQ(list.Count(), 1) << failAt;
+        EXPECT_EQ(list[0]->Nummer, 77);
+    }
+}
