@@ -707,3 +707,32 @@ TEST(TSettings, WritesEachCharacterAsWindows1252OrAsAReference)
         EXPECT_TRUE(bytes.contains("V=\"" + c.expected + "\"")) << bytes.toStdString();
     }
 }
+
+TEST(TSettings, KeptForeignElementsWriteTheirAttributesInOneOrder)
+{
+    // Kept elements come back from the DOM, which holds attributes in a hash:
+    // the order they were read in used to decide the order they were written
+    // in, so saving the saved file changed it.
+    auto s = settingsIn("attributeorder");
+    QByteArray extra = "<Extra";
+    for (char c = 'z'; c >= 'a'; --c)
+        extra += ' ' + QByteArray(1, c) + "=\"" + QByteArray::number(c - 'a') + '"';
+    extra += "/>";
+    writeFile(s->FileName, "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Reelstacker>" + extra + "</Reelstacker>");
+    s->Load();
+    s->Save();
+    const QByteArray first = readFile(s->FileName);
+    QByteArray sorted = "<Extra";
+    for (char c = 'a'; c <= 'z'; ++c)
+        sorted += ' ' + QByteArray(1, c) + "=\"" + QByteArray::number(c - 'a') + '"';
+    EXPECT_TRUE(first.contains(sorted + "/>")) << first.toStdString();
+
+    s->Load();
+    s->Save();
+    const QByteArray second = readFile(s->FileName);
+    const auto withoutDate = [](QByteArray bytes) {
+        const qsizetype from = bytes.indexOf("Date=\"");
+        return bytes.remove(from, bytes.indexOf('"', from + 6) - from);
+    };
+    EXPECT_EQ(withoutDate(second).toStdString(), withoutDate(first).toStdString());
+}
