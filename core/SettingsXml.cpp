@@ -291,22 +291,24 @@ void writeNode(QXmlStreamWriter &w, const XmlNode &node)
     w.writeEndElement();
 }
 
+QList<QDomAttr> sortedAttributes(const QDomElement &element)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    QList<QDomAttr> sorted;
+    sorted.reserve(attributes.count());
+    for (int i = 0; i < attributes.count(); ++i)
+        sorted.append(attributes.item(i).toAttr());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QDomAttr &a, const QDomAttr &b) { return a.name() < b.name(); });
+    return sorted;
+}
+
 void writeDomNode(QXmlStreamWriter &w, const QDomNode &node)
 {
     if (node.isElement()) {
         const QDomElement e = node.toElement();
         w.writeStartElement(e.tagName());
-        // The DOM keeps attributes in a hash, whose order changes with the
-        // order they were read in; sorted by name, saving a file that was
-        // read back gives the same bytes again.
-        const QDomNamedNodeMap attributes = e.attributes();
-        QList<QDomAttr> sorted;
-        sorted.reserve(attributes.count());
-        for (int i = 0; i < attributes.count(); ++i)
-            sorted.append(attributes.item(i).toAttr());
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const QDomAttr &a, const QDomAttr &b) { return a.name() < b.name(); });
-        for (const QDomAttr &a : sorted)
+        for (const QDomAttr &a : sortedAttributes(e))
             w.writeAttribute(a.name(), a.value());
         for (QDomNode child = e.firstChild(); !child.isNull(); child = child.nextSibling())
             writeDomNode(w, child);

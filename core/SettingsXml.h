@@ -66,5 +66,9 @@ QByteArray toFileBytes(const XmlNode &root);
 
 void writeNode(QXmlStreamWriter &w, const XmlNode &node);
 void writeDomNode(QXmlStreamWriter &w, const QDomNode &node);
+// An element's attributes by name: the DOM holds them in a hash, whose order
+// depends on the order they were read in, and a saved file must not change
+// when it is read back and saved again.
+QList<QDomAttr> sortedAttributes(const QDomElement &element);
 
 }

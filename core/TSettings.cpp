@@ -130,11 +130,8 @@ public:
     void subtree(const QString &name, QDomElement &member) override
     {
         XmlNode &node = m_current->AddChild(name);
-        const QDomNamedNodeMap attributes = member.attributes();
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr a = attributes.item(i).toAttr();
+        for (const QDomAttr &a : SettingsXml::sortedAttributes(member))
             node.SetAttribute(a.name(), a.value());
-        }
         for (QDomNode child = member.firstChild(); !child.isNull(); child = child.nextSibling())
             node.AddDom(child);
     }
