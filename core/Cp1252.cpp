@@ -57,6 +57,23 @@ qsizetype narrowLatin1(const char16_t *in, qsizetype n, char *o)
 }
 }
 
+namespace {
+
+// The bytes 0x80..0x9F of a widened block, marked by the bits of special,
+// take their Windows-1252 characters.
+inline void mapHigh(const unsigned char *in, char16_t *out, unsigned special)
+{
+    while (special) {
+        const int bit = __builtin_ctz(special);
+        special &= special - 1;
+        const char16_t mapped = kHigh[in[bit] - 0x80];
+        if (mapped)
+            out[bit] = mapped;
+    }
+}
+
+} // namespace
+
 namespace Cp1252 {
 
 void decodeInto(const char *data, qsizetype size, char16_t *out)
@@ -73,27 +90,13 @@ void decodeInto(const char *data, qsizetype size, char16_t *out)
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
-        unsigned special = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topBits), c1)));
-        while (special) {
-            const int bit = __builtin_ctz(special);
-            special &= special - 1;
-            const char16_t mapped = kHigh[in[i + bit] - 0x80];
-            if (mapped)
-                out[i + bit] = mapped;
-        }
+        mapHigh(in + i, out + i, unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topBits), c1))));
     }
     // Most fields are short (dates, names): eight more at once.
     if (i + 8 <= size) {
         const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + i));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
-        unsigned special = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topBits), c1))) & 0xFFu;
-        while (special) {
-            const int bit = __builtin_ctz(special);
-            special &= special - 1;
-            const char16_t mapped = kHigh[in[i + bit] - 0x80];
-            if (mapped)
-                out[i + bit] = mapped;
-        }
+        mapHigh(in + i, out + i, unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topBits), c1))) & 0xFFu);
         i += 8;
     }
 #endif
