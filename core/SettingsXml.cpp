@@ -305,26 +305,35 @@ QList<QDomAttr> sortedAttributes(const QDomElement &element)
 
 void writeDomNode(QXmlStreamWriter &w, const QDomNode &node)
 {
-    if (node.isElement()) {
-        const QDomElement e = node.toElement();
-        w.writeStartElement(e.tagName());
-        for (const QDomAttr &a : sortedAttributes(e))
-            w.writeAttribute(a.name(), a.value());
-        for (QDomNode child = e.firstChild(); !child.isNull(); child = child.nextSibling())
-            writeDomNode(w, child);
-        w.writeEndElement();
-    } else if (node.isCDATASection()) {
-        w.writeCDATA(node.toCDATASection().data());
-    } else if (node.isText()) {
-        const QString t = node.toText().data();
-        // Indentation between elements is the writer's own business.
-        if (!t.trimmed().isEmpty())
-            w.writeCharacters(t);
-    } else if (node.isComment()) {
-        w.writeComment(node.toComment().data());
-    } else if (node.isProcessingInstruction()) {
-        const QDomProcessingInstruction pi = node.toProcessingInstruction();
-        w.writeProcessingInstruction(pi.target(), pi.data());
+    // Iterative: a tree handed to the writer may be deeper than the stack
+    // would allow one call per level. An element is visited twice, once to
+    // open it and once, after its children, to close it.
+    QList<std::pair<QDomNode, bool>> pending{{node, false}};
+    while (!pending.isEmpty()) {
+        const auto [n, closing] = pending.takeLast();
+        if (closing) {
+            w.writeEndElement();
+        } else if (n.isElement()) {
+            const QDomElement e = n.toElement();
+            w.writeStartElement(e.tagName());
+            for (const QDomAttr &a : sortedAttributes(e))
+                w.writeAttribute(a.name(), a.value());
+            pending.append({n, true});
+            for (QDomNode child = e.lastChild(); !child.isNull(); child = child.previousSibling())
+                pending.append({child, false});
+        } else if (n.isCDATASection()) {
+            w.writeCDATA(n.toCDATASection().data());
+        } else if (n.isText()) {
+            const QString t = n.toText().data();
+            // Indentation between elements is the writer's own business.
+            if (!t.trimmed().isEmpty())
+                w.writeCharacters(t);
+        } else if (n.isComment()) {
+            w.writeComment(n.toComment().data());
+        } else if (n.isProcessingInstruction()) {
+            const QDomProcessingInstruction pi = n.toProcessingInstruction();
+            w.writeProcessingInstruction(pi.target(), pi.data());
+        }
     }
 }
 
