@@ -33,8 +33,9 @@ class MainHelpTest : public MainWindowTest
 protected:
     void TearDown() override
     {
-        if (THelpWindow *h = THelpWindow::Current())
-            h->close();
+        // Deleted here, not left to the closing's deferred delete: its index
+        // thread must end before the application does.
+        delete THelpWindow::Current();
         QDir(AppDir() + "help").removeRecursively();
         MainWindowTest::TearDown();
     }
