@@ -1,5 +1,7 @@
 #include "report/TfrMemoEditDialog.h"
 
+#include "kit/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -70,11 +72,7 @@ TfrMemoEditDialog::TfrMemoEditDialog(const QList<TGroup> &groups, TChecker check
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *buttons = OkCancelButtons(this);
 
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(split, 1);

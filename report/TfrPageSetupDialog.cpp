@@ -1,5 +1,6 @@
 #include "report/TfrPageSetupDialog.h"
 
+#include "kit/DialogButtons.h"
 #include "report/TfrPage.h"
 
 #include <QComboBox>
@@ -67,11 +68,7 @@ TfrPageSetupDialog::TfrPageSetupDialog(QWidget *parent)
     mf->addRow(QStringLiteral("Rechts:"), edtMarginRight);
     mf->addRow(QStringLiteral("Unten:"), edtMarginBottom);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *buttons = OkCancelButtons(this);
 
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(paper);

@@ -1,5 +1,7 @@
 #include "retrieval/TWatchPropertiesDialog.h"
 
+#include "kit/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -17,11 +19,7 @@ TWatchPropertiesDialog::TWatchPropertiesDialog(QWidget *owner) : QDialog(owner)
     edExpression->setMinimumWidth(260);
     form->addRow(QStringLiteral("&Ausdruck:"), edExpression);
     layout->addLayout(form);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *buttons = OkCancelButtons(this);
     layout->addWidget(buttons);
 }
 

@@ -33,14 +33,6 @@ QStringList texts(const TfrPreparedPage *page)
     return out;
 }
 
-QStringList allTexts(const TfrPreparedPages &pages)
-{
-    QStringList out;
-    for (int i = 0; i < pages.Count(); ++i)
-        out << texts(pages.Page(i));
-    return out;
-}
-
 // A list by genre: group header, one line per film, group footer with the
 // genre's totals, summary with the grand total.
 struct GenreList {

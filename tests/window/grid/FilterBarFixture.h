@@ -1,4 +1,5 @@
 #pragma once
+#include "DefaultColumns.h"
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
 #include "window/grid/TListGrid.h"
@@ -12,8 +13,7 @@ class FilterBarFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < ColumnCount; ++i)
-            columns[i] = {DefaultColumnTitles()[i], i, 64};
+        columns = defaultColumns();
         grid.SetColumns(&columns);
         grid.SetupColumns();
         grid.SetMovieList(&list);

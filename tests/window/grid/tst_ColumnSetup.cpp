@@ -1,17 +1,10 @@
+#include "DefaultColumns.h"
 #include "core/FieldTables.h"
 #include "window/grid/ColumnSetup.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TColumnModel defaultColumns()
-{
-    TColumnModel columns;
-    for (int i = 0; i < ColumnCount; ++i)
-        columns[i] = {DefaultColumnTitles()[i], i, 64};
-    return columns;
-}
 
 // Every entry owns exactly one grid column, and the layout agrees with Pos.
 void expectConsistent(const TColumnModel &columns, const TColumnLayout &layout)

@@ -1,3 +1,4 @@
+#include "DefaultColumns.h"
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
 #include "window/grid/SortKinds.h"
@@ -13,14 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-TColumnModel defaultColumns()
-{
-    TColumnModel columns;
-    for (int i = 0; i < ColumnCount; ++i)
-        columns[i] = {DefaultColumnTitles()[i], i, 64};
-    return columns;
-}
 
 constexpr int TitelEntry = 2;
 

@@ -1,3 +1,4 @@
+#include "DefaultColumns.h"
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
 #include "window/grid/TListGrid.h"
@@ -17,14 +18,6 @@ TMovie *addFilm(TMovieList &list, int number, const QString &title)
     m->Nummer = number;
     m->SetTitel(title);
     return m;
-}
-
-TColumnModel defaultColumns()
-{
-    TColumnModel columns;
-    for (int i = 0; i < ColumnCount; ++i)
-        columns[i] = {DefaultColumnTitles()[i], i, 64};
-    return columns;
 }
 
 QStringList shownTitles(const TListGrid &grid)
