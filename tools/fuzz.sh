@@ -48,6 +48,11 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 mkdir -p "$logs"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+# Targets whose readers take a file name rewrite a scratch file per input;
+# on a disk file system that alone costs two thirds of their speed.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
