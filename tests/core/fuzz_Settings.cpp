@@ -2,12 +2,19 @@
 // defaults), and what is saved from them loads and saves again to the same
 // file, so that one start of the program cannot lose settings the next one
 // would have kept.
+// The second round depends only on the file the first one saved, and most
+// inputs save a file an earlier input saved already (the defaults, for a
+// start): that round is made once per different file, which takes most of the
+// cost of an execution away and leaves the reading of the input as it is.
 #include "core/AppDir.h"
 #include "core/TSettings.h"
 
 #include "FuzzFiles.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
+
+#include <unordered_set>
 
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     settings.Load();
     settings.Save();
     const QByteArray first = readAll(path);
+
+    // A bounded memory of the files already checked; when full, it starts
+    // again, which only repeats checks.
+    static std::unordered_set<std::string> checked;
+    std::string key = QCryptographicHash::hash(first, QCryptographicHash::Sha1).toStdString();
+    if (checked.count(key))
+        return 0;
+    if (checked.size() >= 200000)
+        checked.clear();
+    checked.insert(std::move(key));
 
     TSettings again;
     again.FileName = path;
