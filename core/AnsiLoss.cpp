@@ -85,8 +85,11 @@ TReport Check(const TMovieList &list, const QList<int> &fields, bool ownerData)
                 // Only a linked cover's path is text; a stored one's is its extension.
                 if (!CanHold(movie->PictureFile))
                     loss.Fields.append(QStringLiteral("Cover"));
-            } else if (field >= 0 && field < FieldCount && !CanHold(movie->TextField(field))) {
-                loss.Fields.append(names.at(field));
+            } else if (movie->IsWide() && field >= 0 && field < FieldCount) {
+                // A film kept as Windows-1252 bytes has nothing to lose.
+                const TFieldText text = movie->TextField(field);
+                if (!text.isNarrow() && !CanHold(text.wide()))
+                    loss.Fields.append(names.at(field));
             }
         }
         if (loss.Fields.isEmpty())

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -264,6 +265,20 @@ void CatalogWriter::WriteString(QStringView value)
     const QByteArray bytes = Cp1252::encode(value.toString());
     WriteInt(qint32(bytes.size()));
     WriteBytes(bytes);
+}
+
+void CatalogWriter::WriteRawString(const char *bytes, qsizetype count)
+{
+    if (count + 4 > BufferSize) {
+        WriteInt(qint32(count));
+        WriteBytes(bytes, count);
+        return;
+    }
+    char *o = reserve(count + 4);
+    qToLittleEndian<qint32>(qint32(count), o);
+    if (count > 0)
+        memcpy(o + 4, bytes, size_t(count));
+    m_used += count + 4;
 }
 
 void CatalogWriter::WriteBytes(const char *data, qsizetype count)

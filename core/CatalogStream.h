@@ -172,6 +172,8 @@ public:
 
     void WriteInt(qint32 value);
     void WriteString(QStringView value);
+    // A string whose bytes are Windows-1252 already.
+    void WriteRawString(const char *bytes, qsizetype count);
     void WriteBytes(const char *data, qsizetype count);
     void WriteBytes(const QByteArray &bytes) { WriteBytes(bytes.constData(), bytes.size()); }
     // Writes what is buffered and waits until the device has it all; call

@@ -1,5 +1,7 @@
 #include "core/Cp1252.h"
 
+#include <algorithm>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -134,6 +136,37 @@ qsizetype encodeInto(const char16_t *in, qsizetype n, char *out)
             ++i;
         }
     }
+}
+
+bool encodeExact(const char16_t *in, qsizetype n, char *out)
+{
+    qsizetype i = 0;
+    for (;;) {
+        i += narrowLatin1(in + i, n - i, out + i);
+        if (i >= n)
+            return true;
+        // '?' itself is ASCII and never gets here.
+        const char b = encodeOne(in[i]);
+        if (b == '?')
+            return false;
+        out[i++] = b;
+    }
+}
+
+bool canEncode(QStringView text)
+{
+    char buffer[256];
+    const auto *in = reinterpret_cast<const char16_t *>(text.utf16());
+    for (qsizetype done = 0; done < text.size(); done += qsizetype(sizeof buffer)) {
+        if (!encodeExact(in + done, std::min<qsizetype>(text.size() - done, qsizetype(sizeof buffer)), buffer))
+            return false;
+    }
+    return true;
+}
+
+char16_t decodeByte(unsigned char byte)
+{
+    return (byte >= 0x80 && byte <= 0x9F && kHigh[byte - 0x80] != 0) ? kHigh[byte - 0x80] : char16_t(byte);
 }
 
 void encodeAppend(const QString &text, QByteArray &out)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // Windows-1252 ("ANSI") text at file boundaries. Every 8-bit text the program
 // reads or writes (catalogue files, CSV, old lists, scripts, templates) goes
@@ -16,6 +17,15 @@ QByteArray encode(const QString &text);
 // Encodes n characters into out (room for n bytes); answers the bytes
 // written, fewer than n when surrogate pairs were met.
 qsizetype encodeInto(const char16_t *in, qsizetype n, char *out);
+// Encodes n characters into out (room for n bytes), one byte each, and
+// answers whether every character has its own byte: false as soon as one
+// would become '?' (out is then incomplete). Decoding the bytes gives the
+// characters back exactly.
+bool encodeExact(const char16_t *in, qsizetype n, char *out);
+// Whether every character of text has a Windows-1252 byte.
+bool canEncode(QStringView text);
+// The character of one byte, as decode gives it.
+char16_t decodeByte(unsigned char byte);
 // Appends the encoding of text to out (no allocation for pure ASCII beyond out's growth).
 void encodeAppend(const QString &text, QByteArray &out);
 }

@@ -1,8 +1,11 @@
 #include "core/MovieSort.h"
 
+#include "core/Cp1252.h"
+
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <vector>
@@ -39,10 +42,24 @@ MovieCollation &collation()
     return c;
 }
 
-int compareText(QStringView a, QStringView b)
+using CharBuffer = QVarLengthArray<char16_t, 256>;
+
+// The characters of a field; Windows-1252 bytes are decoded into buffer.
+QStringView charsOf(const TFieldText &text, CharBuffer &buffer)
 {
-    if (a.isEmpty() || b.isEmpty())
-        return int(!a.isEmpty()) - int(!b.isEmpty());
+    if (!text.isNarrow())
+        return text.wide();
+    buffer.resize(text.size());
+    Cp1252::decodeInto(text.narrow().data(), text.size(), buffer.data());
+    return QStringView(buffer.data(), buffer.size());
+}
+
+int compareText(const TFieldText &x, const TFieldText &y)
+{
+    if (x.isEmpty() || y.isEmpty())
+        return int(!x.isEmpty()) - int(!y.isEmpty());
+    CharBuffer bufferA, bufferB;
+    const QStringView a = charsOf(x, bufferA), b = charsOf(y, bufferB);
     MovieCollation &c = collation();
     if (c.plain)
         return QtPrivate::compareStrings(a, b, Qt::CaseInsensitive);

@@ -33,6 +33,20 @@ public:
     // Only when !isNarrow().
     constexpr QStringView wide() const { return QStringView(m_chars, m_size); }
 
+    // Same characters as other, compared without decoding into a string.
+    bool equals(QStringView other) const
+    {
+        if (other.size() != m_size)
+            return false;
+        if (!isNarrow())
+            return wide() == other;
+        for (qsizetype i = 0; i < m_size; ++i) {
+            if (Cp1252::decodeByte(static_cast<unsigned char>(m_bytes[i])) != other[i].unicode())
+                return false;
+        }
+        return true;
+    }
+
     QString toString() const
     {
         return isNarrow() ? Cp1252::decode(m_bytes, m_size) : QString(wide().toString());

@@ -1,7 +1,12 @@
 #include "core/TMovie.h"
 
 #include "core/CatalogStream.h"
+#include "core/Cp1252.h"
 #include "core/FileHelpers.h"
+
+#include <QVarLengthArray>
+
+#include <cstring>
 
 namespace {
 
@@ -47,25 +52,70 @@ int TMovie::textSlot(int index)
     return (index >= 0 && index < FieldCount) ? kSlot[index] : -1;
 }
 
-QStringView TMovie::TextField(int index) const
+TFieldText TMovie::TextField(int index) const
 {
     const int slot = textSlot(index);
     if (slot < 0)
         return {};
-    const quint32 start = slot == 0 ? 0 : m_end[slot - 1];
-    return QStringView(m_text).mid(start, m_end[slot] - start);
+    const quint32 start = startOf(slot);
+    const quint32 length = endOf(slot) - start;
+    if (length == 0)
+        return {};
+    if (m_isWide)
+        return TFieldText(QStringView(m_wide).mid(start, length));
+    return TFieldText(QByteArrayView(m_bytes.constData() + start, length));
+}
+
+void TMovie::setEnds(const Ends &ends)
+{
+    if (ends[TextFieldCount - 1] > 0xFFFF) {
+        if (!m_longEnd)
+            m_longEnd = std::make_unique<Ends>();
+        *m_longEnd = ends;
+        return;
+    }
+    m_longEnd.reset();
+    for (size_t i = 0; i < ends.size(); ++i)
+        m_end[i] = quint16(ends[i]);
+}
+
+void TMovie::widen()
+{
+    m_wide = Cp1252::decode(m_bytes);
+    m_bytes = QByteArray();
+    m_isWide = true;
 }
 
 void TMovie::setText(int slot, QStringView value)
 {
-    const quint32 start = slot == 0 ? 0 : m_end[slot - 1];
-    const quint32 oldLength = m_end[slot] - start;
-    if (QStringView(m_text).mid(start, oldLength) == value)
+    const quint32 start = startOf(slot);
+    const quint32 oldLength = endOf(slot) - start;
+    Ends ends;
+    for (int i = 0; i < TextFieldCount; ++i)
+        ends[size_t(i)] = i < slot ? endOf(i) : quint32(qint64(endOf(i)) - qint64(oldLength) + value.size());
+    if (!m_isWide) {
+        QVarLengthArray<char, 256> bytes(value.size());
+        if (Cp1252::encodeExact(reinterpret_cast<const char16_t *>(value.utf16()), value.size(), bytes.data())) {
+            const QByteArrayView encoded(bytes.data(), bytes.size());
+            if (QByteArrayView(m_bytes.constData() + start, oldLength) == encoded)
+                return;
+            m_bytes.replace(qsizetype(start), qsizetype(oldLength), encoded);
+            setEnds(ends);
+            return;
+        }
+        widen();
+    }
+    if (QStringView(m_wide).mid(start, oldLength) == value)
         return;
-    m_text.replace(qsizetype(start), qsizetype(oldLength), value.data(), value.size());
-    const qint64 delta = qint64(value.size()) - qint64(oldLength);
-    for (int i = slot; i < TextFieldCount; ++i)
-        m_end[i] = quint32(qint64(m_end[i]) + delta);
+    m_wide.replace(qsizetype(start), qsizetype(oldLength), value.data(), value.size());
+    setEnds(ends);
+    // The last character Windows-1252 lacks may just have gone.
+    QByteArray bytes(m_wide.size(), Qt::Uninitialized);
+    if (Cp1252::encodeExact(reinterpret_cast<const char16_t *>(m_wide.utf16()), m_wide.size(), bytes.data())) {
+        m_bytes = std::move(bytes);
+        m_wide = QString();
+        m_isWide = false;
+    }
 }
 
 QString TMovie::GetField(int index) const
@@ -122,8 +172,11 @@ void TMovie::Assign(const TMovie &source, bool withNumber)
 {
     if (&source == this)
         return;
-    m_text = source.m_text;
+    m_bytes = source.m_bytes;
+    m_wide = source.m_wide;
     m_end = source.m_end;
+    m_longEnd = source.m_longEnd ? std::make_unique<Ends>(*source.m_longEnd) : nullptr;
+    m_isWide = source.m_isWide;
     if (withNumber)
         Nummer = source.Nummer;
     Jahr = source.Jahr;
@@ -186,15 +239,22 @@ bool TMovie::LoadFromStream(CatalogReader &stream)
         || !stream.ReadBytes(picture, pictureSize))
         return false;
 
-    // One allocation for all text fields.
-    QString text(total, Qt::Uninitialized);
+    // One allocation for all text fields, the file's bytes unchanged: every
+    // byte is a character, so there is nothing to decode.
+    QByteArray text(total, Qt::Uninitialized);
+    char *out = text.data();
+    Ends ends;
     quint32 pos = 0;
     for (int slot = 0; slot < TextFieldCount; ++slot) {
-        CatalogReader::DecodeInto(raw[slot].bytes, raw[slot].length, text.data() + pos);
+        if (raw[slot].length > 0)
+            memcpy(out + pos, raw[slot].bytes, size_t(raw[slot].length));
         pos += quint32(raw[slot].length);
-        m_end[slot] = pos;
+        ends[size_t(slot)] = pos;
     }
-    m_text = std::move(text);
+    setEnds(ends);
+    m_bytes = std::move(text);
+    m_wide = QString();
+    m_isWide = false;
     Reserved = std::move(reserved);
     PictureFile = std::move(pictureFile);
     Picture = std::move(picture);
@@ -227,9 +287,10 @@ void TMovie::SaveToStream(CatalogWriter &stream) const
     for (int index : kFileOrder) {
         if (IsIntegerField(index)) {
             stream.WriteInt(GetIntField(index));
+        } else if (const TFieldText v = TextField(index); v.isNarrow()) {
+            stream.WriteRawString(v.narrow().data(), v.size());
         } else {
-            const QStringView v = TextField(index);
-            stream.WriteString(v);
+            stream.WriteString(v.wide());
         }
     }
     stream.WriteString(Reserved);

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/FieldTables.h"
+#include "core/TFieldText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,10 +39,12 @@ inline constexpr int TextFieldCount = FieldCount - 8;
 // printing uses.
 //
 // The eight integer fields are plain members. The 43 text fields live packed
-// in one string (a catalogue of 100,000 films would otherwise spend most of
-// its memory on empty string headers); read them with GetField or the named
-// getters (Titel(), Inhalt(), ...), write them with SetField or the named
-// setters (SetTitel(...), ...).
+// in one block (a catalogue of 100,000 films would otherwise spend most of
+// its memory on empty string headers): as the catalogue file's Windows-1252
+// bytes while every character has one, so loading and saving copy them
+// unchanged, and as UTF-16 once a film holds a character Windows-1252
+// lacks. Read them with GetField or the named getters (Titel(), Inhalt(),
+// ...), write them with SetField or the named setters (SetTitel(...), ...).
 //
 // Films are shared: catalogue lists and windows hold them through TMoviePtr,
 // and a film is released when the last holder lets go.
@@ -109,9 +112,12 @@ public:
     void SetFieldByName(const QString &name, const QString &value);
     // Value of an integer field; -1 for every other index.
     qint32 GetIntField(int index) const;
-    // View of a text field's characters without a copy; valid until the film
-    // changes. Empty for integer fields and indices outside 0..50.
-    QStringView TextField(int index) const;
+    // View of a text field as the film keeps it, without a copy; valid until
+    // the film changes. Empty for integer fields and indices outside 0..50.
+    TFieldText TextField(int index) const;
+    // True while some text field holds a character Windows-1252 lacks; the
+    // texts are then kept as UTF-16 and saving would lose those characters.
+    bool IsWide() const { return m_isWide; }
 
     // Copies every stored field, PictureFile and (when the source has one)
     // the stored picture; Nummer only with withNumber. Reserved and the
@@ -140,10 +146,21 @@ public:
 private:
     static int textSlot(int index);
     void setText(int slot, QStringView value);
+    using Ends = std::array<quint32, TextFieldCount>;
+    quint32 endOf(int slot) const { return m_longEnd ? (*m_longEnd)[size_t(slot)] : m_end[size_t(slot)]; }
+    quint32 startOf(int slot) const { return slot == 0 ? 0 : endOf(slot - 1); }
+    void setEnds(const Ends &ends);
+    void widen();
 
-    // All text fields one after another; m_end[i] is where slot i ends.
-    QString m_text;
-    std::array<quint32, TextFieldCount> m_end{};
+    // All text fields one after another, in m_bytes (Windows-1252) or, when
+    // m_isWide, in m_wide (UTF-16). Where slot i ends, counted in characters
+    // (the same in both): m_end[i] while the block is shorter than 64K
+    // characters, as nearly every film's is, else (*m_longEnd)[i].
+    QByteArray m_bytes;
+    QString m_wide;
+    std::unique_ptr<Ends> m_longEnd;
+    std::array<quint16, TextFieldCount> m_end{};
+    bool m_isWide = false;
 };
 
 using TMoviePtr = std::shared_ptr<TMovie>;

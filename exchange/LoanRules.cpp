@@ -34,7 +34,7 @@ int CountLentMedia(const TMovieList &movies, const QString &name)
     QSet<QString> labels;
     int unlabelled = 0;
     for (const TMoviePtr &movie : movies) {
-        if (movie->TextField(fieldVerliehenAn) != name)
+        if (!movie->TextField(fieldVerliehenAn).equals(name))
             continue;
         const QString label = movie->MedienLabel();
         if (label.isEmpty())
@@ -53,7 +53,7 @@ void Lend(TMovieList &movies, TMovie &film, const QString &name, const QString &
     if (label.isEmpty())
         return;
     for (const TMoviePtr &movie : movies) {
-        if (movie->TextField(fieldMedienLabel) == label) {
+        if (movie->TextField(fieldMedienLabel).equals(label)) {
             movie->SetVerliehenAn(name);
             movie->SetVerliehenSeit(date);
         }
@@ -72,7 +72,7 @@ void Return(TMovieList &movies, TMovie &film, const QString &name)
     if (label.isEmpty())
         return;
     for (const TMoviePtr &movie : movies) {
-        if (movie->TextField(fieldVerliehenAn) == name && movie->TextField(fieldMedienLabel) == label)
+        if (movie->TextField(fieldVerliehenAn).equals(name) && movie->TextField(fieldMedienLabel).equals(label))
             takeBack(*movie);
     }
 }

@@ -341,7 +341,7 @@ void TfrmLoan::asgNamenClickCell(int column, int row)
     const QString name = GridCell(NameGrid, 0, row);
     if (!name.isEmpty() && CatalogMovies) {
         for (const TMoviePtr &movie : *CatalogMovies) {
-            if (movie->TextField(fieldVerliehenAn) == name)
+            if (movie->TextField(fieldVerliehenAn).equals(name))
                 rows.append({QString::number(movie->Nummer), movie->MedienLabel(), movie->Titel(),
                              LoanRules::ShownDate(*movie)});
         }

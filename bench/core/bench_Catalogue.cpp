@@ -13,7 +13,7 @@
 //  - merging 100,000 imported films whose numbers all clash, against copying
 //    the same films without numbering; target under 1 s.
 // The same file without covers is measured as well: all text, the hardest
-// case for the decoder and for memory.
+// case for memory.
 // Loading makes the films on several threads, and saving writes full
 // buffers on a thread of its own while the next one fills: beside their wall
 // time the CPU time of all threads of that same round is printed, so the
@@ -166,13 +166,14 @@ void BM_Load(benchmark::State &state)
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 // The least any load must do besides reading: take fresh memory for every
-// film's texts (two bytes a character) and picture and fill it, in the same
+// film's texts (as many bytes as the film keeps them in: one a character,
+// two for a film kept as UTF-16) and picture and fill it, in the same
 // pieces the loaded catalogue holds. Shows how much of a load is the
 // memory itself on this machine.
 void BM_FreshMemoryFloor(benchmark::State &state)
 {
     const CatalogueFile &f = fixture().files[state.range(0)];
-    std::vector<std::pair<qsizetype, qsizetype>> pieces; // characters, picture bytes
+    std::vector<std::pair<qsizetype, qsizetype>> pieces; // text bytes, picture bytes
     {
         TMovieList list;
         list.LoadFromFile(f.path);
@@ -180,19 +181,19 @@ void BM_FreshMemoryFloor(benchmark::State &state)
             qsizetype chars = 0;
             for (int i = 0; i < FieldCount; ++i)
                 chars += m->TextField(i).size();
-            pieces.emplace_back(chars, m->Picture.size());
+            pieces.emplace_back(m->IsWide() ? 2 * chars : chars, m->Picture.size());
         }
     }
     const QByteArray source(1 << 20, 'x');
     for (auto _ : state) {
-        std::vector<std::pair<QString, QByteArray>> made;
+        std::vector<std::pair<QByteArray, QByteArray>> made;
         made.reserve(pieces.size());
         const double t = now();
         qsizetype at = 0;
         for (const auto &[chars, picture] : pieces) {
             if (at + chars + picture > source.size())
                 at = 0;
-            made.emplace_back(QString::fromLatin1(source.constData() + at, chars),
+            made.emplace_back(QByteArray(source.constData() + at, chars),
                               picture ? QByteArray(source.constData() + at, std::min<qsizetype>(picture, source.size() - at))
                                       : QByteArray());
             at += chars;

@@ -242,7 +242,7 @@ void BM_ConditionOnly(benchmark::State &state)
         const TFilterCondition condition(QStringLiteral("=*stern*"));
         int shown = 0;
         for (const TMoviePtr &m : f.list)
-            shown += condition.Matches(m->TextField(fieldTitel));
+            shown += condition.Matches(m->TextField(fieldTitel).toString());
         benchmark::DoNotOptimize(shown);
     }
 }

@@ -19,7 +19,7 @@ TGridTotals TGridTotals::Of(const TMovieList &list)
     for (const TMoviePtr &movie : list) {
         t.SizeSum = wrappingAdd(t.SizeSum, movie->Groesse);
         t.DiskSum = wrappingAdd(t.DiskSum, movie->Disks);
-        if (const auto ms = GridValues::TryParseDurationMs(movie->TextField(fieldLaenge)))
+        if (const auto ms = GridValues::TryParseDurationMs(movie->TextField(fieldLaenge).toString()))
             t.DurationMs += *ms;
     }
     return t;

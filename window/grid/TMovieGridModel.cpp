@@ -83,10 +83,10 @@ QStringView TMovieGridModel::CellView(const TMovie &movie, int column, QString &
         buffer.setNum(movie.GetIntField(field));
         return buffer;
     }
-    const QStringView text = movie.TextField(field);
-    if (column == LoanDateColumn && text == NoDate)
+    buffer = movie.TextField(field).toString();
+    if (column == LoanDateColumn && buffer == NoDate)
         return {};
-    return text;
+    return buffer;
 }
 
 QString TMovieGridModel::CellText(int row, int column) const
