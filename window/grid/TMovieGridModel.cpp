@@ -2,6 +2,7 @@
 
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
+#include "window/grid/GridText.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ constexpr int CoverColumn = 49;
 constexpr int LoanDateColumn = 50;
 // The date that stands for "no date".
 constexpr QStringView NoDate = u"30.12.1899";
+constexpr QByteArrayView NoDateBytes = "30.12.1899";
 
 } // namespace
 
@@ -69,24 +71,39 @@ QString TMovieGridModel::CellText(const TMovie &movie, int column)
 
 QStringView TMovieGridModel::CellView(const TMovie &movie, int column, QString &buffer)
 {
+    return GridText::View(CellField(movie, column, buffer), buffer);
+}
+
+TFieldText TMovieGridModel::CellField(const TMovie &movie, int column, QString &buffer)
+{
     if (column == CoverColumn) {
         buffer = movie.PictureFile.isEmpty() ? QStringLiteral("nein") : QStringLiteral("ja");
-        return buffer;
+        return TFieldText(QStringView(buffer));
     }
     const int field = ColumnFieldIndex(column);
     if (field < 0) {
         buffer.clear();
-        return buffer;
+        return {};
     }
     if (IsIntegerField(field)) {
         // The stored value unchanged, -1 included.
         buffer.setNum(movie.GetIntField(field));
-        return buffer;
+        return TFieldText(QStringView(buffer));
     }
-    const QStringView text = movie.TextField(field);
-    if (column == LoanDateColumn && text == NoDate)
+    const TFieldText text{movie.TextField(field)};
+    if (column == LoanDateColumn && (text.isNarrow() ? text.narrow() == NoDateBytes : text.wide() == NoDate))
         return {};
     return text;
+}
+
+TFieldText TMovieGridModel::CellField(int row, int column, QString &buffer) const
+{
+    const TMovie *movie = MovieAt(row);
+    if (!movie) {
+        buffer.clear();
+        return {};
+    }
+    return CellField(*movie, column, buffer);
 }
 
 QString TMovieGridModel::CellText(int row, int column) const
