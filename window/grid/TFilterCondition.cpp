@@ -13,6 +13,8 @@
 namespace {
 
 constexpr qsizetype MaxCompareLength = 255;
+// A literal no code byte equals.
+constexpr char16_t NoCode = 0x100;
 
 bool isOperatorChar(QChar c)
 {
@@ -81,32 +83,58 @@ qsizetype findFolded(const Unit *s, qsizetype n, qsizetype from, QStringView nee
 #if defined(__SSE2__)
     if (!first.isEmpty() && !last.isEmpty()) {
         constexpr bool narrow = sizeof(Unit) == 1;
-        constexpr int lanes = narrow ? 16 : 8;
-        auto broadcast = [](auto unit) {
-            return narrow ? _mm_set1_epi8(char(unit)) : _mm_set1_epi16(short(unit));
-        };
-        auto equal = [](__m128i a, __m128i b) {
-            return narrow ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b);
-        };
+        constexpr int unit = int(sizeof(Unit));
+        constexpr qsizetype lanes = narrow ? 16 : 8;
+        constexpr qsizetype halfLanes = lanes / 2;
+        auto broadcast = [](auto u) { return narrow ? _mm_set1_epi8(char(u)) : _mm_set1_epi16(short(u)); };
+        auto equal = [](__m128i a, __m128i b) { return narrow ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b); };
         __m128i f[4], l[4];
         for (int k = 0; k < 4; ++k) {
             f[k] = broadcast(first[k < first.size() ? k : 0]);
             l[k] = broadcast(last[k < last.size() ? k : 0]);
         }
-        for (; i + lanes - 1 <= lastStart; i += lanes) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + m - 1));
+        // The positions from start on (a block of lanes, or half of one
+        // for a short cell) whose first and last unit may match.
+        auto candidates = [&](qsizetype start, bool half) {
+            const auto *pa = reinterpret_cast<const __m128i *>(s + start);
+            const auto *pb = reinterpret_cast<const __m128i *>(s + start + m - 1);
+            const __m128i a = half ? _mm_loadl_epi64(pa) : _mm_loadu_si128(pa);
+            const __m128i b = half ? _mm_loadl_epi64(pb) : _mm_loadu_si128(pb);
             const __m128i ma = _mm_or_si128(_mm_or_si128(equal(a, f[0]), equal(a, f[1])),
                                             _mm_or_si128(equal(a, f[2]), equal(a, f[3])));
             const __m128i mb = _mm_or_si128(_mm_or_si128(equal(b, l[0]), equal(b, l[1])),
                                             _mm_or_si128(equal(b, l[2]), equal(b, l[3])));
-            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(ma, mb)));
+            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(ma, mb)));
+            return half ? mask & 0xFFu : mask;
+        };
+        auto firstOf = [&](qsizetype start, unsigned mask) -> qsizetype {
             while (mask) {
-                const int lane = std::countr_zero(mask) / int(sizeof(Unit));
-                if (at(i + lane))
-                    return i + lane;
-                mask &= ~(((1u << sizeof(Unit)) - 1) << (int(sizeof(Unit)) * lane));
+                const int lane = std::countr_zero(mask) / unit;
+                if (at(start + lane))
+                    return start + lane;
+                mask &= ~(((1u << unit) - 1) << (unit * lane));
             }
+            return -1;
+        };
+        for (; i + lanes - 1 <= lastStart; i += lanes) {
+            if (const qsizetype hit = firstOf(i, candidates(i, false)); hit >= 0)
+                return hit;
+        }
+        // The rest as one block that ends at the last start, the positions
+        // tested already left out; a cell too short for a block takes half
+        // blocks the same way.
+        for (const bool half : {false, true}) {
+            const qsizetype width = half ? halfLanes : lanes;
+            if (i > lastStart || lastStart < width - 1)
+                continue;
+            for (; half && i + width - 1 <= lastStart; i += width) {
+                if (const qsizetype hit = firstOf(i, candidates(i, true)); hit >= 0)
+                    return hit;
+            }
+            if (i > lastStart)
+                return -1;
+            const qsizetype j = lastStart - (width - 1);
+            return firstOf(j, candidates(j, half) & (~0u << (unit * (i - j))));
         }
     }
 #endif
@@ -306,6 +334,13 @@ void TFilterCondition::compilePart(QStringView text, bool orWithPrevious)
             // A character no byte stands for can be in no narrow cell; an
             // empty list would only make the scan slower, not wrong.
         }
+        part.codedTokens = part.tokens;
+        for (Token &token : part.codedTokens) {
+            if (token.kind == TokenKind::Literal) {
+                const int code = GridText::CodeOf(token.ch);
+                token.ch = code < 0 ? NoCode : char16_t(code);
+            }
+        }
         if (part.plain != Part::Plain::No) {
             part.plainCoded = true;
             for (const QChar c : std::as_const(part.plainText)) {
@@ -315,6 +350,10 @@ void TFilterCondition::compilePart(QStringView text, bool orWithPrevious)
                     break;
                 }
                 part.plainCodes.append(char(code));
+            }
+            if (part.plainCoded && !part.plainCodes.isEmpty()) {
+                part.firstCode = part.plainCodes.first(1);
+                part.lastCode = part.plainCodes.last(1);
             }
         }
     }
@@ -412,13 +451,17 @@ bool TFilterCondition::MatchesCoded(QByteArrayView codedCell) const
         bool hit = false;
         switch (part.plain) {
         case Part::Plain::Contains:
-            hit = part.plainCoded && codedCell.indexOf(part.plainCodes) >= 0;
+            hit = part.plainCoded
+                  && findFolded(bytes(codedCell), codedCell.size(), 0, part.plainText, part.firstCode,
+                                part.lastCode, ByteChars{GridText::CodeChars()})
+                         >= 0;
             break;
         case Part::Plain::Prefix:
             hit = part.plainCoded && codedCell.startsWith(part.plainCodes);
             break;
         case Part::Plain::No:
-            hit = matchTokens(part.tokens, bytes(codedCell), codedCell.size(), ByteChars{GridText::CodeChars()});
+            hit = matchTokens(part.codedTokens, bytes(codedCell), codedCell.size(),
+                              [](uchar code) { return char16_t(code); });
             break;
         }
         return hit != part.negate;

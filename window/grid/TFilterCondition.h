@@ -86,6 +86,9 @@ private:
         Kind kind = Kind::Pattern;
         bool negate = false;
         QList<Token> tokens;   // patterns
+        // The tokens with GridText codes for literals (NoCode where a
+        // character has none), for the coded folded copy of a column.
+        QList<Token> codedTokens;
         // A pattern of the form "*text*" or "text*" without "?": its text.
         enum class Plain : quint8 { No, Contains, Prefix } plain = Plain::No;
         QString plainText;
@@ -100,6 +103,8 @@ private:
         // The plain text in GridText codes; false when a character of it
         // has no code, so that no coded cell can hold it.
         QByteArray plainCodes;
+        QByteArray firstCode;
+        QByteArray lastCode;
         bool plainCoded = false;
         QString operand;       // comparisons, at most 255 characters
         bool operandIsNumber = false;
