@@ -116,9 +116,22 @@ qsizetype findFolded(const Unit *s, qsizetype n, qsizetype from, QStringView nee
             }
             return -1;
         };
+        // The long scan spelled out, so that the compiler keeps it in
+        // registers.
         for (; i + lanes - 1 <= lastStart; i += lanes) {
-            if (const qsizetype hit = firstOf(i, candidates(i, false)); hit >= 0)
-                return hit;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + m - 1));
+            const __m128i ma = _mm_or_si128(_mm_or_si128(equal(a, f[0]), equal(a, f[1])),
+                                            _mm_or_si128(equal(a, f[2]), equal(a, f[3])));
+            const __m128i mb = _mm_or_si128(_mm_or_si128(equal(b, l[0]), equal(b, l[1])),
+                                            _mm_or_si128(equal(b, l[2]), equal(b, l[3])));
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(ma, mb)));
+            while (mask) {
+                const int lane = std::countr_zero(mask) / unit;
+                if (at(i + lane))
+                    return i + lane;
+                mask &= ~(((1u << unit) - 1) << (unit * lane));
+            }
         }
         // The rest as one block that ends at the last start, the positions
         // tested already left out; a cell too short for a block takes half
