@@ -4,6 +4,8 @@
 #include "window/grid/ParallelSlices.h"
 #include "window/grid/TMovieGridModel.h"
 
+#include "core/TMovie.h"
+
 #include <algorithm>
 
 namespace {
@@ -321,8 +323,15 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
                                     ? literal.indexOf(m_firstAtLiteral)
                                     : -1;
         m_firstAt.resize(size_t(rows));
-        ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly, shift, &only](int from, int to) {
+        const int field = TMovieGridModel::OwnTextField(only.Column);
+        ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly, shift, field, &only](int from, int to) {
             QString buffer, ahead;
+            auto cellOf = [&](int row, QString &made) {
+                if (field < 0)
+                    return m_model->CellField(row, only.Column, made);
+                const TFieldText text{m_model->MovieAt(row)->TextField(field)};
+                return text;
+            };
             for (int row = from; row < to; ++row) {
                 // The films lie scattered in memory: asking for the film a
                 // few rows on, and for its text one row later, lets the
@@ -330,11 +339,11 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
                 if (row + 8 < to && (!narrowOnly || m_accepted[size_t(row + 8)]))
                     prefetch(m_model->MovieAt(row + 8));
                 if (row + 4 < to && (!narrowOnly || m_accepted[size_t(row + 4)]))
-                    prefetch(cellData(m_model->CellField(row + 4, only.Column, ahead)));
+                    prefetch(cellData(cellOf(row + 4, ahead)));
                 if (narrowOnly && !m_accepted[size_t(row)])
                     continue;
                 const qsizetype start = shift < 0 ? 0 : std::max<qsizetype>(0, m_firstAt[size_t(row)] - shift);
-                const qsizetype at = only.Condition.IndexIn(m_model->CellField(row, only.Column, buffer), start);
+                const qsizetype at = only.Condition.IndexIn(cellOf(row, buffer), start);
                 m_accepted[size_t(row)] = at >= 0 ? 1 : 0;
                 m_firstAt[size_t(row)] = int(at);
             }

@@ -69,12 +69,10 @@ QString TMovieGridModel::CellText(const TMovie &movie, int column)
     return view.data() == buffer.constData() ? buffer : view.toString();
 }
 
-QStringView TMovieGridModel::CellView(const TMovie &movie, int column, QString &buffer)
-{
-    return GridText::View(CellField(movie, column, buffer), buffer);
-}
+namespace {
 
-TFieldText TMovieGridModel::CellField(const TMovie &movie, int column, QString &buffer)
+// Inline, so that CellView keeps the field in registers on its way to a view.
+inline TFieldText fieldCell(const TMovie &movie, int column, QString &buffer)
 {
     if (column == CoverColumn) {
         buffer = movie.PictureFile.isEmpty() ? QStringLiteral("nein") : QStringLiteral("ja");
@@ -94,6 +92,24 @@ TFieldText TMovieGridModel::CellField(const TMovie &movie, int column, QString &
     if (column == LoanDateColumn && (text.isNarrow() ? text.narrow() == NoDateBytes : text.wide() == NoDate))
         return {};
     return text;
+}
+
+} // namespace
+
+QStringView TMovieGridModel::CellView(const TMovie &movie, int column, QString &buffer)
+{
+    return GridText::View(fieldCell(movie, column, buffer), buffer);
+}
+
+TFieldText TMovieGridModel::CellField(const TMovie &movie, int column, QString &buffer)
+{
+    return fieldCell(movie, column, buffer);
+}
+
+int TMovieGridModel::OwnTextField(int column)
+{
+    const int field = column == CoverColumn || column == LoanDateColumn ? -1 : ColumnFieldIndex(column);
+    return field >= 0 && !IsIntegerField(field) ? field : -1;
 }
 
 TFieldText TMovieGridModel::CellField(int row, int column, QString &buffer) const

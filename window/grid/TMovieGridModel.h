@@ -55,6 +55,9 @@ public:
     // the cover's "ja"/"nein") are written into buffer as UTF-16.
     TFieldText CellField(int row, int column, QString &buffer) const;
     static TFieldText CellField(const TMovie &movie, int column, QString &buffer);
+    // The text field a column shows as the film holds it (so that a scan
+    // over every row can ask the film directly); -1 for the other columns.
+    static int OwnTextField(int column);
 
     // Sort keys of a column for all rows, made on first use after a refill.
     const TColumnSortKeys &SortKeys(int column) const;
