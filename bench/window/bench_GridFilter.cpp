@@ -7,8 +7,10 @@
 // (16 ms); sorting 100,000 titles under 150 ms.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
+#include "core/Cp1252.h"
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
+#include "window/grid/GridText.h"
 #include "window/grid/IndexFilter.h"
 #include "window/grid/TFilterCondition.h"
 #include "window/grid/TListGrid.h"
@@ -234,7 +236,8 @@ void BM_SearchFsk(benchmark::State &state)
 }
 BENCHMARK(BM_SearchFsk)->Unit(benchmark::kMillisecond);
 
-// The condition alone over the title texts, without model and view.
+// The condition alone over the title texts as the films keep them, without
+// model and view.
 void BM_ConditionOnly(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -247,6 +250,155 @@ void BM_ConditionOnly(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ConditionOnly)->Unit(benchmark::kMillisecond);
+
+// The same texts in both forms a film can keep them, Windows-1252 bytes and
+// UTF-16, each film's text in its own allocation as the films hold them;
+// the folded copy of the titles both as UTF-16 and as one-byte codes. The
+// contents of the first 20,000 films only, to keep the copies small.
+struct TextForms {
+    std::vector<QString> titles, contents;
+    std::vector<QByteArray> titleBytes, contentBytes;
+    QString foldedTitles;
+    QByteArray codedTitles;
+    std::vector<qsizetype> titleEnds;
+    TextForms()
+    {
+        QString buffer;
+        int n = 0;
+        for (const TMoviePtr &m : fixture().list) {
+            const QString title = TMovieGridModel::CellText(*m, 2);
+            titles.push_back(title);
+            titleBytes.push_back(Cp1252::encode(title));
+            for (const QChar c : title) {
+                foldedTitles += QChar(TFilterCondition::FoldChar(c.unicode()));
+                codedTitles += char(GridText::UnitCodes()[c.unicode()]);
+            }
+            titleEnds.push_back(foldedTitles.size());
+            if (n++ < 20000) {
+                contents.push_back(TMovieGridModel::CellText(*m, int(DefaultColumnTitles().indexOf(u"Inhalt"))));
+                contentBytes.push_back(Cp1252::encode(contents.back()));
+            }
+        }
+    }
+};
+
+TextForms &textForms()
+{
+    static TextForms t;
+    return t;
+}
+
+const QStringList &titleSearches()
+{
+    static const QStringList texts = {"=*s*", "=*st*", "=*stern*", "=*mörder*", "=*glück*", "A*", "=*s?e*"};
+    return texts;
+}
+
+const QStringList &contentSearches()
+{
+    static const QStringList texts = {"=*sc*", "=*schatten*", "=*mörder*", "=*feuer*"};
+    return texts;
+}
+
+// Counts the matches of all searches over one form of the texts; each form's
+// count must be the same.
+template<typename Count>
+void conditionForms(benchmark::State &state, const std::string &name, const QStringList &searches, Count count)
+{
+    static std::map<std::string, int> counts;
+    int total = 0;
+    for (auto _ : state) {
+        total = 0;
+        const double t = Now();
+        for (const QString &search : searches)
+            total += count(TFilterCondition(search));
+        BenchClock::Take(name, Now() - t);
+        benchmark::DoNotOptimize(total);
+    }
+    const std::string kind = name.substr(0, name.find(':'));
+    if (const auto it = counts.find(kind); it != counts.end() && it->second != total)
+        state.SkipWithError("the forms of the texts give other results");
+    counts[kind] = total;
+}
+
+void BM_ConditionTitlesUtf16(benchmark::State &state)
+{
+    const TextForms &t = textForms();
+    conditionForms(state, "titles: UTF-16", titleSearches(), [&](const TFilterCondition &c) {
+        int shown = 0;
+        for (const QString &title : t.titles)
+            shown += c.Matches(QStringView(title));
+        return shown;
+    });
+}
+BENCHMARK(BM_ConditionTitlesUtf16)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ConditionTitlesBytes(benchmark::State &state)
+{
+    const TextForms &t = textForms();
+    conditionForms(state, "titles: Windows-1252", titleSearches(), [&](const TFilterCondition &c) {
+        int shown = 0;
+        QString scratch;
+        for (const QByteArray &title : t.titleBytes)
+            shown += c.Matches(TFieldText(QByteArrayView(title)), scratch);
+        return shown;
+    });
+}
+BENCHMARK(BM_ConditionTitlesBytes)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ConditionFoldedUtf16(benchmark::State &state)
+{
+    const TextForms &t = textForms();
+    conditionForms(state, "folded titles: UTF-16", titleSearches(), [&](const TFilterCondition &c) {
+        int shown = 0;
+        qsizetype start = 0;
+        for (const qsizetype end : t.titleEnds) {
+            shown += c.MatchesFolded(QStringView(t.foldedTitles).mid(start, end - start));
+            start = end;
+        }
+        return shown;
+    });
+}
+BENCHMARK(BM_ConditionFoldedUtf16)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ConditionFoldedCodes(benchmark::State &state)
+{
+    const TextForms &t = textForms();
+    conditionForms(state, "folded titles: codes", titleSearches(), [&](const TFilterCondition &c) {
+        int shown = 0;
+        qsizetype start = 0;
+        for (const qsizetype end : t.titleEnds) {
+            shown += c.MatchesCoded(QByteArrayView(t.codedTitles.constData() + start, end - start));
+            start = end;
+        }
+        return shown;
+    });
+}
+BENCHMARK(BM_ConditionFoldedCodes)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ConditionContentsUtf16(benchmark::State &state)
+{
+    const TextForms &t = textForms();
+    conditionForms(state, "contents: UTF-16", contentSearches(), [&](const TFilterCondition &c) {
+        int shown = 0;
+        for (const QString &text : t.contents)
+            shown += c.IndexIn(QStringView(text), 0) >= 0;
+        return shown;
+    });
+}
+BENCHMARK(BM_ConditionContentsUtf16)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ConditionContentsBytes(benchmark::State &state)
+{
+    const TextForms &t = textForms();
+    conditionForms(state, "contents: Windows-1252", contentSearches(), [&](const TFilterCondition &c) {
+        int shown = 0;
+        for (const QByteArray &text : t.contentBytes)
+            shown += c.IndexIn(TFieldText(QByteArrayView(text)), 0) >= 0;
+        return shown;
+    });
+}
+BENCHMARK(BM_ConditionContentsBytes)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Sorting 100,000 rows by title, both ways in turn (sort keys kept).
 void BM_SortByTitle(benchmark::State &state)
@@ -318,20 +470,30 @@ int main(int argc, char **argv)
         std::sort(times.begin(), times.end());
         const bool sort = kind.rfind("sort", 0) == 0 && kind.find("CPU") == std::string::npos;
         const bool info = kind.find("CPU") != std::string::npos || kind.find("baseline") != std::string::npos
-                          || kind.find("of which") != std::string::npos;
+                          || kind.find("of which") != std::string::npos || kind.find(": ") != std::string::npos;
         std::printf("| %-42s | %6.1fms | %6.1fms | %6.1fms | %5zu | %-10s |\n", kind.c_str(),
                     times[times.size() / 2] * 1e3, times.back() * 1e3, times.front() * 1e3, times.size(),
                     sort ? "< 150 ms" : info || kind.rfind("sort", 0) == 0 ? "" : "<= 16 ms");
     }
+    // Each form of the texts against UTF-16 (medians).
+    auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    for (const auto &[bytes, wide] : {std::pair{"titles: Windows-1252", "titles: UTF-16"},
+                                      std::pair{"folded titles: codes", "folded titles: UTF-16"},
+                                      std::pair{"contents: Windows-1252", "contents: UTF-16"}}) {
+        const double ours = median(BenchClock::Rounds()[bytes]);
+        const double utf16 = median(BenchClock::Rounds()[wide]);
+        if (ours > 0 && utf16 > 0)
+            std::printf("%s %.2f ms, %s %.2f ms, ratio %.2fx faster\n", bytes, ours * 1e3, wide, utf16 * 1e3,
+                        utf16 / ours);
+    }
     // The filter part of a keystroke against the plain filter of the same
     // texts (medians).
     for (const char *kind : {"title", "contents"}) {
-        auto median = [](std::vector<double> v) {
-            if (v.empty())
-                return 0.0;
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
         const double ours = median(BenchClock::Rounds()[std::string(kind) + " - of which filter and new rows"]);
         const double plain = median(BenchClock::Rounds()[std::string(kind) + " - baseline: plain filter"]);
         if (ours > 0 && plain > 0)

@@ -1,6 +1,7 @@
 #include "window/grid/GridTotals.h"
 
 #include "core/TMovieList.h"
+#include "window/grid/GridText.h"
 #include "window/grid/GridValues.h"
 
 namespace {
@@ -16,10 +17,12 @@ TGridTotals TGridTotals::Of(const TMovieList &list)
 {
     TGridTotals t;
     t.Count = list.Count();
+    QString buffer;
     for (const TMoviePtr &movie : list) {
         t.SizeSum = wrappingAdd(t.SizeSum, movie->Groesse);
         t.DiskSum = wrappingAdd(t.DiskSum, movie->Disks);
-        if (const auto ms = GridValues::TryParseDurationMs(movie->TextField(fieldLaenge).toString()))
+        const TFieldText length{movie->TextField(fieldLaenge)};
+        if (const auto ms = GridValues::TryParseDurationMs(GridText::View(length, buffer)))
             t.DurationMs += *ms;
     }
     return t;

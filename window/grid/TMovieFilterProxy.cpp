@@ -1,7 +1,10 @@
 #include "window/grid/TMovieFilterProxy.h"
 
+#include "window/grid/GridText.h"
 #include "window/grid/ParallelSlices.h"
 #include "window/grid/TMovieGridModel.h"
+
+#include "core/TMovie.h"
 
 #include <algorithm>
 
@@ -16,6 +19,11 @@ inline void prefetch(const void *address)
 #else
     Q_UNUSED(address);
 #endif
+}
+
+const void *cellData(const TFieldText &cell)
+{
+    return cell.isNarrow() ? static_cast<const void *>(cell.narrow().data()) : cell.wide().data();
 }
 
 } // namespace
@@ -214,8 +222,9 @@ void TMovieFilterProxy::forgetRows()
     m_remembered.clear();
     m_foldedColumn = -1;
     m_foldedUsable = false;
-    m_folded = QString();
+    m_folded = QByteArray();
     m_foldedEnd = {};
+    m_foldedUncoded = {};
     m_unfoldable.clear();
 }
 
@@ -226,12 +235,15 @@ void TMovieFilterProxy::foldColumn(int column)
         return;
     constexpr qsizetype MaxFoldedChars = 16 << 20;
     const int rows = m_model->rowCount();
-    QString folded;
+    QByteArray folded;
     std::vector<qsizetype> ends;
+    std::vector<quint8> uncoded;
     ends.reserve(size_t(rows));
     QString buffer;
+    const qint16 *byteCodes = GridText::ByteCodes();
+    const qint16 *unitCodes = GridText::UnitCodes();
     for (int row = 0; row < rows; ++row) {
-        const QStringView cell = m_model->CellView(row, column, buffer);
+        const TFieldText cell = m_model->CellField(row, column, buffer);
         const qsizetype at = folded.size();
         if (at + cell.size() > MaxFoldedChars) {
             // Long texts are searched where they stand; the column folded
@@ -240,26 +252,48 @@ void TMovieFilterProxy::foldColumn(int column)
             return;
         }
         folded.resize(at + cell.size());
-        char16_t *out = reinterpret_cast<char16_t *>(folded.data()) + at;
-        for (qsizetype i = 0; i < cell.size(); ++i)
-            out[i] = TFilterCondition::FoldChar(cell[i].unicode());
+        char *out = folded.data() + at;
+        bool coded = true;
+        if (cell.isNarrow()) {
+            const uchar *in = reinterpret_cast<const uchar *>(cell.narrow().data());
+            for (qsizetype i = 0; i < cell.size(); ++i) {
+                const qint16 code = byteCodes[in[i]];
+                coded = coded && code >= 0;
+                out[i] = char(code);
+            }
+        } else {
+            const char16_t *in = cell.wide().utf16();
+            for (qsizetype i = 0; i < cell.size(); ++i) {
+                const qint16 code = unitCodes[in[i]];
+                coded = coded && code >= 0;
+                out[i] = char(code);
+            }
+        }
+        if (!coded) {
+            folded.truncate(at);
+            if (uncoded.empty())
+                uncoded.resize(size_t(rows), 0);
+            uncoded[size_t(row)] = 1;
+        }
         ends.push_back(folded.size());
     }
     m_foldedColumn = column;
     m_foldedUsable = true;
     m_folded = std::move(folded);
     m_foldedEnd = std::move(ends);
+    m_foldedUncoded = std::move(uncoded);
 }
 
-bool TMovieFilterProxy::accepts(int sourceRow, QString &buffer) const
+bool TMovieFilterProxy::accepts(int sourceRow, QString &buffer, QString &scratch) const
 {
     for (const TFilterData &filter : m_filters) {
-        if (m_foldedUsable && filter.Column == m_foldedColumn && filter.Condition.CanMatchFolded()) {
+        if (m_foldedUsable && filter.Column == m_foldedColumn && filter.Condition.CanMatchFolded()
+            && (m_foldedUncoded.empty() || !m_foldedUncoded[size_t(sourceRow)])) {
             const qsizetype start = sourceRow == 0 ? 0 : m_foldedEnd[size_t(sourceRow - 1)];
-            const QStringView cell = QStringView(m_folded).mid(start, m_foldedEnd[size_t(sourceRow)] - start);
-            if (!filter.Condition.MatchesFolded(cell))
+            const QByteArrayView cell(m_folded.constData() + start, m_foldedEnd[size_t(sourceRow)] - start);
+            if (!filter.Condition.MatchesCoded(cell))
                 return false;
-        } else if (!filter.Condition.Matches(m_model->CellView(sourceRow, filter.Column, buffer))) {
+        } else if (!filter.Condition.Matches(m_model->CellField(sourceRow, filter.Column, buffer), scratch)) {
             return false;
         }
     }
@@ -289,8 +323,15 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
                                     ? literal.indexOf(m_firstAtLiteral)
                                     : -1;
         m_firstAt.resize(size_t(rows));
-        ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly, shift, &only](int from, int to) {
+        const int field = TMovieGridModel::OwnTextField(only.Column);
+        ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly, shift, field, &only](int from, int to) {
             QString buffer, ahead;
+            auto cellOf = [&](int row, QString &made) {
+                if (field < 0)
+                    return m_model->CellField(row, only.Column, made);
+                const TFieldText text{m_model->MovieAt(row)->TextField(field)};
+                return text;
+            };
             for (int row = from; row < to; ++row) {
                 // The films lie scattered in memory: asking for the film a
                 // few rows on, and for its text one row later, lets the
@@ -298,11 +339,11 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
                 if (row + 8 < to && (!narrowOnly || m_accepted[size_t(row + 8)]))
                     prefetch(m_model->MovieAt(row + 8));
                 if (row + 4 < to && (!narrowOnly || m_accepted[size_t(row + 4)]))
-                    prefetch(m_model->CellView(row + 4, only.Column, ahead).data());
+                    prefetch(cellData(cellOf(row + 4, ahead)));
                 if (narrowOnly && !m_accepted[size_t(row)])
                     continue;
                 const qsizetype start = shift < 0 ? 0 : std::max<qsizetype>(0, m_firstAt[size_t(row)] - shift);
-                const qsizetype at = only.Condition.IndexIn(m_model->CellView(row, only.Column, buffer), start);
+                const qsizetype at = only.Condition.IndexIn(cellOf(row, buffer), start);
                 m_accepted[size_t(row)] = at >= 0 ? 1 : 0;
                 m_firstAt[size_t(row)] = int(at);
             }
@@ -317,10 +358,10 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
     // The conditions and the films are only read here, and each piece of
     // rows writes its own part of the result, so pieces run side by side.
     ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly](int from, int to) {
-        QString buffer;
+        QString buffer, scratch;
         for (int row = from; row < to; ++row) {
             if (!narrowOnly || m_accepted[size_t(row)])
-                m_accepted[size_t(row)] = accepts(row, buffer) ? 1 : 0;
+                m_accepted[size_t(row)] = accepts(row, buffer, scratch) ? 1 : 0;
         }
     });
     m_acceptedValid = true;

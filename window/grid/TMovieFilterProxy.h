@@ -82,7 +82,7 @@ private:
     // Tests every row against the conditions (only the rows accepted so far
     // when narrowOnly), in parallel slices on a big catalogue.
     void evaluate(bool narrowOnly);
-    bool accepts(int sourceRow, QString &buffer) const;
+    bool accepts(int sourceRow, QString &buffer, QString &scratch) const;
     // Makes the folded copy of a column's cells, unless it is there already
     // or would be too big.
     void foldColumn(int column);
@@ -122,15 +122,19 @@ private:
     QString m_firstAtLiteral;
     bool recall(int column, const TFilterCondition &condition);
     void remember(int column, const TFilterCondition &condition);
-    // The cells of one column put through TFilterCondition::FoldChar, one
-    // after another (row r ends at m_foldedEnd[r]): made on the first search
-    // of the column after a refill, it spares every later keystroke the
-    // folding and the walk through 100,000 films' memory. Only for columns
-    // of short texts, the titles, names and the like.
+    // The cells of one column put through TFilterCondition::FoldChar and
+    // coded a byte a character (GridText), one after another (row r ends at
+    // m_foldedEnd[r]): made on the first search of the column after a
+    // refill, it spares every later keystroke the folding and the walk
+    // through 100,000 films' memory. Only for columns of short texts, the
+    // titles, names and the like. A cell holding a character without a code
+    // (Cyrillic, say) is left out and marked in m_foldedUncoded; such rows
+    // are tested on the film's own text.
     int m_foldedColumn = -1;
     bool m_foldedUsable = false;
-    QString m_folded;
+    QByteArray m_folded;
     std::vector<qsizetype> m_foldedEnd;
+    std::vector<quint8> m_foldedUncoded;
     // Columns too long to fold, found since the rows last changed.
     std::vector<int> m_unfoldable;
 };

@@ -2,6 +2,7 @@
 
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
+#include "window/grid/GridText.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ constexpr int CoverColumn = 49;
 constexpr int LoanDateColumn = 50;
 // The date that stands for "no date".
 constexpr QStringView NoDate = u"30.12.1899";
+constexpr QByteArrayView NoDateBytes = "30.12.1899";
 
 } // namespace
 
@@ -67,26 +69,57 @@ QString TMovieGridModel::CellText(const TMovie &movie, int column)
     return view.data() == buffer.constData() ? buffer : view.toString();
 }
 
-QStringView TMovieGridModel::CellView(const TMovie &movie, int column, QString &buffer)
+namespace {
+
+// Inline, so that CellView keeps the field in registers on its way to a view.
+inline TFieldText fieldCell(const TMovie &movie, int column, QString &buffer)
 {
     if (column == CoverColumn) {
         buffer = movie.PictureFile.isEmpty() ? QStringLiteral("nein") : QStringLiteral("ja");
-        return buffer;
+        return TFieldText(QStringView(buffer));
     }
     const int field = ColumnFieldIndex(column);
     if (field < 0) {
         buffer.clear();
-        return buffer;
+        return {};
     }
     if (IsIntegerField(field)) {
         // The stored value unchanged, -1 included.
         buffer.setNum(movie.GetIntField(field));
-        return buffer;
+        return TFieldText(QStringView(buffer));
     }
-    buffer = movie.TextField(field).toString();
-    if (column == LoanDateColumn && buffer == NoDate)
+    const TFieldText text{movie.TextField(field)};
+    if (column == LoanDateColumn && (text.isNarrow() ? text.narrow() == NoDateBytes : text.wide() == NoDate))
         return {};
-    return buffer;
+    return text;
+}
+
+} // namespace
+
+QStringView TMovieGridModel::CellView(const TMovie &movie, int column, QString &buffer)
+{
+    return GridText::View(fieldCell(movie, column, buffer), buffer);
+}
+
+TFieldText TMovieGridModel::CellField(const TMovie &movie, int column, QString &buffer)
+{
+    return fieldCell(movie, column, buffer);
+}
+
+int TMovieGridModel::OwnTextField(int column)
+{
+    const int field = column == CoverColumn || column == LoanDateColumn ? -1 : ColumnFieldIndex(column);
+    return field >= 0 && !IsIntegerField(field) ? field : -1;
+}
+
+TFieldText TMovieGridModel::CellField(int row, int column, QString &buffer) const
+{
+    const TMovie *movie = MovieAt(row);
+    if (!movie) {
+        buffer.clear();
+        return {};
+    }
+    return CellField(*movie, column, buffer);
 }
 
 QString TMovieGridModel::CellText(int row, int column) const

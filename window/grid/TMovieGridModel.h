@@ -1,4 +1,5 @@
 #pragma once
+#include "core/TFieldText.h"
 #include "core/TSettings.h"
 #include "window/grid/TColumnSortKeys.h"
 
@@ -49,6 +50,14 @@ public:
     QStringView CellView(int row, int column, QString &buffer) const;
     static QString CellText(const TMovie &movie, int column);
     static QStringView CellView(const TMovie &movie, int column, QString &buffer);
+    // The cell as the film keeps it (Windows-1252 bytes for most films), for
+    // the code that runs over every row; cells the model makes (numbers,
+    // the cover's "ja"/"nein") are written into buffer as UTF-16.
+    TFieldText CellField(int row, int column, QString &buffer) const;
+    static TFieldText CellField(const TMovie &movie, int column, QString &buffer);
+    // The text field a column shows as the film holds it (so that a scan
+    // over every row can ask the film directly); -1 for the other columns.
+    static int OwnTextField(int column);
 
     // Sort keys of a column for all rows, made on first use after a refill.
     const TColumnSortKeys &SortKeys(int column) const;
