@@ -134,7 +134,9 @@ public:
     using Hold = std::shared_ptr<const char[]>;
     Hold HoldWindow() const { return m_buffer; }
 
-    static constexpr qsizetype DefaultWindow = 1 << 20;
+    // Two of the loader's runs, so that a run rarely has to end early at the
+    // window's end.
+    static constexpr qsizetype DefaultWindow = 2 << 20;
 
 private:
     void refill();

@@ -33,5 +33,8 @@ public:
     // Threads that make films besides the reading thread.
     static int Threads();
 
-    static constexpr qsizetype ChunkBytes = 256 * 1024;
+    // The reading thread sets the pace, and handing a run to the pool costs
+    // it a thread wake-up of some 20 microseconds: runs of a megabyte keep
+    // that below a tenth of its time.
+    static constexpr qsizetype ChunkBytes = 1024 * 1024;
 };
