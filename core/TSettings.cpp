@@ -357,13 +357,13 @@ void TSettings::Save()
     // root of our own name; a foreign root is replaced whole.
     const QDomDocument old = SettingsXml::parseFile(FileName);
     const QDomElement oldRoot = old.documentElement();
-    bool settingsDropped = false;
+    // Every "Settings" goes, not only the first: loading reads the first one,
+    // so a second one kept here would be read at the next start instead of
+    // what is saved now.
     if (!oldRoot.isNull() && oldRoot.tagName() == RootName) {
         for (QDomNode child = oldRoot.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            if (!settingsDropped && child.isElement() && child.toElement().tagName() == SettingsName) {
-                settingsDropped = true;
+            if (child.isElement() && child.toElement().tagName() == SettingsName)
                 continue;
-            }
             root.AddDom(child);
         }
     }

@@ -530,6 +530,27 @@ TEST(TSettings, OtherChildrenOfOurRootSurviveButOldSettingsAndAttributesGo)
     EXPECT_FALSE(s->ObsoletJedeCD);
 }
 
+TEST(TSettings, WhatIsSavedIsWhatTheNextStartReadsAlsoWithTwoSettingsInTheFile)
+{
+    // Loading reads the first "Settings"; a second one left in the file
+    // used to become the first after saving, so the next start read it
+    // instead of the values just saved.
+    auto s = settingsIn("twosettings");
+    writeFile(s->FileName, "<Reelstacker><Settings><Main WindowWidth=\"700\"/></Settings><Extra Keep=\"1\"/>"
+                           "<Settings><Main WindowWidth=\"555\"/></Settings></Reelstacker>");
+    s->Load();
+    EXPECT_EQ(s->MainWindow.Width, 700);
+    s->MainWindow.Width = 810;
+    s->Save();
+    const QDomDocument doc = parsed(s->FileName);
+    EXPECT_EQ(doc.documentElement().elementsByTagName("Settings").count(), 1);
+    EXPECT_FALSE(doc.documentElement().firstChildElement("Extra").isNull());
+    TSettings again;
+    again.FileName = s->FileName;
+    again.Load();
+    EXPECT_EQ(again.MainWindow.Width, 810);
+}
+
 TEST(TSettings, AFailedSaveIsSilentAndKeepsTheOldFile)
 {
     auto s = settingsIn("failsave");
