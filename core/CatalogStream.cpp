@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -55,6 +56,132 @@ void CatalogReader::DecodeInto(const char *bytes, qsizetype length, QChar *out)
     Cp1252::decodeInto(bytes, length, reinterpret_cast<char16_t *>(out));
 }
 
+// Reading a window costs the thread that finds the records about a third of
+// its time; this thread reads the next blocks meanwhile, and the reading
+// thread only copies them. At most two blocks wait, so memory stays bounded.
+// The device is used by this thread alone until the source is destroyed.
+class CatalogSource::ReadAhead
+{
+public:
+    ReadAhead(QIODevice &device, qint64 total, qsizetype blockSize)
+        : m_device(device), m_left(total), m_blockSize(blockSize), m_thread([this] { run(); })
+    {
+    }
+    ~ReadAhead()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    ReadAhead(const ReadAhead &) = delete;
+    ReadAhead &operator=(const ReadAhead &) = delete;
+
+    // Up to want bytes in file order; 0 at the end, -1 once the device
+    // failed (after every byte it delivered before).
+    qint64 read(char *out, qint64 want)
+    {
+        if (m_currentPos == m_current.size) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_current.data)
+                m_empty.push_back(std::move(m_current.data));
+            m_current = Block();
+            m_currentPos = 0;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return !m_full.empty() || m_finished; });
+            if (m_full.empty()) {
+                // As if this thread had failed to take the memory itself.
+                if (m_outOfMemory)
+                    throw std::bad_alloc();
+                return m_failed ? -1 : 0;
+            }
+            m_current = std::move(m_full.front());
+            m_full.pop_front();
+            m_changed.notify_all();
+        }
+        const qint64 n = std::min(want, m_current.size - m_currentPos);
+        std::memcpy(out, m_current.data.get() + m_currentPos, size_t(n));
+        m_currentPos += n;
+        return n;
+    }
+    QString errorString() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_error;
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<char[]> data;
+        qint64 size = 0;
+    };
+
+    void run()
+    {
+        for (;;) {
+            std::unique_ptr<char[]> buffer;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_stop || m_full.size() < 2; });
+                if (m_stop || m_left <= 0) {
+                    m_finished = true;
+                    m_changed.notify_all();
+                    return;
+                }
+                if (!m_empty.empty()) {
+                    buffer = std::move(m_empty.back());
+                    m_empty.pop_back();
+                }
+            }
+            QString error;
+            qint64 got = -1;
+            bool outOfMemory = false;
+            try {
+                if (!buffer)
+                    buffer.reset(new char[size_t(m_blockSize)]);
+                got = m_device.read(buffer.get(), std::min<qint64>(m_blockSize, m_left));
+                if (got < 0)
+                    error = m_device.errorString();
+            } catch (const std::bad_alloc &) {
+                outOfMemory = true;
+            }
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (got <= 0) {
+                // A failure, or the file got shorter while we read it.
+                m_failed = got < 0;
+                m_outOfMemory = outOfMemory;
+                m_error = error;
+                m_finished = true;
+                m_changed.notify_all();
+                return;
+            }
+            m_left -= got;
+            m_full.push_back(Block{std::move(buffer), got});
+            m_changed.notify_all();
+        }
+    }
+
+    QIODevice &m_device;
+    qint64 m_left; // only the thread touches it
+    const qsizetype m_blockSize;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // Under m_mutex:
+    std::deque<Block> m_full;
+    std::vector<std::unique_ptr<char[]>> m_empty;
+    bool m_stop = false;
+    bool m_finished = false;
+    bool m_failed = false;
+    bool m_outOfMemory = false;
+    QString m_error;
+    // The reading thread's own:
+    Block m_current;
+    qint64 m_currentPos = 0;
+    std::thread m_thread; // last: starts once everything above is made
+};
+
 CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
     : m_device(&device)
     , m_deviceLeft(std::max<qint64>(0, device.size() - device.pos()))
@@ -62,12 +189,21 @@ CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
 {
     m_buffer.reset(new char[size_t(m_capacity)]);
     m_data = m_buffer.get();
+    if (m_deviceLeft > 4 * qint64(m_capacity) && !device.isSequential())
+        m_readAhead = std::make_unique<ReadAhead>(device, m_deviceLeft, m_capacity);
     refill();
 }
 
 CatalogSource::CatalogSource(const char *data, qsizetype size) : m_data(data), m_size(size) {}
 
+// Destroying the read-ahead stops and joins its thread: the device is the
+// caller's again.
 CatalogSource::~CatalogSource() = default;
+
+qint64 CatalogSource::readDevice(char *out, qint64 want)
+{
+    return m_readAhead ? m_readAhead->read(out, want) : m_device->read(out, want);
+}
 
 std::shared_ptr<char[]> CatalogSource::freeBuffer()
 {
@@ -110,9 +246,9 @@ void CatalogSource::refill()
     m_size = unread;
     while (m_size < m_capacity && m_deviceLeft > 0) {
         const qint64 want = std::min<qint64>(m_capacity - m_size, m_deviceLeft);
-        const qint64 got = m_device->read(buffer + m_size, want);
+        const qint64 got = readDevice(buffer + m_size, want);
         if (got < 0)
-            throw CatalogReadError(m_device->errorString());
+            throw CatalogReadError(m_readAhead ? m_readAhead->errorString() : m_device->errorString());
         if (got == 0) {
             // The file got shorter while we read it: what is there is all.
             m_deviceLeft = 0;

@@ -139,11 +139,19 @@ public:
     static constexpr qsizetype DefaultWindow = 2 << 20;
 
 private:
+    class ReadAhead;
+
     void refill();
+    // Like QIODevice::read on the device, through the read-ahead when there
+    // is one.
+    qint64 readDevice(char *out, qint64 want);
     // A buffer of m_capacity bytes nobody holds any more, or a new one.
     std::shared_ptr<char[]> freeBuffer();
 
     QIODevice *m_device = nullptr;
+    // Reads the next windows' bytes on a thread of its own while the
+    // current window is parsed; only for files of several windows.
+    std::unique_ptr<ReadAhead> m_readAhead;
     qint64 m_deviceLeft = 0;
     std::shared_ptr<char[]> m_buffer;
     // Buffers of m_capacity bytes that were held when the window left them;

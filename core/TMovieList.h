@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CatalogStream.h"
 #include "core/TMovie.h"
 #include "core/TMovieProperties.h"
 
@@ -67,7 +68,7 @@ public:
     void LoadFromData(const QByteArray &data, const QString &fileName);
     // Loads from an open device through a window of window bytes (it grows
     // for a record that does not fit).
-    void LoadFromDevice(QIODevice &device, const QString &fileName, qsizetype window = 1 << 20);
+    void LoadFromDevice(QIODevice &device, const QString &fileName, qsizetype window = CatalogSource::DefaultWindow);
     void SaveToDevice(QIODevice &device) const;
     // Bytes of the file the last load could not read because a damaged
     // record ended it; 0 after a complete load. Saving such a list writes

@@ -120,8 +120,9 @@ TEST(NarrowCells, MatchLikeTheSameTextsInUtf16)
                     }
                 }
                 if (condition.CanMatchFolded()) {
-                    if (const std::optional<QByteArray> coded = codedOf(cell))
+                    if (const std::optional<QByteArray> coded = codedOf(cell)) {
                         EXPECT_EQ(condition.MatchesCoded(*coded), expected) << what << " (coded)";
+                    }
                 }
             }
         }
@@ -134,8 +135,9 @@ TEST(NarrowCells, MatchLikeTheSameTextsInUtf16)
 TEST(NarrowCells, CodedPathTakesEveryWindows1252Text)
 {
     for (const QString &cell : cells()) {
-        if (narrowOf(cell))
+        if (narrowOf(cell)) {
             EXPECT_TRUE(codedOf(cell).has_value()) << cell.toStdString();
+        }
     }
     EXPECT_TRUE(codedOf(QStringLiteral("ſtern")).has_value());
     EXPECT_FALSE(codedOf(QStringLiteral("Łódź")).has_value());
