@@ -189,8 +189,13 @@ CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
 {
     m_buffer.reset(new char[size_t(m_capacity)]);
     m_data = m_buffer.get();
-    if (m_deviceLeft > 4 * qint64(m_capacity) && !device.isSequential())
-        m_readAhead = std::make_unique<ReadAhead>(device, m_deviceLeft, m_capacity);
+    if (m_deviceLeft > 4 * qint64(m_capacity) && !device.isSequential()) {
+        try {
+            m_readAhead = std::make_unique<ReadAhead>(device, m_deviceLeft, m_capacity);
+        } catch (const std::system_error &) {
+            // No thread to be had: this thread reads, as for a small file.
+        }
+    }
     refill();
 }
 
