@@ -291,15 +291,50 @@ void writeNode(QXmlStreamWriter &w, const XmlNode &node)
     w.writeEndElement();
 }
 
-QList<QDomAttr> sortedAttributes(const QDomElement &element)
+namespace {
+
+// The name as toFileBytes writes it.
+QString writtenName(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            if (isXmlChar(QChar::surrogateToUcs4(char16_t(c), name.at(i + 1).unicode()))) {
+                out += name.at(i);
+                out += name.at(i + 1);
+            }
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter;
+        if (isXmlChar(c))
+            out += QChar(char16_t(c));
+    }
+    return out;
+}
+
+}
+
+QList<std::pair<QString, QString>> sortedAttributes(const QDomElement &element)
 {
     const QDomNamedNodeMap attributes = element.attributes();
-    QList<QDomAttr> sorted;
+    QList<std::pair<QString, QString>> sorted;
     sorted.reserve(attributes.count());
-    for (int i = 0; i < attributes.count(); ++i)
-        sorted.append(attributes.item(i).toAttr());
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QDomAttr &a, const QDomAttr &b) { return a.name() < b.name(); });
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr a = attributes.item(i).toAttr();
+        QString name = writtenName(a.name());
+        if (!name.isEmpty())
+            sorted.append({std::move(name), a.value()});
+    }
+    // By name, and for names that only differ in what is left out, by value,
+    // so that which of them stays does not depend on the reading order.
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                             [](const auto &a, const auto &b) { return a.first == b.first; }),
+                 sorted.end());
     return sorted;
 }
 
@@ -316,8 +351,8 @@ void writeDomNode(QXmlStreamWriter &w, const QDomNode &node)
         } else if (n.isElement()) {
             const QDomElement e = n.toElement();
             w.writeStartElement(e.tagName());
-            for (const QDomAttr &a : sortedAttributes(e))
-                w.writeAttribute(a.name(), a.value());
+            for (const auto &[name, value] : sortedAttributes(e))
+                w.writeAttribute(name, value);
             pending.append({n, true});
             for (QDomNode child = e.lastChild(); !child.isNull(); child = child.previousSibling())
                 pending.append({child, false});

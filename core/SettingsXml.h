@@ -66,9 +66,12 @@ QByteArray toFileBytes(const XmlNode &root);
 
 void writeNode(QXmlStreamWriter &w, const XmlNode &node);
 void writeDomNode(QXmlStreamWriter &w, const QDomNode &node);
-// An element's attributes by name: the DOM holds them in a hash, whose order
-// depends on the order they were read in, and a saved file must not change
-// when it is read back and saved again.
-QList<QDomAttr> sortedAttributes(const QDomElement &element);
+// An element's attributes by name, as name and value: the DOM holds them in
+// a hash, whose order depends on the order they were read in, and a saved
+// file must not change when it is read back and saved again. The names are
+// the ones the file gets (characters XML does not allow are left out when it
+// is written, see toFileBytes); a name that comes out empty, or the same as
+// one before it, is dropped, since the file could not be read back with it.
+QList<std::pair<QString, QString>> sortedAttributes(const QDomElement &element);
 
 }

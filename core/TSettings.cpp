@@ -130,8 +130,8 @@ public:
     void subtree(const QString &name, QDomElement &member) override
     {
         XmlNode &node = m_current->AddChild(name);
-        for (const QDomAttr &a : SettingsXml::sortedAttributes(member))
-            node.SetAttribute(a.name(), a.value());
+        for (const auto &[attribute, value] : SettingsXml::sortedAttributes(member))
+            node.SetAttribute(attribute, value);
         for (QDomNode child = member.firstChild(); !child.isNull(); child = child.nextSibling())
             node.AddDom(child);
     }

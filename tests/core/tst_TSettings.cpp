@@ -551,6 +551,22 @@ TEST(TSettings, WhatIsSavedIsWhatTheNextStartReadsAlsoWithTwoSettingsInTheFile)
     EXPECT_EQ(again.MainWindow.Width, 810);
 }
 
+TEST(TSettings, KeptAttributesAreOrderedByTheNameTheFileGets)
+{
+    // A name holding a character XML does not allow is written without it;
+    // ordered by the name it had, it moved to another place once read back.
+    QDomDocument doc;
+    QDomElement e = doc.createElement(u"Main"_qs);
+    e.setAttribute(u"WindowState"_qs, u"1"_qs);
+    e.setAttribute(u"W\u001BndHeight"_qs, u"670"_qs);
+    e.setAttribute(u"Wnd\u0001Height"_qs, u"2"_qs); // the same name once written
+    e.setAttribute(u"\u0002"_qs, u"x"_qs); // no name at all once written
+    e.setAttribute(u"ShowIndex"_qs, u"-1"_qs);
+    const QList<std::pair<QString, QString>> expected{
+        {u"ShowIndex"_qs, u"-1"_qs}, {u"WindowState"_qs, u"1"_qs}, {u"WndHeight"_qs, u"2"_qs}};
+    EXPECT_EQ(SettingsXml::sortedAttributes(e), expected);
+}
+
 TEST(TSettings, AFailedSaveIsSilentAndKeepsTheOldFile)
 {
     auto s = settingsIn("failsave");
