@@ -191,7 +191,9 @@ CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
     m_data = m_buffer.get();
     if (m_deviceLeft > 4 * qint64(m_capacity) && !device.isSequential()) {
         try {
-            m_readAhead = std::make_unique<ReadAhead>(device, m_deviceLeft, m_capacity);
+            // Blocks of at least 64 KB: a tiny window (tests use them) would
+            // otherwise hand the bytes over a few at a time.
+            m_readAhead = std::make_unique<ReadAhead>(device, m_deviceLeft, std::max<qsizetype>(m_capacity, 64 * 1024));
         } catch (const std::system_error &) {
             // No thread to be had: this thread reads, as for a small file.
         }
