@@ -53,7 +53,12 @@ export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
+# The sanitizer's allocator by default gives freed memory back to the system
+# every few seconds and clears the shadow of large blocks by mapping it anew;
+# where taking memory from the system is slow (virtual machines), that took
+# half to two thirds of the catalogue and settings targets' time. Keeping
+# the memory changes nothing that is checked.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:allocator_release_to_os_interval_ms=-1:clear_shadow_mmap_threshold=33554432}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
