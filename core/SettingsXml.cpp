@@ -293,26 +293,23 @@ void writeNode(QXmlStreamWriter &w, const XmlNode &node)
 
 namespace {
 
-// The name as toFileBytes writes it.
+// The name as toFileBytes writes it, or nothing when the file cannot hold
+// it as a name. toFileBytes leaves out what XML does not allow and writes
+// what Windows-1252 cannot hold as a character reference, which is no part
+// of a name: those characters are left out here, and what is left must
+// still begin the way a name begins.
 QString writtenName(const QString &name)
 {
     QString out;
     out.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char32_t c = name.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
-            if (isXmlChar(QChar::surrogateToUcs4(char16_t(c), name.at(i + 1).unicode()))) {
-                out += name.at(i);
-                out += name.at(i + 1);
-            }
-            ++i;
-            continue;
-        }
-        if (QChar::isSurrogate(c))
-            c = QChar::ReplacementCharacter;
-        if (isXmlChar(c))
-            out += QChar(char16_t(c));
+    for (const QChar c : name) {
+        if (!c.isSurrogate() && isXmlChar(c.unicode()) && Cp1252::canEncode(QStringView(&c, 1)))
+            out += c;
     }
+    // The characters of a name that may not begin one, as far as
+    // Windows-1252 has them.
+    if (!out.isEmpty() && (out.front().isDigit() || out.front() == u'-' || out.front() == u'.' || out.front() == u'\u00B7'))
+        return {};
     return out;
 }
 
@@ -350,6 +347,11 @@ void writeDomNode(QXmlStreamWriter &w, const QDomNode &node)
             w.writeEndElement();
         } else if (n.isElement()) {
             const QDomElement e = n.toElement();
+            // An element whose name the file cannot hold is left out with
+            // all it holds: written under a shortened name it could read
+            // back as an element of ours, "Settings" among them.
+            if (writtenName(e.tagName()) != e.tagName())
+                continue;
             w.writeStartElement(e.tagName());
             for (const auto &[name, value] : sortedAttributes(e))
                 w.writeAttribute(name, value);
@@ -367,7 +369,8 @@ void writeDomNode(QXmlStreamWriter &w, const QDomNode &node)
             w.writeComment(n.toComment().data());
         } else if (n.isProcessingInstruction()) {
             const QDomProcessingInstruction pi = n.toProcessingInstruction();
-            w.writeProcessingInstruction(pi.target(), pi.data());
+            if (writtenName(pi.target()) == pi.target())
+                w.writeProcessingInstruction(pi.target(), pi.data());
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -549,6 +550,44 @@ TEST(TSettings, WhatIsSavedIsWhatTheNextStartReadsAlsoWithTwoSettingsInTheFile)
     again.FileName = s->FileName;
     again.Load();
     EXPECT_EQ(again.MainWindow.Width, 810);
+}
+
+TEST(TSettings, NamesTheFileCannotHoldLeaveTheSavedFileReadable)
+{
+    // A name with a character Windows-1252 cannot hold was written with a
+    // character reference in it, which no name may hold: the next start
+    // found the file damaged and every setting was gone.
+    auto s = settingsIn("unwritablenames");
+    writeFile(s->FileName, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Reelstacker>"
+                           u"<Fremd Fen\u0141ster=\"1\" \u01412=\"2\" Breite\uFEFF=\"3\"><Kind/></Fremd>"
+                           u"<\u0141\u00f3d\u017a a=\"1\"><Settings><Main WindowWidth=\"555\"/></Settings></\u0141\u00f3d\u017a>"
+                           u"<Settings\u0141><Main WindowWidth=\"444\"/></Settings\u0141><?zi\u0107 x?>"
+                           u"<Settings><Main WindowWidth=\"700\"/></Settings></Reelstacker>"_qs.toUtf8());
+    s->Load();
+    EXPECT_EQ(s->MainWindow.Width, 700);
+    s->MainWindow.Width = 810;
+    s->Save();
+    const QDomDocument doc = parsed(s->FileName);
+    // Attributes lose what the file cannot hold, and one that would no
+    // longer begin like a name goes; elements and instructions whose names
+    // cannot be written go whole, as a shortened name could be one of ours.
+    const QDomElement kept = doc.documentElement().firstChildElement("Fremd");
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept.attribute("Fenster"), "1");
+    EXPECT_EQ(kept.attribute("Breite"), "3");
+    EXPECT_EQ(kept.attributes().count(), 2);
+    EXPECT_FALSE(kept.firstChildElement("Kind").isNull());
+    EXPECT_EQ(doc.documentElement().elementsByTagName("Settings").count(), 1);
+    EXPECT_EQ(doc.documentElement().childNodes().count(), 2);
+
+    TSettings again;
+    again.FileName = s->FileName;
+    again.Load();
+    EXPECT_EQ(again.MainWindow.Width, 810);
+    static const QRegularExpression date(u" Date=\"[^\"]*\""_qs);
+    const QString first = Cp1252::decode(readFile(s->FileName)).remove(date);
+    again.Save();
+    EXPECT_EQ(Cp1252::decode(readFile(s->FileName)).remove(date), first);
 }
 
 TEST(TSettings, KeptAttributesAreOrderedByTheNameTheFileGets)
