@@ -81,14 +81,23 @@ run_one() {
   fi
   local extra
   read -r -a extra <"$build/fuzz/$t.options" || true
+  # Each running target keeps to a processor of its own. When a process
+  # whose threads have run on several processors gives memory back, every one
+  # of them is interrupted to forget the mapping; on virtual machines that
+  # took most of the catalogue target's time. The loader sizes its thread
+  # pool by the processors it may use, so it runs with one helper thread.
+  local pin=()
+  if command -v taskset >/dev/null; then
+    pin=(taskset -c "$(( ${FUZZ_SLOT:-0} % $(nproc) ))")
+  fi
   local rc=0
-  "$build/tests-bin/$t" "${limit[@]}" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+  "${pin[@]}" "$build/tests-bin/$t" "${limit[@]}" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$logs/$t-" "${extra[@]}" "$corpus" >"$logs/$t.log" 2>&1 || rc=$?
   echo "$rc" >"$logs/$t.rc"
 }
 export -f run_one
 export build logs seconds
-printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_one {}'
+printf '%s\n' "${targets[@]}" | xargs -P "$parallel" --process-slot-var=FUZZ_SLOT -I{} bash -c 'run_one {}'
 
 status=0
 printf '%-32s %14s %8s %8s  %s\n' target executions cov ft result

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         return 0;
     }
+    const QByteArray first = save(list);
     // Read piece by piece through a tiny window, the same catalogue comes out.
     {
         QBuffer in;
@@ -38,10 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TMovieList windowed;
         windowed.LoadFromDevice(in, QStringLiteral("fuzz.qxc"), 7);
         if (windowed.Count() != list.Count() || windowed.UnreadBytes() != list.UnreadBytes()
-            || save(windowed) != save(list))
+            || save(windowed) != first)
             std::abort();
     }
-    const QByteArray first = save(list);
     TMovieList again;
     again.LoadFromData(first, QStringLiteral("fuzz.qxc"));
     if (again.Count() != list.Count() || save(again) != first)
