@@ -58,7 +58,11 @@ fi
 # where taking memory from the system is slow (virtual machines), that took
 # half to two thirds of the catalogue and settings targets' time. Keeping
 # the memory changes nothing that is checked.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:allocator_release_to_os_interval_ms=-1:clear_shadow_mmap_threshold=33554432}
+# Freed memory waits in a quarantine of 64 MB rather than 256 MB before it is
+# used again: still far more than one input frees, so a use after free is
+# caught as before. With the larger one the settings target slowed to a
+# seventh of its speed after a minute and a half, at about 1 GB in use.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:allocator_release_to_os_interval_ms=-1:clear_shadow_mmap_threshold=33554432:quarantine_size_mb=64}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
