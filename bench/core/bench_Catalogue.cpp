@@ -13,13 +13,16 @@
 //  - merging 100,000 imported films whose numbers all clash, against copying
 //    the same films without numbering; target under 1 s.
 // The same file without covers is measured as well: all text, the hardest
-// case for memory.
+// case for memory. Three floors show what the load is up against on this
+// machine: filling fresh memory with the films' bytes in small pages, the
+// same in 2 MB pages, and a load that copies no text at all.
 // Loading makes the films on several threads, and saving writes full
 // buffers on a thread of its own while the next one fills: beside their wall
 // time the CPU time of all threads of that same round is printed, so the
 // cost shows.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
+#include "core/CatalogStream.h"
 #include "core/FieldTables.h"
 #include "core/RecordBatchLoader.h"
 #include "core/TMovieList.h"
@@ -34,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <time.h>
 
 #include <algorithm>
@@ -170,20 +174,26 @@ BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(4);
 // two for a film kept as UTF-16) and picture and fill it, in the same
 // pieces the loaded catalogue holds. Shows how much of a load is the
 // memory itself on this machine.
+using Pieces = std::vector<std::pair<qsizetype, qsizetype>>; // text bytes, picture bytes a film
+
+Pieces piecesOf(const CatalogueFile &f)
+{
+    Pieces pieces;
+    TMovieList list;
+    list.LoadFromFile(f.path);
+    for (const TMoviePtr &m : list) {
+        qsizetype chars = 0;
+        for (int i = 0; i < FieldCount; ++i)
+            chars += m->TextField(i).size();
+        pieces.emplace_back(m->IsWide() ? 2 * chars : chars, m->Picture.size());
+    }
+    return pieces;
+}
+
 void BM_FreshMemoryFloor(benchmark::State &state)
 {
     const CatalogueFile &f = fixture().files[state.range(0)];
-    std::vector<std::pair<qsizetype, qsizetype>> pieces; // text bytes, picture bytes
-    {
-        TMovieList list;
-        list.LoadFromFile(f.path);
-        for (const TMoviePtr &m : list) {
-            qsizetype chars = 0;
-            for (int i = 0; i < FieldCount; ++i)
-                chars += m->TextField(i).size();
-            pieces.emplace_back(m->IsWide() ? 2 * chars : chars, m->Picture.size());
-        }
-    }
+    const Pieces pieces = piecesOf(f);
     const QByteArray source(1 << 20, 'x');
     for (auto _ : state) {
         std::vector<std::pair<QByteArray, QByteArray>> made;
@@ -207,6 +217,98 @@ void BM_FreshMemoryFloor(benchmark::State &state)
     setThroughput(state, f.size);
 }
 BENCHMARK(BM_FreshMemoryFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// The same bytes copied into fresh memory the kernel backs with 2 MB pages
+// where it can, one region for the whole catalogue. Every small page of fresh
+// memory costs this virtual machine a fault of several microseconds; this is
+// what a loader whose films kept their texts in such regions would pay.
+void BM_HugePageFloor(benchmark::State &state)
+{
+    const CatalogueFile &f = fixture().files[state.range(0)];
+    const Pieces pieces = piecesOf(f);
+    size_t total = 0;
+    for (const auto &[chars, picture] : pieces)
+        total += size_t(chars + picture);
+    constexpr size_t kHuge = 2 << 20;
+    const size_t mapped = (total + 2 * kHuge - 1) / kHuge * kHuge;
+    const QByteArray source(1 << 20, 'x');
+    for (auto _ : state) {
+        const double t = now();
+        void *region = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (region == MAP_FAILED) {
+            state.SkipWithError("no memory");
+            break;
+        }
+        char *out = reinterpret_cast<char *>((reinterpret_cast<quintptr>(region) + kHuge - 1) & ~quintptr(kHuge - 1));
+        madvise(out, mapped - kHuge, MADV_HUGEPAGE);
+        qsizetype at = 0;
+        for (const auto &[chars, picture] : pieces) {
+            if (at + chars + picture > source.size())
+                at = 0;
+            memcpy(out, source.constData() + at, size_t(chars));
+            out += chars;
+            if (picture) {
+                const qsizetype n = std::min<qsizetype>(picture, source.size() - at);
+                memcpy(out, source.constData() + at, size_t(n));
+                out += picture;
+            }
+            at += chars;
+        }
+        Take(std::string("huge floor ") + kind(int(state.range(0))), now() - t);
+        state.PauseTiming();
+        munmap(region, mapped);
+        state.ResumeTiming();
+    }
+    setThroughput(state, f.size);
+}
+BENCHMARK(BM_HugePageFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// The least a loader that copies no text could do: map the file, find where
+// each record ends and make one film per record that only remembers where
+// its record starts, texts left in the mapping. Shows whether the load
+// target could be met at all on this machine without copying the texts.
+void BM_ZeroCopyFloor(benchmark::State &state)
+{
+    const CatalogueFile &f = fixture().files[state.range(0)];
+    for (auto _ : state) {
+        std::vector<std::pair<TMoviePtr, qsizetype>> films;
+        const double t = now();
+        QFile file(f.path);
+        file.open(QIODevice::ReadOnly);
+        const uchar *data = file.map(0, file.size());
+        CatalogReader reader(reinterpret_cast<const char *>(data), file.size());
+        char header[CatalogHeader::Size];
+        reader.Read(header, CatalogHeader::Size);
+        TMovieProperties properties;
+        properties.LoadFromStream(reader);
+        std::vector<qsizetype> starts;
+        starts.reserve(kFilms);
+        while (reader.Position() < file.size()) {
+            const qsizetype start = reader.Position();
+            if (!TMovie::SkipRecord(reader))
+                break;
+            starts.push_back(start);
+        }
+        const double scanned = now();
+        films.reserve(starts.size());
+        for (qsizetype start : starts)
+            films.emplace_back(std::make_shared<TMovie>(), start);
+        Take(std::string("zero-copy ") + kind(int(state.range(0))), now() - t);
+        Take(std::string("zero-copy scan ") + kind(int(state.range(0))), scanned - t);
+        state.PauseTiming();
+        const bool allFilms = films.size() == size_t(kFilms);
+        films.clear();
+        file.unmap(const_cast<uchar *>(data));
+        if (!allFilms) {
+            state.SkipWithError("wrong film count");
+            break;
+        }
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    setThroughput(state, f.size);
+}
+BENCHMARK(BM_ZeroCopyFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // --- peak memory ---
 
@@ -451,6 +553,21 @@ int main(int argc, char **argv)
         row(i == 0 ? "  (fresh memory floor, covers)" : "  (fresh memory floor, text only)",
             u"%1 MB/s"_qs.arg(floor, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
             read > 0 ? floor / read : 0, "(reference)");
+        const double hugeFloor = mbps(fx.files[i].size, Best(std::string("huge floor ") + kind(i)));
+        row(i == 0 ? "  (floor in 2 MB pages, covers)" : "  (floor in 2 MB pages, text only)",
+            u"%1 MB/s"_qs.arg(hugeFloor, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
+            read > 0 ? hugeFloor / read : 0, "(reference)");
+        const double zeroCopy = mbps(fx.files[i].size, Best(std::string("zero-copy ") + kind(i)));
+        row(i == 0 ? "  (zero-copy floor, covers)" : "  (zero-copy floor, text only)",
+            u"%1 MB/s"_qs.arg(zeroCopy, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
+            read > 0 ? zeroCopy / read : 0, "(reference)");
+        row("    (of it: mapping and finding records)",
+            u"%1 ms"_qs.arg(Best(std::string("zero-copy scan ") + kind(i)) * 1e3, 0, 'f', 0),
+            u"of %1 ms"_qs.arg(Best(std::string("zero-copy ") + kind(i)) * 1e3, 0, 'f', 0),
+            Best(std::string("zero-copy ") + kind(i)) > 0
+                ? Best(std::string("zero-copy scan ") + kind(i)) / Best(std::string("zero-copy ") + kind(i))
+                : 0,
+            "(reference)");
         row(i == 0 ? "peak memory load (covers)" : "peak memory load (text only)",
             u"%1 MB"_qs.arg(double(peak[i]) / 1e6, 0, 'f', 0), u"file %1 MB"_qs.arg(double(fx.files[i].size) / 1e6, 0, 'f', 0),
             double(peak[i]) / double(fx.files[i].size), "<= 1.5 x file");
