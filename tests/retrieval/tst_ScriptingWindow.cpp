@@ -580,12 +580,17 @@ TEST_F(ScriptingWindow, CancelOfAHangingPageReachesTheProgressWindowOverTheModal
         bool scriptWindowDisabled = false;
         QTimer poll;
         poll.setInterval(50);
+        // The window system hands the focus over a moment after the window
+        // shows, later on a loaded machine: a user's key comes after that.
+        int waitedForFocus = 0;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (!progress.isVisible())
                 return;
+            QWindow *own = progress.windowHandle();
+            if (QGuiApplication::focusWindow() != own && ++waitedForFocus < 40)
+                return;
             poll.stop();
             modalWasProgress = QApplication::activeModalWidget() == &progress;
-            QWindow *own = progress.windowHandle();
             focusWasProgress = QGuiApplication::focusWindow() == own;
             aboveScriptWindow = own && own->transientParent() == window->windowHandle();
             scriptWindowDisabled = !window->isEnabled();
