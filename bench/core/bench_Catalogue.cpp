@@ -169,11 +169,6 @@ void BM_Load(benchmark::State &state)
 }
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(4);
 
-// The least any load must do besides reading: take fresh memory for every
-// film's texts (as many bytes as the film keeps them in: one a character,
-// two for a film kept as UTF-16) and picture and fill it, in the same
-// pieces the loaded catalogue holds. Shows how much of a load is the
-// memory itself on this machine.
 using Pieces = std::vector<std::pair<qsizetype, qsizetype>>; // text bytes, picture bytes a film
 
 Pieces piecesOf(const CatalogueFile &f)
@@ -190,6 +185,11 @@ Pieces piecesOf(const CatalogueFile &f)
     return pieces;
 }
 
+// The least any load must do besides reading: take fresh memory for every
+// film's texts (as many bytes as the film keeps them in: one a character,
+// two for a film kept as UTF-16) and picture and fill it, in the same
+// pieces the loaded catalogue holds. Shows how much of a load is the
+// memory itself on this machine.
 void BM_FreshMemoryFloor(benchmark::State &state)
 {
     const CatalogueFile &f = fixture().files[state.range(0)];
@@ -250,7 +250,7 @@ void BM_HugePageFloor(benchmark::State &state)
             if (picture) {
                 const qsizetype n = std::min<qsizetype>(picture, source.size() - at);
                 memcpy(out, source.constData() + at, size_t(n));
-                out += picture;
+                out += n;
             }
             at += chars;
         }
@@ -274,8 +274,11 @@ void BM_ZeroCopyFloor(benchmark::State &state)
         std::vector<std::pair<TMoviePtr, qsizetype>> films;
         const double t = now();
         QFile file(f.path);
-        file.open(QIODevice::ReadOnly);
-        const uchar *data = file.map(0, file.size());
+        const uchar *data = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
+        if (!data) {
+            state.SkipWithError("cannot map the catalogue");
+            break;
+        }
         CatalogReader reader(reinterpret_cast<const char *>(data), file.size());
         char header[CatalogHeader::Size];
         reader.Read(header, CatalogHeader::Size);
@@ -561,13 +564,10 @@ int main(int argc, char **argv)
         row(i == 0 ? "  (zero-copy floor, covers)" : "  (zero-copy floor, text only)",
             u"%1 MB/s"_qs.arg(zeroCopy, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
             read > 0 ? zeroCopy / read : 0, "(reference)");
-        row("    (of it: mapping and finding records)",
-            u"%1 ms"_qs.arg(Best(std::string("zero-copy scan ") + kind(i)) * 1e3, 0, 'f', 0),
-            u"of %1 ms"_qs.arg(Best(std::string("zero-copy ") + kind(i)) * 1e3, 0, 'f', 0),
-            Best(std::string("zero-copy ") + kind(i)) > 0
-                ? Best(std::string("zero-copy scan ") + kind(i)) / Best(std::string("zero-copy ") + kind(i))
-                : 0,
-            "(reference)");
+        const double scan = Best(std::string("zero-copy scan ") + kind(i)),
+                     whole = Best(std::string("zero-copy ") + kind(i));
+        row("    (of it: mapping and finding records)", u"%1 ms"_qs.arg(scan * 1e3, 0, 'f', 0),
+            u"of %1 ms"_qs.arg(whole * 1e3, 0, 'f', 0), whole > 0 ? scan / whole : 0, "(reference)");
         row(i == 0 ? "peak memory load (covers)" : "peak memory load (text only)",
             u"%1 MB"_qs.arg(double(peak[i]) / 1e6, 0, 'f', 0), u"file %1 MB"_qs.arg(double(fx.files[i].size) / 1e6, 0, 'f', 0),
             double(peak[i]) / double(fx.files[i].size), "<= 1.5 x file");
