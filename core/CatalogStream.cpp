@@ -13,8 +13,54 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <cstring>
 #include <utility>
+
+#include <sys/mman.h>
+
+namespace {
+
+// Buffers of the size a large catalogue is read in. Fresh memory in small
+// pages costs a fault every 4 KB, which on some machines is much of a load,
+// so from a megabyte on a buffer is mapped on its own where the kernel can
+// give it 2 MB pages, with an inaccessible page after it: a read past its
+// end stops the program instead of reading stray memory (the sanitizers
+// cannot see into such a mapping).
+struct BufferFree {
+    char *mapping = nullptr; // nullptr: from new[]
+    size_t mapped = 0;
+    void operator()(char *p) const
+    {
+        if (mapping)
+            munmap(mapping, mapped);
+        else
+            delete[] p;
+    }
+};
+using Buffer = std::unique_ptr<char[], BufferFree>;
+
+Buffer newBuffer(size_t size)
+{
+    constexpr size_t kHugePage = size_t(2) << 20, kPage = 4096, kMapFrom = size_t(1) << 20;
+    if (size < kMapFrom)
+        return Buffer(new char[size], BufferFree{});
+    const size_t used = (size + kPage - 1) / kPage * kPage;
+    const size_t mapped = used + kPage + kHugePage;
+    void *p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    char *mapping = static_cast<char *>(p);
+    char *begin = reinterpret_cast<char *>((reinterpret_cast<quintptr>(mapping) + kHugePage - 1) & ~quintptr(kHugePage - 1));
+    madvise(begin, used, MADV_HUGEPAGE);
+    mprotect(begin + used, kPage, PROT_NONE);
+    return Buffer(begin, BufferFree{mapping, mapped});
+}
+
+std::shared_ptr<char[]> newSharedBuffer(size_t size)
+{
+    return std::shared_ptr<char[]>(newBuffer(size));
+}
+
+}
 
 
 bool CatalogReader::Read(char *out, qsizetype count)
@@ -114,14 +160,14 @@ public:
 
 private:
     struct Block {
-        std::unique_ptr<char[]> data;
+        Buffer data;
         qint64 size = 0;
     };
 
     void run()
     {
         for (;;) {
-            std::unique_ptr<char[]> buffer;
+            Buffer buffer;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_changed.wait(lock, [this] { return m_stop || m_full.size() < 2; });
@@ -140,7 +186,7 @@ private:
             bool outOfMemory = false;
             try {
                 if (!buffer)
-                    buffer.reset(new char[size_t(m_blockSize)]);
+                    buffer = newBuffer(size_t(m_blockSize));
                 got = m_device.read(buffer.get(), std::min<qint64>(m_blockSize, m_left));
                 if (got < 0)
                     error = m_device.errorString();
@@ -170,7 +216,7 @@ private:
     std::condition_variable m_changed;
     // Under m_mutex:
     std::deque<Block> m_full;
-    std::vector<std::unique_ptr<char[]>> m_empty;
+    std::vector<Buffer> m_empty;
     bool m_stop = false;
     bool m_finished = false;
     bool m_failed = false;
@@ -187,7 +233,7 @@ CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
     , m_deviceLeft(std::max<qint64>(0, device.size() - device.pos()))
     , m_capacity(qsizetype(std::min<qint64>(windowSize, std::max<qint64>(m_deviceLeft, 1))))
 {
-    m_buffer.reset(new char[size_t(m_capacity)]);
+    m_buffer = newSharedBuffer(size_t(m_capacity));
     m_data = m_buffer.get();
     if (m_deviceLeft > 4 * qint64(m_capacity) && !device.isSequential()) {
         try {
@@ -221,7 +267,7 @@ std::shared_ptr<char[]> CatalogSource::freeBuffer()
             return free;
         }
     }
-    return std::shared_ptr<char[]>(new char[size_t(m_capacity)]);
+    return newSharedBuffer(size_t(m_capacity));
 }
 
 void CatalogSource::refill()
@@ -231,7 +277,7 @@ void CatalogSource::refill()
         // One step needs more than the whole window: a long record, most
         // often one with a big picture. Never beyond what the file still holds.
         const qsizetype grown = qsizetype(std::min<qint64>(qint64(m_capacity) * 2, unread + m_deviceLeft));
-        std::shared_ptr<char[]> bigger(new char[size_t(grown)]);
+        std::shared_ptr<char[]> bigger = newSharedBuffer(size_t(grown));
         std::memcpy(bigger.get(), m_data + m_pos, size_t(unread));
         // Buffers of the old size are let go; holders keep theirs alive.
         m_spare.clear();

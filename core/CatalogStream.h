@@ -136,7 +136,7 @@ public:
 
     // Two of the loader's runs, so that a run rarely has to end early at the
     // window's end.
-    static constexpr qsizetype DefaultWindow = 2 << 20;
+    static constexpr qsizetype DefaultWindow = 4 << 20;
 
 private:
     class ReadAhead;

@@ -45,6 +45,7 @@ public:
     const char *data = nullptr; // the first record's first byte
     qint64 offset = 0; // where data lies in the file, from where reading began
     std::vector<qsizetype> ends; // where each record ends, counted from data
+    std::shared_ptr<MovieArena> arena; // where the films go, when there is one
 
     // --- output ---
     // The films of the first records; fewer than ends when a record could
@@ -71,12 +72,16 @@ public:
     {
         try {
             films.reserve(ends.size());
+            std::shared_ptr<MovieArena::Piece> piece;
+            if (arena)
+                piece = std::make_shared<MovieArena::Piece>(arena);
             qsizetype start = 0;
             for (const qsizetype end : ends) {
-                auto movie = std::make_shared<TMovie>();
+                auto movie = piece ? std::allocate_shared<TMovie>(MovieArena::Allocator<TMovie>(piece))
+                                   : std::make_shared<TMovie>();
                 CatalogReader reader(data + start, end - start);
                 // Cannot fail: the record was measured complete.
-                if (!movie->LoadFromStream(reader))
+                if (!movie->LoadFromStream(reader, piece))
                     return;
                 films.push_back(std::move(movie));
                 start = end;
@@ -94,9 +99,14 @@ private:
 class Pipeline
 {
 public:
-    Pipeline(CatalogSource &source, QList<TMoviePtr> &films)
+    Pipeline(CatalogSource &source, QList<TMoviePtr> &films, qint64 arenaFrom)
         : m_source(source), m_films(films), m_appendedEnd(source.Consumed())
     {
+        // Room for a film and its texts in about twice its record's bytes:
+        // every record holds at least the 216 bytes of its counts and
+        // numbers. Should it run out all the same, the rest go to the heap.
+        if (source.Left() >= arenaFrom)
+            m_arena = MovieArena::Create(2 * source.Left());
     }
     ~Pipeline()
     {
@@ -126,6 +136,8 @@ private:
     // Where the last film appended ends in the file.
     qint64 m_appendedEnd;
     bool m_stopped = false;
+    bool m_reserved = false;
+    std::shared_ptr<MovieArena> m_arena;
 };
 
 void Pipeline::wait(Chunk &chunk)
@@ -175,6 +187,19 @@ void Pipeline::finishOldest()
         helpUntilDone(*chunk);
     if (m_stopped)
         return;
+    if (!m_reserved && !chunk->films.empty()) {
+        // Growing the list film by film would copy it again and again into
+        // fresh memory; the first run tells how many films the rest of the
+        // file holds, give or take. Only a guess: without the room the list
+        // grows as before.
+        m_reserved = true;
+        const qint64 rest = m_source.Consumed() + m_source.Left() - chunk->offset;
+        const qint64 expected = qint64(chunk->films.size()) * rest / std::max<qint64>(chunk->ends.back(), 1);
+        try {
+            m_films.reserve(m_films.size() + qsizetype(expected + expected / 8));
+        } catch (const std::bad_alloc &) {
+        }
+    }
     size_t appended = 0;
     try {
         for (TMoviePtr &movie : chunk->films) {
@@ -211,6 +236,7 @@ bool Pipeline::scanWindow(CatalogReader &reader)
             chunk->hold = m_source.HoldWindow();
             chunk->data = chunkData;
             chunk->offset = base + chunkStart;
+            chunk->arena = m_arena;
             submit(std::move(chunk));
             while (m_pending.size() > m_maxPending)
                 finishOldest();
@@ -248,8 +274,8 @@ int RecordBatchLoader::Threads()
     return std::clamp(QThread::idealThreadCount(), 1, 8);
 }
 
-qint64 RecordBatchLoader::Load(CatalogSource &source, QList<TMoviePtr> &films)
+qint64 RecordBatchLoader::Load(CatalogSource &source, QList<TMoviePtr> &films, qint64 arenaFrom)
 {
-    Pipeline pipeline(source, films);
+    Pipeline pipeline(source, films, arenaFrom);
     return pipeline.run();
 }

@@ -28,13 +28,19 @@ public:
     // the end of the data. Throws CatalogReadError as the source does, after
     // every thread has let go of the source's bytes; films may then hold
     // part of the records.
-    static qint64 Load(CatalogSource &source, QList<TMoviePtr> &films);
+    //
+    // From arenaFrom bytes on, the films and their texts go into one
+    // MovieArena for the load; smaller catalogues gain nothing from it.
+    static qint64 Load(CatalogSource &source, QList<TMoviePtr> &films, qint64 arenaFrom = ArenaFrom);
 
     // Threads that make films besides the reading thread.
     static int Threads();
 
     // The reading thread sets the pace, and handing a run to the pool costs
-    // it a thread wake-up of some 20 microseconds: runs of a megabyte keep
-    // that below a tenth of its time.
-    static constexpr qsizetype ChunkBytes = 1024 * 1024;
+    // it a thread wake-up, tens of microseconds on a virtual machine: runs
+    // of two megabytes keep that well below a tenth of its time.
+    static constexpr qsizetype ChunkBytes = 2 * 1024 * 1024;
+
+    // A 2 MB page's worth of films and more.
+    static constexpr qint64 ArenaFrom = 4 << 20;
 };

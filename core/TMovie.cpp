@@ -172,7 +172,8 @@ void TMovie::Assign(const TMovie &source, bool withNumber)
 {
     if (&source == this)
         return;
-    m_bytes = source.m_bytes;
+    m_bytes = source.m_bytesOwner ? QByteArray(source.m_bytes.constData(), source.m_bytes.size()) : source.m_bytes;
+    m_bytesOwner.reset();
     m_wide = source.m_wide;
     m_end = source.m_end;
     m_longEnd = source.m_longEnd ? std::make_unique<Ends>(*source.m_longEnd) : nullptr;
@@ -215,6 +216,11 @@ qint64 TMovie::GetPictureSize(const QString &folder) const
 
 bool TMovie::LoadFromStream(CatalogReader &stream)
 {
+    return LoadFromStream(stream, nullptr);
+}
+
+bool TMovie::LoadFromStream(CatalogReader &stream, const std::shared_ptr<MovieArena::Piece> &piece)
+{
     struct Raw {
         const char *bytes;
         qint32 length;
@@ -241,8 +247,16 @@ bool TMovie::LoadFromStream(CatalogReader &stream)
 
     // One allocation for all text fields, the file's bytes unchanged: every
     // byte is a character, so there is nothing to decode.
-    QByteArray text(total, Qt::Uninitialized);
-    char *out = text.data();
+    QByteArray text;
+    char *out = piece && total > 0 ? static_cast<char *>(piece->Take(size_t(total))) : nullptr;
+    if (out) {
+        text = QByteArray::fromRawData(out, total);
+        m_bytesOwner = piece;
+    } else {
+        text = QByteArray(total, Qt::Uninitialized);
+        out = text.data();
+        m_bytesOwner.reset();
+    }
     Ends ends;
     quint32 pos = 0;
     for (int slot = 0; slot < TextFieldCount; ++slot) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/FieldTables.h"
+#include "core/MovieArena.h"
 #include "core/TFieldText.h"
 
 #include <QByteArray>
@@ -137,6 +138,9 @@ public:
     // One catalogue record. LoadFromStream returns false when the record is
     // incomplete; the film's content is then unspecified.
     bool LoadFromStream(CatalogReader &stream);
+    // The same, with the texts taken from piece while it has room (the film
+    // then keeps the piece alive); large catalogues load this way.
+    bool LoadFromStream(CatalogReader &stream, const std::shared_ptr<MovieArena::Piece> &piece);
     // Steps over one record without making a film of it; false exactly when
     // LoadFromStream would find it incomplete. Finding where records end is
     // cheap, so the films can then be made on several threads.
@@ -157,6 +161,9 @@ private:
     // (the same in both): m_end[i] while the block is shorter than 64K
     // characters, as nearly every film's is, else (*m_longEnd)[i].
     QByteArray m_bytes;
+    // The arena m_bytes points into, while the texts came from one: an edit
+    // makes m_bytes a copy of its own, and so does Assign for the target.
+    std::shared_ptr<const void> m_bytesOwner;
     QString m_wide;
     std::unique_ptr<Ends> m_longEnd;
     std::array<quint16, TextFieldCount> m_end{};

@@ -2,8 +2,11 @@
 // realistic length in every field and a stored cover in one film of ten,
 // each measured beside the plain work it must be compared with, in the same
 // run:
-//  - load against reading the same file through a reused buffer (what `cat`
-//    does); target at least a third of its speed;
+//  - load against `cat` of the same file, the program itself started as a
+//    user would (output to /dev/null); target at least a third of its speed;
+//    and against reading the same file through a reused 1 MB buffer in this
+//    process, which is quicker than `cat` (no process to start, fewer and
+//    larger reads, nothing written), shown beside it with no target;
 //  - peak resident memory while loading, against the file size; target at
 //    most 1.5 times;
 //  - save against writing the same bytes through the same kind of file with
@@ -30,23 +33,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -146,6 +156,33 @@ void BM_ReadBaseline(benchmark::State &state)
     setThroughput(state, f.size);
 }
 BENCHMARK(BM_ReadBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// `cat` of the file, started from here as from a shell and timed until it
+// has ended.
+void BM_CatBaseline(benchmark::State &state)
+{
+    const CatalogueFile &f = fixture().files[state.range(0)];
+    const QByteArray path = QFile::encodeName(f.path);
+    char cat[] = "cat";
+    char *const args[] = {cat, const_cast<char *>(path.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        const double t = now();
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawnp(&pid, "cat", &actions, nullptr, args, environ) != 0 || waitpid(pid, &status, 0) != pid
+            || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("cat failed");
+            break;
+        }
+        Take(std::string("cat ") + kind(int(state.range(0))), now() - t);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    setThroughput(state, f.size);
+}
+BENCHMARK(BM_CatBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 void BM_Load(benchmark::State &state)
 {
@@ -326,25 +363,88 @@ qint64 statusKb(const char *field)
     return -1;
 }
 
-// Peak resident memory a load adds, in bytes: the process's high-water mark
-// is reset just before it.
+// Resident memory now, in bytes, from the cheap /proc/self/statm.
+qint64 residentNow()
+{
+    static const long page = sysconf(_SC_PAGESIZE);
+    FILE *f = std::fopen("/proc/self/statm", "r");
+    long size = 0, resident = 0;
+    const bool ok = f && std::fscanf(f, "%ld %ld", &size, &resident) == 2;
+    if (f)
+        std::fclose(f);
+    return ok ? qint64(resident) * page : -1;
+}
+
+// Peak resident memory a load adds, in bytes, measured in this process. The
+// kernel's high-water mark (reset just before) only takes in memory that is
+// still mapped or that was given back through certain paths, so memory a
+// load maps and unmaps again could slip past it: a thread also samples the
+// resident size every 100 microseconds, and the high-water mark is read
+// while the films still live.
 template <class Load>
-qint64 peakOf(Load &&load)
+qint64 peakHere(Load &&load)
 {
     malloc_trim(0);
     {
         std::ofstream reset("/proc/self/clear_refs");
         reset << "5";
     }
-    const qint64 before = statusKb("VmRSS");
+    const qint64 before = statusKb("VmRSS") * 1024;
+    std::atomic<bool> done{false};
+    std::atomic<qint64> sampled{0};
+    std::thread sampler([&] {
+        while (!done.load()) {
+            const qint64 now = residentNow();
+            if (now > sampled.load())
+                sampled.store(now);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    qint64 peak = 0;
     {
         TMovieList list;
         load(list);
         benchmark::DoNotOptimize(list.Count());
+        peak = statusKb("VmHWM") * 1024;
     }
-    const qint64 peak = statusKb("VmHWM");
+    done = true;
+    sampler.join();
+    peak = std::max({peak, statusKb("VmHWM") * 1024, sampled.load()});
     malloc_trim(0);
-    return (peak - before) * 1024;
+    return peak - before;
+}
+
+// Loads path in a process of its own (this program, started again) and
+// answers the peak resident memory the load added there, -1 on failure. A
+// fresh process has nothing left over from earlier loads: freed memory the
+// allocator keeps would otherwise hide part of a load's peak, or count
+// towards it.
+qint64 peakOf(const QString &path, bool wholeFileFirst)
+{
+    QProcess child;
+    child.start(QFileInfo(u"/proc/self/exe"_qs).symLinkTarget(),
+                {u"--peak-of"_qs, path, wholeFileFirst ? u"whole"_qs : u"stream"_qs});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const qint64 peak = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLongLong(&ok);
+    return ok ? peak : -1;
+}
+
+int peakChild(const QString &path, bool wholeFileFirst)
+{
+    const qint64 peak = peakHere([&](TMovieList &l) {
+        if (wholeFileFirst) {
+            QFile in(path);
+            in.open(QIODevice::ReadOnly);
+            const QByteArray all = in.readAll();
+            l.LoadFromData(all, path);
+        } else {
+            l.LoadFromFile(path);
+        }
+    });
+    std::printf("%lld\n", static_cast<long long>(peak));
+    return 0;
 }
 
 // --- saving ---
@@ -501,6 +601,8 @@ void row(const char *task, const QString &nowText, const QString &baseText, doub
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--peak-of")
+        return peakChild(QString::fromLocal8Bit(argv[2]), std::string(argv[3]) == "whole");
     // The catalogue's users sort by their own locale's collation.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     benchmark::Initialize(&argc, argv);
@@ -521,17 +623,12 @@ int main(int argc, char **argv)
         list.SortByField(fieldTitel);
         firstSort = now() - t;
     }
-    // Peak memory, before anything else has grown the heap.
+    // Peak memory, each load in a fresh process.
     qint64 peak[2], peakWhole = 0;
     for (int i = 0; i < 2; ++i)
-        peak[i] = peakOf([&](TMovieList &l) { l.LoadFromFile(fx.files[i].path); });
+        peak[i] = peakOf(fx.files[i].path, false);
     // For comparison: the whole file in memory first, then the films made from it.
-    peakWhole = peakOf([&](TMovieList &l) {
-        QFile in(fx.files[0].path);
-        in.open(QIODevice::ReadOnly);
-        const QByteArray all = in.readAll();
-        l.LoadFromData(all, fx.files[0].path);
-    });
+    peakWhole = peakOf(fx.files[0].path, true);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -544,8 +641,11 @@ int main(int argc, char **argv)
     for (int i = 0; i < 2; ++i) {
         const double load = mbps(fx.files[i].size, Best(std::string("load ") + kind(i)));
         const double read = mbps(fx.files[i].size, Best(std::string("read ") + kind(i)));
+        const double cat = mbps(fx.files[i].size, Best(std::string("cat ") + kind(i)));
         row(i == 0 ? "load (1 in 10 with cover)" : "load (text only)", u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
-            u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0), read > 0 ? load / read : 0, ">= 0.33 of read");
+            u"`cat` %1 MB/s"_qs.arg(cat, 0, 'f', 0), cat > 0 ? load / cat : 0, ">= 0.33 of cat");
+        row("  (against the in-process read)", u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
+            u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0), read > 0 ? load / read : 0, "(stricter, no target)");
         // Ratio here: CPU time over wall time of the load, how many cores it kept busy.
         const std::string loadName = std::string("load ") + kind(i), readName = std::string("read ") + kind(i);
         row("  (same round: CPU all threads/wall)",

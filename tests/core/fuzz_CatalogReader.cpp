@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the catalogue reader. Whatever it accepts must
 // save and load again to the same bytes; whatever it rejects must be
 // rejected with the load message, never with a crash.
+#include "core/CatalogStream.h"
 #include "core/Exception.h"
+#include "core/RecordBatchLoader.h"
 #include "core/TMovieList.h"
 
 #include <QBuffer>
@@ -17,6 +19,47 @@ QByteArray save(const TMovieList &list)
     list.SaveToDevice(buffer);
     return buffer.data();
 }
+
+QByteArray save(const TMovie &movie)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CatalogWriter writer(&buffer);
+    movie.SaveToStream(writer);
+    writer.Flush();
+    return buffer.data();
+}
+
+// The records made into films in an arena, as a large catalogue's are, give
+// the same films; edited, they let go of the arena's texts correctly.
+void expectSameFromArena(const QByteArray &bytes, const TMovieList &list)
+{
+    CatalogSource source(bytes.constData(), bytes.size());
+    TMovieProperties properties;
+    const bool header = source.Parse([&properties](CatalogReader &r, bool) {
+        char h[CatalogHeader::Size];
+        if (!r.Read(h, CatalogHeader::Size))
+            return false;
+        properties.LoadFromStream(r);
+        return true;
+    });
+    if (!header)
+        std::abort();
+    QList<TMoviePtr> films;
+    if (RecordBatchLoader::Load(source, films, 0) != list.UnreadBytes() || films.size() != list.Count())
+        std::abort();
+    for (qsizetype i = 0; i < films.size(); ++i) {
+        if (save(*films[i]) != save(*list[i]))
+            std::abort();
+    }
+    for (const TMoviePtr &movie : films) {
+        const QString title = movie->Titel();
+        movie->SetTitel(title + QChar(0x20AC));
+        movie->SetInhalt(QString(QChar(0x4E00)));
+        if (movie->Titel() != title + QChar(0x20AC) || movie->Inhalt() != QString(QChar(0x4E00)))
+            std::abort();
+    }
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -31,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const QByteArray first = save(list);
+    expectSameFromArena(bytes, list);
     // Read piece by piece through a tiny window, the same catalogue comes out.
     {
         QBuffer in;

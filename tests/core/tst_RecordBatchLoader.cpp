@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace CatalogBytes;
@@ -243,5 +244,87 @@ TEST(RecordBatchLoader, ReadErrorWhileThreadsWorkAddsNoFilms)
         // The films that were there stay; none of the file's.
         ASSERT_EQ(list.Count(), 1) << failAt;
         EXPECT_EQ(list[0]->Nummer, 77);
+    }
+}
+
+// A large catalogue's films live in one arena with their texts. A film
+// kept after its list is gone, edited into texts the arena cannot hold, and
+// a copy that outlives every film of the load all keep their texts: the copy
+// would read memory given back to the system if it still pointed there.
+TEST(RecordBatchLoader, FilmsOfALargeLoadOutliveTheirListAndCopiesOutliveTheLoad)
+{
+    const BigCatalogue big;
+    ASSERT_GE(big.bytes.size(), RecordBatchLoader::ArenaFrom);
+    qint64 unread = -1;
+    const QList<TMoviePtr> expected = readOneByOne(big.bytes, unread);
+    const TMovie &reference = *expected.at(24);
+    auto copy = std::make_shared<TMovie>();
+    TMoviePtr kept;
+    {
+        TMovieList list;
+        list.LoadFromData(big.bytes, u"gross.qxc"_qs);
+        ASSERT_EQ(list.Count(), expected.size());
+        kept = *(list.begin() + 24);
+        copy->Assign(*list[24], true);
+    }
+    // Editing leaves the arena's texts as they were: a field grows, one
+    // takes a character Windows-1252 lacks, and the film goes back to narrow.
+    kept->SetTitel(reference.Titel() + u" (Neufassung)"_qs);
+    kept->SetRegie(u"Wong Kar\u4E00"_qs);
+    ASSERT_TRUE(kept->IsWide());
+    kept->SetRegie(reference.Regie());
+    EXPECT_FALSE(kept->IsWide());
+    for (int f = 0; f < FieldCount; ++f) {
+        if (f != fieldTitel)
+            ASSERT_EQ(kept->GetField(f), reference.GetField(f)) << "field " << f;
+    }
+    EXPECT_EQ(kept->Titel(), reference.Titel() + u" (Neufassung)"_qs);
+    kept.reset();
+    for (int f = 0; f < FieldCount; ++f)
+        ASSERT_EQ(copy->GetField(f), reference.GetField(f)) << "field " << f;
+    EXPECT_EQ(copy->Picture, reference.Picture);
+}
+
+// The arena hands out aligned pieces until it is used up, and then nothing;
+// films that no longer fit go to the heap, and both kinds are let go
+// correctly (the sanitizer build checks the heap side).
+TEST(MovieArena, UsedUpArenaSendsFilmsToTheHeap)
+{
+    auto arena = MovieArena::Create(600 * 1024);
+    ASSERT_TRUE(arena);
+    auto piece = std::make_shared<MovieArena::Piece>(arena);
+    void *a = piece->Take(3);
+    void *b = piece->Take(40, 16);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(reinterpret_cast<quintptr>(b) % 16, 0u);
+    EXPECT_GE(static_cast<char *>(b), static_cast<char *>(a) + 3);
+    EXPECT_TRUE(arena->Contains(a) && arena->Contains(b));
+    EXPECT_EQ(piece->Take(700 * 1024), nullptr);
+
+    Record r;
+    r.ints = {{0, 7}};
+    r.texts = {{1, "Kiste"}, {2, QByteArray(900, 'x')}, {24, QByteArray(3000, 'y')}};
+    const QByteArray record = r.bytes();
+    std::vector<TMoviePtr> films;
+    int inArena = 0, onHeap = 0;
+    for (int i = 0; i < 400; ++i) {
+        auto movie = std::allocate_shared<TMovie>(MovieArena::Allocator<TMovie>(piece));
+        CatalogReader reader(record.constData(), record.size());
+        ASSERT_TRUE(movie->LoadFromStream(reader, piece));
+        ASSERT_EQ(movie->Titel(), QString(900, u'x'));
+        ASSERT_EQ(movie->Inhalt(), QString(3000, u'y'));
+        (arena->Contains(movie.get()) ? inArena : onHeap) += 1;
+        films.push_back(std::move(movie));
+    }
+    EXPECT_GT(inArena, 0);
+    EXPECT_GT(onHeap, 0);
+    piece.reset();
+    arena.reset();
+    // The films hold the arena now; they go in any order.
+    std::mt19937 rng(3);
+    std::shuffle(films.begin(), films.end(), rng);
+    for (TMoviePtr &movie : films) {
+        ASSERT_EQ(movie->MedienLabel(), u"Kiste"_qs);
+        movie.reset();
     }
 }
