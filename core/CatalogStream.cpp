@@ -103,14 +103,22 @@ void CatalogReader::DecodeInto(const char *bytes, qsizetype length, QChar *out)
 }
 
 // Reading a window costs the thread that finds the records about a third of
-// its time; this thread reads the next blocks meanwhile, and the reading
-// thread only copies them. At most two blocks wait, so memory stays bounded.
-// The device is used by this thread alone until the source is destroyed.
+// its time; this thread reads the next blocks meanwhile. Each block is read
+// behind some headroom, so that the reading thread can put the unread end of
+// its last window right in front of the new bytes and go on there: the
+// block becomes the next window without being copied. At most two blocks
+// wait, so memory stays bounded. The device is used by this thread alone
+// until the source is destroyed.
 class CatalogSource::ReadAhead
 {
 public:
-    ReadAhead(QIODevice &device, qint64 total, qsizetype blockSize)
-        : m_device(device), m_left(total), m_blockSize(blockSize), m_thread([this] { run(); })
+    struct Block {
+        std::shared_ptr<char[]> buffer; // Headroom() bytes, then the block's
+        qint64 size = 0; // 0 at the end, -1 once the device failed
+    };
+
+    ReadAhead(QIODevice &device, qint64 total, qsizetype blockSize, qsizetype headroom)
+        : m_device(device), m_left(total), m_blockSize(blockSize), m_headroom(headroom), m_thread([this] { run(); })
     {
     }
     ~ReadAhead()
@@ -125,32 +133,31 @@ public:
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
 
-    // Up to want bytes in file order; 0 at the end, -1 once the device
-    // failed (after every byte it delivered before).
-    qint64 read(char *out, qint64 want)
+    qsizetype Headroom() const { return m_headroom; }
+
+    // The next block in file order; after the last one, or once the device
+    // failed (after every block it delivered before), one of size 0 or -1.
+    Block Next()
     {
-        if (m_currentPos == m_current.size) {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_current.data)
-                m_empty.push_back(std::move(m_current.data));
-            m_current = Block();
-            m_currentPos = 0;
-            m_changed.notify_all();
-            m_changed.wait(lock, [this] { return !m_full.empty() || m_finished; });
-            if (m_full.empty()) {
-                // As if this thread had failed to take the memory itself.
-                if (m_outOfMemory)
-                    throw std::bad_alloc();
-                return m_failed ? -1 : 0;
-            }
-            m_current = std::move(m_full.front());
-            m_full.pop_front();
-            m_changed.notify_all();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_full.empty() || m_finished; });
+        if (m_full.empty()) {
+            // As if this thread had failed to take the memory itself.
+            if (m_outOfMemory)
+                throw std::bad_alloc();
+            return Block{nullptr, m_failed ? -1 : 0};
         }
-        const qint64 n = std::min(want, m_current.size - m_currentPos);
-        std::memcpy(out, m_current.data.get() + m_currentPos, size_t(n));
-        m_currentPos += n;
-        return n;
+        Block block = std::move(m_full.front());
+        m_full.pop_front();
+        m_changed.notify_all();
+        return block;
+    }
+    // A buffer Next gave out that nobody else holds any more, to be read into
+    // again.
+    void Recycle(std::shared_ptr<char[]> buffer)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_empty.push_back(std::move(buffer));
     }
     QString errorString() const
     {
@@ -159,15 +166,10 @@ public:
     }
 
 private:
-    struct Block {
-        Buffer data;
-        qint64 size = 0;
-    };
-
     void run()
     {
         for (;;) {
-            Buffer buffer;
+            std::shared_ptr<char[]> buffer;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_changed.wait(lock, [this] { return m_stop || m_full.size() < 2; });
@@ -186,8 +188,8 @@ private:
             bool outOfMemory = false;
             try {
                 if (!buffer)
-                    buffer = newBuffer(size_t(m_blockSize));
-                got = m_device.read(buffer.get(), std::min<qint64>(m_blockSize, m_left));
+                    buffer = newSharedBuffer(size_t(m_headroom + m_blockSize));
+                got = m_device.read(buffer.get() + m_headroom, std::min<qint64>(m_blockSize, m_left));
                 if (got < 0)
                     error = m_device.errorString();
             } catch (const std::bad_alloc &) {
@@ -212,19 +214,17 @@ private:
     QIODevice &m_device;
     qint64 m_left; // only the thread touches it
     const qsizetype m_blockSize;
+    const qsizetype m_headroom;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     // Under m_mutex:
     std::deque<Block> m_full;
-    std::vector<Buffer> m_empty;
+    std::vector<std::shared_ptr<char[]>> m_empty;
     bool m_stop = false;
     bool m_finished = false;
     bool m_failed = false;
     bool m_outOfMemory = false;
     QString m_error;
-    // The reading thread's own:
-    Block m_current;
-    qint64 m_currentPos = 0;
     std::thread m_thread; // last: starts once everything above is made
 };
 
@@ -233,16 +233,22 @@ CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
     , m_deviceLeft(std::max<qint64>(0, device.size() - device.pos()))
     , m_capacity(qsizetype(std::min<qint64>(windowSize, std::max<qint64>(m_deviceLeft, 1))))
 {
-    m_buffer = newSharedBuffer(size_t(m_capacity));
-    m_data = m_buffer.get();
     if (m_deviceLeft > 4 * qint64(m_capacity) && !device.isSequential()) {
         try {
-            // Blocks of at least 64 KB: a tiny window (tests use them) would
-            // otherwise hand the bytes over a few at a time.
-            m_readAhead = std::make_unique<ReadAhead>(device, m_deviceLeft, std::max<qsizetype>(m_capacity, 64 * 1024));
+            // An eighth of the window in front of each block takes the end
+            // of the window before; blocks of at least 64 KB, as a tiny
+            // window (tests use them) would otherwise hand the bytes over a
+            // few at a time.
+            const qsizetype headroom = m_capacity / 8;
+            m_readAhead = std::make_unique<ReadAhead>(device, m_deviceLeft,
+                                                      std::max<qsizetype>(m_capacity - headroom, 64 * 1024), headroom);
         } catch (const std::system_error &) {
             // No thread to be had: this thread reads, as for a small file.
         }
+    }
+    if (!m_readAhead) {
+        m_buffer = newSharedBuffer(size_t(m_capacity));
+        m_data = m_buffer.get();
     }
     refill();
 }
@@ -252,11 +258,6 @@ CatalogSource::CatalogSource(const char *data, qsizetype size) : m_data(data), m
 // Destroying the read-ahead stops and joins its thread: the device is the
 // caller's again.
 CatalogSource::~CatalogSource() = default;
-
-qint64 CatalogSource::readDevice(char *out, qint64 want)
-{
-    return m_readAhead ? m_readAhead->read(out, want) : m_device->read(out, want);
-}
 
 std::shared_ptr<char[]> CatalogSource::freeBuffer()
 {
@@ -272,6 +273,10 @@ std::shared_ptr<char[]> CatalogSource::freeBuffer()
 
 void CatalogSource::refill()
 {
+    if (m_readAhead) {
+        refillAhead();
+        return;
+    }
     const qsizetype unread = m_size - m_pos;
     if (unread == m_capacity) {
         // One step needs more than the whole window: a long record, most
@@ -299,9 +304,9 @@ void CatalogSource::refill()
     m_size = unread;
     while (m_size < m_capacity && m_deviceLeft > 0) {
         const qint64 want = std::min<qint64>(m_capacity - m_size, m_deviceLeft);
-        const qint64 got = readDevice(buffer + m_size, want);
+        const qint64 got = m_device->read(buffer + m_size, want);
         if (got < 0)
-            throw CatalogReadError(m_readAhead ? m_readAhead->errorString() : m_device->errorString());
+            throw CatalogReadError(m_device->errorString());
         if (got == 0) {
             // The file got shorter while we read it: what is there is all.
             m_deviceLeft = 0;
@@ -310,6 +315,77 @@ void CatalogSource::refill()
         m_size += qsizetype(got);
         m_deviceLeft -= got;
     }
+}
+
+// The window's buffer is done with: a read-ahead block goes back to be read
+// into again once no run of records holds it any more.
+void CatalogSource::retireWindow()
+{
+    if (m_bufferFromReadAhead && m_buffer)
+        m_held.push_back(std::move(m_buffer));
+    m_buffer.reset();
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (it->use_count() == 1) {
+            m_readAhead->Recycle(std::move(*it));
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// The next block becomes the window, the unread bytes of the last one in
+// its headroom. Unread bytes that do not fit there (a record longer than the
+// headroom, most often one with a big picture) go with at least as many new
+// bytes into a buffer of their own, so that a huge record is copied only a
+// few times over.
+void CatalogSource::refillAhead()
+{
+    const qsizetype unread = m_size - m_pos;
+    std::vector<ReadAhead::Block> blocks;
+    qint64 joined = unread;
+    do {
+        ReadAhead::Block block = m_readAhead->Next();
+        if (block.size < 0)
+            throw CatalogReadError(m_readAhead->errorString());
+        if (block.size == 0) {
+            // The file got shorter while we read it: what is there is all.
+            m_deviceLeft = 0;
+            break;
+        }
+        m_deviceLeft -= block.size;
+        joined += block.size;
+        blocks.push_back(std::move(block));
+    } while (unread > m_readAhead->Headroom() && joined < 2 * qint64(unread) && m_deviceLeft > 0);
+    if (blocks.empty())
+        return;
+
+    std::shared_ptr<char[]> window;
+    char *data = nullptr;
+    const bool fromBlock = blocks.size() == 1 && unread <= m_readAhead->Headroom();
+    if (fromBlock) {
+        window = std::move(blocks.front().buffer);
+        data = window.get() + m_readAhead->Headroom() - unread;
+        if (unread > 0)
+            std::memcpy(data, m_data + m_pos, size_t(unread));
+    } else {
+        window = newSharedBuffer(size_t(joined));
+        data = window.get();
+        if (unread > 0)
+            std::memcpy(data, m_data + m_pos, size_t(unread));
+        qsizetype at = unread;
+        for (ReadAhead::Block &block : blocks) {
+            std::memcpy(data + at, block.buffer.get() + m_readAhead->Headroom(), size_t(block.size));
+            at += qsizetype(block.size);
+            m_readAhead->Recycle(std::move(block.buffer));
+        }
+    }
+    retireWindow();
+    m_buffer = std::move(window);
+    m_bufferFromReadAhead = fromBlock;
+    m_data = data;
+    m_pos = 0;
+    m_size = qsizetype(joined);
 }
 
 struct CatalogWriter::Background {

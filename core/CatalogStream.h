@@ -142,9 +142,8 @@ private:
     class ReadAhead;
 
     void refill();
-    // Like QIODevice::read on the device, through the read-ahead when there
-    // is one.
-    qint64 readDevice(char *out, qint64 want);
+    void refillAhead();
+    void retireWindow();
     // A buffer of m_capacity bytes nobody holds any more, or a new one.
     std::shared_ptr<char[]> freeBuffer();
 
@@ -154,6 +153,10 @@ private:
     std::unique_ptr<ReadAhead> m_readAhead;
     qint64 m_deviceLeft = 0;
     std::shared_ptr<char[]> m_buffer;
+    // m_buffer came from the read-ahead and goes back to it.
+    bool m_bufferFromReadAhead = false;
+    // Read-ahead blocks that were windows, still held by someone.
+    std::vector<std::shared_ptr<char[]>> m_held;
     // Buffers of m_capacity bytes that were held when the window left them;
     // each is taken again once its last holder lets go.
     std::vector<std::shared_ptr<char[]>> m_spare;

@@ -143,6 +143,29 @@ private:
     qint64 m_failAt;
 };
 
+// Says it holds more bytes than it delivers, as a file that got shorter
+// while it was read.
+class ShortenedDevice : public QIODevice
+{
+public:
+    ShortenedDevice(QByteArray bytes, qint64 claimed) : m_bytes(std::move(bytes)), m_claimed(claimed) {}
+    qint64 size() const override { return m_claimed; }
+    bool isSequential() const override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::max<qint64>(0, std::min(maxSize, qint64(m_bytes.size()) - pos()));
+        std::memcpy(data, m_bytes.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_claimed;
+};
+
 }
 
 TEST(RecordBatchLoader, ManyWindowsGiveTheFilmsOfReadingOneByOne)
@@ -326,5 +349,63 @@ TEST(MovieArena, UsedUpArenaSendsFilmsToTheHeap)
     for (TMoviePtr &movie : films) {
         ASSERT_EQ(movie->MedienLabel(), u"Kiste"_qs);
         movie.reset();
+    }
+}
+
+// Records of several megabytes (big stored covers) are longer than a window
+// and than the room kept in front of each block read ahead: their bytes are
+// gathered from several blocks, and the films still come out as reading
+// record by record gives them, whole or cut short inside such a record.
+TEST(RecordBatchLoader, RecordsLongerThanAWindowSpanSeveralBlocks)
+{
+    std::mt19937 rng(11);
+    auto noise = [&rng](int length) {
+        QByteArray t(length, Qt::Uninitialized);
+        for (char &c : t)
+            c = char(rng());
+        return t;
+    };
+    QByteArray bytes = kHeader20 + owner("Hans M\xFCller", "", "", "", "Sammlung");
+    qsizetype bigStart = 0;
+    for (int i = 0; i < 40; ++i) {
+        Record r;
+        r.ints = {{0, i + 1}};
+        r.texts = {{2, "Film " + QByteArray::number(i)}, {24, noise(i * 50)}};
+        if (i == 3 || i == 20) {
+            r.pictureFile = ".jpg";
+            r.picture = "\xFF\xD8\xFF" + noise(i == 3 ? 9 << 20 : 8 << 20);
+        }
+        if (i == 20)
+            bigStart = bytes.size();
+        bytes += r.bytes();
+    }
+    ASSERT_GT(bytes.size(), 4 * CatalogSource::DefaultWindow);
+    for (const qsizetype cut : {bytes.size(), bigStart + (5 << 20)}) {
+        const QByteArray part = bytes.left(cut);
+        qint64 unread = -1;
+        const QList<TMoviePtr> expected = readOneByOne(part, unread);
+        ASSERT_EQ(expected.size(), cut == bytes.size() ? 40 : 20);
+        expectEveryLoadGives(part, expected, unread, "cut at " + std::to_string(cut));
+    }
+}
+
+// A file that gets shorter while it is read: the films of the bytes it did
+// deliver, the rest counted unread, as for a file cut short.
+TEST(RecordBatchLoader, FileThatGetsShorterWhileReadKeepsWhatItDelivered)
+{
+    const BigCatalogue big;
+    for (const qint64 delivered : {qint64(3 * CatalogSource::DefaultWindow + 777), qint64(big.bytes.size() - 10)}) {
+        const QByteArray part = big.bytes.left(delivered);
+        qint64 unread = -1;
+        const QList<TMoviePtr> expected = readOneByOne(part, unread);
+        for (const qsizetype window : {qsizetype(300000), CatalogSource::DefaultWindow}) {
+            ShortenedDevice device(part, big.bytes.size());
+            device.open(QIODevice::ReadOnly);
+            TMovieList list;
+            list.LoadFromDevice(device, u"schrumpft.qxc"_qs, window);
+            const std::string name = "delivered " + std::to_string(delivered) + " window " + std::to_string(window);
+            expectSameFilms(list, expected, name);
+            EXPECT_EQ(list.UnreadBytes(), unread) << name;
+        }
     }
 }
