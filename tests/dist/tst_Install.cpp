@@ -174,7 +174,10 @@ TEST_F(Install, InstalledProgramStartsAndWritesOnlyIntoTheUsersFolders)
 TEST_F(Install, DebianPackageNamesItsDependencies)
 {
     const QString out = makeTempDir("deb");
-    const ProcessRun c = run(REEL_CPACK_COMMAND, {"-G", "DEB", "--config", QString(REEL_BINARY_DIR) + "/CPackConfig.cmake", "-B", out});
+    // Compressing the programs takes a while: minutes for a sanitizer build
+    // on a busy machine.
+    const ProcessRun c = run(REEL_CPACK_COMMAND,
+                             {"-G", "DEB", "--config", QString(REEL_BINARY_DIR) + "/CPackConfig.cmake", "-B", out}, 300000);
     ASSERT_EQ(c.code, 0) << c.output.toStdString();
     const QStringList debs = QDir(out).entryList({"*.deb"}, QDir::Files);
     ASSERT_EQ(debs.size(), 1) << c.output.toStdString();
