@@ -215,10 +215,11 @@ void Pipeline::finishOldest()
         m_stopped = true;
 }
 
-// Hands every complete record of the reader's bytes to the threads, in runs;
-// false when not even one record is complete.
+// How far ahead of the record being stepped over its bytes are asked for.
 constexpr qsizetype kFetchAhead = 16 * 1024;
 
+// Hands every complete record of the reader's bytes to the threads, in runs;
+// false when not even one record is complete.
 bool Pipeline::scanWindow(CatalogReader &reader)
 {
     const qint64 base = m_source.Consumed();
