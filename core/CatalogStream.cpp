@@ -25,24 +25,11 @@ namespace {
 // give it 2 MB pages, with an inaccessible page after it: a read past its
 // end stops the program instead of reading stray memory (the sanitizers
 // cannot see into such a mapping).
-struct BufferFree {
-    char *mapping = nullptr; // nullptr: from new[]
-    size_t mapped = 0;
-    void operator()(char *p) const
-    {
-        if (mapping)
-            munmap(mapping, mapped);
-        else
-            delete[] p;
-    }
-};
-using Buffer = std::unique_ptr<char[], BufferFree>;
-
-Buffer newBuffer(size_t size)
+std::shared_ptr<char[]> newSharedBuffer(size_t size)
 {
     constexpr size_t kHugePage = size_t(2) << 20, kPage = 4096, kMapFrom = size_t(1) << 20;
     if (size < kMapFrom)
-        return Buffer(new char[size], BufferFree{});
+        return std::shared_ptr<char[]>(new char[size]);
     const size_t used = (size + kPage - 1) / kPage * kPage;
     const size_t mapped = used + kPage + kHugePage;
     void *p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -52,12 +39,9 @@ Buffer newBuffer(size_t size)
     char *begin = reinterpret_cast<char *>((reinterpret_cast<quintptr>(mapping) + kHugePage - 1) & ~quintptr(kHugePage - 1));
     madvise(begin, used, MADV_HUGEPAGE);
     mprotect(begin + used, kPage, PROT_NONE);
-    return Buffer(begin, BufferFree{mapping, mapped});
-}
-
-std::shared_ptr<char[]> newSharedBuffer(size_t size)
-{
-    return std::shared_ptr<char[]>(newBuffer(size));
+    // Should the shared pointer fail to take the memory it needs, it calls
+    // the deleter itself.
+    return std::shared_ptr<char[]>(begin, [mapping, mapped](char *) { munmap(mapping, mapped); });
 }
 
 }
