@@ -52,6 +52,18 @@ void PascalInterpreter::pollHost()
         throw PascalHalt{};
 }
 
+// Pauses, steps and breakpoints wait for the next statement, where the
+// debugger can show where the script stands; a host that is called before
+// every statement sees no more calls than statements.
+void PascalInterpreter::copyTurnSlow()
+{
+    if (m_halt)
+        throw PascalHalt{};
+    if (!m_running || m_evaluating || !m_hook || m_hookEveryStatement)
+        return;
+    pollHost();
+}
+
 void PascalInterpreter::setPaused(bool paused)
 {
     if (!m_running) {

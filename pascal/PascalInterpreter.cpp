@@ -394,7 +394,7 @@ bool PascalInterpreter::appendInPlace(PNode *n, PValue *p)
     checkString(length);
     QString &s = p->rawStringRef();
     for (const PValue &v : terms)
-        PText::append(s, v.rawString());
+        PText::append(s, v.rawString(), [this] { copyTurn(); });
     return true;
 }
 

@@ -90,6 +90,13 @@ public:
     void reserveMemory(qint64 bytes);
     // Bytes held by the variables of every live frame (shared data once).
     qint64 liveBytes() const;
+    // Between two pieces of one long copy or join: a stop is served and a
+    // paced host gets its turn there, as between the statements of a loop.
+    void copyTurn()
+    {
+        if (m_checks.load(std::memory_order_relaxed))
+            copyTurnSlow();
+    }
     // Ends the statement with a run-time error of the given exception class.
     [[noreturn]] void fail(const QString &message, const QString &className = QString()) const;
 
@@ -239,6 +246,7 @@ private:
     // hook is set, never without a hook. One flag read either way.
     bool hookDue() { return m_checks.load(std::memory_order_relaxed); }
     void statementHook(PNode *n);
+    [[gnu::noinline]] void copyTurnSlow();
     void pollHost();
     void startTicker();
     void loopStatement(PNode *n);

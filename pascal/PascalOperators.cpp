@@ -84,7 +84,7 @@ PValue PascalInterpreter::binary(int op, const PValue &a, const PValue &b)
             return PValue(qint64(quint64(a.rawInt()) + quint64(b.rawInt())));
         if (isTextLike(a) && isTextLike(b)) {
             checkString(qint64(a.rawString().size()) + b.rawString().size());
-            return PValue(PText::concat(a.rawString(), b.rawString()));
+            return PValue(PText::concat(a.rawString(), b.rawString(), [this] { copyTurn(); }));
         }
         if (a.type() == PValue::Date || b.type() == PValue::Date)
             return PValue::date(a.toDouble() + b.toDouble());

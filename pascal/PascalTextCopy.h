@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 
 // Building short texts without the C library's vector copy. Its variant for
@@ -32,29 +33,88 @@ inline void copyChars(QChar *dst, const QChar *src, qsizetype n)
     }
 }
 
+// Copies longer than this go piece by piece, with the caller's `between`
+// run after each piece: a stop asked for during one large join is served
+// after a piece (about a millisecond), not after the whole copy.
+constexpr qsizetype PieceChars = 512 * 1024;
+
+template <typename Between>
+void copyInPieces(QChar *dst, const QChar *src, qsizetype n, Between &&between)
+{
+    while (n > PieceChars) {
+        std::memcpy(dst, src, size_t(PieceChars) * sizeof(QChar));
+        dst += PieceChars;
+        src += PieceChars;
+        n -= PieceChars;
+        between();
+    }
+    copyChars(dst, src, n);
+}
+
 // a + b as a new text
-inline QString concat(const QString &a, const QString &b)
+template <typename Between>
+QString concat(const QString &a, const QString &b, Between &&between)
 {
     if (a.isEmpty())
         return b;
     if (b.isEmpty())
         return a;
     QString r(a.size() + b.size(), Qt::Uninitialized);
-    copyChars(r.data(), a.constData(), a.size());
-    copyChars(r.data() + a.size(), b.constData(), b.size());
+    copyInPieces(r.data(), a.constData(), a.size(), between);
+    copyInPieces(r.data() + a.size(), b.constData(), b.size(), between);
     return r;
 }
 
-// s += a, growing s in place like QString::append
-inline void append(QString &s, const QString &a)
+inline QString concat(const QString &a, const QString &b)
 {
-    if (a.size() > 32 || s.isEmpty()) {
-        s.append(a);
+    return concat(a, b, [] {});
+}
+
+// s += a, growing s in place like QString::append
+template <typename Between>
+void append(QString &s, const QString &a, Between &&between)
+{
+    const qsizetype old = s.size();
+    if (old + a.size() <= PieceChars || s.isEmpty()) {
+        if (a.size() > 32 || s.isEmpty()) {
+            s.append(a);
+            return;
+        }
+        s.resize(old + a.size()); // grows geometrically, as append does
+        copyChars(s.data() + old, a.constData(), a.size());
         return;
     }
-    const qsizetype old = s.size();
-    s.resize(old + a.size()); // grows geometrically, as append does
-    copyChars(s.data() + old, a.constData(), a.size());
+    if (s.isDetached() && s.data_ptr().freeSpaceAtEnd() >= a.size()) {
+        // room behind the text: only `a` is copied; a stop in between leaves s as it was
+        struct Undo
+        {
+            QString &s;
+            qsizetype old;
+            bool done = false;
+            ~Undo()
+            {
+                if (!done)
+                    s.resize(old);
+            }
+        } undo{s, old};
+        s.resize(old + a.size());
+        copyInPieces(s.data() + old, a.constData(), a.size(), between);
+        undo.done = true;
+        return;
+    }
+    // A new block with room to grow, as append would make it, filled piece
+    // by piece; `a` may share its text with s, so s stays whole until the end.
+    QString r;
+    r.reserve(std::max(old + a.size(), old + old / 2));
+    r.resize(old + a.size());
+    copyInPieces(r.data(), s.constData(), old, between);
+    copyInPieces(r.data() + old, a.constData(), a.size(), between);
+    s = std::move(r);
+}
+
+inline void append(QString &s, const QString &a)
+{
+    append(s, a, [] {});
 }
 
 } // namespace PText

@@ -219,3 +219,42 @@ TEST(PascalLimits, OutOfMemoryInsideTheRunNamesTheLine)
 }
 
 } // namespace
+
+namespace {
+
+// A stop asked for during one large join is served between two pieces of
+// its copy, as a loop serves it between statements. Arm, a routine of the
+// host, gives the window's paced hook its turn from the middle of the
+// statement; the hook notes where the script stands and stops it. Served
+// only after the copy, the stop would be noted on the next line.
+TEST(PascalLimits, ALargeJoinServesAStopWhileItCopies)
+{
+    const char *joins[] = {
+        "s := s + Arm(s);",     // grows s in place
+        "s := s + Arm(s) + s;", // ... by two terms
+        "t := s + Arm(s);",     // a new text
+        "s := Arm(s) + s;",
+    };
+    for (const char *join : joins) {
+        SCOPED_TRACE(join);
+        CapturingScripter s;
+        QList<int> noted;
+        s.engine.defineRoutine(QStringLiteral("Arm"), {TPascalScripter::ArgKind::Any}, true,
+                               [&s, &noted](PascalInterpreter &, PValue **a, int) {
+                                   s.engine.setDebugHook([&s, &noted] {
+                                       noted << s.engine.currentLine();
+                                       s.engine.halt();
+                                   }, TPascalScripter::HookPace::Paced);
+                                   return *a[0];
+                               });
+        // 2 million characters make four pieces per copy
+        EXPECT_EQ(s.run(QStringLiteral("var s, t;\nbegin\n  s := StringOfChar('x', 2000000);\n  %1\n"
+                                       "  ShowMessage('weiter');\nend.")
+                            .arg(QLatin1String(join))),
+                  "HALTED");
+        EXPECT_EQ(noted, QList<int>{4});
+    }
+}
+
+} // namespace
+
