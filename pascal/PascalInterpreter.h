@@ -36,6 +36,12 @@ struct PascalLimits
     qint64 maxStringLength = 32 * 1024 * 1024; // characters of one string
     qint64 maxArrayItems = 1024 * 1024;         // elements of one array or string list
     qint64 maxTotalBytes = 512LL * 1024 * 1024; // everything a run holds: strings, arrays, lists
+    // Script units, in bytes of their files. Compiling takes up to about two
+    // hundred times the source in memory (a node and a token for each ';' of
+    // a run of empty statements), so all units of one compilation together
+    // stay inside maxTotalBytes.
+    qint64 maxUnitBytes = 1024 * 1024;      // one unit file
+    qint64 maxUnitsBytes = 2 * 1024 * 1024; // all unit files of one compilation
 };
 
 // Runs a compiled script tree. Also carries the debugger's state machine:

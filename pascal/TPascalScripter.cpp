@@ -112,7 +112,7 @@ bool TPascalScripter::compile()
     try {
         PascalParser parser(*program);
         parser.parseScript(m_source);
-        PascalUnitLoader(*program, m_libraryPaths).load();
+        PascalUnitLoader(*program, m_libraryPaths, m_interp.limits).load();
         PascalCompiler compiler(*program, m_lib, [this](PNode *n) { return m_interp.evalConst(n); },
                                 m_interp.limits.maxArrayItems);
         compiler.compile(instructions);
@@ -126,6 +126,8 @@ bool TPascalScripter::compile()
                     return failCompile(PascalUnitLoader::inUnit(program->unitFiles.at(e.unit), e, u->row, u->col));
         }
         return failCompile(e);
+    } catch (const std::bad_alloc &) {
+        return failCompile(PascalCompileError{QStringLiteral("Nicht genügend Speicher, um das Skript zu übersetzen"), 0, 0});
     }
     m_program = std::move(program);
     m_instructions = std::move(instructions);

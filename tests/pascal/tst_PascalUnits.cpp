@@ -3,8 +3,11 @@
 // reachable by the debugger.
 #include "PascalTestHelpers.h"
 
+#include "pascal/PascalUnitLoader.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -158,4 +161,165 @@ TEST_F(PascalUnits, TraceIntoStepsIntoUnitCodeAndBack)
     EXPECT_EQ(s.engine.debugToggleBreakpoint(8), -1);
 }
 
+// Each unit of a chain uses the next; each counts one more than the unit
+// it uses, so the script sees the chain's length only when every unit was
+// loaded and initialised after the units it uses.
+TEST_F(PascalUnits, ALongChainOfUnitsLoadsWithoutExhaustingTheStack)
+{
+    const int length = 20000; // a chain this long once ended the program
+    for (int i = 0; i < length; ++i) {
+        const QByteArray name = "C" + QByteArray::number(i);
+        const QByteArray next = "C" + QByteArray::number(i + 1);
+        const QByteArray init = i + 1 < length ? "V" + QByteArray::number(i) + " := V" + QByteArray::number(i + 1) + " + 1;"
+                                               : "V" + QByteArray::number(i) + " := 1;";
+        write("script", QString::fromLatin1(name + ".psc"),
+              "unit " + name + ";\n" + (i + 1 < length ? "uses " + next + ";\n" : QByteArray()) + "var V"
+                  + QByteArray::number(i) + ";\nbegin " + init + " end.\n");
+    }
+    EXPECT_EQ(s.run("uses C0;\nbegin ShowMessage(IntToStr(V0)); end."), QString::number(length));
+}
+
+// Unit names ignore letter case; the folder is listed once for all of them,
+// whatever their number.
+TEST_F(PascalUnits, ManyUnitsNamedInAnotherLetterCaseAreAllFound)
+{
+    const int count = 2000;
+    QString uses;
+    QString sum;
+    for (int i = 0; i < count; ++i) {
+        write("script", QStringLiteral("einheit%1.psc").arg(i),
+              QStringLiteral("unit Einheit%1;\nfunction Wert%1: Integer; begin Result := %1; end;\nend.\n").arg(i).toLatin1());
+        uses += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("EINHEIT%1").arg(i);
+        sum += QStringLiteral("n := n + Wert%1;\n").arg(i);
+    }
+    // a file only alike but for case in an earlier folder still comes first
+    write("cur", QStringLiteral("EinHeit7.psc"), "unit Einheit7;\nfunction Wert7: Integer; begin Result := 1007; end;\nend.\n");
+    EXPECT_EQ(s.run(QStringLiteral("uses %1;\nvar n;\nbegin\nn := 0;\n%2ShowMessage(IntToStr(n));\nend.").arg(uses, sum)),
+              QString::number(count * (count - 1) / 2 + 1000));
+}
+
+// A unit file and the units of one compilation together are bounded in
+// bytes; the error names the file that crossed the bound and stands at the
+// script's `uses` entry that brought it in.
+TEST_F(PascalUnits, UnitsLargerThanTheirBoundsAreCompileErrors)
+{
+    struct Case
+    {
+        const char *what;
+        QList<int> sizes; // bytes of the units A, B, C (A uses B uses C)
+        qint64 maxUnit, maxUnits;
+        int failing;      // index of the unit named by the error, -1 for none
+        bool alone;       // the error is the one of a single unit
+    };
+    const Case cases[] = {
+        {"every unit and their sum within the bounds", {1000, 1000, 1000}, 1024, 3000, -1, false},
+        {"a unit at its bound", {1024, 100, 100}, 1024, 4096, -1, false},
+        {"a unit one byte past its bound", {1025, 100, 100}, 1024, 4096, 0, true},
+        {"the last unit of the chain past its bound", {100, 100, 1025}, 1024, 4096, 2, true},
+        {"the sum one byte past its bound", {1000, 1000, 1001}, 1024, 3000, 2, false},
+        {"the second unit takes the sum past its bound", {1000, 1000, 1000}, 1024, 1999, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList files;
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray name(1, char('A' + i));
+            QByteArray text = "unit " + name + ";\n" + (i < 2 ? "uses " + QByteArray(1, char('B' + i)) + ";\n" : "")
+                              + "const K" + name + " = 1;\n{";
+            text += QByteArray(c.sizes[i] - text.size() - 6, 'x') + "}\nend.";
+            ASSERT_EQ(text.size(), c.sizes[i]);
+            files << write("script", QString::fromLatin1(name + ".psc"), text);
+        }
+        s.engine.limits().maxUnitBytes = c.maxUnit;
+        s.engine.limits().maxUnitsBytes = c.maxUnits;
+        s.engine.setSourceCode("uses Classes,\n  A;\nbegin ShowMessage(IntToStr(KA)); end.");
+        const bool compiled = s.engine.compile();
+        EXPECT_EQ(compiled, c.failing < 0);
+        if (c.failing < 0)
+            continue;
+        const QString file = QDir::toNativeSeparators(files[c.failing]);
+        const QString expected =
+            c.alone ? QStringLiteral("Die Unit '%1' ist zu groß: eine Unit darf höchstens 1 KB haben").arg(file)
+                    : QStringLiteral("Mit der Unit '%1' werden die Units des Skripts zu groß: zusammen dürfen sie "
+                                     "höchstens %2 KB haben")
+                          .arg(file)
+                          .arg((c.maxUnits + 1023) / 1024);
+        EXPECT_EQ(s.engine.lastCompileError().message, expected);
+        EXPECT_EQ(s.engine.lastCompileError().row, 2);
+        EXPECT_EQ(s.engine.lastCompileError().col, 3);
+    }
+}
+
+// The bounds as shipped: a unit of a megabyte compiles, one byte more does
+// not, and two units of that size are the most one script may use.
+TEST_F(PascalUnits, ShippedUnitBounds)
+{
+    const PascalLimits shipped;
+    EXPECT_EQ(shipped.maxUnitBytes, 1024 * 1024);
+    EXPECT_EQ(shipped.maxUnitsBytes, 2 * 1024 * 1024);
+    // compiling takes up to about two hundred times the source: the units fit the run's budget
+    EXPECT_LE(shipped.maxUnitsBytes * 200, shipped.maxTotalBytes);
+    auto unit = [&](const char *name, qint64 size) {
+        const QByteArray head = "unit " + QByteArray(name) + ";\n{";
+        return write("script", QString::fromLatin1(name) + QStringLiteral(".psc"),
+                     head + QByteArray(size - head.size() - 6, 'x') + "}\nend.");
+    };
+    unit("Voll", shipped.maxUnitBytes);
+    unit("Auch", shipped.maxUnitBytes);
+    EXPECT_EQ(s.run("uses Voll, Auch;\nbegin ShowMessage('ok'); end."), "ok");
+    const QString extra = unit("Dazu", 100);
+    EXPECT_EQ(s.run("uses Voll, Auch, Dazu;\nbegin end."),
+              QStringLiteral("ERROR: Mit der Unit '%1' werden die Units des Skripts zu groß: zusammen dürfen sie "
+                             "höchstens 2048 KB haben.\nSource position: 1,18")
+                  .arg(QDir::toNativeSeparators(extra)));
+    const QString tooLarge = unit("Voll", shipped.maxUnitBytes + 1);
+    EXPECT_EQ(s.run("uses Voll;\nbegin end."),
+              QStringLiteral("ERROR: Die Unit '%1' ist zu groß: eine Unit darf höchstens 1024 KB haben.\n"
+                             "Source position: 1,6")
+                  .arg(QDir::toNativeSeparators(tooLarge)));
+}
+
+// Unit files in UTF-8 and in Windows-1252 side by side: a file is UTF-8 when
+// it starts with the byte order mark, or when it holds multi-byte sequences
+// and is valid UTF-8 throughout; anything else is Windows-1252.
+TEST(PascalUnitSource, EncodingIsTakenFromTheBytes)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "Gruss", QStringLiteral("Gruss")},
+        {"byte order mark", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e", QStringLiteral("Grüße")},
+        {"byte order mark before ASCII", "\xEF\xBB\xBFGruss", QStringLiteral("Gruss")},
+        {"UTF-8 without byte order mark", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", QStringLiteral("Grüße €")},
+        {"four-byte UTF-8", "a\xF0\x9F\x8E\xAC" "b", QStringLiteral("a\U0001F3ACb")},
+        {"Windows-1252 umlauts", "Gr\xFC\xDF" "e", QStringLiteral("Grüße")},
+        {"Windows-1252 euro and dash", "\x80 \x96", QStringLiteral("€ –")},
+        {"UTF-8 followed by a Windows-1252 byte", "\xC3\xBC \xFC", QStringLiteral("Ã¼ ü")},
+        {"sequence cut off at the end", "ab\xC3", QStringLiteral("abÃ")},
+        {"overlong form", "\xC0\xAF", QStringLiteral("À¯")},
+        {"surrogate", "\xED\xA0\x80", QStringLiteral("í\u00A0€")},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", QStringLiteral("ô\u0090€€")},
+        {"continuation byte alone", "a\x9F", QStringLiteral("aŸ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PascalUnitLoader::decodeSource(c.bytes), c.text);
+    }
+}
+
+TEST_F(PascalUnits, UnitsInBothEncodingsWorkSideBySide)
+{
+    write("script", QStringLiteral("Utf.psc"), "unit Utf;\nconst Gruss = 'Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC';\nend.");
+    write("script", QStringLiteral("Ansi.psc"), "unit Ansi;\nconst Gruesse = 'Gr\xFC\xDF" "e \x80';\nend.");
+    write("script", QStringLiteral("Bom.psc"), "\xEF\xBB\xBFunit Bom;\nconst Bom1 = 'Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC';\nend.");
+    EXPECT_EQ(s.run("uses Utf, Ansi, Bom;\nbegin ShowMessage(Gruss); ShowMessage(Gruesse); ShowMessage(Bom1); "
+                    "ShowMessage(IntToStr(Ord(Gruss[3]))); end."),
+              QStringLiteral("Grüße €|Grüße €|Grüße €|252"));
+}
+
 } // namespace
+
