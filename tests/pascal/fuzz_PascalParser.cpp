@@ -1,5 +1,8 @@
-// Fuzz target for the script lexer, parser and compiler: any input must end
-// in a compiled script or a compile error, never in a crash or a hang.
+// Fuzz target for the script lexer, parser and compiler, script units
+// included (FuzzUnitFiles.h): any input must end in a compiled script or a
+// compile error, never in a crash or a hang.
+#include "FuzzUnitFiles.h"
+
 #include "pascal/TPascalScripter.h"
 
 #include <cstddef>
@@ -19,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                          [](PascalInterpreter &, PValue **, int) { return PValue(); }, {0});
         return e;
     }();
-    engine->setSourceCode(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
+    static FuzzUnitFiles units;
+    engine->setLibraryPaths({units.folder()});
+    const QByteArray script = units.split(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+    engine->setSourceCode(QString::fromUtf8(script));
     engine->compile();
     // the debugger's views of the compiled code must hold as well
     for (int line = 1; line < 5; ++line)

@@ -1,6 +1,8 @@
-// Fuzz target for running scripts: whatever compiles is run with a statement
-// budget and small memory bounds; it must end (normally, with an error or
-// halted), never crash or hang.
+// Fuzz target for running scripts, with their units (FuzzUnitFiles.h):
+// whatever compiles is run with a statement budget and small memory bounds;
+// it must end (normally, with an error or halted), never crash or hang.
+#include "FuzzUnitFiles.h"
+
 #include "pascal/TPascalScripter.h"
 
 #include <cstddef>
@@ -41,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return e;
     }();
     statements = 0;
-    engine->setSourceCode(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
+    static FuzzUnitFiles units;
+    engine->setLibraryPaths({units.folder()});
+    const QByteArray script = units.split(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+    engine->setSourceCode(QString::fromUtf8(script));
     if (engine->compile()) {
         engine->debugToggleBreakpoint(3);
         engine->execute();
