@@ -1,4 +1,4 @@
-uses FuzzA;
+uses FuzzA, FuzzB;
 var s;
 begin
   try
@@ -21,7 +21,7 @@ end.
 unit FuzzB;
 procedure Kaputt;
 begin
-  StrToInt('x')
+  StrToInt('x');
   ShowMessage('b');
 end;
 end.
