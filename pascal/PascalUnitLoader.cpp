@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 const QString kUnitExtension = QStringLiteral(".psc");
 
@@ -126,8 +128,8 @@ PRoutine *PascalUnitLoader::readUnit(const PUnitRef &ref, const PUnitRef &rootRe
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw fail(QStringLiteral("Die Unit '%1' kann nicht gelesen werden").arg(shown));
-    // one byte past the bound tells a file that is too large, whatever size it claims
-    QByteArray bytes = f.read(m_limits.maxUnitBytes + 1);
+    // never more than the bound and one byte, which tells a file over the bound
+    QByteArray bytes = f.read(std::min(f.size(), m_limits.maxUnitBytes) + 1);
     if (bytes.size() > m_limits.maxUnitBytes)
         throw fail(QStringLiteral("Die Unit '%1' ist zu groß: eine Unit darf höchstens %2 KB haben")
                        .arg(shown, kilobytes(m_limits.maxUnitBytes)));

@@ -1,3 +1,4 @@
+#include "FuzzUnitFiles.h"
 #include "PascalTestHelpers.h"
 
 #include "TestSupport.h"
@@ -187,9 +188,11 @@ TEST(PascalExampleScript, RunsUnchanged)
 } // namespace
 
 namespace {
-// The fuzz seeds other than the deliberately broken one are valid scripts.
+// The fuzz seeds other than the deliberately broken ones are valid scripts,
+// with their units.
 TEST(PascalFuzzSeeds, Compile)
 {
+    FuzzUnitFiles units;
     const QDir dir(TestSupport::sourceDir() + QStringLiteral("/tests/pascal/fuzz_corpus"));
     const QStringList files = dir.entryList({QStringLiteral("*.pas")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
@@ -204,7 +207,8 @@ TEST(PascalFuzzSeeds, Compile)
         s.defineRoutine(QStringLiteral("HTMLRemoveTags"), {TPascalScripter::ArgKind::Any}, false, [](PascalInterpreter &, PValue **, int) { return PValue(); }, {0});
         s.defineRoutine(QStringLiteral("ShowResults"), {}, false, [](PascalInterpreter &, PValue **, int) { return PValue(); });
         s.defineConstant(QStringLiteral("fieldTitel"), PValue(qint64(2)));
-        s.setSourceCode(QString::fromUtf8(TestSupport::readFile(dir.filePath(f))));
+        s.setLibraryPaths({units.folder()});
+        s.setSourceCode(QString::fromUtf8(units.split(TestSupport::readFile(dir.filePath(f)))));
         EXPECT_TRUE(s.compile()) << f.toStdString() << ": " << s.lastError().toStdString();
     }
 }
