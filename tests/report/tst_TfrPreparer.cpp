@@ -181,8 +181,9 @@ TEST(TfrPreparer, PageHeaderTotalsCoverTheFilmsOfTheirPage)
             const QStringList t = texts(host.report.PreparedPages().Page(p));
             const QString want = row.expected(p + 1, firstOf[p], lastOf[p]);
             EXPECT_EQ(t.value(1), want) << "page header, page " << p + 1;
-            if (row.sameInFooter)
+            if (row.sameInFooter) {
                 EXPECT_EQ(t.last(), want) << "page footer, page " << p + 1;
+            }
         }
     }
 }
