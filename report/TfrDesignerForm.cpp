@@ -373,6 +373,7 @@ void TfrDesignerForm::buildWindow()
     };
     for (auto signal : {&TfrDesignDocument::Changed, &TfrDesignDocument::PageChanged, &TfrDesignDocument::SelectionChanged})
         connect(m_doc, signal, HintLine, showHint);
+    showHint(); // a report loaded before the window opened
 }
 
 QWidget *TfrDesignerForm::buildPageArea()

@@ -823,4 +823,9 @@ TEST(TfrDesignerForm, AnObjectBelowItsBandGetsAHint)
                   .arg(memo->Name, TfrDesignDocument::BandCaption(TfrBandType::MasterData)));
     h.doc()->SetObjectRect(memo, QRectF(0, 14, 30, 6));
     EXPECT_FALSE(h.form->HintLine->isVisible());
+
+    // A template loaded before the window opens gets its hint at once.
+    h.doc()->SetObjectRect(memo, QRectF(0, 18, 30, 6));
+    TfrDesignerForm second(&h.report);
+    EXPECT_TRUE(second.HintLine->text().contains(QStringLiteral("ragt 4,0 mm unter das Band")));
 }
