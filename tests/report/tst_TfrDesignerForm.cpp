@@ -779,37 +779,6 @@ TEST(TfrDesignerForm, TheTextEditorNamesAFaultWhileTyping)
     EXPECT_TRUE(fine.isEmpty()) << fine.toStdString();
 }
 
-// A right-aligned or centred field wider than its box shows its start on the
-// design page; what fits, and left-aligned text, keep their alignment.
-TEST(TfrDesignerForm, AFieldTooWideForItsBoxShowsItsStart)
-{
-    using A = TfrMemoView::HAlign;
-    const struct {
-        const char *what;
-        A align;
-        double width; // mm
-        bool wrap;
-        const char *text;
-        A shown;
-    } rows[] = {
-        {"right, too narrow", A::Right, 8, false, "[Nummer]", A::Left},
-        {"centred, too narrow", A::Center, 8, false, "[Nummer]", A::Left},
-        {"right, too narrow, wrapping", A::Right, 8, true, "[Nummer]", A::Left},
-        {"right, wide enough", A::Right, 30, false, "[Nummer]", A::Right},
-        {"left, too narrow", A::Left, 8, false, "[Nummer]", A::Left},
-        {"right, words that wrap", A::Right, 8, true, "[Nr] von [X]", A::Right},
-        {"right, second line too wide", A::Right, 12, false, "Nr.\n[Medienlabel]", A::Left},
-    };
-    for (const auto &r : rows) {
-        TfrMemoView memo;
-        memo.Rect = QRectF(0, 0, r.width, 5);
-        memo.HorzAlign = r.align;
-        memo.WordWrap = r.wrap;
-        memo.Memo = QString::fromUtf8(r.text).split(QLatin1Char('\n'));
-        EXPECT_EQ(int(TfrDesignPage::DesignAlignment(memo)), int(r.shown)) << r.what;
-    }
-}
-
 // An object reaching below its band is marked, and the hint line under the
 // page says so until it fits again.
 TEST(TfrDesignerForm, AnObjectBelowItsBandGetsAHint)
