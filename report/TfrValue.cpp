@@ -149,8 +149,18 @@ bool TfrValue::ToDateTime(QDateTime &out) const
 
 bool TfrValue::IsDate() const
 {
+    if (IsDateLike())
+        return true;
+    if (m_type != Type::Text)
+        return false;
+    // Asked for every '+' and every value of MIN and MAX: most texts are
+    // turned away by their first characters before the parsers run.
+    const QString t = m_text.trimmed();
+    const auto at = [&t](int i, char c) { return i < t.size() && t.at(i) == QLatin1Char(c); };
+    if (t.size() < 8 || t.size() > 19 || !t.at(0).isDigit() || !(at(1, '.') || at(2, '.') || at(4, '-')))
+        return false;
     QDateTime d;
-    return IsDateLike() || (m_type == Type::Text && ReadDateTime(m_text, d));
+    return ReadDateTime(t, d);
 }
 
 int TfrValue::Compare(const TfrValue &a, const TfrValue &b)
