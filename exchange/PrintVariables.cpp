@@ -63,7 +63,7 @@ QImage coverOf(const TMovie &movie, const QString &catalogueFolder)
         throw cannotOpen(QStringLiteral("Der Pfad ist auf diesem System nicht erreichbar."));
     QFile f(ResolveLinkedPath(movie.PictureFile, catalogueFolder));
     if (!f.open(QIODevice::ReadOnly))
-        throw cannotOpen(f.errorString());
+        throw cannotOpen(TfrError::FileCause(f, f.fileName(), TfrError::FileStep::Open));
     return decode(f.readAll(), format, movie.PictureFile);
 }
 

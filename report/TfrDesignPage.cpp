@@ -9,14 +9,20 @@
 #include "report/TfrUnits.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QWheelEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 constexpr int kHandle = 6;          // pixels of the resize handle
+// Less than this below a band is drawing noise, not an object sticking out.
+constexpr double kOverhangMm = 0.05;
 // Size of an object placed with a click instead of a drag.
 const QSizeF kDefaultSize(40.0, 6.0);
 }
@@ -151,10 +157,28 @@ void TfrDesignPage::paintObjects(QPainter &p, const QRectF &exposed)
                 continue;
             std::unique_ptr<TfrView> copy = v->Clone();
             copy->Rect = r;
+            if (copy->Kind() == TfrViewKind::Memo) {
+                auto *memo = static_cast<TfrMemoView *>(copy.get());
+                memo->HorzAlign = DesignAlignment(*memo);
+            }
             sheet.Objects.push_back(std::move(copy));
         }
     }
     TfrRenderer::RenderPage(p, sheet, QRectF(0, 0, size.width() * s, size.height() * s));
+
+    // The part of an object below its band, which makes the band grow.
+    p.setPen(QPen(Qt::red, 1, Qt::DashLine));
+    p.setBrush(QBrush(QColor(255, 0, 0, 40)));
+    for (int b = 0; b < page->BandCount(); ++b) {
+        const QRectF band = m_doc->BandRect(b);
+        for (int k = 0; k < page->Band(b)->ObjectCount(); ++k) {
+            const QRectF r = page->Band(b)->Object(k)->Rect.normalized().translated(band.topLeft());
+            if (r.bottom() > band.bottom() + kOverhangMm) {
+                const QRectF below(r.left(), band.bottom(), qMax(r.width(), 0.5), r.bottom() - band.bottom());
+                p.drawRect(QRectF(below.topLeft() * s, below.size() * s));
+            }
+        }
+    }
 
     // Outlines of objects that print nothing visible by themselves.
     p.setBrush(Qt::NoBrush);
@@ -172,6 +196,59 @@ void TfrDesignPage::paintObjects(QPainter &p, const QRectF &exposed)
             p.drawRect(r);
         }
     }
+}
+
+QString TfrDesignPage::OverhangHint() const
+{
+    const TfrPage *page = m_doc->CurrentPage();
+    if (!page)
+        return QString();
+    const auto selected = [this](const TfrView *v) {
+        const auto &all = m_doc->SelectedObjects();
+        return std::find(all.begin(), all.end(), v) != all.end();
+    };
+    const TfrView *shown = nullptr;
+    const TfrBand *shownBand = nullptr;
+    int count = 0;
+    for (int b = 0; b < page->BandCount(); ++b) {
+        const TfrBand *band = page->Band(b);
+        for (int k = 0; k < band->ObjectCount(); ++k) {
+            const TfrView *v = band->Object(k);
+            if (v->Rect.normalized().bottom() <= qMax(0.0, band->Height) + kOverhangMm)
+                continue;
+            ++count;
+            if (!shown || (selected(v) && !selected(shown))) {
+                shown = v;
+                shownBand = band;
+            }
+        }
+    }
+    if (!shown)
+        return QString();
+    const double below = shown->Rect.normalized().bottom() - qMax(0.0, shownBand->Height);
+    const QString name = shown->Name.isEmpty() ? QStringLiteral("Ein Objekt") : QStringLiteral("\"%1\"").arg(shown->Name);
+    QString hint = QStringLiteral("%1 ragt %2 mm unter das Band \"%3\" hinaus; beim Drucken wird das Band so viel höher.")
+                       .arg(name, QLocale(QLocale::German).toString(below, 'f', 1),
+                            TfrDesignDocument::BandCaption(shownBand->Type));
+    if (count > 1)
+        hint += QStringLiteral(" Auf dieser Seite ragen %1 Objekte aus ihrem Band.").arg(count);
+    return hint;
+}
+
+TfrMemoView::HAlign TfrDesignPage::DesignAlignment(const TfrMemoView &memo)
+{
+    if (memo.HorzAlign == TfrMemoView::HAlign::Left || memo.HorzAlign == TfrMemoView::HAlign::Justify)
+        return memo.HorzAlign;
+    const QFontMetricsF fm(memo.LayoutFont());
+    const double room = TfrUnits::mmToUnits(qMax(0.0, memo.Rect.width()));
+    for (const QString &line : memo.Text().split(QLatin1Char('\n'))) {
+        // A wrapped line with blanks breaks at them instead.
+        if (memo.WordWrap && line.contains(QLatin1Char(' ')))
+            continue;
+        if (fm.horizontalAdvance(line) > room)
+            return TfrMemoView::HAlign::Left;
+    }
+    return memo.HorzAlign;
 }
 
 void TfrDesignPage::paintSelection(QPainter &p)

@@ -1,5 +1,6 @@
 #pragma once
 #include "report/TfrDesignDocument.h"
+#include "report/TfrMemoView.h"
 
 #include <QWidget>
 
@@ -33,6 +34,16 @@ public:
     QPointF ToPixels(const QPointF &mm) const;
 
     QSize sizeHint() const override;
+
+    // A sentence for the designer's hint line when objects of the current
+    // page reach below the bottom of their band (the selected one named
+    // first): the band grows by as much when it prints. Empty otherwise.
+    QString OverhangHint() const;
+    // How a text is aligned on the design page: a right-aligned or centred
+    // line wider than its box shows its start ("[Numm" rather than
+    // "ummer]"), since there the field's name matters, not where its value
+    // will end.
+    static TfrMemoView::HAlign DesignAlignment(const TfrMemoView &memo);
 
     static constexpr double GridStep = 0.5; // mm
     static constexpr double FineStep = 0.1; // mm

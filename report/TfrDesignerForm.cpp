@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -357,6 +358,22 @@ void TfrDesignerForm::buildWindow()
     lay->setMenuBar(m_menu);
     lay->addWidget(toolRow);
     lay->addWidget(split, 1);
+
+    // The hint line: what the page shows but the user may not have meant.
+    HintLine = new QLabel;
+    HintLine->setObjectName(QStringLiteral("HintLine"));
+    HintLine->setContentsMargins(6, 3, 6, 3);
+    HintLine->setWordWrap(true);
+    HintLine->hide();
+    lay->addWidget(HintLine);
+    const auto showHint = [this] {
+        const QString hint = m_page->OverhangHint();
+        HintLine->setText(hint);
+        HintLine->setVisible(!hint.isEmpty());
+    };
+    for (auto signal : {&TfrDesignDocument::Changed, &TfrDesignDocument::PageChanged, &TfrDesignDocument::SelectionChanged})
+        connect(m_doc, signal, HintLine, showHint);
+    showHint(); // a report loaded before the window opened
 }
 
 QWidget *TfrDesignerForm::buildPageArea()

@@ -10,6 +10,7 @@
 
 class QAction;
 class QActionGroup;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QScrollArea;
@@ -113,6 +114,10 @@ public:
 
     // Whether the window may close: asks to save a changed report.
     bool CanClose();
+
+    // Below the page: a hint about objects that stick out of their band;
+    // hidden while there is nothing to say.
+    QLabel *HintLine = nullptr;
 
     QAction *ActionNew = nullptr;
     QAction *ActionOpen = nullptr;

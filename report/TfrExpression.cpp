@@ -82,6 +82,11 @@ private:
     int inAggregate = 0;
     QString err;
 
+public:
+    bool overLimit = false;
+
+private:
+
     static bool fail(const QString &msg, QString *error)
     {
         if (error)
@@ -132,6 +137,7 @@ private:
     bool enter()
     {
         if (++depth > TfrExpression::MaxDepth) {
+            overLimit = true;
             error(QStringLiteral("Der Ausdruck ist zu tief verschachtelt."));
             return false;
         }
@@ -394,9 +400,13 @@ private:
     }
 };
 
-std::shared_ptr<const TfrExpression> TfrExpression::Parse(const QString &text, QString *error)
+std::shared_ptr<const TfrExpression> TfrExpression::Parse(const QString &text, QString *error, bool *overLimit)
 {
+    if (overLimit)
+        *overLimit = false;
     if (text.size() > MaxLength) {
+        if (overLimit)
+            *overLimit = true;
         if (error)
             *error = QStringLiteral("Der Ausdruck ist länger als %1 Zeichen.").arg(MaxLength);
         return nullptr;
@@ -404,8 +414,11 @@ std::shared_ptr<const TfrExpression> TfrExpression::Parse(const QString &text, Q
     auto e = std::make_shared<TfrExpression>();
     e->m_text = text;
     TfrExpressionParser p(e->m_text, *e);
-    if (!p.run(error))
+    if (!p.run(error)) {
+        if (overLimit)
+            *overLimit = p.overLimit;
         return nullptr;
+    }
     return e;
 }
 
@@ -434,15 +447,7 @@ int TfrExpression::AggregateArgument(int node) const
 
 TfrValue TfrExpression::compare(Op op, const TfrValue &l, const TfrValue &r) const
 {
-    int c = 0;
-    double x = 0, y = 0;
-    QDateTime dx, dy;
-    if (l.ToWholeNumber(x) && r.ToWholeNumber(y))
-        c = x < y ? -1 : (x > y ? 1 : 0);
-    else if ((l.IsDateLike() || r.IsDateLike()) && l.ToDateTime(dx) && r.ToDateTime(dy))
-        c = dx < dy ? -1 : (dx > dy ? 1 : 0);
-    else
-        c = l.ToText().compare(r.ToText());
+    const int c = TfrValue::Compare(l, r);
     switch (op) {
     case Op::Eq: return TfrValue::FromBool(c == 0);
     case Op::Ne: return TfrValue::FromBool(c != 0);
@@ -484,14 +489,22 @@ TfrValue TfrExpression::EvaluateNode(int index, TfrExpressionContext &ctx) const
     if (n.op == Op::Add) {
         if (l.IsEmpty() && r.IsEmpty())
             return {};
-        const bool ln = l.ToWholeNumber(x), rn = r.ToWholeNumber(y);
+        // A date plus days; dates are read before numbers, as "31.12.2024"
+        // also starts with one.
+        QDateTime d;
+        const bool rn = r.ToNumber(y);
+        if (rn && !r.IsDate() && l.IsDate() && l.ToDateTime(d)) {
+            bool hasTime = l.type() == TfrValue::Type::DateTime || l.type() == TfrValue::Type::Time;
+            if (l.type() == TfrValue::Type::Text)
+                TfrValue::ReadDateTime(l.ToText(), d, &hasTime);
+            return hasTime ? TfrValue::FromDateTime(d.addSecs(qint64(y * 86400)))
+                           : TfrValue::FromDate(d.date().addDays(qint64(y)));
+        }
+        // The same reading of numbers as for the other operators, so that
+        // "120 Min." + 10 is 130 just as "120 Min." * 2 is 240.
+        const bool ln = l.ToNumber(x);
         if (ln && rn)
             return TfrValue::FromNumber(x + y);
-        // A date plus days.
-        QDateTime d;
-        if (l.IsDateLike() && rn && l.ToDateTime(d))
-            return l.type() == TfrValue::Type::Date ? TfrValue::FromDate(d.date().addDays(qint64(y)))
-                                                    : TfrValue::FromDateTime(d.addSecs(qint64(y * 86400)));
         if ((ln && r.IsEmpty()) || (rn && l.IsEmpty()))
             return {};
         return TfrValue::FromText(l.ToText() + r.ToText());
@@ -555,9 +568,34 @@ void TfrAggregate::Add(const TfrValue &v)
             ++m_count;
         return;
     }
-    double x = 0;
-    if (!v.ToNumber(x))
+    const bool extremes = m_kind == TfrExpression::AggregateKind::Min || m_kind == TfrExpression::AggregateKind::Max;
+    if (extremes && v.IsDate()) {
+        // Before numbers: "31.12.2024" starts with the number 31,12.
+        QDateTime d;
+        v.ToDateTime(d);
+        if (m_dates == 0 || d < m_first) {
+            m_first = d;
+            m_firstDate = v;
+        }
+        if (m_dates == 0 || d > m_last) {
+            m_last = d;
+            m_lastDate = v;
+        }
+        ++m_dates;
         return;
+    }
+    double x = 0;
+    if (!v.ToNumber(x)) {
+        if (extremes && !v.IsEmpty()) {
+            const QString t = v.ToText();
+            if (m_texts == 0 || TfrValue::CompareText(t, m_firstText) < 0)
+                m_firstText = t;
+            if (m_texts == 0 || TfrValue::CompareText(t, m_lastText) > 0)
+                m_lastText = t;
+            ++m_texts;
+        }
+        return;
+    }
     if (m_numbers == 0 || x < m_min)
         m_min = x;
     if (m_numbers == 0 || x > m_max)
@@ -568,12 +606,20 @@ void TfrAggregate::Add(const TfrValue &v)
 
 TfrValue TfrAggregate::Result() const
 {
+    const bool min = m_kind == TfrExpression::AggregateKind::Min;
     switch (m_kind) {
     case TfrExpression::AggregateKind::Count: return TfrValue::FromNumber(double(m_count));
     case TfrExpression::AggregateKind::Sum: return TfrValue::FromNumber(m_sum);
     case TfrExpression::AggregateKind::Avg: return m_numbers ? TfrValue::FromNumber(m_sum / double(m_numbers)) : TfrValue();
-    case TfrExpression::AggregateKind::Min: return m_numbers ? TfrValue::FromNumber(m_min) : TfrValue();
-    case TfrExpression::AggregateKind::Max: return m_numbers ? TfrValue::FromNumber(m_max) : TfrValue();
+    case TfrExpression::AggregateKind::Min:
+    case TfrExpression::AggregateKind::Max:
+        if (m_dates)
+            return min ? m_firstDate : m_lastDate;
+        if (m_numbers)
+            return TfrValue::FromNumber(min ? m_min : m_max);
+        if (m_texts)
+            return TfrValue::FromText(min ? m_firstText : m_lastText);
+        return {};
     }
     return {};
 }

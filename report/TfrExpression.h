@@ -31,11 +31,12 @@ public:
 //            date #31.12.2024#, name, [name with blanks], f(args), (expr)
 // Names are letters, digits, '_' and '#' (PAGE#); a name with blanks or
 // other characters is written in brackets. Keywords and function names
-// ignore case, variable names do not. '+' adds when both sides are numbers
-// (texts that are a number as a whole count), else it joins the texts;
-// other arithmetic reads numbers by TfrValue::ReadNumber and gives an empty
-// value for an empty operand or a division by zero. Comparisons compare
-// numbers as numbers, dates as dates and anything else as text.
+// ignore case, variable names do not. Arithmetic reads numbers by one rule,
+// TfrValue::ReadNumber: a text that starts with a number is that number
+// ("120 Min." is 120). '+' adds when both sides have a number, adds days to
+// a date, and otherwise joins the texts; an empty operand or a division by
+// zero gives an empty value. Comparisons follow TfrValue::Compare (numbers
+// as numbers, dates as dates, texts in German order).
 //
 // Parsing is bounded (length and nesting), so evaluation, which recurses
 // along the parsed tree, is bounded too.
@@ -47,8 +48,9 @@ public:
 
     enum class AggregateKind { Sum, Count, Avg, Min, Max };
 
-    // nullptr and a German reason (without the text itself) on a fault.
-    static std::shared_ptr<const TfrExpression> Parse(const QString &text, QString *error);
+    // nullptr and a German reason (without the text itself) on a fault;
+    // *overLimit tells whether the fault is the length or depth bound.
+    static std::shared_ptr<const TfrExpression> Parse(const QString &text, QString *error, bool *overLimit = nullptr);
     // Empty when text is a valid expression, else the German reason.
     static QString Check(const QString &text);
 
@@ -89,7 +91,9 @@ private:
 // Combines the values an aggregate collects. Values without a number (an
 // empty field, "unbekannt") are left out, so they count neither as 0 in a
 // sum nor in an average; COUNT counts values that are not empty (COUNT()
-// counts records).
+// counts records). MIN and MAX take the earliest and latest date when any
+// value is a date, else the smallest and largest number when any value has
+// one, else the first and last text in German order.
 class TfrAggregate
 {
 public:
@@ -103,4 +107,8 @@ private:
     double m_sum = 0, m_min = 0, m_max = 0;
     long long m_count = 0;
     long long m_numbers = 0;
+    long long m_dates = 0, m_texts = 0;
+    TfrValue m_firstDate, m_lastDate;
+    QDateTime m_first, m_last; // of m_firstDate, m_lastDate
+    QString m_firstText, m_lastText;
 };

@@ -9,7 +9,6 @@
 #include "report/TfrTextTemplate.h"
 #include "report/TfrUserDataset.h"
 
-#include <QCollator>
 #include <QDate>
 #include <QHash>
 #include <QLocale>
@@ -69,6 +68,7 @@ void TfrPreparer::Run()
 {
     m_out.Clear();
     m_patches.clear();
+    m_pageTotals.clear();
     for (int i = 0; i < m_report.PageCount(); ++i)
         runPage(*m_report.Page(i));
     const QString total = QString::number(m_out.Count());
@@ -173,13 +173,22 @@ void TfrPreparer::prepareGroups(int count)
     TfrUserDataset *ds = m_report.Dataset();
     m_scope = reportScope();
     std::vector<std::vector<QString>> keys(static_cast<size_t>(levels), std::vector<QString>(static_cast<size_t>(count)));
+    // Sorting compares the values themselves, so dates sort as dates.
+    std::vector<std::vector<TfrValue>> values(static_cast<size_t>(levels));
+    for (int level = 0; level < levels; ++level)
+        if (m_groupHeaders[size_t(level)]->SortRecords)
+            values[size_t(level)].resize(size_t(count));
     for (int r = 0; r < count; ++r) {
         ds->SetRecNo(r);
         for (int level = 0; level < levels; ++level)
-            if (const auto &c = conditions[size_t(level)])
-                keys[size_t(level)][size_t(r)] = c->Evaluate(*this).ToText();
+            if (const auto &c = conditions[size_t(level)]) {
+                TfrValue v = c->Evaluate(*this);
+                keys[size_t(level)][size_t(r)] = v.ToText();
+                if (!values[size_t(level)].empty())
+                    values[size_t(level)][size_t(r)] = std::move(v);
+            }
     }
-    sortByGroups(keys, count);
+    sortByGroups(keys, values, count);
     for (int r = 1; r < count; ++r) {
         int changed = levels;
         for (int level = 0; level < levels && changed == levels; ++level)
@@ -198,25 +207,41 @@ void TfrPreparer::prepareGroups(int count)
 }
 
 // Records in the order of the values of the group headers that ask for it
-// (outer ones first), each group keeping the order the host gave; numbers
-// within texts compare as numbers ("9" before "10"), letters the German way.
-void TfrPreparer::sortByGroups(const std::vector<std::vector<QString>> &keys, int count)
+// (outer ones first), each group keeping the order the host gave: numbers
+// as numbers ("9" before "10"), then dates, then texts in German order, as
+// expressions compare them (TfrValue::Compare).
+void TfrPreparer::sortByGroups(const std::vector<std::vector<QString>> &keys,
+                               const std::vector<std::vector<TfrValue>> &values, int count)
 {
     std::vector<std::vector<int>> ranks;
     for (size_t level = 0; level < m_groupHeaders.size(); ++level) {
         if (!m_groupHeaders[level]->SortRecords)
             continue;
-        std::vector<QString> distinct(keys[level].begin(), keys[level].end());
-        QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::sort(distinct.begin(), distinct.end());
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        std::stable_sort(distinct.begin(), distinct.end(),
-                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        // One representative record per distinct key, sorted once.
+        QHash<QString, int> first;
+        std::vector<int> distinct;
+        for (int r = 0; r < count; ++r)
+            if (!first.contains(keys[level][size_t(r)])) {
+                first.insert(keys[level][size_t(r)], r);
+                distinct.push_back(r);
+            }
+        // Numbers, then dates, then texts: Compare alone would not be a
+        // strict order over mixed values ("2" < "10" < "1a" < "2").
+        const std::vector<TfrValue> &v = values[level];
+        const auto kind = [](const TfrValue &x) {
+            double n = 0;
+            return x.ToWholeNumber(n) ? 0 : x.IsDateLike() ? 1 : 2;
+        };
+        std::stable_sort(distinct.begin(), distinct.end(), [&](int a, int b) {
+            const TfrValue &x = v[size_t(a)], &y = v[size_t(b)];
+            const int ka = kind(x), kb = kind(y);
+            if (ka != kb)
+                return ka < kb;
+            return TfrValue::Compare(x, y) < 0;
+        });
         QHash<QString, int> rankOf;
         for (size_t i = 0; i < distinct.size(); ++i)
-            rankOf.insert(distinct[i], int(i));
+            rankOf.insert(keys[level][size_t(distinct[i])], int(i));
         std::vector<int> rank(static_cast<size_t>(count));
         for (int r = 0; r < count; ++r)
             rank[size_t(r)] = rankOf.value(keys[level][size_t(r)]);
@@ -245,9 +270,14 @@ void TfrPreparer::openGroup(int level, int record)
     const TfrBand &header = *m_groupHeaders[size_t(level)];
     if (header.StartNewPage && record > 0 && pageHasBody())
         newPage();
-    else if (header.KeepTogether && pageHasBody()) {
-        const double need = measureGroup(level, record);
+    else if (pageHasBody()) {
+        // A heading never stays alone at the foot of a page: it moves on
+        // with its whole group when that is to be kept together and fits
+        // on a page, else with the group's first line.
         const double capacity = m_bodyLimit - m_freshTop;
+        double need = header.KeepTogether ? measureGroup(level, record) : capacity + 1;
+        if (need > capacity + kEps)
+            need = measureLead(level, record);
         if (m_y + need > m_bodyLimit + kEps && need <= capacity + kEps)
             newPage();
     }
@@ -284,6 +314,24 @@ double TfrPreparer::measureGroup(int level, int record)
     return total;
 }
 
+// The height of the headers that open at record from level inwards and of
+// the record's data band: what a heading needs below it on its page.
+double TfrPreparer::measureLead(int level, int record)
+{
+    const int levels = int(m_groupHeaders.size());
+    const std::vector<int> savedStart = m_groupStart;
+    double total = 0;
+    for (int l = level; l < levels; ++l) {
+        m_groupStart[size_t(l)] = record;
+        total += build(*m_groupHeaders[size_t(l)], groupScope(l)).height;
+    }
+    for (int i = 0; i < m_page->BandCount(); ++i)
+        if (m_page->Band(i)->Type == TfrBandType::MasterData)
+            total += build(*m_page->Band(i), groupScope(levels - 1)).height;
+    m_groupStart = savedStart;
+    return total;
+}
+
 void TfrPreparer::startPage()
 {
     m_current = m_out.AddPage(*m_page);
@@ -297,7 +345,12 @@ void TfrPreparer::startPage()
         m_firstPage = false;
         placeBands(int(TfrBandType::ReportTitle), reportScope());
     }
-    placeBands(int(TfrBandType::PageHeader), pageScope());
+    for (int i = 0; i < m_page->BandCount(); ++i)
+        if (const TfrBand *b = m_page->Band(i); b->Type == TfrBandType::PageHeader) {
+            const size_t before = m_current->Objects.size();
+            placeBand(*b, pageScope());
+            notePageTotals(*b, before);
+        }
     if (m_inData) {
         for (int i = 0; i < m_page->BandCount(); ++i) {
             const TfrBand *b = m_page->Band(i);
@@ -311,8 +364,56 @@ void TfrPreparer::startPage()
     m_bodyTop = m_y;
 }
 
+// A page header is placed before the films of its page are known; texts of
+// it that hold totals are noted with the record they were made for and
+// filled in by endPage, the way page numbers are filled in at the end.
+void TfrPreparer::notePageTotals(const TfrBand &band, size_t firstPlaced)
+{
+    const TfrUserDataset *ds = m_report.Dataset();
+    for (int i = 0; i < band.ObjectCount() && firstPlaced + size_t(i) < m_current->Objects.size(); ++i) {
+        const TfrView *src = band.Object(i);
+        if (src->Kind() != TfrViewKind::Memo)
+            continue;
+        const auto &lines = compiled(*src);
+        const bool totals = std::any_of(lines.begin(), lines.end(), [](const TfrTextTemplate &t) {
+            return std::any_of(t.Fields().begin(), t.Fields().end(),
+                               [](const TfrTextTemplate::Field &f) { return f.expr && f.expr->HasAggregates(); });
+        });
+        if (totals)
+            m_pageTotals.push_back({static_cast<TfrMemoView *>(m_current->Objects[firstPlaced + size_t(i)].get()), src,
+                                    ds ? ds->RecNo() : -1, m_line});
+    }
+}
+
+void TfrPreparer::fillPageTotals()
+{
+    TfrUserDataset *ds = m_report.Dataset();
+    const int savedRecord = ds ? ds->RecNo() : -1;
+    const int savedLine = m_line;
+    for (const PageTotal &t : m_pageTotals) {
+        if (ds)
+            ds->SetRecNo(t.record);
+        m_line = t.line;
+        m_scope = pageScope();
+        std::unique_ptr<TfrView> fresh = t.source->Clone();
+        if (m_report.OnEnterRect)
+            m_report.OnEnterRect(t.source->Memo, fresh.get());
+        if (fresh->Kind() != TfrViewKind::Memo)
+            continue;
+        m_pendingPatch = false;
+        expandMemo(*t.source, *static_cast<TfrMemoView *>(fresh.get()));
+        // Page numbers in it are already noted for the end (put()).
+        t.memo->Memo = fresh->Memo;
+    }
+    m_pageTotals.clear();
+    if (ds)
+        ds->SetRecNo(savedRecord);
+    m_line = savedLine;
+}
+
 void TfrPreparer::endPage()
 {
+    fillPageTotals();
     m_y = m_page->ContentRect().bottom() - bandsHeight(*m_page, TfrBandType::PageFooter);
     const double bodyTop = m_bodyTop;
     m_bodyTop = -1; // footers are placed where they belong, never moved on
@@ -388,12 +489,10 @@ void TfrPreparer::split(Built built, double bandHeight)
             continue;
         }
         std::vector<Placed> next;
-        bool placedAny = false;
         for (Placed &p : rest) {
             QRectF r = p.view->Rect;
             if (r.bottom() <= avail + kEps) {
                 put(p, m_y);
-                placedAny = true;
                 continue;
             }
             if (r.top() >= avail - kEps) {
@@ -407,7 +506,6 @@ void TfrPreparer::split(Built built, double bandHeight)
                 // A fixed-size text box whose text fits above the cut.
                 p.view->Rect.setHeight(avail - r.top());
                 put(p, m_y);
-                placedAny = true;
             } else if (p.view->Kind() == TfrViewKind::Memo
                 && static_cast<TfrMemoView *>(p.view.get())->SplitAt(avail - r.top(), head, tail)) {
                 Placed second{p.view->Clone(), p.patched};
@@ -419,13 +517,11 @@ void TfrPreparer::split(Built built, double bandHeight)
                 rest2->Rect.moveTop(0);
                 rest2->Rect.setHeight(qMax(r.bottom() - avail, rest2->TextHeight()));
                 put(p, m_y);
-                placedAny = true;
                 next.push_back(std::move(second));
             } else if (fresh && r.top() <= kEps) {
                 // Taller than a page and not divisible (a picture, a text
                 // whose first line does not fit): it goes on as it is.
                 put(p, m_y);
-                placedAny = true;
             } else {
                 p.view->Rect.moveTop(0);
                 next.push_back(std::move(p));
@@ -439,12 +535,9 @@ void TfrPreparer::split(Built built, double bandHeight)
         remaining = qMax(remaining - avail, 0.0);
         for (const Placed &p : rest)
             remaining = qMax(remaining, p.view->Rect.bottom());
-        if (!placedAny && fresh) { // cannot happen with avail > 0, but never loop
-            for (Placed &p : rest)
-                put(p, m_y);
-            m_y += remaining;
-            return;
-        }
+        // A strip of the band without objects is a page of it all the same:
+        // what lies below keeps its place on the page it belongs to. Every
+        // pass moves the rest up by avail > 0, so this ends.
         newPage();
     }
 }
@@ -651,5 +744,6 @@ TfrPreparer::Scope TfrPreparer::footerScope(int level, int record) const
 
 TfrPreparer::Scope TfrPreparer::pageScope() const
 {
-    return {m_pageFirst, m_pageFirst < 0 ? -1 : m_pageLast};
+    // No record yet: an empty scope (a total of nothing), never record -1.
+    return m_pageFirst < 0 ? Scope{} : Scope{m_pageFirst, m_pageLast};
 }

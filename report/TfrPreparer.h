@@ -25,14 +25,17 @@ struct TfrPreparedPage;
 // footers of the groups that end there, master footer, summary; page footer
 // at the bottom of every page.
 //
-// A band that does not fit in the rest of a page starts the next one; a band
-// taller than a whole page is split: objects below the cut continue on the
-// next page, and a text crossing the cut is split between two lines, so no
-// line is lost. Text fields ([..]) are resolved as bands are placed (see
+// A band that does not fit in the rest of a page starts the next one, and a
+// group header starts it when its group's first line would not fit below
+// it; a band taller than a whole page is split: objects below the cut
+// continue on the next page (each on the page its place in the band falls
+// on, empty strips of the band making empty pages), and a text crossing
+// the cut is split between two lines, so no line is lost. Text fields ([..]) are resolved as bands are placed (see
 // TfrTextTemplate); totals (SUM and friends) cover the records of the
 // band's scope: a group header's or footer's group, the data band's
 // innermost group, a page header's or footer's page, the report for every
-// other band.
+// other band. A page header's totals are filled in when its page is
+// finished, as page numbers are when all pages exist.
 //
 // Failures throw: TfrError for a bad expression (naming the object and the
 // text), whatever a hook throws.
@@ -69,11 +72,15 @@ private:
     void runPage(const TfrPage &page);
     void runRecords(int count);
     void prepareGroups(int count);
-    void sortByGroups(const std::vector<std::vector<QString>> &keys, int count);
+    void sortByGroups(const std::vector<std::vector<QString>> &keys, const std::vector<std::vector<TfrValue>> &values,
+                      int count);
     void gotoRecord(int position);
     void openGroup(int level, int record);
     double measureGroup(int level, int record);
+    double measureLead(int level, int record);
     void startPage();
+    void notePageTotals(const TfrBand &band, size_t firstPlaced);
+    void fillPageTotals();
     void endPage();
     void newPage();
     bool pageHasBody() const;
@@ -131,5 +138,13 @@ private:
         TfrMemoView *memo;
     };
     std::vector<PagePatch> m_patches;
+    // Page-header texts with totals, filled in when their page is finished.
+    struct PageTotal {
+        TfrMemoView *memo;
+        const TfrView *source;
+        int record; // the host's record current when the header was made
+        int line;   // [LINE#] then
+    };
+    std::vector<PageTotal> m_pageTotals;
     bool m_pendingPatch = false;
 };

@@ -82,10 +82,12 @@ bool TfrReport::LoadFromFile(const QString &fileName)
 
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, f.errorString()));
+        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
+                           .arg(fileName, TfrError::FileCause(f, fileName, TfrError::FileStep::Open)));
     const QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, f.errorString()));
+        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                           .arg(fileName, TfrError::FileCause(f, fileName, TfrError::FileStep::Read)));
     const bool ok = loadData(data, fileName);
     if (ok)
         m_fileName = fileName;
@@ -128,10 +130,12 @@ void TfrReport::SaveToFile(const QString &fileName) const
     // Written aside and renamed, so a failed save keeps the old template.
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
-        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(fileName, f.errorString()));
+        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
+                           .arg(fileName, TfrError::FileCause(f, fileName, TfrError::FileStep::Create)));
     f.write(SaveToData());
     if (!f.commit())
-        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(fileName, f.errorString()));
+        throw TfrError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
+                           .arg(fileName, TfrError::FileCause(f, fileName, TfrError::FileStep::Write)));
 }
 
 bool TfrReport::PrepareReport()

@@ -42,8 +42,11 @@ TfrTextTemplate::TfrTextTemplate(const QString &text)
         Field f;
         f.content = text.mid(i + 1, j - i - 2).trimmed();
         if (!f.content.isEmpty()) {
-            f.expr = TfrExpression::Parse(f.content, &f.error);
-            f.plainName = isPlainName(f.content);
+            bool overLimit = false;
+            f.expr = TfrExpression::Parse(f.content, &f.error, &overLimit);
+            // Too long or too deep is an error even in name characters
+            // ("[------…1]"), as it is for "[((((…1]".
+            f.plainName = !overLimit && isPlainName(f.content);
             f.simpleName = f.expr && f.expr->SingleName() == f.content;
         } else {
             f.plainName = true;

@@ -20,7 +20,8 @@ class TfrView;
 //   3. the content as an expression;
 //   4. content that is no valid expression but made of name characters
 //      only (letters, digits, blanks, '_', '#', '.', '-') is an unknown
-//      name and shows nothing, as it always has;
+//      name and shows nothing, as it always has, unless it breaks the
+//      expression's length or nesting bound;
 //   5. anything else is an error that names the object and the text.
 // Brackets nest ("[IF([Verliehen an] <> '', 'ja', 'nein')]"); a '[' without
 // its ']' is plain text.

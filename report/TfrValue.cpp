@@ -1,5 +1,7 @@
 #include "report/TfrValue.h"
 
+#include "core/GermanCollation.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -143,6 +145,43 @@ bool TfrValue::ToDateTime(QDateTime &out) const
         return true;
     }
     return m_type == Type::Text && ReadDateTime(m_text, out);
+}
+
+bool TfrValue::IsDate() const
+{
+    if (IsDateLike())
+        return true;
+    if (m_type != Type::Text)
+        return false;
+    // Asked for every '+' and every value of MIN and MAX: most texts are
+    // turned away by their first characters before the parsers run.
+    const QString t = m_text.trimmed();
+    const auto at = [&t](int i, char c) { return i < t.size() && t.at(i) == QLatin1Char(c); };
+    if (t.size() < 8 || t.size() > 19 || !t.at(0).isDigit() || !(at(1, '.') || at(2, '.') || at(4, '-')))
+        return false;
+    QDateTime d;
+    return ReadDateTime(t, d);
+}
+
+int TfrValue::Compare(const TfrValue &a, const TfrValue &b)
+{
+    double x = 0, y = 0;
+    if (a.ToWholeNumber(x) && b.ToWholeNumber(y))
+        return x < y ? -1 : (x > y ? 1 : 0);
+    QDateTime dx, dy;
+    if ((a.IsDateLike() || b.IsDateLike()) && a.ToDateTime(dx) && b.ToDateTime(dy))
+        return dx < dy ? -1 : (dx > dy ? 1 : 0);
+    return CompareText(a.ToText(), b.ToText());
+}
+
+int TfrValue::CompareText(const QString &a, const QString &b)
+{
+    const int c = GermanCollation::Compare(a, b, Qt::CaseSensitive);
+    // The collation holds some different texts equal (ignorable
+    // characters); '=' must not.
+    if (c != 0 || a == b)
+        return c;
+    return a < b ? -1 : 1;
 }
 
 bool TfrValue::ToBool() const

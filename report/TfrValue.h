@@ -33,11 +33,22 @@ public:
     // allowed): used where a text could be a number or just text (+, =).
     bool ToWholeNumber(double &out) const;
     bool ToDateTime(QDateTime &out) const;
+    // A date, a time, or a text that is a date as a whole ("31.12.2024").
+    bool IsDate() const;
     // true, a number other than 0, a text other than "" and "0", any date.
     bool ToBool() const;
     // Plain text: integers without separators, other numbers with a decimal
     // comma, dates as dd.MM.yyyy, times as hh:mm:ss, Bool as 1/0.
     QString ToText() const;
+
+    // The order of comparisons and of sorting, negative, 0 or positive as a
+    // comes before, with or after b: numbers (texts that are a number as a
+    // whole count) as numbers, dates as dates when either side is a date,
+    // everything else as text by CompareText.
+    static int Compare(const TfrValue &a, const TfrValue &b);
+    // German alphabetical order (Ä beside A, case only as a tie-break); 0
+    // only for equal texts.
+    static int CompareText(const QString &a, const QString &b);
 
     // Reads a number written the German way or plainly, from the start of
     // text (blanks before it skipped, anything after it ignored): "1.234" is

@@ -12,6 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QFontMetricsF>
 #include <QTest>
 #include <QTreeWidget>
@@ -38,6 +41,26 @@ struct NoQuestions : IMessageBox {
 };
 
 QString shipped() { return TestSupport::sourceDir() + QStringLiteral("/resources/Templates/"); }
+
+// The text of each page of the print window's report, printed to PDF and
+// read back with pdftotext (rows kept on their lines); empty without it.
+QStringList pdfPages(const TfrReport &report)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return {};
+    const QString pdf = TestSupport::makeTempDir(QStringLiteral("pdf")) + QStringLiteral("vorlage.pdf");
+    if (!report.ExportToPdf(pdf))
+        return {};
+    QStringList pages;
+    for (int page = 1; page <= report.PreparedPages().Count(); ++page) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                             QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        pages << QString::fromUtf8(p.readAllStandardOutput());
+    }
+    return pages;
+}
 
 QString allText(const TfrReport &report)
 {
@@ -110,13 +133,68 @@ TEST_F(TemplatesFixture, GenreListGroupsTheFilmsWithTheirTotals)
             lines << v->Memo.join(QLatin1Char('\n'));
     const auto after = [&](const QString &first) { return lines.mid(lines.indexOf(first)); };
     // "(ohne Genre)" sorts before the letters; Drama before Komödie.
-    EXPECT_EQ(after(QStringLiteral("(ohne Genre)")).mid(0, 2), (QStringList{"(ohne Genre)", "1 Filme"}));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Summe (ohne Genre): 1 Filme, 0 Min.")));
+    EXPECT_EQ(after(QStringLiteral("(ohne Genre)")).mid(0, 2), (QStringList{"(ohne Genre)", "1 Film"}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Summe (ohne Genre): 1 Film, 0 Min.")));
     EXPECT_LT(lines.indexOf(QStringLiteral("Drama")), lines.indexOf(QStringLiteral("Komödie")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Summe Drama: 2 Filme, 1.125 Min.")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Summe Komödie: 1 Filme, 95 Min.")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Summe Komödie: 1 Film, 95 Min.")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Gesamt: 4 Filme (3 mit Genre), 1.220 Min. (20,3 Std.)")))
         << lines.join(QLatin1Char('|')).toStdString();
+}
+
+// Printed and read back: one film is "1 Film", and a genre heading that
+// would end page 1 with its first film on page 2 goes to page 2 with it.
+TEST_F(TemplatesFixture, GenreListOnPaperKeepsHeadingsWithTheirFilms)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // Page 1: 15 mm margin, title 16, column heads 7.5, then Abenteuer:
+    // heading 10 + 37 lines of 5.5 + footer 8 end at 260 mm; the Drama
+    // heading would end at 270 mm, its first line at 275.5 mm, past the
+    // page footer at 274 mm.
+    for (int i = 1; i <= 37; ++i) {
+        TMovie *m = catalog.AddNew();
+        m->Nummer = 100 + i;
+        m->SetTitel(QStringLiteral("Abenteuer %1").arg(i));
+        m->SetGenre(QStringLiteral("Abenteuer"));
+    }
+    TMovie *one = catalog.AddNew();
+    one->Nummer = 200;
+    one->SetTitel(QStringLiteral("Einzelstück"));
+    one->SetGenre(QStringLiteral("Krimi"));
+    one->SetLaenge(QStringLiteral("90"));
+    ASSERT_TRUE(w->SelectTemplate(QStringLiteral("Genreliste")));
+    EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+    const QStringList pages = pdfPages(*w->frReport1);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Abenteuer 37")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Drama"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("Drama +3 Filme\n"))));
+    EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("Krimi +1 Film\n")))) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Summe Krimi: 1 Film, 90 Min.")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Gesamt: 41 Filme (41 mit Genre)")));
+    EXPECT_FALSE(pages[1].contains(QRegularExpression(QStringLiteral("\\b1 Filme"))));
+}
+
+// In the designer a field shows its name, "[Nummer]": each column of the
+// shipped lists is wide enough for it.
+TEST_F(TemplatesFixture, ListColumnsShowTheirFieldNamesWhole)
+{
+    for (const char *name : {"Filmliste.frf", "Genreliste.frf"}) {
+        TfrReport r;
+        ASSERT_TRUE(r.LoadFromFile(shipped() + QLatin1String(name)));
+        for (int b = 0; b < r.Page(0)->BandCount(); ++b)
+            for (int i = 0; i < r.Page(0)->Band(b)->ObjectCount(); ++i) {
+                const TfrView *v = r.Page(0)->Band(b)->Object(i);
+                // One field alone: a line that cannot wrap at a blank.
+                static const QRegularExpression oneField(QStringLiteral("^\\[[^\\[\\] ]+\\]$"));
+                if (v->Kind() != TfrViewKind::Memo || v->Memo.size() != 1 || !oneField.match(v->Memo[0]).hasMatch())
+                    continue;
+                const auto *memo = static_cast<const TfrMemoView *>(v);
+                const double width = TfrUnits::unitsToMm(QFontMetricsF(memo->LayoutFont()).horizontalAdvance(v->Memo[0]));
+                EXPECT_LE(width, v->Rect.width()) << name << ": " << v->Memo[0].toStdString();
+            }
+    }
 }
 
 TEST_F(TemplatesFixture, FilmListPrintsEveryFilmAndTheCount)

@@ -257,7 +257,14 @@ TEST(PrintVariables, LinkedCoverReadRelativeToTheCurrentFolder)
     EXPECT_EQ(picture.Picture.size(), QSize(1, 1));
 
     m->PictureFile = QStringLiteral("fehlt.jpg");
-    EXPECT_THROW(EnterRect(list, 0, {QStringLiteral("[Cover]")}, &picture), TfrError);
+    try {
+        EnterRect(list, 0, {QStringLiteral("[Cover]")}, &picture);
+        ADD_FAILURE() << "no error";
+    } catch (const TfrError &e) {
+        // The cause in German, not the system's "No such file or directory".
+        EXPECT_EQ(e.Message().toStdString(),
+                  "Die Bilddatei \"fehlt.jpg\" kann nicht geöffnet werden: Die Datei existiert nicht.");
+    }
     QDir::setCurrent(before);
 }
 

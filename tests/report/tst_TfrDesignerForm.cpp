@@ -778,3 +778,23 @@ TEST(TfrDesignerForm, TheTextEditorNamesAFaultWhileTyping)
     EXPECT_TRUE(problem.contains(QStringLiteral("Memo1"))) << problem.toStdString();
     EXPECT_TRUE(fine.isEmpty()) << fine.toStdString();
 }
+
+// An object reaching below its band is marked, and the hint line under the
+// page says so until it fits again.
+TEST(TfrDesignerForm, AnObjectBelowItsBandGetsAHint)
+{
+    DesignerHost h;
+    EXPECT_FALSE(h.form->HintLine->isVisible());
+    TfrView *memo = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(0, 16, 30, 6));
+    ASSERT_TRUE(h.form->HintLine->isVisible());
+    EXPECT_EQ(h.form->HintLine->text(),
+              QStringLiteral("\"%1\" ragt 2,0 mm unter das Band \"%2\" hinaus; beim Drucken wird das Band so viel höher.")
+                  .arg(memo->Name, TfrDesignDocument::BandCaption(TfrBandType::MasterData)));
+    h.doc()->SetObjectRect(memo, QRectF(0, 14, 30, 6));
+    EXPECT_FALSE(h.form->HintLine->isVisible());
+
+    // A template loaded before the window opens gets its hint at once.
+    h.doc()->SetObjectRect(memo, QRectF(0, 18, 30, 6));
+    TfrDesignerForm second(&h.report);
+    EXPECT_TRUE(second.HintLine->text().contains(QStringLiteral("ragt 4,0 mm unter das Band")));
+}

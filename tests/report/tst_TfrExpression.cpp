@@ -20,15 +20,26 @@ struct FakeContext : TfrExpressionContext
         {QStringLiteral("Jahr"), QStringLiteral("1979")},
         {QStringLiteral("DiskNr"), 2},
         {QStringLiteral("Lücke"), QStringLiteral("unbekannt")},
+        {QStringLiteral("Dauer"), QStringLiteral("120 Min.")},
     };
     QStringList lengths{QStringLiteral("120 Min."), QStringLiteral("1.234"), QString(), QStringLiteral("nix"),
                         QStringLiteral("96")};
+    // Dates of different kinds (a date, texts that are dates, none, a text
+    // that is none) and titles, one per record.
+    QVariantList dates{QDate(2023, 12, 31), QStringLiteral("01.02.2024"), QString(), QStringLiteral("15.06.2022"),
+                       QStringLiteral("bald")};
+    QStringList titles{QStringLiteral("Zorn"), QStringLiteral("Ärger"), QString(), QStringLiteral("apfel"),
+                       QStringLiteral("Öl")};
     int record = -1;
 
     TfrValue Variable(const QString &name) override
     {
         if (record >= 0 && name == QLatin1String("Laenge"))
             return TfrValue::FromText(lengths.at(record));
+        if (record >= 0 && name == QLatin1String("Datum"))
+            return TfrValue::FromVariant(dates.at(record));
+        if (record >= 0 && name == QLatin1String("Titel"))
+            return TfrValue::FromText(titles.at(record));
         return TfrValue::FromVariant(vars.value(name));
     }
     TfrValue Aggregate(const TfrExpression &expr, int node) override
@@ -82,6 +93,20 @@ TEST(TfrExpression, ValuesOfExpressions)
         {"DiskNr * 10", "20"},
         {"Lücke * 2", ""},
         {"[Verliehen an] + 5", ""},
+        // every operator reads a text that starts with a number as that
+        // number, '+' too; '+' joins only where a side has no number
+        {"Dauer + 10", "130"},
+        {"Dauer - 20", "100"},
+        {"Dauer * 2", "240"},
+        {"10 + Dauer", "130"},
+        {"Groesse + 0.5", "1235"},
+        {"Lücke + 1", "unbekannt1"},
+        {"'Folge ' + DiskNr", "Folge 2"},
+        {"DiskNr + '. Folge'", "2. Folge"},
+        {"Jahr + ' - ' + Titel", "1979 - Alien"},
+        // a date plus days, also a text that is a date
+        {"[Verliehen seit] + 1", "02.02.2024"},
+        {"#31.12.2024# + 1", "01.01.2025"},
         // '+' joins texts, '&' always joins
         {"Titel + ' (' + Jahr + ')'", "Alien (1979)"},
         {"Jahr & 1", "19791"},
@@ -123,6 +148,48 @@ TEST(TfrExpression, ValuesOfExpressions)
         {"AVG(Laenge)", "483,3333333333"},
         {"MIN(Laenge)", "96"},
         {"MAX(Laenge) - MIN(Laenge)", "1138"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(eval(QString::fromUtf8(r.expr)), QString::fromUtf8(r.value)) << r.expr;
+}
+
+// Texts compare in German order, as group sorting orders them: umlauts
+// beside their base letters, small and capital letters together.
+TEST(TfrExpression, TextsCompareInGermanOrder)
+{
+    const Row rows[] = {
+        {"'Ärger' < 'Zorn'", "1"},
+        {"'Zorn' > 'Ärger'", "1"},
+        {"'Öl' < 'Pilz'", "1"},
+        {"'Apfel' < 'Ärger'", "1"},
+        {"'apfel' < 'Birne'", "1"},
+        {"'Birne' > 'apfel'", "1"},
+        {"'Straße' < 'Strauch'", "1"},
+        {"'a' = 'A'", "0"},
+        {"'Ärger' = 'Ärger'", "1"},
+        {"'Ärger' <> 'Arger'", "1"},
+        {"'' < 'a'", "1"},
+        // numbers as numbers, dates as dates
+        {"'9' < '10'", "1"},
+        {"#01.02.2024# > '31.12.2023'", "1"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(eval(QString::fromUtf8(r.expr)), QString::fromUtf8(r.value)) << r.expr;
+}
+
+// MIN and MAX keep the kind of the values: dates as dates (a text that is
+// no date is left out), texts in German order, numbers as numbers.
+TEST(TfrExpression, MinAndMaxKeepTheKindOfTheValues)
+{
+    const Row rows[] = {
+        {"MIN(Datum)", "15.06.2022"},
+        {"MAX(Datum)", "01.02.2024"},
+        {"FORMATDATETIME('yyyy', MIN(Datum))", "2022"},
+        {"MIN(Titel)", "apfel"},
+        {"MAX(Titel)", "Zorn"},
+        {"MIN(Laenge)", "96"},
+        {"MAX(Laenge)", "1234"},
+        {"MIN(Nichts)", ""},
     };
     for (const Row &r : rows)
         EXPECT_EQ(eval(QString::fromUtf8(r.expr)), QString::fromUtf8(r.value)) << r.expr;
@@ -222,4 +289,28 @@ TEST(TfrTextTemplate, FieldsAreNamesOrExpressionsAndBadOnesNameTheObject)
     EXPECT_TRUE(TfrTextTemplate::CheckCondition(QString()).isEmpty());
     EXPECT_TRUE(TfrTextTemplate::CheckCondition(QStringLiteral("COPY(Titel, 1")).startsWith(
         QStringLiteral("Fehler in der Gruppenbedingung \"COPY(Titel, 1\": ")));
+}
+
+// Every kind of nesting past the bound is the same error in a text field,
+// also when the field holds name characters only, which otherwise make an
+// unknown name that prints nothing.
+TEST(TfrTextTemplate, NestingPastTheBoundIsAnErrorWhateverTheNesting)
+{
+    const struct {
+        const char *what;
+        QString content;
+    } rows[] = {
+        {"parentheses", QString(100, QLatin1Char('(')) + QStringLiteral("1") + QString(100, QLatin1Char(')'))},
+        {"minus signs", QString(100, QLatin1Char('-')) + QStringLiteral("1")},
+        {"minus signs with blanks", QStringLiteral("- ").repeated(100) + QStringLiteral("1")},
+        {"not", QStringLiteral("not ").repeated(100) + QStringLiteral("1")},
+        {"functions", QStringLiteral("TRIM(").repeated(100) + QStringLiteral("1") + QString(100, QLatin1Char(')'))},
+    };
+    for (const auto &r : rows) {
+        const QString error = TfrTextTemplate::CheckLines(QStringLiteral("Feld"), {QLatin1Char('[') + r.content + QLatin1Char(']')});
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Fehler im Objekt \"Feld\"")) && error.contains(QStringLiteral("zu tief verschachtelt")))
+            << r.what << ": " << error.toStdString();
+    }
+    // Name characters within the bound stay an unknown name.
+    EXPECT_TRUE(TfrTextTemplate::CheckLines(QStringLiteral("Feld"), {QStringLiteral("[Nr. 1-2]")}).isEmpty());
 }

@@ -9,6 +9,8 @@
 #include "report/TfrUserDataset.h"
 
 #include <QDate>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +135,57 @@ TEST(TfrPreparer, MasterHeaderIsRepeatedOnNewPagesWhenAsked)
     ASSERT_GE(second.size(), 3);
     EXPECT_EQ(second[1], QStringLiteral("Spalten"));
     EXPECT_EQ(second[2].left(5), QStringLiteral("Film "));
+}
+
+// Totals in a page header cover the films printed on that page, as those in
+// the page footer do; the header is filled in once its page is full, and
+// keeps the record it was made for.
+TEST(TfrPreparer, PageHeaderTotalsCoverTheFilmsOfTheirPage)
+{
+    struct Row {
+        const char *text;
+        // expected text for a page with films first..last (1-based)
+        std::function<QString(int page, int first, int last)> expected;
+        bool sameInFooter = true; // false where a record's own field is shown
+    };
+    const auto count = [](int first, int last) { return last - first + 1; };
+    const auto sum = [](int first, int last) { return (first + last) * (last - first + 1) / 2; };
+    const Row rows[] = {
+        {"C=[COUNT()] S=[SUM(Nr)]",
+         [&](int, int f, int l) { return QStringLiteral("C=%1 S=%2").arg(count(f, l)).arg(sum(f, l)); }},
+        {"[MIN(Nr)] bis [MAX(Nr)]", [](int, int f, int l) { return QStringLiteral("%1 bis %2").arg(f).arg(l); }},
+        {"[Titel] und [COUNT(Titel) - 1] weitere",
+         [&](int, int f, int l) { return QStringLiteral("Film %1 und %2 weitere").arg(f).arg(count(f, l) - 1); },
+         false},
+        {"Seite [PAGE#]/[TOTALPAGES]: [COUNT()]",
+         [&](int p, int f, int l) { return QStringLiteral("Seite %1/3: %2").arg(p).arg(count(f, l)); }},
+    };
+    // 51 films a page (see ThousandRecordsBreakPages...): 1-51, 52-102, 103-120.
+    const int firstOf[] = {1, 52, 103}, lastOf[] = {51, 102, 120};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        ListHost host(120);
+        const auto titles = host.report.OnGetValue;
+        host.report.OnGetValue = [&](const QString &name, QVariant &value) {
+            if (name == QLatin1String("Nr"))
+                value = host.dataset.RecNo() + 1;
+            else
+                titles(name, value);
+        };
+        TfrPage *page = host.report.Page(0);
+        ReportFixtures::addMemo(page->FindBand(TfrBandType::PageHeader), 100, 0, 90, 8, {QString::fromUtf8(row.text)});
+        ReportFixtures::addMemo(page->FindBand(TfrBandType::PageFooter), 100, 0, 90, 6, {QString::fromUtf8(row.text)});
+        ASSERT_TRUE(host.report.PrepareReport()) << host.box.Messages.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(host.report.PreparedPages().Count(), 3);
+        for (int p = 0; p < 3; ++p) {
+            const QStringList t = texts(host.report.PreparedPages().Page(p));
+            const QString want = row.expected(p + 1, firstOf[p], lastOf[p]);
+            EXPECT_EQ(t.value(1), want) << "page header, page " << p + 1;
+            if (row.sameInFooter) {
+                EXPECT_EQ(t.last(), want) << "page footer, page " << p + 1;
+            }
+        }
+    }
 }
 
 TEST(TfrPreparer, ValueHookSeesTheRecordAndComesBeforeTheEngineNames)

@@ -163,6 +163,20 @@ TEST(TfrPreparerGroups, KeepTogetherMovesAGroupThatWouldBreakButFitsOnAPage)
               (QStringList{"Komödie", "3. Gamma", "4. Delta", "5. Epsilon", "3 Filme, 183 Min.", "Krimi"}));
 }
 
+TEST(TfrPreparerGroups, AGroupHeaderStaysWithItsFirstLine)
+{
+    GenreList list;
+    // 277 mm of body: Drama 6 + 2*45 + 5 = 101 mm, Komödie 6 + 3*45 + 5 =
+    // 146 mm to 247 mm; Krimi's header would end at 253 mm, its first line
+    // at 298 mm, past the page.
+    list.data->Height = 45;
+    ASSERT_TRUE(list.report.PrepareReport());
+    const TfrPreparedPages &pages = list.report.PreparedPages();
+    ASSERT_EQ(pages.Count(), 2);
+    EXPECT_EQ(texts(pages.Page(0)).last(), QStringLiteral("3 Filme, 183 Min."));
+    EXPECT_EQ(texts(pages.Page(1)).mid(0, 2), (QStringList{"Krimi", "6. Zeta"}));
+}
+
 TEST(TfrPreparerGroups, DisplayFormatsShowNumbersAndDates)
 {
     GenreList list;

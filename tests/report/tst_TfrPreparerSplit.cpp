@@ -167,3 +167,60 @@ TEST(TfrPreparerSplit, AFixedBoxCrossingThePageEndMovesOnWhole)
     // "Ende" keeps its distance to the cut: 380 - 259 = 121 mm below it.
     EXPECT_DOUBLE_EQ(second->Objects[2]->Rect.top(), 20 + 121);
 }
+
+// A band several pages high whose objects leave whole page-high strips
+// empty: each object prints once, on the page its place in the band falls
+// on, at the same distance below that page's header as below the cut; the
+// empty strips are pages of the band. Body: 20..279 mm, 259 mm a page.
+TEST(TfrPreparerSplit, ObjectsBelowEmptyStripsOfATallBandPrintOnceInTheirPlace)
+{
+    struct Placement {
+        double y;      // in the band (mm)
+        int page;      // 0-based
+        double top;    // on that page (mm)
+    };
+    const struct {
+        const char *what;
+        double bandHeight;
+        std::vector<Placement> objects;
+        int pages;
+    } rows[] = {
+        {"one empty strip", 600, {{0, 0, 20}, {520, 2, 20 + 520 - 2 * 259}}, 3},
+        {"two empty strips", 1000, {{0, 0, 20}, {990, 3, 20 + 990 - 3 * 259}}, 4},
+        // Empty room after the last object makes no page of its own.
+        {"empty first strip", 600, {{300, 1, 20 + 300 - 259}}, 2},
+        {"strips between", 1000, {{0, 0, 20}, {500, 1, 20 + 500 - 259}, {990, 3, 20 + 990 - 3 * 259}}, 4},
+        // Crossing the second cut, a box moves on whole to the next page.
+        {"crossing a cut after a strip", 800, {{0, 0, 20}, {516, 2, 20}}, 3},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TfrReport report;
+        TfrUserDataset dataset;
+        FakeErrorBox box;
+        ReportFixtures::makeListReport(report, row.bandHeight);
+        TfrBand *data = report.Page(0)->FindBand(TfrBandType::MasterData);
+        data->RemoveObject(0);
+        for (size_t i = 0; i < row.objects.size(); ++i)
+            ReportFixtures::addMemo(data, 0, row.objects[i].y, 50, 5, {QStringLiteral("Objekt %1").arg(i)});
+        dataset.SetRecordCount(1);
+        report.SetDataset(&dataset);
+        report.SetErrorBox(&box);
+        ASSERT_TRUE(report.PrepareReport()) << box.Messages.join(QLatin1Char('\n')).toStdString();
+        const TfrPreparedPages &pages = report.PreparedPages();
+        EXPECT_EQ(pages.Count(), row.pages);
+        for (size_t i = 0; i < row.objects.size(); ++i) {
+            std::vector<std::pair<int, double>> found;
+            for (int p = 0; p < pages.Count(); ++p)
+                for (const auto &v : pages.Page(p)->Objects)
+                    if (v->Memo.join(QString()) == QStringLiteral("Objekt %1").arg(i))
+                        found.emplace_back(p, v->Rect.top());
+            ASSERT_EQ(found.size(), 1u) << "object " << i;
+            EXPECT_EQ(found[0].first, row.objects[i].page) << "object " << i;
+            EXPECT_NEAR(found[0].second, row.objects[i].top, 1e-6) << "object " << i;
+        }
+        for (int p = 0; p < pages.Count(); ++p)
+            for (const auto &v : pages.Page(p)->Objects)
+                EXPECT_LE(v->Rect.bottom(), 287 + 1e-6) << "page " << p;
+    }
+}

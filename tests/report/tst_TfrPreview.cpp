@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -205,4 +206,26 @@ TEST(TfrPreview, WithoutAPreviewTheReportShowsItsOwnWindow)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Vorschau - Liste"), QStringLiteral("Seite 1 von 3"),
                                  QStringLiteral("0"), QStringLiteral("Seite 3 von 3"), QStringLiteral("0"),
                                  QStringLiteral("110 %")}));
+}
+
+// The preview window opens wide enough for its whole tool bar: no command
+// waits behind the overflow button.
+TEST(TfrPreview, ThePreviewWindowShowsItsWholeToolBar)
+{
+    TfrReport report;
+    TfrUserDataset dataset;
+    ReportFixtures::makeListReport(report);
+    dataset.SetRecordCount(120);
+    report.SetDataset(&dataset);
+    ASSERT_TRUE(report.PrepareReport());
+    TfrPreviewForm form(&report);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *bar = form.findChild<QToolBar *>();
+    ASSERT_TRUE(bar);
+    EXPECT_GE(form.width(), bar->sizeHint().width());
+    const auto *more = bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(!more || !more->isVisible());
+    for (QAction *a : {form.ActionZoomOut, form.ActionZoomIn, form.ActionPrint})
+        EXPECT_TRUE(bar->widgetForAction(a) && bar->widgetForAction(a)->isVisible()) << a->text().toStdString();
 }

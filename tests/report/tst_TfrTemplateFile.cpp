@@ -313,17 +313,47 @@ TEST(TfrTemplateFile, AFileThatCannotBeOpenedThrowsAndStillNotifies)
         r.LoadFromFile(missing);
         FAIL() << "no error";
     } catch (const TfrError &e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden").arg(missing)));
+        EXPECT_EQ(e.Message().toStdString(),
+                  QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: Die Datei existiert nicht.")
+                      .arg(missing)
+                      .toStdString());
     }
     EXPECT_EQ(count.loads, 1);
 }
 
-TEST(TfrTemplateFile, SaveToAnUnwritablePlaceThrows)
+// Each failure names its cause in German, never in the system's English.
+TEST(TfrTemplateFile, FilesThatCannotBeOpenedOrSavedGiveAGermanCause)
 {
-    TfrReport r;
-    ReportFixtures::makeListReport(r);
     const QString dir = TestSupport::makeTempDir(QStringLiteral("nowrite"));
-    EXPECT_THROW(r.SaveToFile(dir + QStringLiteral("gibtsnicht/x.frf")), TfrError);
+    const struct {
+        const char *what;
+        bool save;
+        QString name;
+        QString message;
+    } rows[] = {
+        {"missing file", false, dir + QStringLiteral("fehlt.frf"),
+         QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: Die Datei existiert nicht.")},
+        {"a folder", false, dir, QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: Der Name bezeichnet einen Ordner.")},
+        {"missing folder", true, dir + QStringLiteral("gibtsnicht/x.frf"),
+         QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: Der Ordner existiert nicht.")},
+        {"onto a folder", true, dir.chopped(1),
+         QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: Der Name bezeichnet einen Ordner.")},
+    };
+    for (const auto &row : rows) {
+        TfrReport r;
+        FakeErrorBox box;
+        r.SetErrorBox(&box);
+        ReportFixtures::makeListReport(r);
+        try {
+            if (row.save)
+                r.SaveToFile(row.name);
+            else
+                r.LoadFromFile(row.name);
+            ADD_FAILURE() << row.what << ": no error";
+        } catch (const TfrError &e) {
+            EXPECT_EQ(e.Message().toStdString(), row.message.arg(row.name).toStdString()) << row.what;
+        }
+    }
 }
 
 TEST(TfrTemplateFile, ObjectModelCanBeEdited)
