@@ -10,6 +10,7 @@
 #include "retrieval/ScriptText.h"
 #include "retrieval/TDownloadThread.h"
 #include "retrieval/TDownloader.h"
+#include "retrieval/TScriptResultsPage.h"
 #include "retrieval/TfrmProgress.h"
 #include "retrieval/TfrmPicktree.h"
 #include "retrieval/TfrmScripting.h"
@@ -279,6 +280,12 @@ TEST_F(ScriptHost, HugeTextsReachDialogsCutShort)
     const QString error = run(big + "raise Exception.Create(s); end.");
     EXPECT_TRUE(error.startsWith("ERROR: " + QString(TScriptHost::MaxDialogText, QLatin1Char('y')) + "…"));
     EXPECT_LT(error.size(), TScriptHost::MaxDialogText + 100);
+
+    // So does the results list; the result film keeps the whole text.
+    run(big + "SetField(fieldInhalt, s); end.");
+    window->FillResultsList();
+    EXPECT_EQ(window->tsErgebnisse->RowOf(fieldInhalt)->text(2).size(), TScriptHost::MaxDialogText + 1);
+    EXPECT_EQ(window->Results.ResultMovie->GetField(fieldInhalt).size(), 3000000);
 }
 
 TEST_F(ScriptHost, OnlyWebAddressesAreFetched)
