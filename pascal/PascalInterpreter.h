@@ -68,6 +68,8 @@ public:
 
     // Debugger state machine (see TPascalScripter for the host's view).
     void requestHalt();
+    // A host routine that waits (a download) ends its wait when this turns true.
+    bool haltRequested() const { return m_halt.load(std::memory_order_relaxed); }
     void setPaused(bool paused);
     bool isPaused() const { return m_paused; }
     void setStepMode(StepMode mode);
@@ -103,6 +105,9 @@ public:
         if (m_checks.load(std::memory_order_relaxed))
             copyTurnSlow();
     }
+    // Bytes the host keeps on the script's behalf (texts handed to it);
+    // every measurement counts them with the run's own.
+    std::function<qint64()> hostBytes;
     // Ends the statement with a run-time error of the given exception class.
     [[noreturn]] void fail(const QString &message, const QString &className = QString()) const;
 

@@ -58,7 +58,7 @@ qint64 PascalInterpreter::liveBytes() const
 
 void PascalInterpreter::measureMemory(qint64 extra)
 {
-    const qint64 live = liveBytes();
+    const qint64 live = liveBytes() + (hostBytes ? hostBytes() : 0);
     m_growth = 0;
     m_measureAt = std::max(MemoryMeasureStep, live / 4);
     if (live + extra <= limits.maxTotalBytes)

@@ -48,6 +48,8 @@ public:
     PascalLibrary &library() { return m_lib; }
     PascalUi &ui() { return m_ui; }
     PascalLimits &limits() { return m_interp.limits; }
+    // What the host keeps of the scripts' texts, counted against maxTotalBytes.
+    void setHostBytes(std::function<qint64()> bytes) { m_interp.hostBytes = std::move(bytes); }
     // A routine with fixed arguments; `kinds` converts the by-value arguments
     // before the call (a failed conversion ends the run); varArgs lists the
     // positions of by-reference arguments.

@@ -127,35 +127,53 @@ const QList<QPair<QString, int>> &TScriptHost::FieldConstants()
     return constants;
 }
 
-QString TScriptHost::ScriptGetPage(const QString &url)
+QString TScriptHost::ScriptGetPage(const QString &url, const std::function<bool()> &stopRequested)
 {
     QString page;
-    m_downloader.GetPage(url, page);
+    m_downloader.GetPage(url, page, stopRequested);
     m_page.SetPage(page);
     return page;
 }
 
-void TScriptHost::DownloadPicture(const QString &url)
+void TScriptHost::DownloadPicture(const QString &url, const std::function<bool()> &stopRequested)
 {
     QByteArray picture;
-    if (m_downloader.GetPicture(url, picture))
+    if (m_downloader.GetPicture(url, picture, stopRequested))
         m_results.StorePicture(picture, url);
+}
+
+qint64 TScriptHost::HeldBytes() const
+{
+    return (m_picktree ? m_picktree->TextBytes() : 0) + m_results.HeldBytes() + m_page.HeldBytes();
+}
+
+QString TScriptHost::DialogText(const QString &text)
+{
+    if (text.size() <= MaxDialogText)
+        return text;
+    return text.left(MaxDialogText) + QStringLiteral("…");
 }
 
 void TScriptHost::RegisterRoutines(TPascalScripter &engine)
 {
     engine.defineObject(QStringLiteral("memPage"), m_page.ScriptObject());
+    // Texts handed to the host count as the script's own: a script that
+    // fills the pick list or the fields with huge texts ends at the budget
+    // like one that keeps them in variables.
+    engine.setHostBytes([this] { return HeldBytes(); });
 
-    engine.defineRoutine(QStringLiteral("GetPage"), {K::String}, true, [this](PascalInterpreter &, PValue **a, int) {
-        return PValue(ScriptGetPage(a[0]->toString()));
+    engine.defineRoutine(QStringLiteral("GetPage"), {K::String}, true, [this](PascalInterpreter &in, PValue **a, int) {
+        return PValue(ScriptGetPage(a[0]->toString(), [&in] { return in.haltRequested(); }));
     });
     engine.defineRoutine(QStringLiteral("PickTreeClear"), {}, false, [this](PascalInterpreter &, PValue **, int) {
         Picktree().Clear();
         return PValue();
     });
     engine.defineRoutine(QStringLiteral("PickTreeAdd"), {K::String, K::String}, false,
-                         [this](PascalInterpreter &, PValue **a, int) {
-                             Picktree().AddItem(a[0]->toString(), a[1]->toString());
+                         [this](PascalInterpreter &in, PValue **a, int) {
+                             const QString caption = a[0]->toString(), value = a[1]->toString();
+                             in.reserveMemory((caption.size() + value.size()) * qint64(sizeof(QChar)));
+                             Picktree().AddItem(caption, value);
                              return PValue();
                          });
     engine.defineRoutine(
@@ -183,14 +201,17 @@ void TScriptHost::RegisterRoutines(TPascalScripter &engine)
                              const int field = intArg(in, *a[0]);
                              if (!AllFields.contains(field))
                                  in.fail(QStringLiteral("Fehler bei Bereichsprüfung"), QStringLiteral("ERangeError"));
-                             m_results.SetResultField(field, a[1]->toString());
+                             const QString value = a[1]->toString();
+                             if (m_results.AllowedFields.contains(field))
+                                 in.reserveMemory(value.size() * qint64(sizeof(QChar)));
+                             m_results.SetResultField(field, value);
                              return PValue();
                          });
     engine.defineRoutine(QStringLiteral("GetField"), {K::Integer}, true, [this](PascalInterpreter &in, PValue **a, int) {
         return PValue(m_results.GetResultField(intArg(in, *a[0])));
     });
-    engine.defineRoutine(QStringLiteral("GetPicture"), {K::String}, false, [this](PascalInterpreter &, PValue **a, int) {
-        DownloadPicture(a[0]->toString());
+    engine.defineRoutine(QStringLiteral("GetPicture"), {K::String}, false, [this](PascalInterpreter &in, PValue **a, int) {
+        DownloadPicture(a[0]->toString(), [&in] { return in.haltRequested(); });
         return PValue();
     });
     engine.defineRoutine(QStringLiteral("URLEncode"), {K::String}, true, [](PascalInterpreter &in, PValue **a, int) {
@@ -209,7 +230,7 @@ void TScriptHost::RegisterRoutines(TPascalScripter &engine)
         QStringLiteral("Input"), {K::String, K::String, K::Any}, true,
         [this](PascalInterpreter &, PValue **a, int) {
             QString value = a[2]->toString();
-            const bool ok = InputQuery && InputQuery(a[0]->toString(), a[1]->toString(), value);
+            const bool ok = InputQuery && InputQuery(DialogText(a[0]->toString()), DialogText(a[1]->toString()), value);
             *a[2] = PValue(value);
             return PValue(ok);
         },

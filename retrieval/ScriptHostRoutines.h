@@ -34,10 +34,20 @@ public:
 
     // GetPage: the page with CR LF line breaks followed by one CR LF, or
     // empty when it did not arrive; the page memo shows it either way.
-    QString ScriptGetPage(const QString &url);
+    // stopRequested: the run was stopped; the transfer is cancelled then.
+    QString ScriptGetPage(const QString &url, const std::function<bool()> &stopRequested = {});
     // GetPicture: the picture becomes the cover of the result film when it
     // arrived and may be stored.
-    void DownloadPicture(const QString &url);
+    void DownloadPicture(const QString &url, const std::function<bool()> &stopRequested = {});
+
+    // Bytes the host keeps of the scripts' texts: pick list, result film,
+    // page memo. The engine counts them against the run's memory budget.
+    qint64 HeldBytes() const;
+
+    // A script's text as a dialog shows it: cut to MaxDialogText characters,
+    // since laying out a text of millions of characters takes gigabytes.
+    static constexpr qsizetype MaxDialogText = 64 * 1024;
+    static QString DialogText(const QString &text);
 
     TfrmPicktree &Picktree();
     // The input box; exchangeable so that a caller can answer without a

@@ -20,10 +20,13 @@ void TDownloadThread::Finish()
     if (!isRunning())
         return;
     m_silent = true;
-    if (HTTP)
-        HTTP->DisconnectSocket();
-    while (!wait(10))
+    // Closed again on every turn: a transfer that had not yet opened its
+    // connection at the first close is caught by a later one.
+    do {
+        if (HTTP)
+            HTTP->DisconnectSocket();
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    } while (!wait(10));
 }
 
 void TDownloadThread::run()

@@ -52,30 +52,31 @@ QString WithCrLf(const QString &text)
     return out;
 }
 
-bool TDownloader::GetPage(const QString &url, QString &page)
+bool TDownloader::GetPage(const QString &url, QString &page, const TStopQuery &stopRequested)
 {
     page.clear();
     m_http.Request.ContentType = QStringLiteral("*/*");
-    if (transfer(url, QStringLiteral("Import der Daten aus dem Internet..."), nullptr, true) != 2)
+    if (transfer(url, QStringLiteral("Import der Daten aus dem Internet..."), nullptr, true, stopRequested) != 2)
         return false;
     page = WithCrLf(m_text) + QStringLiteral("\r\n");
     return true;
 }
 
-bool TDownloader::GetPicture(const QString &url, QByteArray &picture)
+bool TDownloader::GetPicture(const QString &url, QByteArray &picture, const TStopQuery &stopRequested)
 {
     picture.clear();
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
     // Cancellable like a page: a slow picture server must not hold the
     // script window until the time limit.
-    if (transfer(url, QStringLiteral("Import des Covers aus dem Internet..."), &stream, true) != 2)
+    if (transfer(url, QStringLiteral("Import des Covers aus dem Internet..."), &stream, true, stopRequested) != 2)
         return false;
     picture = stream.data();
     return true;
 }
 
-quint8 TDownloader::transfer(const QString &url, const QString &status, QIODevice *stream, bool cancellable)
+quint8 TDownloader::transfer(const QString &url, const QString &status, QIODevice *stream, bool cancellable,
+                             const TStopQuery &stopRequested)
 {
     struct CloseProgress {
         TDownloader *self;
@@ -115,9 +116,17 @@ quint8 TDownloader::transfer(const QString &url, const QString &status, QIODevic
     thread->start();
     progress->SetPosition(1);
     // Sleeps until the next event arrives; the worker's status calls and its
-    // end are events, as is a click on Cancel.
-    while (m_state == 1)
+    // end are events, as is a click on Cancel. Stop, and closing the script
+    // window or the program, halt the run from an event as well: the
+    // transfer is cancelled then, so the run ends at once, not when the
+    // server gives up.
+    while (m_state == 1) {
+        if (stopRequested && stopRequested()) {
+            CancelDownload(nullptr);
+            break;
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 
     // A cancelled picture transfer's thread still writes into the stream,
     // which lives on this stack: it must be done before the stream goes.

@@ -38,13 +38,17 @@ public:
     TfrmProgress *Progress() const { return m_progress; }
     void SetScriptWindow(QWidget *window) { m_scriptWindow = window; }
 
+    // Asked after every event while a transfer waits; true cancels the
+    // transfer as the Cancel button does (the script run was stopped).
+    using TStopQuery = std::function<bool()>;
+
     // Fetches a page, waiting until it has arrived, failed or been
     // cancelled. True when it arrived: page is its text with every line break
     // made CR LF, followed by one CR LF (so an empty page is one empty line).
     // Otherwise page is empty.
-    bool GetPage(const QString &url, QString &page);
+    bool GetPage(const QString &url, QString &page, const TStopQuery &stopRequested = {});
     // Fetches a picture the same way. True with the bytes when it arrived.
-    bool GetPicture(const QString &url, QByteArray &picture);
+    bool GetPicture(const QString &url, QByteArray &picture, const TStopQuery &stopRequested = {});
 
     // Termination notification of every download thread (GUI thread).
     void DownloadTerminated(TDownloadThread *thread);
@@ -61,7 +65,8 @@ public:
 
 private:
     // Runs one transfer and waits for its end; returns DownloadState.
-    quint8 transfer(const QString &url, const QString &status, QIODevice *stream, bool cancellable);
+    quint8 transfer(const QString &url, const QString &status, QIODevice *stream, bool cancellable,
+                    const TStopQuery &stopRequested);
     void showMessage(const QString &text);
 
     THttpClient m_http;

@@ -50,6 +50,8 @@ struct THttpClient::Transfer {
     QElapsedTimer sinceData;
     QByteArray statusLine;
     CURL *easy = nullptr;
+    // The transfer's own stack; DisconnectSocket wakes its wait.
+    CURLM *multi = nullptr;
 };
 
 struct THttpClient::Private {
@@ -92,8 +94,12 @@ bool THttpClient::Connected() const
 void THttpClient::DisconnectSocket()
 {
     std::lock_guard<std::mutex> guard(d->transfersLock);
-    for (Transfer *t : d->transfers)
+    // The wait for data is woken at once, so a cancel does not have to
+    // wait for the next turn of the time-out checks.
+    for (Transfer *t : d->transfers) {
         t->closed = true;
+        curl_multi_wakeup(t->multi);
+    }
 }
 
 QByteArray THttpClient::Get(const QString &url, const THttpRequest &request, const THttpHandlers &handlers)
@@ -150,6 +156,29 @@ size_t readHeader(char *data, size_t size, size_t count, void *user)
 }
 
 namespace {
+// Runs the transfer until it ends or its connection is closed under it.
+CURLcode perform(THttpClient::Transfer &t)
+{
+    int running = 1;
+    for (;;) {
+        if (curl_multi_perform(t.multi, &running) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        if (!running || t.closed)
+            break;
+        // Wakes on data, on the library's own time-outs, on DisconnectSocket
+        // and at the latest after a second, for the read time-out.
+        if (curl_multi_poll(t.multi, nullptr, 0, 1000, nullptr) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+    }
+    if (t.closed)
+        return CURLE_ABORTED_BY_CALLBACK;
+    int left = 0;
+    while (CURLMsg *m = curl_multi_info_read(t.multi, &left))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == t.easy)
+            return m->data.result;
+    return CURLE_FAILED_INIT;
+}
+
 int progress(void *user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t)
 {
     auto *t = static_cast<THttpClient::Transfer *>(user);
@@ -232,13 +261,28 @@ void THttpClient::run(const QString &url, const THttpRequest &request, const THt
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &progress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
 
+    t.multi = curl_multi_init();
+    if (!t.multi)
+        throw EHttpError(QStringLiteral("Die Verbindung kann nicht angelegt werden."));
+    // Declared after the easy handle's guard, so the handle leaves the stack
+    // before either is freed.
+    struct MultiGuard {
+        THttpClient::Transfer &t;
+        ~MultiGuard()
+        {
+            curl_multi_remove_handle(t.multi, t.easy);
+            curl_multi_cleanup(t.multi);
+        }
+    } multiGuard{t};
+    curl_multi_add_handle(t.multi, e);
+
     {
         std::lock_guard<std::mutex> guard(d->transfersLock);
         d->transfers.insert(&t);
     }
     if (handlers.OnStatus)
         handlers.OnStatus(QStringLiteral("Verbinde mit %1.").arg(hostOf(url)));
-    const CURLcode code = curl_easy_perform(e);
+    const CURLcode code = perform(t);
     {
         std::lock_guard<std::mutex> guard(d->transfersLock);
         d->transfers.erase(&t);

@@ -103,3 +103,11 @@ bool TPageMemo::Select(int offset, int length)
     m_widget->SendScintilla(QsciScintillaBase::SCI_SETSEL, start, end);
     return true;
 }
+
+qint64 TPageMemo::HeldBytes() const
+{
+    // The widget keeps about two bytes a character too (its UTF-8 text and
+    // a style byte for each).
+    constexpr qint64 WidgetBytesPerChar = 2;
+    return m_lines->memoryBytes() + m_shown.size() * (qint64(sizeof(QChar)) + WidgetBytesPerChar);
+}

@@ -42,6 +42,10 @@ public:
     // Offset of a line's first character in that text; -1 outside the lines.
     int LineOffset(int line) const;
 
+    // Bytes the page holds: its lines, and the text the widget shows with
+    // the copy kept to notice the user's edits.
+    qint64 HeldBytes() const;
+
 private:
     void pullFromWidget();
     QString joined() const;

@@ -3,6 +3,7 @@
 #include "core/IMessageBox.h"
 #include "pascal/PascalUnitLoader.h"
 #include "pascal/TPascalScripter.h"
+#include "retrieval/ScriptHostRoutines.h"
 #include "retrieval/TWatchViewer.h"
 
 #include <QAction>
@@ -270,7 +271,8 @@ void TScriptDebugger::reportRunFailure()
         return;
     const QString unitFile = m_engine.lastErrorUnitFile();
     if (IMessageBox *box = frmMessageBox())
-        box->Execute(ErrorWithLine(m_engine.lastError(), m_engine.lastErrorLine(), unitFile), MessageKind::Error,
+        box->Execute(ErrorWithLine(TScriptHost::DialogText(m_engine.lastError()), m_engine.lastErrorLine(), unitFile),
+                     MessageKind::Error,
                      QList<QVariant>{MessageCaption::Ok});
     const int line = m_engine.lastErrorLine() - 1;
     if (unitFile.isEmpty() && line >= 0 && line < m_editor->lines())

@@ -64,6 +64,16 @@ bool TScriptResults::StorePicture(const QByteArray &picture, const QString &url)
     return true;
 }
 
+qint64 TScriptResults::HeldBytes() const
+{
+    qint64 bytes = ResultMovie->Picture.size() + ResultMovie->PictureFile.size() * qint64(sizeof(QChar));
+    for (int i = 0; i < FieldCount; ++i) {
+        const TFieldText text = ResultMovie->TextField(i);
+        bytes += text.size() * (text.isNarrow() ? 1 : qint64(sizeof(QChar)));
+    }
+    return bytes;
+}
+
 void TScriptResults::ApplyResults(TMovie &movie) const
 {
     for (int i = 0; i < FieldCount; ++i) {

@@ -58,4 +58,8 @@ public:
     // Copies the selected, changed, non-empty values into movie; a selected
     // cover replaces movie's cover (see the source for the details).
     void ApplyResults(TMovie &movie) const;
+
+    // Bytes ResultMovie holds in its texts and cover: what the scripts may
+    // grow, counted against a run's memory budget.
+    qint64 HeldBytes() const;
 };

@@ -5,6 +5,7 @@
 #include "core/FileHelpers.h"
 #include "core/IMessageBox.h"
 #include "core/TMovie.h"
+#include "retrieval/ScriptHostRoutines.h"
 #include "retrieval/TScriptResults.h"
 #include "kit/TfrmCover.h"
 
@@ -101,7 +102,9 @@ void TScriptResultsPage::Fill(const TScriptResults &results)
                 firstTicked = row;
             row->setText(0, FieldList().value(d));
             row->setText(ColOld, movie ? movie->GetField(d) : QString());
-            row->setText(ColNew, changed ? results.ResultMovie->GetField(d) : QString());
+            // The row shows a script's huge text cut short, as a dialog does;
+            // taking it over copies the whole value from the result film.
+            row->setText(ColNew, changed ? TScriptHost::DialogText(results.ResultMovie->GetField(d)) : QString());
             row->setCheckState(0, changed ? Qt::Checked : Qt::Unchecked);
         } else if (d == fieldPicture) {
             row->setText(0, QStringLiteral("Cover"));

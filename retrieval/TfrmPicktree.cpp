@@ -51,10 +51,12 @@ void TfrmPicktree::Clear()
     CurrentGroup = nullptr;
     Values.clear();
     TreeView1->clear();
+    m_textBytes = 0;
 }
 
 void TfrmPicktree::AddItem(const QString &caption, const QString &value)
 {
+    m_textBytes += (caption.size() + value.size()) * qint64(sizeof(QChar));
     if (value.isEmpty()) {
         auto *group = new QTreeWidgetItem(TreeView1, QStringList{caption});
         group->setData(0, NumberRole, 0);

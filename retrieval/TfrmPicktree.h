@@ -39,7 +39,12 @@ public:
     // The message box for the warning; null means the program's.
     void SetMessageBox(IMessageBox *box) { m_messageBox = box; }
 
+    // Bytes of the captions and values added since the last Clear (the
+    // tree's caption and the value list's copy of a value counted once each).
+    qint64 TextBytes() const { return m_textBytes; }
+
 private:
     void selectionChanged();
     IMessageBox *m_messageBox = nullptr;
+    qint64 m_textBytes = 0;
 };

@@ -351,7 +351,7 @@ void TfrmScripting::RegisterRoutines()
     PascalUi &ui = Scripter->ui();
     ui.showMessage = [this](const QString &text) {
         if (IMessageBox *box = MessageBox())
-            box->Execute(text, MessageKind::Information, {MessageCaption::Ok});
+            box->Execute(TScriptHost::DialogText(text), MessageKind::Information, {MessageCaption::Ok});
     };
     ui.messageDlg = [this](const QString &text, int kind, const QList<int> &buttons) {
         IMessageBox *box = MessageBox();
@@ -363,7 +363,8 @@ void TfrmScripting::RegisterRoutines()
         QList<QVariant> captions;
         for (int b : shown)
             captions << b;
-        const int answer = box->Execute(text, kind >= 0 && kind <= 3 ? kind : MessageKind::Information, captions);
+        const int answer = box->Execute(TScriptHost::DialogText(text),
+                                        kind >= 0 && kind <= 3 ? kind : MessageKind::Information, captions);
         if (answer < 1 || answer > shown.size())
             return int(mrCancel);
         // mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll,

@@ -98,11 +98,25 @@ void TMainInfoCommands::ActionProgramScriptExecute()
     TfrmMain *w = m_window;
     TfrmProgress *progress = Progress;
     fillThroughWindow(
-        [w, progress](TMoviePtr &target) {
+        [this, w, progress](TMoviePtr &target) {
             TfrmScripting dialog(w, progress);
+            m_scripting = &dialog;
             return dialog.Execute(*target);
         },
         true);
+    if (m_closeAfterScript) {
+        m_closeAfterScript = false;
+        QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+bool TMainInfoCommands::CloseScriptWindowFirst()
+{
+    if (!m_scripting)
+        return false;
+    m_scripting->reject();
+    m_closeAfterScript = !m_scripting->isVisible();
+    return true;
 }
 
 void TMainInfoCommands::ActionMovieFilmDBExecute()

@@ -2,11 +2,13 @@
 #include "core/TMovie.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
 class TfrmMain;
 class TfrmProgress;
+class TfrmScripting;
 
 // The main window's commands that fill a film from outside sources: a video
 // file's technical data, the script window and the online film database
@@ -30,6 +32,13 @@ public:
     // makes one of its own while there is none.
     TfrmProgress *Progress = nullptr;
 
+    // For closing the program: the open script window is closed as its close
+    // box does (a running script asks first; ending it ends its download
+    // too). True while a script window is open: the program must not close
+    // under the command that shows it, so it closes again once that command
+    // has ended, when the script window did close.
+    bool CloseScriptWindowFirst();
+
 private:
     // The steps shared by the script and film database commands. run shows
     // the window for the target film, may hand back another film in its
@@ -38,4 +47,6 @@ private:
     void fillThroughWindow(const std::function<int(TMoviePtr &)> &run, bool showCover);
 
     TfrmMain *m_window;
+    QPointer<TfrmScripting> m_scripting;
+    bool m_closeAfterScript = false;
 };

@@ -435,6 +435,10 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    if (InfoCommands->CloseScriptWindowFirst()) {
+        event->ignore();
+        return;
+    }
     bool mayClose = false;
     RunCommand([&] { mayClose = FormCloseQuery(); });
     if (!mayClose) {

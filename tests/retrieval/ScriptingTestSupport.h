@@ -11,10 +11,13 @@
 #include <QDir>
 #include <QHash>
 #include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -43,11 +46,16 @@ public:
 };
 
 // Answers GET requests by path with fixed bodies; runs on the GUI thread,
-// so the downloader's wait serves it.
+// so the downloader's wait serves it. Listens on the loopback address only.
 class PageServer : public QObject
 {
 public:
     QHash<QByteArray, QByteArray> bodies;
+    // Paths whose requests are taken and never answered.
+    QSet<QByteArray> silent;
+    // Paths answered with a header and then one byte of body a second, for
+    // as long as the connection lasts.
+    QSet<QByteArray> trickling;
 
     PageServer()
     {
@@ -71,6 +79,19 @@ private:
             return;
         const QByteArray path = m_buffer[s].left(end).split(' ').value(1);
         m_buffer.remove(s);
+        if (silent.contains(path))
+            return;
+        if (trickling.contains(path)) {
+            s->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nx");
+            auto *drip = new QTimer(s);
+            QPointer<QTcpSocket> guard(s);
+            connect(drip, &QTimer::timeout, s, [guard] {
+                if (guard && guard->state() == QAbstractSocket::ConnectedState)
+                    guard->write("x");
+            });
+            drip->start(1000);
+            return;
+        }
         const bool found = bodies.contains(path);
         const QByteArray body = found ? bodies.value(path) : QByteArray("<html>nicht da</html>");
         s->write((found ? QByteArray("HTTP/1.1 200 OK") : QByteArray("HTTP/1.1 404 Not Found"))

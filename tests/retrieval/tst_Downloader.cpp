@@ -314,6 +314,41 @@ TEST_F(DownloaderTest, PictureShowsItsProgressAndOffersCancel)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// A stopped script run cancels its transfer as the Cancel button does: the
+// wait ends at the next event, and the worker's connection is closed at once
+// rather than at its next time-out check.
+TEST_F(DownloaderTest, StoppedRunCancelsTheTransfer)
+{
+    downloader->http().Request.ReadTimeout = 5000;
+    downloader->http().Request.TotalTimeout = 5000;
+    for (const bool picture : {false, true}) {
+        // A server that never answers, and one that sends a byte now and then.
+        for (const char *path : {"/slow", "/drip"}) {
+            SCOPED_TRACE(std::string(picture ? "picture " : "page ") + path);
+            bool stopped = false;
+            QElapsedTimer sinceStop;
+            QTimer::singleShot(200, [&] {
+                stopped = true;
+                sinceStop.start();
+            });
+            const auto stopRequested = [&] { return stopped; };
+            QByteArray bytes("alt");
+            QString page = QStringLiteral("alt");
+            const bool arrived = picture ? downloader->GetPicture(server.url(path), bytes, stopRequested)
+                                         : downloader->GetPage(server.url(path), page, stopRequested);
+            ASSERT_TRUE(sinceStop.isValid());
+            EXPECT_LT(sinceStop.elapsed(), 1000);
+            EXPECT_FALSE(arrived);
+            EXPECT_TRUE(picture ? bytes.isEmpty() : page.isEmpty());
+            EXPECT_EQ(downloader->DownloadState(), 4);
+            EXPECT_FALSE(progress.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(downloader->findChildren<TDownloadThread *>().isEmpty(), 1000);
+            EXPECT_LT(sinceStop.elapsed(), 1500);
+            EXPECT_TRUE(messages.isEmpty());
+        }
+    }
+}
+
 TEST_F(DownloaderTest, EveryTransferIsBoundedInSizeAndTime)
 {
     auto &request = downloader->http().Request;

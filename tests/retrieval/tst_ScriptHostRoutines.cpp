@@ -8,13 +8,18 @@
 #include "pascal/TPascalScripter.h"
 #include "retrieval/ScriptHostRoutines.h"
 #include "retrieval/ScriptText.h"
+#include "retrieval/TDownloadThread.h"
 #include "retrieval/TDownloader.h"
+#include "retrieval/TScriptResultsPage.h"
 #include "retrieval/TfrmProgress.h"
 #include "retrieval/TfrmPicktree.h"
 #include "retrieval/TfrmScripting.h"
 #include "retrieval/UriEncoding.h"
 #include "kit/TCorelButton.h"
 
+#include <QAction>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
@@ -179,6 +184,108 @@ TEST_F(ScriptHost, GetPictureStoresNothingWhenTheCoverIsNotAllowedOrMissing)
     EXPECT_FALSE(window->Results.PictureReceived);
     run(QStringLiteral("begin GetPicture('%1'); end.").arg(server.url("/cover.gif")));
     EXPECT_EQ(window->Results.ResultMovie->PictureFile, ".gif");
+}
+
+// Every way of ending a run while a download waits cancels the transfer, so
+// the run ends at once instead of when the server gives up (a silent server
+// after the read time-out, a trickling one after the overall limit).
+TEST_F(ScriptHost, StoppingTheRunEndsAWaitingDownloadAtOnce)
+{
+    PageServer server;
+    server.silent.insert("/stumm");
+    server.trickling.insert("/tropfen");
+    // Far beyond the bound below: a run that ends here was not cancelled.
+    window->http->http().Request.ReadTimeout = 5000;
+    window->http->http().Request.TotalTimeout = 5000;
+    const QString question = QStringLiteral("Script Debug Session läuft. Beenden?");
+    box.onExecute = [&](const QString &text) { return text == question ? 1 : 0; };
+
+    struct Way {
+        const char *what;
+        std::function<void()> stop;
+    };
+    QElapsedTimer sinceStop;
+    const Way ways[] = {
+        {"Stop", [&] { sinceStop.start(); window->ActionAllStop->trigger(); }},
+        {"Pause, then Stop",
+         [&] {
+             window->ActionAllPause->trigger();
+             QTimer::singleShot(100, window.get(), [&] { sinceStop.start(); window->ActionAllStop->trigger(); });
+         }},
+        {"closing the script window", [&] { sinceStop.start(); window->reject(); }},
+    };
+    for (const Way &way : ways) {
+        for (const char *routine : {"GetPage", "GetPicture"}) {
+            for (const char *path : {"/stumm", "/tropfen"}) {
+                SCOPED_TRACE(std::string(way.what) + " " + routine + " " + path);
+                window->show();
+                sinceStop.invalidate();
+                QTimer::singleShot(200, window.get(), way.stop);
+                const QString result =
+                    run(QStringLiteral("begin %1('%2'); ShowMessage('weiter'); end.").arg(routine, server.url(path)));
+                ASSERT_TRUE(sinceStop.isValid()) << "the run ended before it was stopped: " << result.toStdString();
+                EXPECT_LT(sinceStop.elapsed(), 2000);
+                EXPECT_TRUE(window->Scripter->lastRunHalted());
+                EXPECT_FALSE(window->Scripter->isRunning());
+                EXPECT_EQ(window->http->DownloadState(), 4);
+                // No failure message, and nothing after the download ran.
+                EXPECT_EQ(result, "ERROR: " + QStringList(box.texts.filter(question)).join(QLatin1Char('|')));
+                // The cancelled transfer's thread is gone soon after.
+                QTRY_VERIFY_WITH_TIMEOUT(window->http->findChildren<TDownloadThread *>().isEmpty(), 2000);
+            }
+        }
+    }
+    box.onExecute = nullptr;
+}
+
+// What the host keeps of the scripts' texts counts against the run's one
+// memory budget: each routine fed huge texts in a loop ends the run with the
+// budget's message long before the loop's end, and the host then holds about
+// the budget, not the loop's sum.
+TEST_F(ScriptHost, TextsKeptByTheHostCountAgainstTheMemoryBudget)
+{
+    // A small budget keeps the test light; the rule is the same at 512 MB.
+    constexpr qint64 Budget = 64 * 1024 * 1024;
+    window->Scripter->limits().maxTotalBytes = Budget;
+    struct Case {
+        const char *routine;
+        const char *call;
+    } cases[] = {
+        {"PickTreeAdd", "PickTreeAdd('Film ' + IntToStr(i), s + IntToStr(i))"},
+        {"SetField", "SetField(i mod 51, s + IntToStr(i))"},
+        {"memPage.Lines", "memPage.Lines.Add(s + IntToStr(i))"},
+    };
+    // 4 million characters are 8 MB; 200 of them would be 1.6 GB.
+    const QString script = QStringLiteral("var s: string; i: Integer; begin s := StringOfChar('x', 4000000); "
+                                          "for i := 1 to 200 do %1; ShowMessage('fertig'); end.");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.routine);
+        window->SetMovie(&film);
+        window->Host->Picktree().Clear();
+        window->PageMemo.SetPage(QString());
+        const QString result = run(script.arg(QString::fromLatin1(c.call)));
+        EXPECT_TRUE(result.startsWith("ERROR: Speichergrenze überschritten: das Skript belegt mehr als 64 MB"))
+            << result.left(200).toStdString();
+        EXPECT_FALSE(result.contains("fertig"));
+        EXPECT_LT(window->Host->HeldBytes(), Budget);
+    }
+}
+
+// Dialogs show a script's huge text cut short: laying out millions of
+// characters would take gigabytes.
+TEST_F(ScriptHost, HugeTextsReachDialogsCutShort)
+{
+    const QString big = QStringLiteral("var s: string; begin s := StringOfChar('y', 3000000); ");
+    EXPECT_EQ(run(big + "ShowMessage(s); end."), QString(TScriptHost::MaxDialogText, QLatin1Char('y')) + "…");
+    const QString error = run(big + "raise Exception.Create(s); end.");
+    EXPECT_TRUE(error.startsWith("ERROR: " + QString(TScriptHost::MaxDialogText, QLatin1Char('y')) + "…"));
+    EXPECT_LT(error.size(), TScriptHost::MaxDialogText + 100);
+
+    // So does the results list; the result film keeps the whole text.
+    run(big + "SetField(fieldInhalt, s); end.");
+    window->FillResultsList();
+    EXPECT_EQ(window->tsErgebnisse->RowOf(fieldInhalt)->text(2).size(), TScriptHost::MaxDialogText + 1);
+    EXPECT_EQ(window->Results.ResultMovie->GetField(fieldInhalt).size(), 3000000);
 }
 
 TEST_F(ScriptHost, OnlyWebAddressesAreFetched)

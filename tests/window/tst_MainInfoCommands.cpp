@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QElapsedTimer>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QtEndian>
 
@@ -299,6 +301,46 @@ TEST_F(MainInfoTest, WindowsWorkOnTheFilmOnTheCard)
     EXPECT_EQ(m->MovieList->Count(), 2);
     EXPECT_EQ(m->CurrentMovie()->Nummer, 1);
     EXPECT_TRUE(m->FileManager->Modified());
+}
+
+// Closing the program while a script waits for a page: the script window
+// asks as its close box does, the run ends at once with its download
+// cancelled, and the program closes after the command has ended.
+TEST_F(MainInfoTest, ClosingTheProgramWhileAScriptDownloadsEndsTheScriptFirst)
+{
+    TfrmMain *m = startWith({{1, "Alien", ""}});
+    QTcpServer silent; // takes the request and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString script = dir + QStringLiteral("haengt.qxs");
+    writeFile(script, QStringLiteral("begin GetPage('http://127.0.0.1:%1/'); ShowMessage('weiter'); end.\r\n")
+                          .arg(silent.serverPort())
+                          .toLatin1());
+    QStringList downloadMessages;
+    QElapsedTimer sinceClose;
+    qint64 runEndedAfter = -1;
+    whenModal<TfrmScripting>([&](TfrmScripting *dlg) {
+        // A run that ends by this time-out was not cancelled.
+        dlg->http->http().Request.ReadTimeout = 5000;
+        dlg->http->SetMessageFunction([&](const QString &text) { downloadMessages << text; });
+        dlg->FileManager->Open(script);
+        QTimer::singleShot(300, m, [&] {
+            sinceClose.start();
+            m->close();
+        });
+        dlg->ActionAllRunExecute();
+        runEndedAfter = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+    });
+    box.answers = {1}; // "&Ja": end the running script
+    m->ActionProgramScriptExecute();
+
+    ASSERT_GE(runEndedAfter, 0);
+    EXPECT_LT(runEndedAfter, 2000);
+    EXPECT_TRUE(downloadMessages.isEmpty());
+    ASSERT_FALSE(box.calls.isEmpty());
+    EXPECT_EQ(box.calls.first().text, QStringLiteral("Script Debug Session läuft. Beenden?"));
+    for (const auto &call : box.calls)
+        EXPECT_NE(call.text, QStringLiteral("weiter"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m->isVisible(), 2000);
 }
 
 } // namespace
