@@ -42,6 +42,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -72,6 +73,15 @@ double cpuNow()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Pages the process touched for the first time so far: fresh memory costs
+// a fault per page, which on a virtual machine is dear.
+double minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_minflt);
 }
 
 struct Errors : IReportErrorBox {
@@ -226,9 +236,9 @@ void BM_PrintWindowRefresh(benchmark::State &state)
         s.errors.Messages.clear();
         const int paintsBefore = s.paints.Paints;
         state.ResumeTiming();
-        const double t0 = BenchClock::Now(), c0 = cpuNow();
+        const double t0 = BenchClock::Now(), c0 = cpuNow(), f0 = minorFaults();
         s.choose(caption); // the refresh
-        const double t1 = BenchClock::Now(), c1 = cpuNow();
+        const double t1 = BenchClock::Now(), c1 = cpuNow(), f1 = minorFaults();
         // What the user sees: the preview painting its first page.
         s.window->frPreview1->viewport()->repaint();
         const double t2 = BenchClock::Now(), c2 = cpuNow();
@@ -241,6 +251,7 @@ void BM_PrintWindowRefresh(benchmark::State &state)
         BenchClock::Take(kRefresh + name, t1 - t0);
         BenchClock::Take(kFirstPage + name, t2 - t0);
         BenchClock::Take("cpu " + kRefresh + name, c1 - c0);
+        BenchClock::Take("faults " + kRefresh + name, f1 - f0);
         BenchClock::Take("cpu " + kFirstPage + name, c2 - c0);
         state.ResumeTiming();
     }
@@ -264,15 +275,16 @@ void BM_EngineOnly(benchmark::State &state)
         engine.report.PrepareReport();
         engine.dataset.SetRecordCount(count);
         state.ResumeTiming();
-        const double t0 = BenchClock::Now(), c0 = cpuNow();
+        const double t0 = BenchClock::Now(), c0 = cpuNow(), f0 = minorFaults();
         const bool ok = engine.report.PrepareReport();
-        const double t1 = BenchClock::Now(), c1 = cpuNow();
+        const double t1 = BenchClock::Now(), c1 = cpuNow(), f1 = minorFaults();
         if (!ok || !samePages(engine.report.PreparedPages(), windowPages)) {
             state.SkipWithError("engine pages differ from the window's");
             break;
         }
         BenchClock::Take(kEngine + name, t1 - t0);
         BenchClock::Take("cpu " + kEngine + name, c1 - c0);
+        BenchClock::Take("faults " + kEngine + name, f1 - f0);
     }
     state.counters["pages"] = engine.report.PreparedPages().Count();
 }
@@ -411,6 +423,8 @@ void printSummary()
                     n.c_str(), refresh * 1000, engine * 1000, engine > 0 ? refresh / engine : 0.0);
         std::printf("%-11s   processor time: refresh %5.0f ms, engine alone %5.0f ms, ratio %.2f\n", n.c_str(),
                     cRefresh * 1000, cEngine * 1000, cEngine > 0 ? cRefresh / cEngine : 0.0);
+        std::printf("%-11s   pages of fresh memory touched: refresh %.0f, engine alone %.0f\n", n.c_str(),
+                    Best("faults " + kRefresh + n), Best("faults " + kEngine + n));
         std::printf("%-11s   its steps (processor time): template load %.1f ms, print list and sort %.1f ms, "
                     "preparation %.0f ms\n",
                     n.c_str(), Best("load " + n) * 1000, Best("list " + n) * 1000, Best("prepare " + n) * 1000);
