@@ -15,6 +15,8 @@
 // bytes would only make the memory comparison look better than it is.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
+#include "bench/BenchMemory.h"
+#include "bench/BenchPreparedPages.h"
 #include "core/AppDir.h"
 #include "core/TMovieList.h"
 #include "exchange/PrintVariables.h"
@@ -55,16 +57,6 @@ namespace {
 constexpr int kFilms = 100000;
 const QStringList kTemplates{QStringLiteral("Genreliste"), QStringLiteral("Filmliste")};
 
-qint64 statusKb(const char *field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoll(line.substr(key.size()));
-    return -1;
-}
 
 // Processor time of this thread: the whole refresh runs on the GUI thread,
 // and on a shared machine its wall time says more about the neighbours.
@@ -127,10 +119,10 @@ struct Setup {
         if (!maker.waitForFinished(300000) || maker.exitCode() != 0)
             std::fprintf(stderr, "the catalogue could not be made\n");
         malloc_trim(0);
-        const qint64 before = statusKb("VmRSS");
+        const qint64 before = BenchMemory::StatusKb("VmRSS");
         catalog.LoadFromFile(catalogueFile);
         malloc_trim(0);
-        catalogueBytes = (statusKb("VmRSS") - before) * 1024;
+        catalogueBytes = (BenchMemory::StatusKb("VmRSS") - before) * 1024;
 
         window = std::make_unique<TfrmPrint>();
         window->FormCreate();
@@ -206,20 +198,6 @@ struct EngineOnly {
     }
 };
 
-bool samePages(const TfrPreparedPages &a, const TfrPreparedPages &b)
-{
-    if (a.Count() != b.Count())
-        return false;
-    for (int i = 0; i < a.Count(); ++i) {
-        const auto &x = a.Page(i)->Objects, &y = b.Page(i)->Objects;
-        if (x.size() != y.size())
-            return false;
-        for (size_t k = 0; k < x.size(); ++k)
-            if (x[k]->Memo != y[k]->Memo || x[k]->Rect != y[k]->Rect)
-                return false;
-    }
-    return true;
-}
 
 const std::string kRefresh = "refresh ";
 const std::string kEngine = "engine ";
@@ -278,7 +256,7 @@ void BM_EngineOnly(benchmark::State &state)
         const double t0 = BenchClock::Now(), c0 = cpuNow(), f0 = minorFaults();
         const bool ok = engine.report.PrepareReport();
         const double t1 = BenchClock::Now(), c1 = cpuNow(), f1 = minorFaults();
-        if (!ok || !samePages(engine.report.PreparedPages(), windowPages)) {
+        if (!ok || !BenchPreparedPages::Same(engine.report.PreparedPages(), windowPages)) {
             state.SkipWithError("engine pages differ from the window's");
             break;
         }
@@ -332,9 +310,9 @@ void BM_PeakMemoryOfRefresh(benchmark::State &state)
             std::ofstream reset("/proc/self/clear_refs");
             reset << "5";
         }
-        const qint64 before = statusKb("VmRSS");
+        const qint64 before = BenchMemory::StatusKb("VmRSS");
         s.choose(caption);
-        const qint64 peak = (statusKb("VmHWM") - before) * 1024;
+        const qint64 peak = (BenchMemory::StatusKb("VmHWM") - before) * 1024;
         BenchClock::Take("peak " + caption.toStdString(), double(peak));
         state.counters["peak MB"] = double(peak) / 1e6;
         state.counters["catalogue MB"] = double(s.catalogueBytes) / 1e6;
