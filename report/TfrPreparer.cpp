@@ -206,17 +206,23 @@ void TfrPreparer::sortByGroups(const std::vector<std::vector<QString>> &keys, in
     for (size_t level = 0; level < m_groupHeaders.size(); ++level) {
         if (!m_groupHeaders[level]->SortRecords)
             continue;
-        std::vector<QString> distinct(keys[level].begin(), keys[level].end());
+        // A list has many records and few groups: only the distinct values
+        // are sorted, not a copy of every record's value.
+        QHash<QString, int> rankOf;
+        std::vector<QString> distinct;
+        for (const QString &key : keys[level])
+            if (!rankOf.contains(key)) {
+                rankOf.insert(key, 0);
+                distinct.push_back(key);
+            }
         QCollator collator(QLocale(QLocale::German, QLocale::Germany));
         collator.setNumericMode(true);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::sort(distinct.begin(), distinct.end());
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         std::stable_sort(distinct.begin(), distinct.end(),
                          [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
-        QHash<QString, int> rankOf;
         for (size_t i = 0; i < distinct.size(); ++i)
-            rankOf.insert(distinct[i], int(i));
+            rankOf[distinct[i]] = int(i);
         std::vector<int> rank(static_cast<size_t>(count));
         for (int r = 0; r < count; ++r)
             rank[size_t(r)] = rankOf.value(keys[level][size_t(r)]);
