@@ -125,7 +125,6 @@ struct Setup {
         catalogueBytes = (BenchMemory::StatusKb("VmRSS") - before) * 1024;
 
         window = std::make_unique<TfrmPrint>();
-        window->FormCreate();
         window->frReport1->SetErrorBox(&errors);
         window->CatalogMovies = &catalog;
         window->CatalogFileName = catalogueFile;
