@@ -8,11 +8,27 @@
 #include "report/TfrPictureView.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 
 namespace PrintVariables {
 
 namespace {
+
+// The field a report variable names; -1 for any other name. A preparation
+// asks for every field of every record, so the 51 names are hashed once
+// instead of compared one after another on every call.
+int fieldOfName(const QString &name)
+{
+    static const QHash<QString, int> fields = [] {
+        QHash<QString, int> h;
+        const QStringList &names = FieldNames();
+        for (int i = int(names.size()) - 1; i >= 0; --i)
+            h.insert(names.at(i), i); // the first of equal names wins
+        return h;
+    }();
+    return fields.value(name, -1);
+}
 
 const TMovie *recordAt(const TMovieList &movies, int recNo)
 {
@@ -107,7 +123,7 @@ void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant
     if (movies.IsEmpty())
         return;
     if (const TMovie *movie = recordAt(movies, recNo)) {
-        const int field = IndexOfString(name, FieldNames());
+        const int field = fieldOfName(name);
         if (field >= 0) {
             value = movie->GetField(field);
             return;
@@ -124,7 +140,7 @@ void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant
     const qsizetype underscore = name.indexOf(QLatin1Char('_'));
     if (underscore >= 0) {
         const QString joined = name.left(underscore) + name.mid(underscore + 1);
-        const int field = IndexOfString(joined, FieldNames());
+        const int field = fieldOfName(joined);
         if (field >= 0)
             value = movies.Items(0)->GetField(field);
     }

@@ -350,6 +350,10 @@ void TfrmPrint::RefreshPreview()
     }
 
     PrintMovies->Clear();
+    // A relative catalogue name resolves against the current folder, which
+    // may have changed since the last refresh.
+    m_catalogueFolderOf.clear();
+    m_catalogueFolder.clear();
     if (SelectedTemplate() && CatalogMovies)
         PrintVariables::BuildPrintList(*CatalogMovies, MovieIncludeIndex(), SortByIndex(), *PrintMovies);
     frUserDataset1.SetRecordCount(PrintMovies->Count());
@@ -365,9 +369,14 @@ void TfrmPrint::frReport1GetValue(const QString &name, QVariant &value)
 
 void TfrmPrint::frReport1EnterRect(const QStringList &memo, TfrView *view)
 {
-    // Relative cover links are relative to the catalogue's folder.
-    const QString folder = CatalogFileName.isEmpty() ? QString() : QFileInfo(CatalogFileName).absolutePath();
-    PrintVariables::EnterRect(*PrintMovies, frUserDataset1.RecNo(), memo, view, folder);
+    // Relative cover links are relative to the catalogue's folder. This runs
+    // for every object of every record: the folder is worked out once per
+    // catalogue file name, not per object.
+    if (m_catalogueFolderOf != CatalogFileName) {
+        m_catalogueFolderOf = CatalogFileName;
+        m_catalogueFolder = CatalogFileName.isEmpty() ? QString() : QFileInfo(CatalogFileName).absolutePath();
+    }
+    PrintVariables::EnterRect(*PrintMovies, frUserDataset1.RecNo(), memo, view, m_catalogueFolder);
 }
 
 void TfrmPrint::ActionPreviewPageFirstExecute() { frPreview1->SetPage(1); }

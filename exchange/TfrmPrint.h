@@ -137,4 +137,8 @@ private:
     QButtonGroup *m_include = nullptr;
     QButtonGroup *m_sort = nullptr;
     int m_listWidth = 163;
+    // The folder relative cover links start from, and the file name it was
+    // worked out for.
+    QString m_catalogueFolder;
+    QString m_catalogueFolderOf;
 };

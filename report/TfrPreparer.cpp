@@ -627,13 +627,20 @@ void TfrPreparer::expandMemo(const TfrView &source, TfrMemoView &memo)
         const TfrTextTemplate &t = lines[i];
         if (!t.HasFields())
             continue;
+        // A line that is one field alone ("[Titel]", most of a list) takes
+        // the value's string as it is, without copying it into a new one.
         QString out;
         for (const auto &part : t.Parts()) {
             out += part.literal;
-            if (part.field >= 0)
-                out += fieldText(&memo, source.Name, part.field, t);
+            if (part.field >= 0) {
+                QString value = fieldText(&memo, source.Name, part.field, t);
+                if (out.isEmpty())
+                    out = std::move(value);
+                else
+                    out += value;
+            }
         }
-        memo.Memo[qsizetype(i)] = out;
+        memo.Memo[qsizetype(i)] = std::move(out);
     }
 }
 

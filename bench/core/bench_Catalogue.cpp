@@ -25,6 +25,7 @@
 // cost shows.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
+#include "bench/BenchMemory.h"
 #include "core/CatalogStream.h"
 #include "core/FieldTables.h"
 #include "core/RecordBatchLoader.h"
@@ -352,16 +353,6 @@ BENCHMARK(BM_ZeroCopyFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinT
 
 // --- peak memory ---
 
-qint64 statusKb(const char *field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoll(line.substr(key.size()));
-    return -1;
-}
 
 // Resident memory now, in bytes, from the cheap /proc/self/statm.
 qint64 residentNow()
@@ -389,7 +380,7 @@ qint64 peakHere(Load &&load)
         std::ofstream reset("/proc/self/clear_refs");
         reset << "5";
     }
-    const qint64 before = statusKb("VmRSS") * 1024;
+    const qint64 before = BenchMemory::StatusKb("VmRSS") * 1024;
     std::atomic<bool> done{false};
     std::atomic<qint64> sampled{0};
     std::thread sampler([&] {
@@ -405,11 +396,11 @@ qint64 peakHere(Load &&load)
         TMovieList list;
         load(list);
         benchmark::DoNotOptimize(list.Count());
-        peak = statusKb("VmHWM") * 1024;
+        peak = BenchMemory::StatusKb("VmHWM") * 1024;
     }
     done = true;
     sampler.join();
-    peak = std::max({peak, statusKb("VmHWM") * 1024, sampled.load()});
+    peak = std::max({peak, BenchMemory::StatusKb("VmHWM") * 1024, sampled.load()});
     malloc_trim(0);
     return peak - before;
 }

@@ -8,6 +8,7 @@
 // at the same height, counts and sums per genre and fills in the page
 // numbers at the end. Both sides produce identical prepared pages (checked
 // before timing), so the ratio is what the engine's generality costs.
+#include "bench/BenchPreparedPages.h"
 #include "report/TfrMemoView.h"
 #include "report/TfrPreparedPages.h"
 #include "report/TfrReport.h"
@@ -213,20 +214,6 @@ private:
     double m_left = 0, m_top = 0, m_limit = 0, m_footerY = 0, m_y = 0;
 };
 
-bool samePages(const TfrPreparedPages &a, const TfrPreparedPages &b)
-{
-    if (a.Count() != b.Count())
-        return false;
-    for (int i = 0; i < a.Count(); ++i) {
-        const auto &x = a.Page(i)->Objects, &y = b.Page(i)->Objects;
-        if (x.size() != y.size())
-            return false;
-        for (size_t k = 0; k < x.size(); ++k)
-            if (x[k]->Memo != y[k]->Memo || x[k]->Rect != y[k]->Rect)
-                return false;
-    }
-    return true;
-}
 
 struct Fixture {
     Host host;
@@ -288,7 +275,7 @@ void printRatio()
         engineBest = std::min(engineBest, std::chrono::duration<double>(t1 - t0).count());
         handBest = std::min(handBest, std::chrono::duration<double>(t2 - t1).count());
     }
-    if (!samePages(f.report.PreparedPages(), hand)) {
+    if (!BenchPreparedPages::Same(f.report.PreparedPages(), hand)) {
         std::printf("ERROR: engine and hand layout differ; no ratio\n");
         return;
     }

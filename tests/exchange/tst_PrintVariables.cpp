@@ -1,3 +1,4 @@
+#include "core/FieldTables.h"
 #include "core/TMovieList.h"
 #include "exchange/PrintVariables.h"
 #include "report/TfrError.h"
@@ -183,6 +184,26 @@ TEST(PrintVariables, ValuesByExactFieldName)
 
     for (const char *none : {"titel", "Beschreibung", "PAGE#", "Film_Titel", "_DiskNr", "_Unbekannt"})
         EXPECT_FALSE(valueOf(list, 0, none).isValid()) << none;
+}
+
+// Every field name reads its own field, as a plain search of the name table
+// finds it, and so does its first-record form.
+TEST(PrintVariables, EveryFieldNameReadsItsField)
+{
+    TMovieList list;
+    TMoviePtr m = film(3, "Titel");
+    for (int i = 1; i < FieldCount; ++i)
+        if (!IsIntegerField(i))
+            m->SetField(i, QStringLiteral("Wert %1").arg(i));
+    m->Jahr = 1999;
+    list.Add(m);
+    const QStringList &names = FieldNames();
+    for (int i = 0; i < names.size(); ++i) {
+        const int plain = int(names.indexOf(names.at(i)));
+        EXPECT_EQ(valueOf(list, 0, names.at(i)).toString(), m->GetField(plain)) << names.at(i).toStdString();
+        EXPECT_EQ(valueOf(list, 0, u'_' + names.at(i)).toString(), m->GetField(plain)) << names.at(i).toStdString();
+        EXPECT_FALSE(valueOf(list, 0, names.at(i).toLower()).isValid()) << names.at(i).toStdString();
+    }
 }
 
 TEST(PrintVariables, UnderscoreReadsTheFirstRecord)

@@ -246,6 +246,35 @@ TEST_F(PrintFixture, LinkedCoversResolveAgainstTheCatalogueFolder)
     EXPECT_EQ(w->frReport1->PreparedPages().Count(), 0);
 }
 
+// The window works the catalogue's folder out once, and again for a
+// catalogue under another name.
+TEST_F(PrintFixture, LinkedCoversFollowTheCatalogueToAnotherFolder)
+{
+    writeListTemplate(templates() + QStringLiteral("Cover.frf"), true);
+    const QString first = TestSupport::makeTempDir(QStringLiteral("katalog1"));
+    const QString second = TestSupport::makeTempDir(QStringLiteral("katalog2"));
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(first + QStringLiteral("a.png")));
+    ASSERT_TRUE(image.scaled(6, 2).save(second + QStringLiteral("a.png")));
+    for (const TMoviePtr &m : catalog)
+        m->PictureFile = QStringLiteral("a.png");
+    auto w = open(first + QStringLiteral("filme.qxc"));
+    const auto pictureSizes = [&w] {
+        QList<QSize> sizes;
+        for (const auto &v : w->frReport1->PreparedPages().Page(0)->Objects)
+            if (v->Kind() == TfrViewKind::Picture)
+                sizes << static_cast<TfrPictureView *>(v.get())->Picture.size();
+        return sizes;
+    };
+    w->SelectTemplate(QStringLiteral("Cover"));
+    EXPECT_EQ(pictureSizes(), QList<QSize>(3, QSize(8, 4)));
+    w->CatalogFileName = second + QStringLiteral("filme.qxc");
+    w->ActionPreviewRefresh->trigger();
+    EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(pictureSizes(), QList<QSize>(3, QSize(6, 2)));
+}
+
 TEST_F(PrintFixture, ZoomCommands)
 {
     auto w = open();

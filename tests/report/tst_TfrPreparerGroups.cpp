@@ -4,8 +4,13 @@
 #include "report/TfrPreparedPages.h"
 #include "report/TfrReport.h"
 #include "report/TfrUserDataset.h"
+#include "report/TfrValue.h"
 
+#include <QCollator>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -265,4 +270,36 @@ TEST(TfrPreparerGroups, SortedGroupsGatherRecordsTheHostGaveInAnotherOrder)
     list.header->SortRecords = false;
     ASSERT_TRUE(list.report.PrepareReport());
     EXPECT_EQ(texts(list.report.PreparedPages().Page(0)).count(QStringLiteral("Komödie")), 2);
+}
+
+// Sorting only the distinct values must give the order a plain stable sort
+// of all records by the same German, numeric, case-blind comparison gives,
+// also where values differ only in case or width and compare equal.
+TEST(TfrPreparerGroups, SortedGroupsMatchAPlainStableSortOfAllRecords)
+{
+    const QStringList values{"Drama", "drama", "Komödie", "Ärzte", "Arzte", "Teil 10", "Teil 9", "", "Zorro",
+                             "zorro", "Öl", "Ol", "Teil 09"};
+    GenreList list;
+    list.films.clear();
+    std::srand(7);
+    for (int i = 0; i < 400; ++i)
+        list.films.push_back({"DVD", values.at(std::rand() % values.size()), QString::number(i), "1"});
+    list.dataset.SetRecordCount(int(list.films.size()));
+    list.header->SortRecords = true;
+    ASSERT_TRUE(list.report.PrepareReport());
+
+    // Every value here is a text, so the plain order is the German text
+    // order of expressions; the engine sorts only the distinct values.
+    std::vector<Film> plain = list.films;
+    std::stable_sort(plain.begin(), plain.end(), [&](const Film &a, const Film &b) {
+        return TfrValue::CompareText(a.genre, b.genre) < 0;
+    });
+    QStringList expected, got;
+    for (const Film &f : plain)
+        expected << f.titel;
+    for (int p = 0; p < list.report.PreparedPages().Count(); ++p)
+        for (const QString &t : texts(list.report.PreparedPages().Page(p)))
+            if (t.contains(QLatin1String(". ")) && !t.contains(QLatin1String(" Filme")))
+                got << t.section(QLatin1String(". "), 1);
+    EXPECT_EQ(got, expected);
 }
