@@ -111,6 +111,8 @@ public:
         return total;
     }
 
+    static constexpr qsizetype KeyedSortMaxChars = 4 * 1024 * 1024;
+
     Qt::CaseSensitivity cs() const { return caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
     // The German order, as a list sorts on a German desktop: umlauts beside
     // their base letters, not after 'z'.
@@ -188,8 +190,17 @@ public:
     }
     void sort()
     {
-        // with sort keys each of the n log n comparisons compares bytes
-        // instead of asking the collator
+        // With sort keys each of the n log n comparisons compares bytes
+        // instead of asking the collator. The keys take a few bytes per
+        // character outside the script's memory budget, so a list of much
+        // text is sorted by asking the collator instead.
+        qsizetype chars = 0;
+        for (const QString &item : std::as_const(items))
+            chars += item.size();
+        if (chars > KeyedSortMaxChars) {
+            std::stable_sort(items.begin(), items.end(), [this](const QString &a, const QString &b) { return compare(a, b) < 0; });
+            return;
+        }
         QCollator &collator = GermanCollation::Collator(cs());
         std::vector<QCollatorSortKey> keys;
         keys.reserve(size_t(items.size()));

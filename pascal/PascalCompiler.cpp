@@ -540,17 +540,26 @@ PNode *PascalCompiler::expr(PNode *n, Ctx &c)
         n->b = expr(n->b, c);
         return n;
     }
-    case PK::SetLit:
+    case PK::SetLit: {
         n->kind = PK::ArrayLit;
-        for (PNode *&i : n->list) {
+        quint64 constants = 0;
+        bool ranges = false;
+        for (size_t k = 0; k < n->list.size(); ++k) {
+            PNode *&i = n->list[k];
             if (i->kind == PK::Range) {
                 i->a = expr(i->a, c);
                 i->b = expr(i->b, c);
+                ranges = true;
             } else {
                 i = expr(i, c);
+                if (i->kind == PK::Literal && k < 64)
+                    constants |= quint64(1) << k;
             }
         }
+        // ranges spread into many items, which the bits could not follow
+        n->value = PValue(qint64(ranges ? 0 : constants));
         return n;
+    }
     default:
         // already resolved (shared subtrees)
         return n;

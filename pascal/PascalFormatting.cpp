@@ -156,7 +156,7 @@ QString formatFloat(const QString &format, double d)
     return literal(fmt.left(first)) + (negative ? QStringLiteral("-") : QString()) + num + literal(fmt.mid(last + 1));
 }
 
-QString format(PascalInterpreter &in, const QString &fmt, const std::vector<PValue> &args)
+QString format(PascalInterpreter &in, const QString &fmt, const std::vector<PValue> &args, quint64 constantItems)
 {
     QString out;
     size_t next = 0;
@@ -232,10 +232,13 @@ QString format(PascalInterpreter &in, const QString &fmt, const std::vector<PVal
         if (i >= fmt.size() || next >= args.size())
             bad();
         const QChar type = fmt.at(i).toLower();
+        const bool constant = next < 64 && (constantItems & (quint64(1) << next));
         const PValue &arg = args[next++];
-        // %s takes text only, the float formats floating-point values only:
-        // Format('%s', [1]) and Format('%f', [1]) are errors, as in Delphi
-        const bool isFloat = arg.type() == PValue::Double || arg.type() == PValue::Date;
+        // a constant is held to its kind: %s takes text only, the float
+        // formats floating-point numbers only, so Format('%s', [1]) and
+        // Format('%f', [1]) fail as in Delphi; a variable converts
+        const bool isFloat = constant ? arg.type() == PValue::Double : arg.isNumeric();
+        const bool isText = !constant || arg.type() == PValue::String;
         QString piece;
         switch (type.unicode()) {
         case 'd':
@@ -280,7 +283,7 @@ QString format(PascalInterpreter &in, const QString &fmt, const std::vector<PVal
                              : QString::number(arg.toDouble(), 'G', int(std::clamp<qint64>(prec, 1, 18)));
             break;
         case 's':
-            if (arg.type() != PValue::String && arg.type() != PValue::Empty)
+            if (!isText)
                 bad();
             piece = arg.toString();
             if (prec >= 0)

@@ -426,7 +426,8 @@ void defineNumbers(PascalLibrary &lib)
         return PValue(PascalFormatting::formatFloat(str(a, 0), a[1]->toDouble()));
     });
     lib.defineRoutine(QStringLiteral("Format"), 2, 2, true, [](PascalInterpreter &in, Args a, int) {
-        return PValue(PascalFormatting::format(in, str(a, 0), openArray(*a[1])));
+        const PArray *items = a[1]->arrayPtr();
+        return PValue(PascalFormatting::format(in, str(a, 0), openArray(*a[1]), items ? items->constantItems : 0));
     });
     auto step = [](int dir) {
         return [dir](PascalInterpreter &, Args a, int argc) {

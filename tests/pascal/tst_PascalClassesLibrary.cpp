@@ -110,4 +110,21 @@ TEST(PascalClasses, SortAgreesWithComparingEachPairInTheGermanOrder)
     }
 }
 
+// A list of more than four million characters is sorted by asking the
+// collator instead of through sort keys; the order is the same.
+TEST(PascalClasses, ListsOfMuchTextSortInTheSameOrder)
+{
+    for (const int prefix : {1, 1100000}) {
+        SCOPED_TRACE(prefix);
+        CapturingScripter s;
+        const QString source =
+            QStringLiteral("var L: TStringList; p: string; i: Integer; begin L := TStringList.Create;\n"
+                           "p := StringOfChar('x', %1);\n"
+                           "L.Add(p + 'Zitrone'); L.Add(p + 'Öl'); L.Add(p + 'äpfel'); L.Add(p + 'Apfel'); L.Sort;\n"
+                           "for i := 0 to L.Count - 1 do ShowMessage(Copy(L[i], %1 + 1, 10)); end.")
+                .arg(prefix);
+        EXPECT_EQ(s.run(source), QString::fromUtf8("Apfel|äpfel|Öl|Zitrone"));
+    }
+}
+
 } // namespace

@@ -82,9 +82,10 @@ const Program kStrToInt[] = {
      "-1 5 -1"},
 };
 
-// Format and FormatFloat: arguments must match their format character,
-// '*' takes width or precision from the arguments, %e writes a three-digit
-// exponent, and '#' shows no digit for zero.
+// Format and FormatFloat: a constant argument must match its format
+// character, a variable converts as a Variant does, '*' takes width or
+// precision from the arguments, %e writes a three-digit exponent, and '#'
+// shows no digit for zero.
 const Program kFormatting[] = {
     {"ScientificDefaultPrecision", "begin ShowMessage(Format('%e', [1500.0])); end.", "1.50000000000000E+003"},
     {"ScientificWithPrecision",
@@ -98,6 +99,11 @@ const Program kFormatting[] = {
      "ERROR: Format '%s' ungültig oder nicht kompatibel mit Argument"},
     {"FloatFormatRefusesAnInteger", "begin Format('%f', [1]); end.",
      "ERROR: Format '%f' ungültig oder nicht kompatibel mit Argument"},
+    {"NamedConstantIsHeldToItsKind", "const Preis = 5;\nbegin Format('%f', [Preis]); end.",
+     "ERROR: Format '%f' ungültig oder nicht kompatibel mit Argument"},
+    {"VariablesConvertAsVariants",
+     "var d: Double; v: Variant; begin d := 5; v := 7; ShowMessage(Format('%.2f %s %.1f', [d, v, v])); end.",
+     "5.00 7 7.0"},
     {"DecimalFormatRefusesAFloat", "begin Format('%d', [1.5]); end.",
      "ERROR: Format '%d' ungültig oder nicht kompatibel mit Argument"},
     {"FormatErrorIsConvertError",
