@@ -110,7 +110,10 @@ struct PTypeSpec
 struct PParam
 {
     QString name;
-    int mode = 0; // 0 value, 1 const, 2 var
+    int mode = 0; // 0 value, 1 const, 2 var (also out)
+    bool isOut = false;
+    bool clearsOnEntry = false; // an out parameter of a managed type: the caller's variable
+    PValue startValue;          // ... is set to this when the routine is entered
     PTypeSpec type;
     int row = 0, col = 0;
 };

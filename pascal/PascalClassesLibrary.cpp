@@ -1,11 +1,15 @@
 // The classes scripts can create: TObject, Exception, TStrings/TStringList.
 // Deliberately no file access (LoadFromFile and friends): scripts come from
 // the internet.
+#include "core/GermanCollation.h"
 #include "pascal/PascalError.h"
 #include "pascal/PascalInterpreter.h"
 #include "pascal/PascalLibrary.h"
 
+#include <QCollatorSortKey>
+
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -107,8 +111,24 @@ public:
         return total;
     }
 
+    static constexpr qsizetype KeyedSortMaxChars = 4 * 1024 * 1024;
+
     Qt::CaseSensitivity cs() const { return caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
-    int compare(const QString &a, const QString &b) const { return QString::compare(a, b, cs()); }
+    // The German order, as a list sorts on a German desktop: umlauts beside
+    // their base letters, not after 'z'.
+    int compare(const QString &a, const QString &b) const { return GermanCollation::Compare(a, b, cs()); }
+    // Equal under that order. Lookups in unsorted lists mostly miss; on
+    // plain ASCII text the ordinal comparison already decides, and the
+    // collator, several times slower, is asked only about other letters.
+    bool same(const QString &a, const QString &b) const
+    {
+        if (QString::compare(a, b, cs()) == 0)
+            return true;
+        auto ascii = [](const QString &s) {
+            return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() >= 32 && c.unicode() < 128; });
+        };
+        return !(ascii(a) && ascii(b)) && compare(a, b) == 0;
+    }
 
     int find(const QString &s, bool &found) const
     {
@@ -136,7 +156,7 @@ public:
             return found ? i : -1;
         }
         for (int i = 0; i < items.size(); ++i)
-            if (compare(items.at(i), s) == 0)
+            if (same(items.at(i), s))
                 return i;
         return -1;
     }
@@ -144,7 +164,7 @@ public:
     {
         for (int i = 0; i < items.size(); ++i) {
             const int eq = int(items.at(i).indexOf(QLatin1Char('=')));
-            if (eq >= 0 && QString::compare(items.at(i).left(eq), name, cs()) == 0)
+            if (eq >= 0 && same(items.at(i).left(eq), name))
                 return i;
         }
         return -1;
@@ -170,7 +190,31 @@ public:
     }
     void sort()
     {
-        std::stable_sort(items.begin(), items.end(), [this](const QString &a, const QString &b) { return compare(a, b) < 0; });
+        // With sort keys each of the n log n comparisons compares bytes
+        // instead of asking the collator. The keys take a few bytes per
+        // character outside the script's memory budget, so a list of much
+        // text is sorted by asking the collator instead.
+        qsizetype chars = 0;
+        for (const QString &item : std::as_const(items))
+            chars += item.size();
+        if (chars > KeyedSortMaxChars) {
+            std::stable_sort(items.begin(), items.end(), [this](const QString &a, const QString &b) { return compare(a, b) < 0; });
+            return;
+        }
+        QCollator &collator = GermanCollation::Collator(cs());
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(size_t(items.size()));
+        for (const QString &item : std::as_const(items))
+            keys.push_back(collator.sortKey(item));
+        std::vector<qsizetype> order(size_t(items.size()));
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](qsizetype a, qsizetype b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+        QStringList sortedItems;
+        sortedItems.reserve(items.size());
+        for (qsizetype i : order)
+            sortedItems.append(std::move(items[i]));
+        items = std::move(sortedItems);
     }
     int checkedIndex(PascalInterpreter &in, const PValue &v, bool allowEnd = false) const
     {

@@ -5,6 +5,44 @@
 
 #include <functional>
 
+namespace {
+const QStringList &integerTypes()
+{
+    static const QStringList names = {"integer", "longint", "cardinal", "int64", "word", "byte", "shortint",
+                                      "smallint", "longword", "uint64", "nativeint"};
+    return names;
+}
+const QStringList &stringTypes()
+{
+    static const QStringList names = {"string", "ansistring", "widestring", "shortstring", "unicodestring",
+                                      "char", "ansichar", "widechar"};
+    return names;
+}
+const QStringList &floatTypes()
+{
+    static const QStringList names = {"double", "extended", "real", "single", "currency", "comp"};
+    return names;
+}
+
+// The parameter types whose out parameters start empty. `array of T` in a
+// parameter list is an open array, which is not cleared, and type names of
+// the script are not resolved, so strings and variants are all there is.
+bool isManagedType(const PTypeSpec &t)
+{
+    static const QStringList managed = {"string", "ansistring", "widestring", "unicodestring", "variant", "olevariant"};
+    return t.kind == PTypeSpec::Named && managed.contains(t.name.toLower());
+}
+
+// A type that a Delphi programmer may try to cast to, as in Word(x) or
+// string(x). Only the casts of the system library exist in scripts; the
+// others get a message that says so instead of an unknown name.
+bool isCastableTypeName(const QString &lower)
+{
+    return integerTypes().contains(lower) || stringTypes().contains(lower) || floatTypes().contains(lower)
+           || lower == QLatin1String("boolean") || lower == QLatin1String("variant") || lower == QLatin1String("tdatetime");
+}
+} // namespace
+
 PascalCompiler::PascalCompiler(PProgram &program, const PascalLibrary &lib, ConstEval constEval, qint64 maxArrayItems)
     : m_prog(program), m_lib(lib), m_constEval(std::move(constEval)), m_maxArrayItems(maxArrayItems)
 {
@@ -113,16 +151,11 @@ PValue PascalCompiler::typeDefault(const PTypeSpec &t)
         return PValue();
     case PTypeSpec::Named: {
         const QString n = t.name.toLower();
-        static const QStringList ints = {"integer", "longint", "cardinal", "int64", "word", "byte", "shortint",
-                                         "smallint", "longword", "uint64", "nativeint"};
-        static const QStringList strs = {"string", "ansistring", "widestring", "shortstring", "unicodestring",
-                                         "char", "ansichar", "widechar"};
-        static const QStringList floats = {"double", "extended", "real", "single", "currency", "comp"};
-        if (ints.contains(n))
+        if (integerTypes().contains(n))
             return PValue(qint64(0));
-        if (strs.contains(n))
+        if (stringTypes().contains(n))
             return PValue(QString());
-        if (floats.contains(n))
+        if (floatTypes().contains(n))
             return PValue(0.0);
         if (n == QLatin1String("boolean"))
             return PValue(false);
@@ -183,7 +216,13 @@ void PascalCompiler::declare(PRoutine *r)
     PRoutine *frame = r->level == 0 ? m_prog.main : r;
     if (r->level > 0) {
         int slot = 0;
-        for (const PParam &p : r->params) {
+        for (PParam &p : r->params) {
+            // Delphi empties an out parameter of a managed type (string,
+            // Variant) on entry; others keep the caller's value
+            if (p.isOut && isManagedType(p.type)) {
+                p.clearsOnEntry = true;
+                p.startValue = typeDefault(p.type);
+            }
             PSymbol s;
             s.kind = p.mode == 2 ? PSymbol::VarRef : PSymbol::Var;
             s.slot = slot++;
@@ -501,17 +540,26 @@ PNode *PascalCompiler::expr(PNode *n, Ctx &c)
         n->b = expr(n->b, c);
         return n;
     }
-    case PK::SetLit:
+    case PK::SetLit: {
         n->kind = PK::ArrayLit;
-        for (PNode *&i : n->list) {
+        quint64 constants = 0;
+        bool ranges = false;
+        for (size_t k = 0; k < n->list.size(); ++k) {
+            PNode *&i = n->list[k];
             if (i->kind == PK::Range) {
                 i->a = expr(i->a, c);
                 i->b = expr(i->b, c);
+                ranges = true;
             } else {
                 i = expr(i, c);
+                if (i->kind == PK::Literal && k < 64)
+                    constants |= quint64(1) << k;
             }
         }
+        // ranges spread into many items, which the bits could not follow
+        n->value = PValue(qint64(ranges ? 0 : constants));
         return n;
+    }
     default:
         // already resolved (shared subtrees)
         return n;
@@ -582,6 +630,11 @@ PNode *PascalCompiler::resolveName(PNode *n, Ctx &c, bool forCall, std::vector<P
         n->value = PValue(key);
         return n;
     }
+    if (forCall && isCastableTypeName(key))
+        fail(QStringLiteral("Typumwandlungen mit '%1' werden in Skripten nicht unterstützt; "
+                            "möglich sind Integer(x), Int64(x), Byte(x) und Char(x)")
+                 .arg(n->name),
+             n);
     fail(QStringLiteral("Unbekannter Bezeichner: '%1'").arg(n->name), n);
 }
 

@@ -43,6 +43,21 @@ QString fixed(double d, int decimals, bool thousands)
     return negative ? QLatin1Char('-') + out : out;
 }
 
+// Scientific notation with `digits` significant digits and an exponent of
+// at least three digits: 1500 with 2 digits is "1.5E+003".
+QString scientific(double d, int digits)
+{
+    if (std::isnan(d))
+        return QStringLiteral("NAN");
+    if (std::isinf(d))
+        return d > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    QString s = QString::number(d, 'E', digits - 1);
+    const int e = int(s.indexOf(QLatin1Char('E')));
+    const QChar sign = s.at(e + 1);
+    const QString exponent = s.mid(e + 2).rightJustified(3, QLatin1Char('0'));
+    return s.left(e + 1) + sign + exponent;
+}
+
 const char *const germanDays[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
 const char *const germanMonths[] = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli",
                                     "August", "September", "Oktober", "November", "Dezember"};
@@ -133,21 +148,30 @@ QString formatFloat(const QString &format, double d)
         ip.prepend(QLatin1Char('0'));
     if (thousands)
         ip = groupThousands(ip);
+    // a pattern of '#' only shows no digit for zero: FormatFloat('#', 0) is ''
     QString num = ip;
     if (!fp.isEmpty())
         num += QLatin1Char('.') + fp;
-    if (num.isEmpty())
-        num = QStringLiteral("0");
     const bool negative = value < 0 && num.contains(QRegularExpression(QStringLiteral("[1-9]")));
     return literal(fmt.left(first)) + (negative ? QStringLiteral("-") : QString()) + num + literal(fmt.mid(last + 1));
 }
 
-QString format(PascalInterpreter &in, const QString &fmt, const std::vector<PValue> &args)
+QString format(PascalInterpreter &in, const QString &fmt, const std::vector<PValue> &args, quint64 constantItems)
 {
     QString out;
     size_t next = 0;
     auto bad = [&]() { in.fail(QStringLiteral("Format '%1' ungültig oder nicht kompatibel mit Argument").arg(fmt),
                                 QStringLiteral("EConvertError")); };
+    // A width or precision beyond the longest string a script may hold is
+    // refused before anything is padded, rather than quietly cut.
+    auto checkSize = [&](qint64 value) {
+        if (value > in.limits.maxStringLength)
+            in.fail(QStringLiteral("Format '%1': Breite oder Genauigkeit größer als die längste erlaubte "
+                                   "Zeichenkette (%2 Zeichen)")
+                        .arg(fmt)
+                        .arg(in.limits.maxStringLength),
+                    QStringLiteral("EConvertError"));
+    };
     for (int i = 0; i < fmt.size(); ++i) {
         const QChar c = fmt.at(i);
         if (c != QLatin1Char('%')) {
@@ -160,46 +184,61 @@ QString format(PascalInterpreter &in, const QString &fmt, const std::vector<PVal
             out += QLatin1Char('%');
             continue;
         }
-        auto readNumber = [&](int &value) -> bool {
+        // digits, or '*' for the next argument, which must be an integer
+        auto readNumber = [&](qint64 &value) -> bool {
             if (i < fmt.size() && fmt.at(i) == QLatin1Char('*')) {
-                if (next >= args.size())
+                if (next >= args.size() || args[next].type() != PValue::Int)
                     bad();
-                value = int(args[next++].toInt());
+                value = args[next++].rawInt();
                 ++i;
                 return true;
             }
             const int start = i;
-            while (i < fmt.size() && fmt.at(i).isDigit())
+            value = 0;
+            while (i < fmt.size() && fmt.at(i).isDigit()) {
+                // past the limit the value is refused anyway; stop before it overflows
+                if (value <= in.limits.maxStringLength)
+                    value = value * 10 + fmt.at(i).digitValue();
                 ++i;
-            if (i == start)
-                return false;
-            value = fmt.mid(start, i - start).left(6).toInt();
-            return true;
+            }
+            return i > start;
         };
-        int n = -1;
+        qint64 n = -1;
         const int save = i;
+        const size_t savedNext = next;
         if (readNumber(n) && i < fmt.size() && fmt.at(i) == QLatin1Char(':')) {
+            if (n < 0)
+                bad();
             next = size_t(n);
             ++i;
         } else {
             i = save;
+            next = savedNext;
         }
         bool left = false;
         if (i < fmt.size() && fmt.at(i) == QLatin1Char('-')) {
             left = true;
             ++i;
         }
-        int width = -1, prec = -1;
+        qint64 width = -1, prec = -1;
         readNumber(width);
         if (i < fmt.size() && fmt.at(i) == QLatin1Char('.')) {
             ++i;
             if (!readNumber(prec))
                 prec = 0;
         }
+        checkSize(width);
+        checkSize(prec);
         if (i >= fmt.size() || next >= args.size())
             bad();
         const QChar type = fmt.at(i).toLower();
+        const bool constant = next < 64 && (constantItems & (quint64(1) << next));
         const PValue &arg = args[next++];
+        // a constant is held to its kind: %s takes text only, the float
+        // formats floating-point numbers only, so Format('%s', [1]) and
+        // Format('%f', [1]) fail as in Delphi; a variable converts
+        const bool isFloat = constant ? arg.type() == PValue::Double : arg.isNumeric();
+        const bool isText = !constant || arg.type() == PValue::String;
         QString piece;
         switch (type.unicode()) {
         case 'd':
@@ -208,8 +247,10 @@ QString format(PascalInterpreter &in, const QString &fmt, const std::vector<PVal
                 bad();
             qint64 v = arg.toInt();
             piece = QString::number(std::llabs(v));
-            while (prec > 0 && piece.size() < prec)
-                piece.prepend(QLatin1Char('0'));
+            if (prec > piece.size()) {
+                in.checkString(prec);
+                piece = piece.rightJustified(int(prec), QLatin1Char('0'));
+            }
             if (v < 0)
                 piece.prepend(QLatin1Char('-'));
             break;
@@ -218,28 +259,32 @@ QString format(PascalInterpreter &in, const QString &fmt, const std::vector<PVal
             if (arg.type() != PValue::Int)
                 bad();
             piece = QString::number(quint64(arg.rawInt()), 16).toUpper();
-            while (prec > 0 && piece.size() < prec)
-                piece.prepend(QLatin1Char('0'));
+            if (prec > piece.size()) {
+                in.checkString(prec);
+                piece = piece.rightJustified(int(prec), QLatin1Char('0'));
+            }
             break;
         case 'f':
         case 'n':
         case 'm':
-            if (!arg.isNumeric())
+            if (!isFloat)
                 bad();
-            piece = fixed(arg.toDouble(), prec < 0 ? 2 : prec, type != QLatin1Char('f'));
+            piece = fixed(arg.toDouble(), prec < 0 ? 2 : int(std::min<qint64>(prec, 18)), type != QLatin1Char('f'));
             break;
-        case 'e': {
-            if (!arg.isNumeric())
+        case 'e':
+            if (!isFloat)
                 bad();
-            piece = QString::number(arg.toDouble(), 'E', prec < 0 ? 14 : std::max(0, prec - 1));
+            piece = scientific(arg.toDouble(), prec < 0 ? 15 : int(std::clamp<qint64>(prec, 1, 18)));
             break;
-        }
         case 'g':
-            if (!arg.isNumeric())
+            if (!isFloat)
                 bad();
-            piece = prec < 0 ? floatToStr(arg.toDouble()) : QString::number(arg.toDouble(), 'G', std::clamp(prec, 1, 18));
+            piece = prec < 0 ? floatToStr(arg.toDouble())
+                             : QString::number(arg.toDouble(), 'G', int(std::clamp<qint64>(prec, 1, 18)));
             break;
         case 's':
+            if (!isText)
+                bad();
             piece = arg.toString();
             if (prec >= 0)
                 piece = piece.left(prec);
@@ -250,9 +295,9 @@ QString format(PascalInterpreter &in, const QString &fmt, const std::vector<PVal
         default:
             bad();
         }
-        if (width > 0 && piece.size() < width) {
+        if (width > piece.size()) {
             in.checkString(width);
-            piece = left ? piece.leftJustified(width) : piece.rightJustified(width);
+            piece = left ? piece.leftJustified(int(width)) : piece.rightJustified(int(width));
         }
         out += piece;
         in.checkString(out.size());

@@ -11,7 +11,10 @@ class PascalInterpreter;
 namespace PascalFormatting {
 QString floatToStr(double d);
 QString formatFloat(const QString &format, double d);
-QString format(PascalInterpreter &in, const QString &format, const std::vector<PValue> &args);
+// Bit i of constantItems: argument i was written as a constant, which must
+// match its format character by its own kind (Format('%f', [1]) fails);
+// other arguments are variants and convert.
+QString format(PascalInterpreter &in, const QString &format, const std::vector<PValue> &args, quint64 constantItems = 0);
 
 double fromDateTime(const QDateTime &dt);
 QDateTime toDateTime(double d);

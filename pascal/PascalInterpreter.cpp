@@ -585,6 +585,8 @@ PValue PascalInterpreter::callRoutine(PNode *n)
                 p = &temps[qsizetype(i)];
                 writeBack[qsizetype(i)] = true;
             }
+            if (r->params[i].clearsOnEntry) [[unlikely]]
+                *p = r->params[i].startValue.assignable();
             vars[qsizetype(i)] = PValue::ref(p);
         } else {
             vars[qsizetype(i)] = eval(arg).assignable();

@@ -206,5 +206,6 @@ PValue PascalInterpreter::evalArrayLit(PNode *n)
             arr->items.push_back(eval(item).assignable());
         }
     }
+    arr->constantItems = quint64(n->value.rawInt());
     return PValue::array(arr);
 }

@@ -235,6 +235,8 @@ PTypeSpec PascalParser::parseType()
         fail(QStringLiteral("Record-Typen werden in Skripten nicht unterstützt"));
     if (isWord(cur(), "class") || isWord(cur(), "object"))
         fail(QStringLiteral("Eigene Klassen werden in Skripten nicht unterstützt"));
+    if (is(PTok::KwProcedure) || is(PTok::KwFunction))
+        fail(QStringLiteral("Prozedurtypen werden in Skripten nicht unterstützt"));
     if (accept(PTok::KwArray)) {
         if (accept(PTok::LBracket)) {
             t.kind = PTypeSpec::StaticArray;
@@ -318,10 +320,15 @@ void PascalParser::parseParams(PRoutine *r)
 {
     do {
         int mode = 0;
-        if (accept(PTok::KwConst))
+        bool isOut = false;
+        if (accept(PTok::KwConst)) {
             mode = 1;
-        else if (accept(PTok::KwVar) || accept(PTok::KwOut))
+        } else if (accept(PTok::KwVar)) {
             mode = 2;
+        } else if (accept(PTok::KwOut)) {
+            mode = 2;
+            isOut = true;
+        }
         std::vector<PParam> group;
         do {
             PParam p;
@@ -329,6 +336,7 @@ void PascalParser::parseParams(PRoutine *r)
             p.col = cur().col;
             p.name = expectIdent();
             p.mode = mode;
+            p.isOut = isOut;
             group.push_back(p);
         } while (accept(PTok::Comma));
         PTypeSpec type;

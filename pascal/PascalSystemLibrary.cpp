@@ -1,5 +1,6 @@
 // The system routines every script sees: strings, numbers, conversions,
 // dates and the two dialogs (which go through the host's PascalUi).
+#include "core/GermanCollation.h"
 #include "pascal/PascalError.h"
 #include "pascal/PascalFormatting.h"
 #include "pascal/PascalInterpreter.h"
@@ -163,6 +164,51 @@ std::vector<PValue> openArray(const PValue &v)
     return {v};
 }
 
+// A text as StrToInt reads it into an Integer: blanks before it, a sign,
+// then decimal digits, or hexadecimal ones after '$' or '0x', and nothing
+// after the digits, not even a blank. The value has to fit 32 bits; a
+// hexadecimal one is the bit pattern, so '$FFFFFFFF' is -1.
+bool parseInteger32(const QString &s, qint64 &out)
+{
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && s.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
+        negative = s.at(i++) == QLatin1Char('-');
+    int base = 10;
+    if (i < n && s.at(i) == QLatin1Char('$')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && s.at(i) == QLatin1Char('0') && (s.at(i + 1) == QLatin1Char('x') || s.at(i + 1) == QLatin1Char('X'))) {
+        base = 16;
+        i += 2;
+    }
+    const quint64 limit = base == 16 ? 0xFFFFFFFFull : (negative ? 2147483648ull : 2147483647ull);
+    if (i >= n)
+        return false;
+    quint64 value = 0;
+    for (; i < n; ++i) {
+        const char16_t c = s.at(i).unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return false;
+        value = value * quint64(base) + quint64(digit);
+        if (value > limit)
+            return false;
+    }
+    const qint64 magnitude = base == 16 ? qint64(qint32(quint32(value))) : qint64(value);
+    out = negative ? -magnitude : magnitude;
+    return true;
+}
+
 [[noreturn]] void convertError(PascalInterpreter &in, const QString &text, const char *what)
 {
     in.fail(QStringLiteral("'%1' ist kein gültiger %2").arg(text, QString::fromUtf8(what)), QStringLiteral("EConvertError"));
@@ -267,8 +313,13 @@ void defineStrings(PascalLibrary &lib)
     lib.defineRoutine(QStringLiteral("CompareText"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
         return PValue(qint64(clampSign(QString::compare(asciiUpper(str(a, 0)), asciiUpper(str(a, 1))))));
     });
+    // The Ansi comparisons follow the German order of the desktop (umlauts
+    // beside their base letters); CompareText and CompareStr stay ordinal.
     lib.defineRoutine(QStringLiteral("AnsiCompareText"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
-        return PValue(qint64(clampSign(QString::compare(str(a, 0), str(a, 1), Qt::CaseInsensitive))));
+        return PValue(qint64(clampSign(GermanCollation::Compare(str(a, 0), str(a, 1), Qt::CaseInsensitive))));
+    });
+    lib.defineRoutine(QStringLiteral("AnsiCompareStr"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
+        return PValue(qint64(clampSign(GermanCollation::Compare(str(a, 0), str(a, 1), Qt::CaseSensitive))));
     });
     lib.defineRoutine(QStringLiteral("CompareStr"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
         return PValue(qint64(clampSign(QString::compare(str(a, 0), str(a, 1)))));
@@ -277,7 +328,7 @@ void defineStrings(PascalLibrary &lib)
         return PValue(asciiUpper(str(a, 0)) == asciiUpper(str(a, 1)));
     });
     lib.defineRoutine(QStringLiteral("AnsiSameText"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
-        return PValue(QString::compare(str(a, 0), str(a, 1), Qt::CaseInsensitive) == 0);
+        return PValue(GermanCollation::Compare(str(a, 0), str(a, 1), Qt::CaseInsensitive) == 0);
     });
     lib.defineRoutine(QStringLiteral("QuotedStr"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
         QString s = str(a, 0);
@@ -324,19 +375,35 @@ void defineNumbers(PascalLibrary &lib)
     }).pure = true;
     lib.defineRoutine(QStringLiteral("StrToInt"), 1, 1, true, [](PascalInterpreter &in, Args a, int) {
         const QString s = str(a, 0);
-        bool ok = false;
-        const QString t = s.trimmed();
-        qint64 v = t.startsWith(QLatin1Char('$')) ? t.mid(1).toLongLong(&ok, 16) : t.toLongLong(&ok, 10);
-        if (!ok)
+        qint64 v = 0;
+        if (!parseInteger32(s, v))
             convertError(in, s, "Integerwert");
         return PValue(v);
     });
     lib.defineRoutine(QStringLiteral("StrToIntDef"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
-        const QString t = str(a, 0).trimmed();
-        bool ok = false;
-        qint64 v = t.startsWith(QLatin1Char('$')) ? t.mid(1).toLongLong(&ok, 16) : t.toLongLong(&ok, 10);
-        return ok ? PValue(v) : PValue(num(a, 1));
+        qint64 v = 0;
+        return parseInteger32(str(a, 0), v) ? PValue(v) : PValue(num(a, 1));
     });
+    // The type casts of Delphi. A one-character text is a Char there, so
+    // Integer('A') is its code, 65; a cast to a smaller type keeps the low
+    // bits (Byte(260) is 4, Integer($100000000) is 0).
+    auto ordinal = [](Args a) {
+        if (a[0]->isString() && a[0]->rawString().size() == 1)
+            return qint64(PAnsi::toCode(a[0]->rawString().at(0)));
+        return num(a, 0);
+    };
+    lib.defineRoutine(QStringLiteral("Integer"), 1, 1, true, [ordinal](PascalInterpreter &, Args a, int) {
+        return PValue(qint64(qint32(quint32(quint64(ordinal(a))))));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Int64"), 1, 1, true, [ordinal](PascalInterpreter &, Args a, int) {
+        return PValue(ordinal(a));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Byte"), 1, 1, true, [ordinal](PascalInterpreter &, Args a, int) {
+        return PValue(qint64(quint64(ordinal(a)) & 0xFF));
+    }).pure = true;
+    lib.defineRoutine(QStringLiteral("Char"), 1, 1, true, [ordinal](PascalInterpreter &, Args a, int) {
+        return PValue(QString(PAnsi::fromCode(uint(quint64(ordinal(a)) & 0xFF))));
+    }).pure = true;
     lib.defineRoutine(QStringLiteral("IntToHex"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
         const qint64 digits = std::clamp<qint64>(num(a, 1), 0, 32);
         return PValue(QString::number(quint64(num(a, 0)), 16).toUpper().rightJustified(int(digits), QLatin1Char('0')));
@@ -359,7 +426,8 @@ void defineNumbers(PascalLibrary &lib)
         return PValue(PascalFormatting::formatFloat(str(a, 0), a[1]->toDouble()));
     });
     lib.defineRoutine(QStringLiteral("Format"), 2, 2, true, [](PascalInterpreter &in, Args a, int) {
-        return PValue(PascalFormatting::format(in, str(a, 0), openArray(*a[1])));
+        const PArray *items = a[1]->arrayPtr();
+        return PValue(PascalFormatting::format(in, str(a, 0), openArray(*a[1]), items ? items->constantItems : 0));
     });
     auto step = [](int dir) {
         return [dir](PascalInterpreter &, Args a, int argc) {
@@ -445,12 +513,16 @@ void defineArraysAndVariants(PascalLibrary &lib)
     lib.defineRoutine(QStringLiteral("SetLength"), 2, 2, false, [](PascalInterpreter &in, Args a, int) {
         const qint64 n = num(a, 1);
         if (a[0]->isString()) {
-            in.checkString(n);
+            // a length below zero empties the string, as in Delphi
+            in.checkString(std::max<qint64>(0, n));
             QString s = a[0]->rawString();
             s.resize(int(std::max<qint64>(0, n)), QLatin1Char(' '));
             *a[0] = PValue(std::move(s));
             return PValue();
         }
+        if (n < 0)
+            in.fail(QStringLiteral("Fehler bei Bereichsprüfung: SetLength mit negativer Länge (%1)").arg(n),
+                    QStringLiteral("ERangeError"));
         in.checkItems(n);
         in.reserveMemory(n * qint64(sizeof(PValue)));
         auto old = a[0]->arrayShared();

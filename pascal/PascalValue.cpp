@@ -61,6 +61,18 @@ QString PValue::typeName() const
                QStringLiteral("EVariantTypeCastError"));
 }
 
+// A text where a number is needed, as in 'a' + 5: the message names the
+// text, which the script writer can find in the script, not the number type
+// the engine was converting to.
+[[noreturn]] static void notANumber(const QString &text)
+{
+    const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
+    pascalFail(QStringLiteral("Typumwandlung nicht möglich: Der Text '%1' ist keine Zahl. Um eine Zahl an einen Text "
+                              "zu hängen, die Zahl mit IntToStr oder FloatToStr umwandeln")
+                   .arg(shown),
+               QStringLiteral("EVariantTypeCastError"));
+}
+
 static bool parseInteger(const QString &text, qint64 &out)
 {
     const QString t = text.trimmed();
@@ -105,7 +117,9 @@ qint64 PValue::toIntSlow() const
         double d;
         if (parseFloat(m_s, d) && std::isfinite(d) && std::fabs(d) < 9.2e18)
             return qint64(std::nearbyint(d));
-        conversionError(m_type, QStringLiteral("Integer"));
+        if (parseFloat(m_s, d))
+            conversionError(m_type, QStringLiteral("Integer")); // a number, but too large
+        notANumber(m_s);
     }
     case Ref:
         return m_ref->toInt();
@@ -129,7 +143,7 @@ double PValue::toDouble() const
         double d;
         if (parseFloat(m_s, d))
             return d;
-        conversionError(m_type, QStringLiteral("Double"));
+        notANumber(m_s);
     }
     case Ref:
         return m_ref->toDouble();

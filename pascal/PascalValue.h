@@ -102,6 +102,10 @@ public:
     ~PArray() override;
     qint64 low = 0;
     bool isStatic = false; // static arrays copy on assignment
+    // Bit i: item i was written as a constant in an array literal. Format
+    // holds such an item to its own kind, as Delphi holds an Integer
+    // constant to %d, and converts the others as the variants they are.
+    quint64 constantItems = 0;
     std::vector<PValue> items;
 };
 

@@ -1,6 +1,12 @@
 #include "PascalTestHelpers.h"
 
+#include "core/GermanCollation.h"
+
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +78,53 @@ TEST(PascalClasses, UncaughtRaiseEndsTheRunWithItsMessageAndLine)
     CapturingScripter s;
     EXPECT_EQ(s.run("begin\n  ShowMessage('a');\n  raise Exception.Create('kaputt');\nend."), "ERROR: kaputt");
     EXPECT_EQ(s.engine.lastErrorLine(), 3);
+}
+
+// Sort compares sort keys; the obvious way asks the collator for each pair.
+// Both must give the same order on words full of umlauts, case variants and
+// duplicates, which a stable sort keeps in the order they were added.
+TEST(PascalClasses, SortAgreesWithComparingEachPairInTheGermanOrder)
+{
+    QRandomGenerator rng(26);
+    const QString letters = QStringLiteral("aAäÄbeoOöÖsßuüÜzZ");
+    QStringList words;
+    for (int i = 0; i < 1500; ++i) {
+        QString w;
+        for (int n = 1 + int(rng.bounded(5)); n > 0; --n)
+            w += letters.at(int(rng.bounded(int(letters.size()))));
+        words << w;
+    }
+    for (const bool caseSensitive : {false, true}) {
+        SCOPED_TRACE(caseSensitive ? "case-sensitive" : "ignoring case");
+        QString source = QStringLiteral("var L: TStringList; begin L := TStringList.Create; L.CaseSensitive := %1;\n")
+                             .arg(caseSensitive ? QStringLiteral("True") : QStringLiteral("False"));
+        for (const QString &w : words)
+            source += QStringLiteral("L.Add('%1');\n").arg(w);
+        source += QStringLiteral("L.Sort; ShowMessage(L.CommaText); end.");
+        QStringList expected = words;
+        const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [cs](const QString &a, const QString &b) { return GermanCollation::Compare(a, b, cs) < 0; });
+        CapturingScripter s;
+        EXPECT_EQ(s.run(source), expected.join(QLatin1Char(',')));
+    }
+}
+
+// A list of more than four million characters is sorted by asking the
+// collator instead of through sort keys; the order is the same.
+TEST(PascalClasses, ListsOfMuchTextSortInTheSameOrder)
+{
+    for (const int prefix : {1, 1100000}) {
+        SCOPED_TRACE(prefix);
+        CapturingScripter s;
+        const QString source =
+            QStringLiteral("var L: TStringList; p: string; i: Integer; begin L := TStringList.Create;\n"
+                           "p := StringOfChar('x', %1);\n"
+                           "L.Add(p + 'Zitrone'); L.Add(p + 'Öl'); L.Add(p + 'äpfel'); L.Add(p + 'Apfel'); L.Sort;\n"
+                           "for i := 0 to L.Count - 1 do ShowMessage(Copy(L[i], %1 + 1, 10)); end.")
+                .arg(prefix);
+        EXPECT_EQ(s.run(source), QString::fromUtf8("Apfel|äpfel|Öl|Zitrone"));
+    }
 }
 
 } // namespace

@@ -36,6 +36,10 @@ const CompileCase kCompileCases[] = {
     {"NonConstantConst", "const A = 1;\nconst C = Now;\nbegin end.", "Konstanter Ausdruck erwartet", 2, 11},
     {"HugeArrayBound", "var a: array[0..\n  99999999999999999999999] of string;\nbegin end.", "Typumwandlung nicht möglich: Wert vom Typ (Double) kann nicht in den Typ (Integer) umgewandelt werden", 2, 3},
     {"UnknownUnit", "uses Classes,\n  MyLib;\nbegin end.", "Unbekannte Unit 'MyLib'", 2, 3},
+    {"ProcedureType", "type\n  TProc = procedure(x: Integer);\nbegin\nend.", "Prozedurtypen werden in Skripten nicht unterstützt", 2, 11},
+    {"FunctionTypeVariable", "var f: function: Integer;\nbegin\nend.", "Prozedurtypen werden in Skripten nicht unterstützt", 1, 8},
+    {"CastToATypeWithoutCast", "var d;\nbegin\n  d := Double(1);\nend.",
+     "Typumwandlungen mit 'Double' werden in Skripten nicht unterstützt; möglich sind Integer(x), Int64(x), Byte(x) und Char(x)", 3, 8},
     {"TooDeepNesting", nullptr, "Ausdruck oder Anweisung zu tief verschachtelt", 1, 0},
 };
 
@@ -104,6 +108,51 @@ TEST(PascalRuntimeErrors, NilObjectAccess)
     EXPECT_EQ(s.engine.lastErrorLine(), 3);
 }
 
+// Messages that name what the script wrote, not what the engine does inside.
+struct RuntimeMessageCase
+{
+    const char *name;
+    const char *source;
+    const char *message;
+};
+
+const RuntimeMessageCase kRuntimeMessages[] = {
+    {"TextPlusNumber", "begin\n  ShowMessage('a' + 5);\nend.",
+     "Typumwandlung nicht möglich: Der Text 'a' ist keine Zahl. Um eine Zahl an einen Text zu hängen, die Zahl mit "
+     "IntToStr oder FloatToStr umwandeln"},
+    {"TextTimesNumber", "var s;\nbegin\n  s := 'zwei';\n  s := s * 2;\nend.",
+     "Typumwandlung nicht möglich: Der Text 'zwei' ist keine Zahl. Um eine Zahl an einen Text zu hängen, die Zahl mit "
+     "IntToStr oder FloatToStr umwandeln"},
+    {"NegativeArrayLength", "var a: array of Integer;\nbegin\n  SetLength(a, -1);\nend.",
+     "Fehler bei Bereichsprüfung: SetLength mit negativer Länge (-1)"},
+    {"FormatWidthBeyondTheStringLimit", "begin\n  ShowMessage(Format('%2000000000s', ['x']));\nend.",
+     "Format '%2000000000s': Breite oder Genauigkeit größer als die längste erlaubte Zeichenkette (33554432 Zeichen)"},
+    {"FormatPrecisionBeyondTheStringLimit", "begin\n  ShowMessage(Format('%.99999999999999999999d', [1]));\nend.",
+     "Format '%.99999999999999999999d': Breite oder Genauigkeit größer als die längste erlaubte Zeichenkette "
+     "(33554432 Zeichen)"},
+    {"FormatStarWidthBeyondTheStringLimit", "begin\n  ShowMessage(Format('%*d', [40000000, 1]));\nend.",
+     "Format '%*d': Breite oder Genauigkeit größer als die längste erlaubte Zeichenkette (33554432 Zeichen)"},
+};
+
+class PascalRuntimeMessages : public ::testing::TestWithParam<RuntimeMessageCase>
+{
+};
+
+TEST_P(PascalRuntimeMessages, NameTheCauseInTheScript)
+{
+    CapturingScripter s;
+    EXPECT_EQ(s.run(QString::fromUtf8(GetParam().source)), QStringLiteral("ERROR: ") + QString::fromUtf8(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PascalRuntimeMessages, ::testing::ValuesIn(kRuntimeMessages),
+                         [](const ::testing::TestParamInfo<RuntimeMessageCase> &info) { return std::string(info.param.name); });
+
+TEST(PascalRuntimeErrors, NegativeStringLengthEmptiesTheString)
+{
+    CapturingScripter s;
+    EXPECT_EQ(s.run("var s: string; begin s := 'abc'; SetLength(s, -1); ShowMessage('[' + s + ']'); end."), "[]");
+}
+
 TEST(PascalRuntimeErrors, ScriptCanRunAgainAfterAnError)
 {
     CapturingScripter s;
@@ -160,6 +209,8 @@ const HandlerCase kHandlerCases[] = {
     {"StrToFloat('x')", "EConvertError", "EConvertError"},
     {"StrToDate('kein Datum')", "EConvertError", "EConvertError"},
     {"Format('%d', ['x'])", "EConvertError", "EConvertError"},
+    {"Format('%2000000000s', ['x'])", "EConvertError", "EConvertError"},
+    {"SetLength(a, -1)", "ERangeError", "ERangeError"},
     {"n := 1 div z", "EDivByZero", "EDivByZero"},
     {"n := 1 mod z", "EDivByZero", "EDivByZero"},
     {"n := 1 / z", "EMathError", "EZeroDivide"},

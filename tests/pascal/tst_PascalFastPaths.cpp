@@ -28,7 +28,8 @@ const Case kMixedCases[] = {
     {"IntegerPlusNumberText", "var a: Integer; begin a := 1; a := a + '41'; ShowMessage(VarToStr(a)); end.", "42"},
     {"IntegerPlusDouble", "var a: Integer; begin a := 1; a := a + 0.5; ShowMessage(FloatToStr(a)); end.", "1.5"},
     {"TextTarget", "var s; begin s := 'x'; s := s + 1; ShowMessage(s); end.",
-     "ERROR: Typumwandlung nicht möglich: Wert vom Typ (String) kann nicht in den Typ (Double) umgewandelt werden"},
+     "ERROR: Typumwandlung nicht möglich: Der Text 'x' ist keine Zahl. Um eine Zahl an einen Text zu hängen, die Zahl "
+     "mit IntToStr oder FloatToStr umwandeln"},
     {"ComparisonOfMixedKinds", "var a: Integer; begin a := 3; if a = '3' then ShowMessage('gleich'); "
                                "if a < 3.5 then ShowMessage('kleiner'); end.",
      "gleich|kleiner"},

@@ -100,6 +100,20 @@ const Case kCases[] = {
     {"UsesClauseAccepted", "program P; uses Classes, SysUtils; begin ShowMessage('ok'); end.", "ok"},
     {"CommentsEverywhere", "{ a } (* b *) begin // c\n ShowMessage({x}'ok'); end.", "ok"},
     {"CaseInsensitiveNames", "VAR Abc; BEGIN abc := 1; SHOWMESSAGE(inttostr(ABC)); END.", "1"},
+    // What the help pages say the engine does where Delphi differs
+    {"AndEvaluatesBothOperandsSoNilGuardsNeedNestedIfs",
+     "var L: TStringList; begin L := nil;\n"
+     "try if (L <> nil) and (L.Count > 0) then ShowMessage('voll'); except on E: Exception do ShowMessage(E.Message); end;\n"
+     "if L <> nil then if L.Count > 0 then ShowMessage('voll'); ShowMessage('ok'); end.",
+     "Zugriff auf ein nicht zugewiesenes Objekt (nil)|ok"},
+    {"WholeNumbersAre64BitInEveryIntegerType",
+     "var b: Byte; i: Integer; begin b := 260; i := 2147483647; i := i + 1; ShowMessage(IntToStr(b) + ' ' + IntToStr(i)); end.",
+     "260 2147483648"},
+    {"RecursionStopsAtOneThousandNestedCalls",
+     "function Depth(n: Integer): Integer; begin if n = 0 then Result := 1 else Result := Depth(n - 1) + 1; end;\n"
+     "begin ShowMessage(IntToStr(Depth(999)));\n"
+     "try Depth(1000); except on E: EStackOverflow do ShowMessage(E.ClassName); end; end.",
+     "1000|EStackOverflow"},
 };
 
 class PascalLanguage : public ::testing::TestWithParam<Case>
