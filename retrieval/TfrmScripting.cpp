@@ -25,6 +25,7 @@
 #include "kit/ZubCommon.h"
 
 #include <QAction>
+#include <utility>
 #include <QToolButton>
 #include <QActionGroup>
 #include <QDir>
@@ -329,6 +330,8 @@ void TfrmScripting::FormShow()
 {
     Editor->FormShow();
     ResetScreenCursor();
+    if (!StartScript.isEmpty())
+        Documents->OpenFile(std::exchange(StartScript, QString()));
 }
 
 void TfrmScripting::done(int result)

@@ -93,13 +93,16 @@ void TMainInfoCommands::ActionMovieGetInfosExecute()
     }
 }
 
-void TMainInfoCommands::ActionProgramScriptExecute()
+void TMainInfoCommands::ActionProgramScriptExecute() { OpenScriptWindow(QString()); }
+
+void TMainInfoCommands::OpenScriptWindow(const QString &scriptFile)
 {
     TfrmMain *w = m_window;
     TfrmProgress *progress = Progress;
     fillThroughWindow(
-        [w, progress](TMoviePtr &target) {
+        [w, progress, scriptFile](TMoviePtr &target) {
             TfrmScripting dialog(w, progress);
+            dialog.StartScript = scriptFile;
             return dialog.Execute(*target);
         },
         true);
