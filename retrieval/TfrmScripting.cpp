@@ -25,7 +25,6 @@
 #include "kit/ZubCommon.h"
 
 #include <QAction>
-#include <utility>
 #include <QToolButton>
 #include <QActionGroup>
 #include <QDir>
@@ -40,6 +39,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int HelpContext = 5000;

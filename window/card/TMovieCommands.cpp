@@ -62,7 +62,7 @@ QString TMovieCommands::DeleteQuestion(int number, const QString &title)
 
 void TMovieCommands::ActionMovieDeleteExecute()
 {
-    // A row without a readable number, or an error while deleting, ends the
+    // A row without a film, or an error while deleting, ends the
     // deletion quietly; the first row is selected again in every case.
     try {
         deleteFilmOfCurrentRow();
