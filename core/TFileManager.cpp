@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 
 namespace {
@@ -71,10 +72,28 @@ bool TFileManager::New()
     return accept;
 }
 
+QString TFileManager::FilterInBothCases(const QString &filter)
+{
+    QStringList parts = filter.split(QLatin1Char('|'));
+    // Descriptions and pattern lists alternate; the patterns are the odd parts.
+    for (int i = 1; i < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString &part : parts.at(i).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString pattern = part.trimmed();
+            for (const QString &variant : {pattern, pattern.toLower(), pattern.toUpper()})
+                if (!variant.isEmpty() && !patterns.contains(variant))
+                    patterns.append(variant);
+        }
+        parts[i] = patterns.join(QLatin1Char(';'));
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
 bool TFileManager::OpenWithDialog()
 {
     if (!m_openDialog)
         return false;
+    m_openDialog->Filter = FilterInBothCases(m_openDialog->Filter);
     m_openDialog->FileName.clear();
     if (!m_openDialog->Execute())
         return false;
@@ -115,6 +134,9 @@ bool TFileManager::SaveAs()
     if (!m_saveDialog)
         return false;
     m_saveDialog->FileName = QFileInfo(m_fileName).fileName();
+    // "meine" becomes "meine.qxc", whatever case the current file's
+    // extension has.
+    m_saveDialog->DefaultExt = m_saveDialog->DefaultExt.toLower();
     if (!m_saveDialog->Execute())
         return false;
     // An OK without a name has nothing to save to.

@@ -13,6 +13,10 @@ class IMessageBox;
 // be saved first. It keeps the document's file name and modified flag; the
 // reading and writing happen in the owner's handlers.
 //
+// Extensions: the open dialog lists files with the extensions of its filter
+// in either case; a name typed into the save dialog without extension gets
+// the default extension in lower case.
+//
 // Handlers are plain callables. Each one may be left empty. The file handlers
 // receive the manager, the current file name and an in/out Accept flag; a
 // handler that sets Accept to false makes the operation answer false (only
@@ -57,6 +61,12 @@ public:
     // The message box that asks the save question; nullptr (the default)
     // means the program's frmMessageBox(). Not owned.
     void SetMessageBox(IMessageBox *box) { m_messageBox = box; }
+
+    // An open dialog's filter ("Katalog (*.qxc)|*.qxc") with every pattern
+    // also in lower and in upper case ("*.qxc;*.QXC"): file names on Linux
+    // keep their case, and files from Windows often carry upper-case
+    // extensions. Patterns already there are not repeated.
+    static QString FilterInBothCases(const QString &filter);
 
     bool CanClose();
     bool New();

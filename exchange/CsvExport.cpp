@@ -74,6 +74,9 @@ void CsvExport::Write(const QString &fileName, const TMovieList &movies, TExport
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(saveError(fileName, file.errorString()));
+    // Covers of films sharing a number or a title get names of their own.
+    if (Covers)
+        naming.AssignNames(movies);
     QByteArray bytes;
     if (ColumnTitles) {
         Cp1252::encodeAppend(HeaderLine(), bytes);

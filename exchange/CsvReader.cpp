@@ -1,6 +1,7 @@
 #include "exchange/CsvReader.h"
 
 #include "core/Cp1252.h"
+#include "core/TextFileEncoding.h"
 #include "core/Exception.h"
 
 #include <QFile>
@@ -256,7 +257,6 @@ QString DecodeText(const QByteArray &bytes)
         QStringConverter::Encoding encoding;
     };
     static const Bom boms[] = {
-        {QByteArray("\xEF\xBB\xBF"), QStringConverter::Utf8},
         {QByteArray("\xFF\xFE"), QStringConverter::Utf16LE},
         {QByteArray("\xFE\xFF"), QStringConverter::Utf16BE},
     };
@@ -272,7 +272,7 @@ QString DecodeText(const QByteArray &bytes)
             return text;
         return Cp1252::decode(body);
     }
-    return Cp1252::decode(bytes);
+    return TextFileEncoding::Decode(bytes);
 }
 
 QChar DetectDelimiter(const QString &line1, const QString &line2)

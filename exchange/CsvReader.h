@@ -23,9 +23,9 @@ struct TCsvTable {
 
 // Reading of CSV files with delimiter detection, as the import offers it.
 //
-// Text: Windows-1252, unless the file starts with the byte order mark of
-// UTF-8 or UTF-16 (as editors and spreadsheet programs write it), which then
-// decides the encoding and is dropped.
+// Text: UTF-16 when the file starts with a UTF-16 byte order mark (as
+// spreadsheet programs write it); otherwise UTF-8 or Windows-1252 as
+// TextFileEncoding tells them apart. A byte order mark is dropped.
 //
 // Delimiter: chosen per file from its first two lines among , ; # tab | @ *
 // - + & (see DetectDelimiter).

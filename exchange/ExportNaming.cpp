@@ -2,12 +2,14 @@
 
 #include "core/FileHelpers.h"
 #include "core/StringHelpers.h"
-#include "core/TMovie.h"
+#include "core/TMovieList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSaveFile>
+#include <QSet>
 
 QString TExportNaming::MakeNumberFormat(bool addZeroes, qint32 maxNumber)
 {
@@ -43,6 +45,7 @@ void TExportNaming::Setup(int style, const QString &chosenFile, const QString &c
 {
     m_numberFormat = numberFormat.isEmpty() ? QStringLiteral("%d") : numberFormat;
     m_untitled.clear();
+    m_assigned.clear();
     QString folder = QFileInfo(chosenFile).absolutePath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -94,10 +97,44 @@ QString TExportNaming::titlePart(const TMovie &movie)
     return safe;
 }
 
-QString TExportNaming::DetailFileName(const TMovie &movie)
+QString TExportNaming::patternName(const TMovie &movie)
 {
     const QString middle = m_kind == Kind::Title ? titlePart(movie) : FormatNumber(movie.Nummer);
-    return m_folder + (m_prefix + middle + m_suffix).toLower();
+    return (m_prefix + middle + m_suffix).toLower();
+}
+
+void TExportNaming::AssignNames(const TMovieList &movies)
+{
+    m_assigned.clear();
+    QSet<QString> taken; // every film's own name is kept free for it
+    QList<QString> names;
+    names.reserve(movies.Count());
+    for (const TMoviePtr &movie : movies) {
+        names.append(patternName(*movie));
+        taken.insert(names.last());
+    }
+    QSet<QString> given;
+    const QString suffix = m_suffix.toLower();
+    for (int i = 0; i < movies.Count(); ++i) {
+        QString name = names.at(i);
+        if (given.contains(name)) {
+            const QString stem = name.left(name.size() - suffix.size());
+            for (int n = 2;; ++n) {
+                name = stem + QLatin1Char('_') + QString::number(n) + suffix;
+                if (!taken.contains(name))
+                    break;
+            }
+            taken.insert(name);
+        }
+        given.insert(name);
+        m_assigned.insert(movies[i], name);
+    }
+}
+
+QString TExportNaming::DetailFileName(const TMovie &movie)
+{
+    const auto it = m_assigned.constFind(&movie);
+    return m_folder + (it != m_assigned.constEnd() ? it.value() : patternName(movie));
 }
 
 QString TExportNaming::CoverExt(const TMovie &movie)

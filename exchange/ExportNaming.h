@@ -3,6 +3,7 @@
 #include <QString>
 
 class TMovie;
+class TMovieList;
 
 // The names an export gives the files it writes besides the chosen one: the
 // detail page of each film and the film's cover file, both in the folder of
@@ -40,6 +41,14 @@ public:
     // standing for the film): for display and tests.
     QString DetailNamePattern() const;
 
+    // Gives every film of the export its own detail page name, in list
+    // order: the first film of a name keeps it; a later film that would get
+    // the same name (a number or a title given twice) gets the name with
+    // "_2", "_3", ... before the extension, the first such name that no
+    // film of the list has. Without this step films sharing a name share a
+    // page, and the later one overwrites the earlier. Setup forgets the
+    // names given.
+    void AssignNames(const TMovieList &movies);
     // Full file name of a film's detail page. The file name (not the folder,
     // which must keep its case to be found) is in lower case. Always inside
     // the chosen file's folder.
@@ -66,6 +75,8 @@ public:
 private:
     enum class Kind { Number, Title };
     QString titlePart(const TMovie &movie);
+    // The name by the pattern alone, without folder.
+    QString patternName(const TMovie &movie);
 
     QString m_folder; // with trailing separator
     QString m_catalogFolder;
@@ -76,6 +87,8 @@ private:
     // A film without title gets a made-up name once per run, so that its
     // page, its cover and the links to them agree.
     QHash<const TMovie *, QString> m_untitled;
+    // The names AssignNames gave (without folder).
+    QHash<const TMovie *, QString> m_assigned;
 };
 
 // How a cover reaches the export folder.

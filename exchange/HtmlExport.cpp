@@ -536,6 +536,9 @@ void HtmlExport::writeOverview(TBatchFileWriter &writer, QStringList &errors)
 QStringList HtmlExport::Run()
 {
     Prepare();
+    // Films sharing a number or a title get pages of their own.
+    if (Movies && Naming)
+        Naming->AssignNames(*Movies);
     QStringList errors;
     TBatchFileWriter writer;
     bool overview = (ExportSelect == Both || ExportSelect == OverviewOnly) && holdsText(FullTemplate);

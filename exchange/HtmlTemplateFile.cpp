@@ -2,6 +2,7 @@
 
 #include "core/Cp1252.h"
 #include "core/Exception.h"
+#include "core/TextFileEncoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,7 +111,12 @@ QString EditorText(const QString &templateText)
 
 QString TemplateText(const QString &editorText)
 {
-    return withFinalBreak(NormalizeLineEnds(editorText));
+    // The inverse of EditorText: the break it took off comes back, also
+    // when the text ends with an empty line, which would be lost each time
+    // the template passed through the editor. An open template never is a
+    // single empty line (blank lines at its start are dropped), so an empty
+    // editor is an empty template.
+    return editorText.isEmpty() ? QString() : NormalizeLineEnds(editorText) + CrLf;
 }
 
 QString NormalizeLineEnds(const QString &text)
@@ -187,7 +193,7 @@ QString Load(const QString &fileName, QList<THtmlColorRow> &table)
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Die Datei \"%1\" kann nicht geladen werden: %2")
                             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    return Parse(Cp1252::decode(file.readAll()), table);
+    return Parse(TextFileEncoding::Decode(file.readAll()), table);
 }
 
 void Save(const QString &fileName, const QList<THtmlColorRow> &table, const QString &text)

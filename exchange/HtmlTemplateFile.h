@@ -20,7 +20,8 @@ struct THtmlColorRow {
 //   $$COLOR_ENDE
 //   <html>...               (the template text, line by line)
 //
-// 8-bit text (Windows-1252), lines ending CR LF. The block may stand anywhere
+// Written as 8-bit text (Windows-1252), lines ending CR LF; read as UTF-8
+// or Windows-1252, as TextFileEncoding tells them apart. The block may stand anywhere
 // in a file written by hand. A template text in memory is its lines, each
 // ending with CR LF (the last one too), as the file holds them after the
 // block; the editor shows it without the break after the last line.

@@ -273,6 +273,16 @@ QString TfrmLoan::GridCell(const TCellTableModel *grid, int column, int row)
     return row <= 0 ? QString() : grid->Cell(column, row - 1);
 }
 
+TMovie *TfrmLoan::FilmOfRow(int row) const
+{
+    return row >= 1 && row <= m_filmRows.size() ? m_filmRows.at(row - 1).get() : nullptr;
+}
+
+TMovie *TfrmLoan::LentFilmOfRow(int row) const
+{
+    return row >= 1 && row <= m_lentRows.size() ? m_lentRows.at(row - 1).get() : nullptr;
+}
+
 void TfrmLoan::selectCell(QTableView *grid, int column, int row)
 {
     if (row > 0)
@@ -338,12 +348,15 @@ void TfrmLoan::StoreBorrowers()
 void TfrmLoan::asgNamenClickCell(int column, int row)
 {
     QList<QStringList> rows;
+    m_lentRows.clear();
     const QString name = GridCell(NameGrid, 0, row);
     if (!name.isEmpty() && CatalogMovies) {
         for (const TMoviePtr &movie : *CatalogMovies) {
-            if (movie->TextField(fieldVerliehenAn).equals(name))
+            if (movie->TextField(fieldVerliehenAn).equals(name)) {
                 rows.append({QString::number(movie->Nummer), movie->MedienLabel(), movie->Titel(),
                              LoanRules::ShownDate(*movie)});
+                m_lentRows.append(movie);
+            }
         }
     }
     setGridRows(LentGrid, std::move(rows));
@@ -431,12 +444,15 @@ void TfrmLoan::BeforeShowDialog() { FillMovieList(); }
 void TfrmLoan::FillMovieList()
 {
     QList<QStringList> rows;
+    m_filmRows.clear();
     if (CatalogMovies) {
         const QString number = edtNummer->text(), label = edtLabel->text(), title = edtTitel->text();
         for (const TMoviePtr &movie : *CatalogMovies) {
-            if (LoanRules::PassesFilter(*movie, number, label, title))
+            if (LoanRules::PassesFilter(*movie, number, label, title)) {
                 rows.append({QString::number(movie->Nummer), movie->MedienLabel(), movie->Titel(),
                              movie->VerliehenAn(), LoanRules::ShownDate(*movie)});
+                m_filmRows.append(movie);
+            }
         }
     }
     setGridRows(MovieGrid, std::move(rows));
@@ -487,7 +503,9 @@ void TfrmLoan::ActionFilmeAusleihenExecute()
                                             : QStringLiteral("Medium ") + label;
     if (ask(subject + QStringLiteral(" an ") + name + QStringLiteral(" verleihen?"), true) != 1)
         return;
-    TMovie *film = CatalogMovies->FindByNumber(numberText.toInt());
+    // The film of the row the question named, not the first film that
+    // happens to carry its number.
+    TMovie *film = FilmOfRow(FilmRow);
     if (!film)
         return;
     LoanRules::Lend(*CatalogMovies, *film, name, LoanRules::Today());
@@ -504,7 +522,7 @@ void TfrmLoan::ActionFilmeZurueckExecute()
                                             : QStringLiteral("Medium ") + label;
     if (ask(subject + QStringLiteral(" zurueckgeben?"), true) != 1)
         return;
-    TMovie *film = CatalogMovies->FindByNumber(numberText.toInt());
+    TMovie *film = LentFilmOfRow(LentRow);
     if (!film)
         return;
     // Returned from the borrower whose films the list shows.

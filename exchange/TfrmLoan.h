@@ -1,4 +1,5 @@
 #pragma once
+#include "core/TMovie.h"
 #include "kit/TBaseDlg.h"
 
 #include <QStringList>
@@ -22,7 +23,8 @@ class TMovieList;
 // films with the same label) go and come back together.
 //
 // Rows of the three grids are counted as the user sees them: row 0 is the
-// header, data rows start at 1; a selection of 0 or less means none.
+// header, data rows start at 1; a selection of 0 or less means none. A row
+// is tied to its film, not to the number in its first cell.
 class TfrmLoan : public TBaseDlg
 {
     Q_OBJECT
@@ -86,6 +88,11 @@ public:
 
     // Text of a cell; row 0 is the header.
     static QString GridCell(const TCellTableModel *grid, int column, int row);
+    // The film a row of the film list or of the lent-films list shows;
+    // nullptr for the header and for a row without film. Lending and
+    // returning act on it: a number may belong to several films.
+    TMovie *FilmOfRow(int row) const;
+    TMovie *LentFilmOfRow(int row) const;
 
     // --- handlers ---
     void asgNamenClickCell(int column, int row);
@@ -115,4 +122,9 @@ private:
     int ask(const QString &text, bool withCancel);
     void selectCell(QTableView *grid, int column, int row);
     void afterLoanChange();
+
+    // The films behind the data rows of asgListe and asgAusgeliehen, in row
+    // order; held, so that a row never outlives its film.
+    QList<TMoviePtr> m_filmRows;
+    QList<TMoviePtr> m_lentRows;
 };

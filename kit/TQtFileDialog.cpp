@@ -1,5 +1,7 @@
 #include "kit/TQtFileDialog.h"
 
+#include "core/TFileManager.h"
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -32,7 +34,8 @@ bool TQtFileDialog::Execute()
     QFileDialog dlg(m_parent, Title);
     dlg.setAcceptMode(m_mode == SaveMode ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(m_mode == SaveMode ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    const QString filter = QtFilter(Filter);
+    // Open dialogs list a file whatever the case of its extension.
+    const QString filter = QtFilter(m_mode == OpenMode ? TFileManager::FilterInBothCases(Filter) : Filter);
     const QStringList filters = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     dlg.setNameFilters(filters);
     if (FilterIndex >= 1 && FilterIndex <= filters.size())

@@ -6,8 +6,8 @@
 class QIODevice;
 class TScriptInfo;
 
-// Script files ("*.qxs") and chain files ("*.qxv"): Windows-1252 text with
-// CR LF line ends, a header comment "(* ... *)" with an "[Infos]" section of
+// Script files ("*.qxs") and chain files ("*.qxv"): written as Windows-1252
+// text with CR LF line ends (read as UTF-8 too, see TextFileEncoding), a header comment "(* ... *)" with an "[Infos]" section of
 // seven values, then the body (the script source, or one chain line per
 // step).
 

@@ -1,6 +1,6 @@
 #include "retrieval/TMemIniFile.h"
 
-#include "core/Cp1252.h"
+#include "core/TextFileEncoding.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -10,7 +10,7 @@ TMemIniFile TMemIniFile::FromFile(const QString &path)
     TMemIniFile ini;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        ini.SetText(Cp1252::decode(file.readAll()));
+        ini.SetText(TextFileEncoding::Decode(file.readAll()));
     return ini;
 }
 

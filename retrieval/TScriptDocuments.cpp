@@ -1,6 +1,7 @@
 #include "retrieval/TScriptDocuments.h"
 
 #include "core/Cp1252.h"
+#include "core/TextFileEncoding.h"
 #include "core/IFileDialog.h"
 #include "core/AnsiLoss.h"
 #include "core/IMessageBox.h"
@@ -164,7 +165,7 @@ void TScriptDocuments::ScriptFileOpen(const QString &fileName, bool &accept)
                              .arg(QDir::toNativeSeparators(fileName), file.errorString()),
                          MessageKind::Error, QList<QVariant>{MessageCaption::Ok});
     } else {
-        const QString body = ScriptBody(Cp1252::decode(file.readAll()));
+        const QString body = ScriptBody(TextFileEncoding::Decode(file.readAll()));
         const QString ext = extensionOf(fileName);
         if (ext == ScriptExt)
             m_editor.SetText(body);
@@ -254,8 +255,19 @@ void TScriptDocuments::ActionFileOpenExecute()
         m_files.OpenDialog()->InitialDir = settings->Folders[ScriptsFolder].GetPath();
     if (!m_files.OpenWithDialog())
         return;
+    takeOpenedFile();
+}
+
+void TScriptDocuments::OpenFile(const QString &fileName)
+{
+    if (!fileName.isEmpty() && m_files.Open(fileName))
+        takeOpenedFile();
+}
+
+void TScriptDocuments::takeOpenedFile()
+{
     SelectScript(m_files.FileName());
-    if (settings)
+    if (TSettings *settings = Settings())
         settings->Folders[ScriptsFolder].RememberPath(QFileInfo(m_files.FileName()).absolutePath());
 }
 

@@ -90,12 +90,17 @@ public:
     // --- commands
     void ActionFileNewExecute();
     void ActionFileOpenExecute();
+    // What the Open command does with the file its dialog gave, for a file
+    // chosen elsewhere (the command line): the save question, reading with
+    // its messages, the row in the script list, the scripts folder.
+    void OpenFile(const QString &fileName);
     void ActionFileSaveExecute();
     void ActionFileSaveAsExecute();
     void ActionFilePropertiesExecute();
 
 private:
     void createActions();
+    void takeOpenedFile();
 
     TFileManager &m_files;
     TScriptEditor &m_editor;

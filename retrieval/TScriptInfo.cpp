@@ -1,6 +1,6 @@
 #include "retrieval/TScriptInfo.h"
 
-#include "core/Cp1252.h"
+#include "core/TextFileEncoding.h"
 #include "core/Exception.h"
 #include "retrieval/ScriptFiles.h"
 #include "retrieval/TMemIniFile.h"
@@ -52,6 +52,12 @@ QString TScriptInfo::ReadHeaderText(const QString &path, bool &hasHeader)
     // Byte by byte up to the end of the comment: the body is not read. A
     // header is a few hundred bytes; a file that holds no end of its comment
     // within MaxHeaderSize is not read further for a listing.
+    // A UTF-8 byte order mark (an editor's) stands before the comment; it
+    // tells how the header reads.
+    const QByteArray bom("\xEF\xBB\xBF");
+    const bool marked = file.peek(bom.size()) == bom;
+    if (marked)
+        file.skip(bom.size());
     QByteArray header;
     char c;
     while (header.size() < MaxHeaderSize && file.getChar(&c)) {
@@ -67,7 +73,7 @@ QString TScriptInfo::ReadHeaderText(const QString &path, bool &hasHeader)
     // A file without "*)" is all header; one of fewer than two characters
     // counts as its own header text.
     hasHeader = true;
-    return Cp1252::decode(header);
+    return TextFileEncoding::Decode(marked ? bom + header : header);
 }
 
 void TScriptInfo::LoadInfo(const QDateTime &fileDate)

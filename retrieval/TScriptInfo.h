@@ -63,7 +63,8 @@ public:
     static QString DefaultErfordert() { return QStringLiteral("2.0.0"); }
 
     // The header comment of a file: up to and including the first "*)" when
-    // the file starts with "(*"; empty for a file without one (hasHeader
+    // the file starts with "(*" (after a UTF-8 byte order mark, if any),
+    // decoded as TextFileEncoding says; empty for a file without one (hasHeader
     // false). A comment without its end is read up to MaxHeaderSize bytes.
     // Throws Exception when the file cannot be read.
     static QString ReadHeaderText(const QString &path, bool &hasHeader);

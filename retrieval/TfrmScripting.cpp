@@ -39,6 +39,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int HelpContext = 5000;
@@ -329,6 +330,8 @@ void TfrmScripting::FormShow()
 {
     Editor->FormShow();
     ResetScreenCursor();
+    if (!StartScript.isEmpty())
+        Documents->OpenFile(std::exchange(StartScript, QString()));
 }
 
 void TfrmScripting::done(int result)

@@ -68,6 +68,9 @@ public:
     TScriptInfo *CurrentScript = nullptr;
     std::unique_ptr<TScriptList> ScriptList;
     TFileManager *FileManager = nullptr;
+    // A script or chain file to open when the window is shown, as the Open
+    // command opens it (a file given on the command line).
+    QString StartScript;
     // The document handling and the commands of tbFile.
     TScriptDocuments *Documents = nullptr;
     // The file name in the caption; empty for a new script.

@@ -6,6 +6,8 @@
 #include "core/IMessageBox.h"
 #include "retrieval/FilmDBRules.h"
 #include "retrieval/TfrmProgress.h"
+#include "window/TMainInfoCommands.h"
+#include "window/TPlatformDialogs.h"
 #include "window/TfrmMain.h"
 #include "kit/THelpWindow.h"
 #include "kit/TfrmInput.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 
 #include <memory>
@@ -99,12 +102,42 @@ TfrmMain *CreateStartupWindows(const QString &settingsFile)
     return frmMain;
 }
 
-int RunProgram()
+TStartupFiles StartupFilesOf(const QStringList &arguments)
+{
+    TStartupFiles files;
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
+            continue;
+        const QString name = QFileInfo(argument).absoluteFilePath();
+        const QString ext = QFileInfo(name).suffix().toLower();
+        QString &slot = ext == QLatin1String("qxs") || ext == QLatin1String("qxv") ? files.Script : files.Catalogue;
+        if (slot.isEmpty())
+            slot = name;
+    }
+    return files;
+}
+
+void OpenStartupFiles(TfrmMain *frmMain, const TStartupFiles &files)
+{
+    frmMain->StartCatalogue = files.Catalogue;
+    if (files.Script.isEmpty())
+        return;
+    // The script window runs modally: it opens from the message loop, over
+    // the shown main window and after the catalogue.
+    const QString script = files.Script;
+    QTimer::singleShot(0, frmMain, [frmMain, script] {
+        RunCommand([frmMain, script] { frmMain->InfoCommands->OpenScriptWindow(script); });
+    });
+}
+
+int RunProgram(const QStringList &arguments)
 {
     InitApplication();
     std::unique_ptr<TfrmMain> frmMain(CreateStartupWindows());
+    // A refused start keeps its one message; the files are not looked at.
     if (!frmMain || frmMain->StartRefused())
         return 0;
+    OpenStartupFiles(frmMain.get(), StartupFilesOf(arguments));
     frmMain->show();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class TfrmMain;
 
@@ -17,5 +18,20 @@ void InstallHelpWindow();
 TfrmMain *CreateStartupWindows(const QString &settingsFile = QString());
 // The settings file that belongs to the running program.
 QString DefaultSettingsFileName();
-// The whole program: steps 1 to 3; returns the exit code.
-int RunProgram();
+// Files given on the command line, as a file manager passes a document it
+// opens with the program: the first script or chain file ("*.qxs", "*.qxv",
+// any letter case) and the first other file, which is taken for a catalogue
+// (the reader says so when it is none). Options ("-...") are passed over;
+// names are made absolute.
+struct TStartupFiles {
+    QString Catalogue;
+    QString Script;
+};
+TStartupFiles StartupFilesOf(const QStringList &arguments);
+// Hands them to the main window before it is shown: the catalogue opens in
+// the show step, the script in the script window once the message loop runs.
+void OpenStartupFiles(TfrmMain *frmMain, const TStartupFiles &files);
+// The whole program: steps 1 to 3 with the files of arguments (the program
+// name first, as QCoreApplication::arguments gives them); returns the exit
+// code.
+int RunProgram(const QStringList &arguments = QStringList());

@@ -1,5 +1,6 @@
 #include "window/TMainCardCommands.h"
 
+#include "core/TMovieList.h"
 #include "window/TMainActions.h"
 #include "window/TPlatformDialogs.h"
 #include "kit/TQtFileDialog.h"
@@ -29,8 +30,9 @@ TMainCardCommands::TMainCardCommands(TfrmMain *window)
     Context.ShowMessage = [w](const QString &text) { ShowPlatformWarning(w, text); };
     Context.StoreCurrentMovie = [w] { w->StoreCurrentMovie(w->CurrentMovie()); };
     Context.FillGrid = [w] { w->FillGrid(); };
-    Context.CurrentRowNumberText = [w] {
-        return w->asgListe->Cells(w->ColumnOf(QStringLiteral("Nummer")), w->asgListe->Row());
+    Context.CurrentRowMovie = [w] {
+        const TMovie *movie = w->asgListe->MovieOfRow(w->asgListe->Row());
+        return movie && w->MovieList ? w->MovieList->SharedOf(movie) : TMoviePtr();
     };
     // After a deletion the first row is clicked; when no film is left to show,
     // the deleted film's cover must not stay on the card.

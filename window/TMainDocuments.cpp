@@ -63,10 +63,21 @@ void TMainDocuments::ActionCatalogOpenExecute()
         fm->OpenDialog()->InitialDir = s->Folders[CatalogFolder].GetPath();
     if (!fm->OpenWithDialog())
         return;
+    takeOpenedFile();
+}
+
+void TMainDocuments::OpenCatalogFile(const QString &fileName)
+{
+    if (!fileName.isEmpty() && m_window->FileManager->Open(fileName))
+        takeOpenedFile();
+}
+
+void TMainDocuments::takeOpenedFile()
+{
     // After a failed load the manager holds the empty name of the new
     // catalogue: nothing is added, and a remembering folder forgets its path.
-    const QString name = fm->FileName();
-    if (s)
+    const QString name = m_window->FileManager->FileName();
+    if (TSettings *s = Settings())
         s->Folders[CatalogFolder].RememberPath(TCardContext::FolderOf(name));
     AddRecentFile(name);
 }
@@ -231,7 +242,9 @@ void TMainDocuments::PrepareSaveDialog()
         return;
     const QString name = m_window->FileManager->FileName();
     const QString ext = QFileInfo(name).suffix();
-    dlg->DefaultExt = name.isEmpty() ? QStringLiteral("QXC") : ext;
+    // Lower case, so that a name typed without extension gets ".qxc" (the
+    // document manager lowers a current file's ".QXC" as well).
+    dlg->DefaultExt = name.isEmpty() ? QStringLiteral("qxc") : ext.toLower();
     if (TSettings *s = Settings())
         dlg->InitialDir = s->Folders[CatalogFolder].GetPath();
 }

@@ -22,6 +22,10 @@ public:
 
     void ActionCatalogNewExecute();
     void ActionCatalogOpenExecute();
+    // The Open command for a file chosen elsewhere (the command line): the
+    // save question, reading with its messages, the catalogue folder and
+    // the recent files, as for a file picked in the open dialog.
+    void OpenCatalogFile(const QString &fileName);
     void ActionCatalogSaveExecute();
     void ActionCatalogSaveAsExecute();
     void TBMRUList1Click(TRecentFiles *sender, const QString &fileName);
@@ -50,5 +54,8 @@ public:
     static const QString SaveFilter;
 
 private:
+    // The Open command's last step, once the document manager has opened.
+    void takeOpenedFile();
+
     TfrmMain *m_window;
 };

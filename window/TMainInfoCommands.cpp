@@ -93,14 +93,17 @@ void TMainInfoCommands::ActionMovieGetInfosExecute()
     }
 }
 
-void TMainInfoCommands::ActionProgramScriptExecute()
+void TMainInfoCommands::ActionProgramScriptExecute() { OpenScriptWindow(QString()); }
+
+void TMainInfoCommands::OpenScriptWindow(const QString &scriptFile)
 {
     TfrmMain *w = m_window;
     TfrmProgress *progress = Progress;
     fillThroughWindow(
-        [this, w, progress](TMoviePtr &target) {
+        [this, w, progress, scriptFile](TMoviePtr &target) {
             TfrmScripting dialog(w, progress);
             m_scripting = &dialog;
+            dialog.StartScript = scriptFile;
             return dialog.Execute(*target);
         },
         true);

@@ -26,6 +26,9 @@ public:
 
     void ActionMovieGetInfosExecute();
     void ActionProgramScriptExecute();
+    // The script command with a script or chain file opened in the window
+    // (a file given on the command line).
+    void OpenScriptWindow(const QString &scriptFile);
     void ActionMovieFilmDBExecute();
 
     // The progress window of downloads made at start-up; the script window

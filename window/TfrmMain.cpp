@@ -300,7 +300,9 @@ void TfrmMain::FormShow()
     }
     pgcKartei->setCurrentIndex(0);
     TSettings &s = settings();
-    if (s.AutoLoadEnabled && !s.AutoLoadFile.isEmpty())
+    if (!StartCatalogue.isEmpty())
+        Documents->OpenCatalogFile(std::exchange(StartCatalogue, QString()));
+    else if (s.AutoLoadEnabled && !s.AutoLoadFile.isEmpty())
         FileManager->Open(s.AutoLoadFile);
     else
         FileManager->New();

@@ -61,6 +61,9 @@ public:
     void SetCurrentMovie(TMoviePtr movie) { m_currentMovie = std::move(movie); }
     // The 51 field names; becomes the global FieldList at start-up.
     QStringList Fields;
+    // A catalogue given on the command line: the show step opens it, as the
+    // Open command does, in place of the auto-load file or a new catalogue.
+    QString StartCatalogue;
 
     // --- components ---
     TMainActions *Actions = nullptr;

@@ -13,5 +13,5 @@ int main(int argc, char **argv)
     // Beside the program when its folder is the user's, else the user's
     // standard folders (an installed program).
     SetAppLocations(CurrentAppLocations());
-    return RunProgram();
+    return RunProgram(QCoreApplication::arguments());
 }

@@ -365,3 +365,38 @@ TEST(TFileManager, UnsetHandlersAndTheProgramMessageBox)
 }
 
 } // namespace
+
+// Open dialogs list files whose extension is written in either case.
+TEST(TFileManager, FilterInBothCasesAddsTheOtherCaseOfEachPattern)
+{
+    struct Case {
+        const char *what;
+        const char *filter;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"catalogue", "Reelstacker Datenbank (*.qxc)|*.qxc", "Reelstacker Datenbank (*.qxc)|*.qxc;*.QXC"},
+        {"two patterns", "CSV Datei (*.csv, *.txt)|*.csv;*.txt", "CSV Datei (*.csv, *.txt)|*.csv;*.CSV;*.txt;*.TXT"},
+        {"two filters", "A|*.qxs|Alle Dateien (*.*)|*.*", "A|*.qxs;*.QXS|Alle Dateien (*.*)|*.*"},
+        {"upper case given", "Alt|*.QXL", "Alt|*.QXL;*.qxl"},
+        {"blanks and a pattern already there", "V|*.avi; *.mpg;*.MPG", "V|*.avi;*.AVI;*.mpg;*.MPG"},
+        {"twice is once", "Reelstacker Datenbank (*.qxc)|*.qxc;*.QXC", "Reelstacker Datenbank (*.qxc)|*.qxc;*.QXC"},
+        {"empty", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TFileManager::FilterInBothCases(QString::fromUtf8(c.filter)), QString::fromUtf8(c.expected))
+            << c.what;
+}
+
+TEST(TFileManager, OpenDialogListsBothCasesAndSaveAsDefaultsToLowerCase)
+{
+    Fixture f;
+    f.open->Filter = QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc");
+    f.fm.OpenWithDialog();
+    EXPECT_EQ(f.open->Filter, QStringLiteral("Reelstacker Datenbank (*.qxc)|*.qxc;*.QXC"));
+
+    f.save->DefaultExt = QStringLiteral("QXC");
+    f.save->Answer = QStringLiteral("/k/meine.qxc");
+    EXPECT_TRUE(f.fm.SaveAs());
+    EXPECT_EQ(f.save->DefaultExt, QStringLiteral("qxc"));
+}

@@ -201,6 +201,23 @@ TEST_F(CsvFileTest, CoverColumnWritesAndCopiesCovers)
     EXPECT_TRUE(readFile(target).startsWith("3;\r\n"));
 }
 
+// Two films with one number: each cover gets a file of its own, the later
+// one named like its detail page ("_2"), and neither replaces the other.
+TEST_F(CsvFileTest, CoversOfFilmsSharingANumberKeepTheirOwnFiles)
+{
+    movies[1]->Nummer = 3;
+    movies[0]->PictureFile = QStringLiteral(".jpg");
+    movies[0]->Picture = QByteArray("ZORRO");
+    movies[1]->PictureFile = QStringLiteral(".jpg");
+    movies[1]->Picture = QByteArray("ALIEN");
+    csv.Covers = true;
+    csv.Columns = QStringList{QStringLiteral("Nummer")};
+    csv.Write(target, movies, naming);
+    EXPECT_EQ(QByteArray("3;liste_3.jpg\r\n3;liste_3_2.jpg\r\n2;\r\n"), readFile(target));
+    EXPECT_EQ(QByteArray("ZORRO"), readFile(dir + QStringLiteral("liste_3.jpg")));
+    EXPECT_EQ(QByteArray("ALIEN"), readFile(dir + QStringLiteral("liste_3_2.jpg")));
+}
+
 TEST_F(CsvFileTest, AStoredCoverWithAForeignExtensionWritesNothingOutsideTheFolder)
 {
     // A received catalogue: title ".", a shell script as picture, and an

@@ -1,4 +1,5 @@
 #include "core/Exception.h"
+#include "core/Cp1252.h"
 #include "exchange/CsvReader.h"
 
 #include "TestSupport.h"
@@ -111,6 +112,22 @@ TEST(CsvReaderTest, DecodesWindows1252AndByteOrderMarks)
     EXPECT_EQ(s("Äx"), CsvReader::DecodeText(QByteArray("\xFE\xFF\x00\xC4\x00x", 6)));
     // A UTF-8 mark in front of bytes that are no UTF-8: read as ANSI text.
     EXPECT_EQ(s("Ärger"), CsvReader::DecodeText(QByteArray("\xEF\xBB\xBF\xC4rger")));
+}
+
+// The same list saved by a Linux spreadsheet (UTF-8, no mark) and by a
+// Windows one (Windows-1252) imports the same cells, not "LÃ¤nge".
+TEST(CsvReaderTest, Utf8AndWindows1252FilesReadAlike)
+{
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("csvutf8"));
+    const QString text = s("Titel;L\u00e4nge;Genre\r\nDas Boot;149;Kom\u00f6die \u20ac\r\n");
+    TestSupport::writeFile(dir + QStringLiteral("utf8.csv"), text.toUtf8());
+    TestSupport::writeFile(dir + QStringLiteral("ansi.csv"), Cp1252::encode(text));
+    for (const char *name : {"utf8.csv", "ansi.csv"}) {
+        const TCsvTable t = CsvReader::ReadFile(dir + QLatin1String(name));
+        ASSERT_EQ(2, t.Rows.size()) << name;
+        EXPECT_EQ((QStringList{s("Titel"), s("L\u00e4nge"), s("Genre")}), t.Rows[0]) << name;
+        EXPECT_EQ(s("Kom\u00f6die \u20ac"), t.Rows[1].value(2)) << name;
+    }
 }
 
 TEST(CsvReaderTest, BinaryDataIsNoText)

@@ -236,13 +236,60 @@ TEST_F(HtmlExportTest, LineBreaksAndLeadingZeros)
     EXPECT_EQ(QStringLiteral("0001:Zeile eins\r\nZeile \"zwei\"\r\n"), page(dir + QStringLiteral("0001.html")));
 }
 
-TEST_F(HtmlExportTest, SameTitleWritesOnePageTheLaterFilmWins)
+// Films that share a number (the card takes any number by hand) or a title
+// get a detail page each: the first keeps the pattern's name, the later ones
+// the name with "_2", "_3", ... that no other film of the export has, and
+// the overview links each film to its own page.
+TEST_F(HtmlExportTest, FilmsSharingANameGetPagesOfTheirOwn)
 {
-    movies[1]->SetTitel(QStringLiteral("Zorro"));
-    setupNaming(TExportNaming::FilmTitle, QStringLiteral("%d"));
-    html.DetailTemplate = QStringLiteral("$$FILM_NUMMER");
+    struct Case {
+        const char *what;
+        int style;
+        // number and title of the three films, in list order
+        int numbers[3];
+        const char *titles[3];
+        const char *pages[3];
+    };
+    const Case cases[] = {
+        {"one number twice", TExportNaming::ChosenNameAndNumber, {1, 1, 2}, {"Das Boot", "Der Himmel", "Zorro"},
+         {"liste_1.html", "liste_1_2.html", "liste_2.html"}},
+        {"one number three times", TExportNaming::FilmNumber, {7, 7, 7}, {"A", "B", "C"},
+         {"7.html", "7_2.html", "7_3.html"}},
+        {"one title twice, and one like the made-up name", TExportNaming::FilmTitle, {1, 2, 3},
+         {"Zorro", "Zorro", "Zorro_2"}, {"zorro.html", "zorro_3.html", "zorro_2.html"}},
+    };
+    for (const Case &c : cases) {
+        const QString out = makeTempDir(QStringLiteral("html-twins"));
+        html.ExportFileName = out + QStringLiteral("Liste.html");
+        setupNaming(c.style, QStringLiteral("%d"));
+        for (int i = 0; i < 3; ++i) {
+            movies[i]->Nummer = c.numbers[i];
+            movies[i]->SetTitel(QString::fromUtf8(c.titles[i]));
+        }
+        html.FullTemplate = QStringLiteral("$$FILM_ANFANG$$FILM_DETAILDATEINAME;$$FILM_ENDE");
+        html.DetailTemplate = QStringLiteral("$$FILM_TITEL");
+        EXPECT_TRUE(html.Run().isEmpty()) << c.what;
+
+        QStringList links;
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QString::fromUtf8(c.pages[i]);
+            links << name;
+            EXPECT_EQ(QString::fromUtf8(c.titles[i]) + QStringLiteral("\r\n"), page(out + name)) << c.what;
+        }
+        EXPECT_EQ(links.join(QLatin1Char(';')) + QStringLiteral(";\r\n"), page(html.ExportFileName)) << c.what;
+        EXPECT_EQ(4, QDir(out).entryList(QDir::Files).size()) << c.what;
+    }
+}
+
+// The numbers the film placeholder shows stay the films' own.
+TEST_F(HtmlExportTest, ASecondFilmOfANumberKeepsItsNumberOnItsPage)
+{
+    movies[1]->Nummer = 3;
+    setupNaming(TExportNaming::FilmNumber, QStringLiteral("%d"));
+    html.DetailTemplate = QStringLiteral("$$FILM_NUMMER $$FILM_TITEL");
     html.Run();
-    EXPECT_EQ(QStringLiteral("1\r\n"), page(dir + QStringLiteral("zorro.html")));
+    EXPECT_EQ(QStringLiteral("3 Zorro\r\n"), page(dir + QStringLiteral("3.html")));
+    EXPECT_EQ(QStringLiteral("3 Alien; Teil 1\r\n"), page(dir + QStringLiteral("3_2.html")));
 }
 
 TEST_F(HtmlExportTest, Covers)
@@ -351,8 +398,10 @@ TEST_F(HtmlExportTest, ManyPagesComeOutAsMadeOneAfterTheOther)
     EXPECT_GT(names.size(), 690);
     for (const QString &name : names)
         EXPECT_EQ(readFile(slowDir + name), readFile(dir + name)) << qPrintable(name);
-    // Films 17, 250 and 500 share the number 17.
-    EXPECT_TRUE(page(dir + QStringLiteral("liste_17.html")).startsWith(QStringLiteral("<title>Film 499</title>500 ")));
+    // Films 17, 250 and 500 share the number 17: a page each.
+    EXPECT_TRUE(page(dir + QStringLiteral("liste_17.html")).startsWith(QStringLiteral("<title>Film 16</title>17 ")));
+    EXPECT_TRUE(page(dir + QStringLiteral("liste_17_2.html")).startsWith(QStringLiteral("<title>Film 249</title>250 ")));
+    EXPECT_TRUE(page(dir + QStringLiteral("liste_17_3.html")).startsWith(QStringLiteral("<title>Film 499</title>500 ")));
 }
 
 TEST(HtmlExportTotals, RunningTimes)

@@ -127,6 +127,56 @@ TEST_F(TemplateEditorTest, SaveAndOpenRoundTrip)
     EXPECT_TRUE(box.texts.isEmpty());
 }
 
+// A template the program wrote comes out of the editor as it went in, byte
+// for byte, however often it is opened and saved: final empty lines,
+// trailing blanks and tabs included.
+TEST_F(TemplateEditorTest, OpenAndSaveKeepsTheFileByteForByte)
+{
+    QByteArray head = "$$COLOR_ANFANG\r\n";
+    for (int i = 1; i <= 9; ++i)
+        head += "$$COLOR" + QByteArray::number(i) + (i == 4 ? "=Navy\r\n" : "=#FFFFFF\r\n");
+    head += "$$COLOR_ENDE\r\n";
+    const struct {
+        const char *what;
+        QByteArray body;
+    } cases[] = {
+        {"no empty line at the end", "<html>\r\n</html>\r\n"},
+        {"one empty line at the end", "<html>\r\n</html>\r\n\r\n"},
+        {"three empty lines at the end", "<html>\r\n</html>\r\n\r\n\r\n\r\n"},
+        {"blank last lines", "<p>\t$$FILM_TITEL  \r\n  \r\n\t\r\n"},
+        {"empty lines inside", "<ul>\r\n\r\n\r\n$$FILM_ANFANG<li>\r\n$$FILM_ENDE\r\n</ul>\r\n"},
+        {"umlauts", "Gr\xF6\xDF" "e \x80\r\n\r\n"},
+        {"only the colour block", ""},
+    };
+    const QString file = dir + QStringLiteral("Vorlage.html");
+    for (const auto &c : cases) {
+        const QByteArray bytes = head + c.body;
+        writeFile(file, bytes);
+        for (int pass = 1; pass <= 3; ++pass) {
+            page->FullTemplateManager->Open(file);
+            page->ActionFileSaveExecute();
+            EXPECT_EQ(bytes, readFile(file)) << c.what << ", pass " << pass;
+        }
+    }
+    EXPECT_TRUE(box.texts.isEmpty());
+}
+
+// A template written by a Linux editor (UTF-8) opens with its umlauts; the
+// Windows-1252 one beside it reads the same.
+TEST_F(TemplateEditorTest, Utf8AndWindows1252TemplatesOpenAlike)
+{
+    const QString text = QStringLiteral("<h1>Gr\u00f6\u00dfe \u20ac</h1>");
+    const QByteArray body = QByteArray("$$COLOR_ANFANG\r\n$$COLOR1=Red\r\n$$COLOR_ENDE\r\n");
+    const QString utf8 = dir + QStringLiteral("utf8.html"), ansi = dir + QStringLiteral("ansi.html");
+    writeFile(utf8, body + text.toUtf8() + "\n");
+    writeFile(ansi, body + Cp1252::encode(text) + "\r\n");
+    for (const QString &file : {utf8, ansi}) {
+        page->FullTemplateManager->Open(file);
+        EXPECT_EQ(text, page->amGesamt->text()) << file.toStdString();
+        EXPECT_EQ(QStringLiteral("Red"), page->ValueListEditorFull->Value(0)) << file.toStdString();
+    }
+}
+
 TEST_F(TemplateEditorTest, UnreadableFileIsReportedAndGivesANewTemplate)
 {
     page->amGesamt->setText(QStringLiteral("alt"));

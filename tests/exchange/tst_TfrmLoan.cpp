@@ -327,6 +327,59 @@ TEST_F(LoanTest, ReturnTakesBackFromTheBorrowerWhoseFilmsAreShown)
         EXPECT_EQ(s("Bob"), film(n).VerliehenAn());
 }
 
+// A number given twice ("manuell" on the card takes any number): lending
+// and returning act on the film of the row the user picked, whose title the
+// question names, never on another film that carries the same number.
+TEST_F(LoanTest, LendAndReturnActOnTheFilmOfThePickedRowWhenNumbersRepeat)
+{
+    struct Case {
+        const char *what;
+        int pickedOfTwo; // 0: the first film of number 40 in the list, 1: the second
+    };
+    for (const Case &c : {Case{"first film of the number", 0}, Case{"second film of the number", 1}}) {
+        add(40, "", "Der Himmel \xC3\xBC" "ber Berlin", "");
+        add(40, "", "Das Boot", "");
+        TMovie *twins[] = {movies[movies.Count() - 2], movies[movies.Count() - 1]};
+        TMovie *picked = twins[c.pickedOfTwo];
+        TMovie *other = twins[1 - c.pickedOfTwo];
+        open({s("Erika M\xC3\xBCller")});
+
+        int row = 0;
+        for (int r = 1; r <= form->MovieGrid->rowCount(); ++r)
+            if (form->FilmOfRow(r) == picked)
+                row = r;
+        ASSERT_GT(row, 0) << c.what;
+        EXPECT_EQ(picked->Titel(), TfrmLoan::GridCell(form->MovieGrid, 2, row)) << c.what;
+        form->asgNamenClickCell(0, 1);
+        form->asgListeRightClickCell(0, row);
+        form->ActionFilmeAusleihenExecute();
+
+        EXPECT_EQ(QStringLiteral("Film ") + picked->Titel() + s(" an Erika M\xC3\xBCller verleihen?"),
+                  box.texts.value(0))
+            << c.what;
+        EXPECT_EQ(s("Erika M\xC3\xBCller"), picked->VerliehenAn()) << c.what;
+        EXPECT_TRUE(other->VerliehenAn().isEmpty()) << c.what;
+
+        // Lent the other one as well, then the picked one is given back.
+        other->SetVerliehenAn(s("Erika M\xC3\xBCller"));
+        form->asgNamenClickCell(0, 1);
+        ASSERT_EQ(2, form->LentGrid->rowCount()) << c.what;
+        const int lentRow = form->LentFilmOfRow(1) == picked ? 1 : 2;
+        EXPECT_EQ(picked, form->LentFilmOfRow(lentRow)) << c.what;
+        form->asgAusgeliehenRightClickCell(0, lentRow);
+        form->ActionFilmeZurueckExecute();
+
+        EXPECT_EQ(QStringLiteral("Film ") + picked->Titel() + s(" zurueckgeben?"), box.texts.value(1)) << c.what;
+        EXPECT_TRUE(picked->VerliehenAn().isEmpty()) << c.what;
+        EXPECT_EQ(s("Erika M\xC3\xBCller"), other->VerliehenAn()) << c.what;
+        // A fresh window and catalogue for the next case.
+        TearDown();
+        movies.Clear();
+        box = ScriptedBox();
+        SetUp();
+    }
+}
+
 TEST_F(LoanTest, AddingBorrowers)
 {
     open({QStringLiteral("Anna")});

@@ -233,6 +233,34 @@ TEST(ScriptDocuments, OpenAndSaveKeepWindows1252Text)
     EXPECT_EQ(readFile(file), original);
 }
 
+// Scripts written by a Linux editor (UTF-8, with or without byte order
+// mark) list and open beside the Windows-1252 one with the same header and
+// text; OpenFile (a script given on the command line) opens them as the
+// Open command does.
+TEST(ScriptDocuments, Utf8AndWindows1252ScriptsListAndOpenAlike)
+{
+    DocumentsFixture f(QStringLiteral("docs-utf8"));
+    const QString text = headerOf(QString::fromUtf8("Jörg"), QStringLiteral("Gelistet"))
+                         + QString::fromUtf8("program Listed;\r\nbegin\r\n  s := 'äß€';\r\nend.\r\n");
+    writeFile(f.path(QStringLiteral("utf8.qxs")), text.toUtf8());
+    writeFile(f.path(QStringLiteral("marked.qxs")), QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    f.host.list = std::make_unique<TScriptList>(f.folder);
+    ASSERT_EQ(f.host.list->Count(), 3);
+    for (int i = 0; i < f.host.list->Count(); ++i)
+        EXPECT_EQ(f.host.list->Items(i)->Autor, QString::fromUtf8("Jörg")) << f.host.list->Items(i)->FileName.toStdString();
+
+    for (const char *name : {"listed.qxs", "utf8.qxs", "marked.qxs"}) {
+        const QString file = f.path(QLatin1String(name));
+        f.docs->OpenFile(file);
+        EXPECT_EQ(f.editor->Text(), QString::fromUtf8("program Listed;\r\nbegin\r\n  s := 'äß€';\r\nend.\r\n")) << name;
+        EXPECT_EQ(f.docs->ScriptFileName, file) << name;
+        ASSERT_NE(f.host.selected, nullptr) << name;
+        EXPECT_EQ(f.host.selected->GetFileName(), file) << name;
+        EXPECT_FALSE(f.files.Modified()) << name;
+    }
+    EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
 TEST(ScriptDocuments, SavingTextTheFileCannotHoldAsksFirst)
 {
     DocumentsFixture f(QStringLiteral("docs-lost"));

@@ -1,4 +1,7 @@
+#include "core/Cp1252.h"
 #include "retrieval/TMemIniFile.h"
+
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,3 +59,24 @@ TEST(TMemIniFile, ManyKeysAndSections)
 }
 
 } // namespace
+
+namespace {
+
+// A codec table saved by a Linux editor (UTF-8) reads like the Windows-1252
+// one.
+TEST(TMemIniFile, Utf8AndWindows1252FilesReadAlike)
+{
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("ini-utf8"));
+    const QString text = QString::fromUtf8("[Video]\r\nDX50=DivX 5 – Qualität\r\n");
+    TestSupport::writeFile(dir + QStringLiteral("utf8.ini"), text.toUtf8());
+    TestSupport::writeFile(dir + QStringLiteral("marked.ini"), QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    TestSupport::writeFile(dir + QStringLiteral("ansi.ini"), Cp1252::encode(text));
+    for (const char *name : {"utf8.ini", "marked.ini", "ansi.ini"}) {
+        const TMemIniFile ini = TMemIniFile::FromFile(dir + QLatin1String(name));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("video"), QStringLiteral("dx50")),
+                  QString::fromUtf8("DivX 5 – Qualität"))
+            << name;
+    }
+}
+
+}

@@ -272,6 +272,23 @@ TEST_F(MainCardTest, DeleteFromTheToolBarAsksAndSelectsTheFirstRow)
     EXPECT_EQ(m->MovieFrame->edtTitel->text(), "Alien");
 }
 
+// Two films with one number: the selected row's film goes, whichever row
+// it is, and the other one stays.
+TEST_F(MainCardTest, DeleteTakesTheSelectedFilmWhenTwoShareItsNumber)
+{
+    TfrmMain *m = startWith({{1, "Das Boot", ""}, {1, "Der Himmel", ""}, {2, "Zorro", ""}});
+    Settings()->ConfirmDelete = false;
+    int row = 0;
+    for (int r = 1; r <= m->asgListe->FilmRowCount(); ++r)
+        if (m->asgListe->MovieOfRow(r)->Titel() == "Der Himmel")
+            row = r;
+    ASSERT_GT(row, 0);
+    m->asgListe->SelectRow(row);
+    m->Actions->Action("ActionMovieDelete")->trigger();
+    ASSERT_EQ(m->MovieList->Count(), 2);
+    EXPECT_EQ(m->MovieList->FindByNumber(1)->Titel(), "Das Boot");
+}
+
 TEST_F(MainCardTest, DeleteKeepsTheIndexFilterOnTheRefilledGrid)
 {
     TfrmMain *m = startWith({{1, "Alien", ""}, {2, "Brazil", ""}, {3, "bambi", ""}, {4, "Batman", ""}});

@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, SaveOfAnUnnamedCatalogue)
     // Cancelled: nothing changes.
     m->ActionCatalogSaveExecute();
     EXPECT_EQ(saveDlg->runs, 1);
-    EXPECT_EQ(saveDlg->lastDefaultExt, "QXC");
+    EXPECT_EQ(saveDlg->lastDefaultExt, "qxc");
     EXPECT_EQ(saveDlg->lastInitialDir, Settings()->Folders[0].GetPath());
     EXPECT_TRUE(m->FileManager->Modified());
     EXPECT_TRUE(m->windowTitle().endsWith("<untitled>"));
@@ -186,6 +186,37 @@ TEST_F(MainWindowTest, SaveOfAnUnnamedCatalogue)
     m->ActionCatalogSaveAsExecute();
     EXPECT_EQ(saveDlg->lastProposed, "neu.xml");
     EXPECT_EQ(saveDlg->lastDefaultExt, "xml");
+}
+
+// "meine" typed into the save dialog becomes "meine.qxc", also when the
+// open catalogue is called "FILME.QXC"; the open dialog lists catalogues
+// whose extension is written either way.
+TEST_F(MainWindowTest, ExtensionsAreLowerCaseAndOpenListsBothCases)
+{
+    const QString upper = writeCatalog("FILME.QXC", {{1, "Alien", ""}});
+    TfrmMain *m = start();
+    openDlg->picks = {upper};
+    m->ActionCatalogOpenExecute();
+    EXPECT_EQ(openDlg->lastFilter, "Reelstacker Datenbank (*.qxc)|*.qxc;*.QXC");
+    ASSERT_EQ(m->FileManager->FileName(), upper);
+    EXPECT_EQ(m->MovieList->Count(), 1);
+
+    // A dialog that adds the default extension as Qt's does.
+    struct AddingDialog : IFileDialog {
+        QString typed;
+        bool Execute() override
+        {
+            FileName = typed + QLatin1Char('.') + DefaultExt;
+            return true;
+        }
+    };
+    auto save = std::make_unique<AddingDialog>();
+    save->typed = dir + "meine";
+    m->FileManager->SetSaveDialog(std::move(save));
+    m->ActionCatalogSaveAsExecute();
+    EXPECT_EQ(m->FileManager->FileName(), dir + "meine.qxc");
+    EXPECT_TRUE(QFile::exists(dir + "meine.qxc"));
+    EXPECT_FALSE(QFile::exists(dir + "meine.QXC"));
 }
 
 TEST_F(MainWindowTest, SaveAsFromTheCardLeavesTheCatalogueUnmodified)

@@ -49,8 +49,8 @@ struct TCardContext {
     // Stores the card into the current film and refills the grid.
     std::function<void()> StoreCurrentMovie;
     std::function<void()> FillGrid;
-    // The "Nummer" cell of the grid's current row.
-    std::function<QString()> CurrentRowNumberText;
+    // The film of the grid's current row; empty for none.
+    std::function<TMoviePtr()> CurrentRowMovie;
     // The grid's cell-click handler for the first film row.
     std::function<void()> ClickFirstRow;
     // Shows the film card's page.

@@ -62,7 +62,7 @@ QString TMovieCommands::DeleteQuestion(int number, const QString &title)
 
 void TMovieCommands::ActionMovieDeleteExecute()
 {
-    // A row without a readable number, or an error while deleting, ends the
+    // A row without a film, or an error while deleting, ends the
     // deletion quietly; the first row is selected again in every case.
     try {
         deleteFilmOfCurrentRow();
@@ -74,32 +74,25 @@ void TMovieCommands::ActionMovieDeleteExecute()
 
 void TMovieCommands::deleteFilmOfCurrentRow()
 {
-    bool ok = false;
-    const int number =
-        m_context.CurrentRowNumberText ? m_context.CurrentRowNumberText().toInt(&ok, 10) : 0;
+    // The row's own film: a number given twice must not let the command
+    // reach the other film.
+    const TMoviePtr film = m_context.CurrentRowMovie ? m_context.CurrentRowMovie() : TMoviePtr();
     TMovieList *list = m_context.List();
-    if (!ok || !list)
+    if (!film || !list || list->IndexOf(film.get()) < 0)
         return;
     const TSettings *s = m_context.Options();
     const bool confirm = !s || s->ConfirmDelete;
-    // A copy of the references: the walk ends with the one deletion.
-    const QList<TMoviePtr> films = list->Movies();
-    for (const TMoviePtr &film : films) {
-        if (film->Nummer != number)
-            continue;
-        if (!confirm || m_context.AskYesNo(DeleteQuestion(number, film->Titel()))) {
-            // Marked modified also when a later step of the deletion fails:
-            // the film may already be gone from the catalogue.
-            try {
-                DeleteMovieEntry(film.get());
-            } catch (...) {
-                m_context.SetModified();
-                throw;
-            }
-            m_context.SetModified();
-            return;
-        }
+    if (confirm && !m_context.AskYesNo(DeleteQuestion(film->Nummer, film->Titel())))
+        return;
+    // Marked modified also when a later step of the deletion fails: the film
+    // may already be gone from the catalogue.
+    try {
+        DeleteMovieEntry(film.get());
+    } catch (...) {
+        m_context.SetModified();
+        throw;
     }
+    m_context.SetModified();
 }
 
 void TMovieCommands::DeleteMovieEntry(TMovie *movie)

@@ -19,10 +19,9 @@ public:
     TMoviePtr AddMovie();
     // AddMovie, then the card's page.
     void ActionMovieAddExecute();
-    // Deletes the film of the grid's current row. Films sharing its number
-    // are offered one after another while the user answers No; the first Yes
-    // (or, without confirmation, the first such film) is deleted. Afterwards
-    // the first row's film becomes the current one.
+    // Deletes the film of the grid's current row, after the question when
+    // the settings ask for one. Only that film: another film may carry the
+    // same number. Afterwards the first row's film becomes the current one.
     void ActionMovieDeleteExecute();
     // Removes the film from the catalogue, first deleting a linked cover file
     // (asking when the settings say so) and dropping it as the current film;

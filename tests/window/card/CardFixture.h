@@ -98,7 +98,7 @@ struct CardFixture {
     int cardStores = 0;
     int firstRowClicks = 0;
     int cardPageShows = 0;
-    QString rowNumberText;
+    TMoviePtr rowMovie; // the film of the grid's current row
 
     TCardContext context;
     TMovieNumbering numbering{context};
@@ -130,7 +130,7 @@ struct CardFixture {
         };
         context.StoreCurrentMovie = [this] { ++cardStores; };
         context.FillGrid = [this] { ++gridFills; };
-        context.CurrentRowNumberText = [this] { return rowNumberText; };
+        context.CurrentRowMovie = [this] { return rowMovie; };
         context.ClickFirstRow = [this] {
             ++firstRowClicks;
             current = list.IsEmpty() ? TMoviePtr() : list.Shared(0);

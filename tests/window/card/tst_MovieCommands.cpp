@@ -94,56 +94,39 @@ TEST(MovieCommands, DeleteQuestionText)
               QStringLiteral("Diesen Filmeintrag löschen?\r\r\nFilmnummer: 3\r\nFilmtitel: 100%1"));
 }
 
-TEST(MovieCommands, DeleteWithoutConfirmationTakesTheFirstFilmOfTheNumber)
-{
-    CardFixture f;
-    f.settings.ConfirmDelete = false;
-    f.addFilm(1, QStringLiteral("A"));
-    f.addFilm(2, QStringLiteral("B1"));
-    f.addFilm(2, QStringLiteral("B2"));
-    f.rowNumberText = QStringLiteral("2");
-
-    f.movies.ActionMovieDeleteExecute();
-
-    EXPECT_EQ(titlesOf(f.list), (QStringList{QStringLiteral("A"), QStringLiteral("B2")}));
-    EXPECT_TRUE(f.yesNoQuestions.isEmpty());
-    EXPECT_TRUE(f.fileManager.Modified());
-    EXPECT_EQ(f.gridFills, 1);
-    EXPECT_EQ(f.firstRowClicks, 1);
-    EXPECT_EQ(f.current->Titel(), QStringLiteral("A"));
-}
-
-TEST(MovieCommands, ConfirmedDeleteOffersFilmsSharingTheNumberInTurn)
+// Two films may share a number ("manuell" on the card): the command deletes
+// the film of the row, whichever of the two that is, and asks about it alone.
+TEST(MovieCommands, DeleteTakesTheFilmOfTheRowWhenNumbersRepeat)
 {
     struct Case {
         const char *name;
+        bool confirm;
+        int row; // index of the row's film: 1 "B1", 2 "B2"
         std::deque<bool> answers;
         QStringList remaining;
-        int questions;
+        QStringList questions;
         bool modified;
     };
     const Case cases[] = {
-        {"NoToBoth", {false, false}, {"A", "B1", "B2"}, 2, false},
-        {"NoThenYes", {false, true}, {"A", "B1"}, 2, true},
-        {"YesToFirst", {true}, {"A", "B2"}, 1, true},
+        {"WithoutConfirmationFirst", false, 1, {}, {"A", "B2"}, {}, true},
+        {"WithoutConfirmationSecond", false, 2, {}, {"A", "B1"}, {}, true},
+        {"YesToTheSecond", true, 2, {true}, {"A", "B1"}, {TMovieCommands::DeleteQuestion(2, "B2")}, true},
+        {"NoToTheSecond", true, 2, {false}, {"A", "B1", "B2"}, {TMovieCommands::DeleteQuestion(2, "B2")}, false},
+        {"YesToTheFirst", true, 1, {true}, {"A", "B2"}, {TMovieCommands::DeleteQuestion(2, "B1")}, true},
     };
     for (const Case &c : cases) {
         CardFixture f;
-        f.settings.ConfirmDelete = true;
+        f.settings.ConfirmDelete = c.confirm;
         f.addFilm(1, QStringLiteral("A"));
-        f.addFilm(2, QStringLiteral("B1"));
-        f.addFilm(2, QStringLiteral("B2"));
-        f.rowNumberText = QStringLiteral("2");
+        const TMoviePtr films[] = {f.list.Shared(0), f.addFilm(2, QStringLiteral("B1")),
+                                   f.addFilm(2, QStringLiteral("B2"))};
+        f.rowMovie = films[c.row];
         f.yesNoAnswers = c.answers;
 
         f.movies.ActionMovieDeleteExecute();
 
         EXPECT_EQ(titlesOf(f.list), c.remaining) << c.name;
-        ASSERT_EQ(f.yesNoQuestions.size(), c.questions) << c.name;
-        EXPECT_EQ(f.yesNoQuestions[0], TMovieCommands::DeleteQuestion(2, QStringLiteral("B1")));
-        if (c.questions > 1) {
-            EXPECT_EQ(f.yesNoQuestions[1], TMovieCommands::DeleteQuestion(2, QStringLiteral("B2")));
-        }
+        EXPECT_EQ(f.yesNoQuestions, c.questions) << c.name;
         EXPECT_EQ(f.fileManager.Modified(), c.modified) << c.name;
         // In every case the first row's film becomes the current one.
         EXPECT_EQ(f.firstRowClicks, 1) << c.name;
@@ -151,18 +134,19 @@ TEST(MovieCommands, ConfirmedDeleteOffersFilmsSharingTheNumberInTurn)
     }
 }
 
-TEST(MovieCommands, RowWithoutANumberOnlyReselectsTheFirstRow)
+TEST(MovieCommands, RowWithoutAFilmOnlyReselectsTheFirstRow)
 {
-    for (const char *text : {"", "abc", "12x"}) {
-        CardFixture f;
-        f.settings.ConfirmDelete = false;
-        f.addFilm(12, QStringLiteral("Zwölf"));
-        f.rowNumberText = QString::fromLatin1(text);
+    CardFixture f;
+    f.settings.ConfirmDelete = false;
+    f.addFilm(12, QStringLiteral("Zwölf"));
+    // No row, and a row whose film is no longer in the catalogue.
+    for (TMoviePtr row : {TMoviePtr(), std::make_shared<TMovie>()}) {
+        f.rowMovie = row;
         f.movies.ActionMovieDeleteExecute();
-        EXPECT_EQ(f.list.Count(), 1) << text;
-        EXPECT_FALSE(f.fileManager.Modified()) << text;
-        EXPECT_EQ(f.firstRowClicks, 1) << text;
+        EXPECT_EQ(f.list.Count(), 1);
+        EXPECT_FALSE(f.fileManager.Modified());
     }
+    EXPECT_EQ(f.firstRowClicks, 2);
 }
 
 TEST(MovieCommands, AnErrorWhileDeletingStillReselectsTheFirstRow)
@@ -172,7 +156,7 @@ TEST(MovieCommands, AnErrorWhileDeletingStillReselectsTheFirstRow)
     f.addFilm(1, QStringLiteral("Eins"));
     f.addFilm(2, QStringLiteral("Zwei"));
     f.context.FillGrid = [] { throw Exception(QStringLiteral("Raster kaputt")); };
-    f.rowNumberText = QStringLiteral("1");
+    f.rowMovie = f.list.Shared(0);
     EXPECT_NO_THROW(f.movies.ActionMovieDeleteExecute());
     EXPECT_EQ(titlesOf(f.list), QStringList{QStringLiteral("Zwei")});
     EXPECT_TRUE(f.fileManager.Modified());
@@ -196,7 +180,8 @@ TEST(MovieCommands, DeletingTheCurrentFilmDropsItBeforeItGoes)
         EXPECT_TRUE(!f.current || f.current->Titel() != QStringLiteral("Zweiter"));
         f.current = f.list.Shared(0);
     };
-    f.rowNumberText = QStringLiteral("2");
+    // Asked for, as the grid answers, without keeping the film.
+    f.context.CurrentRowMovie = [&f] { return f.list.Shared(1); };
 
     f.movies.ActionMovieDeleteExecute();
 
