@@ -114,6 +114,11 @@ public:
     // Whether the window may close: asks to save a changed report.
     bool CanClose();
 
+    // The help command (menu "Hilfe", F1) runs what the host gives here;
+    // without it the command is not offered.
+    void SetHelp(std::function<void()> showHelp);
+    QAction *ActionHelp = nullptr;
+
     QAction *ActionNew = nullptr;
     QAction *ActionOpen = nullptr;
     QAction *ActionSave = nullptr;
@@ -178,6 +183,7 @@ private:
     TfrDesignRuler *m_hruler = nullptr;
     TfrDesignRuler *m_vruler = nullptr;
     QMenuBar *m_menu = nullptr;
+    QMenu *m_helpMenu = nullptr;
     QToolBar *m_tools = nullptr;
     QToolBar *m_layoutTools = nullptr;
     QActionGroup *m_toolGroup = nullptr;
