@@ -2,6 +2,7 @@
 
 #include "designer/TSampleFilms.h"
 #include "core/FieldTables.h"
+#include "kit/THelpWindow.h"
 #include "report/TfrDesignerForm.h"
 #include "report/TfrReport.h"
 
@@ -30,11 +31,14 @@ void TForm1::InitApplication()
     QApplication::setApplicationName(ApplicationTitle());
     static bool translated = false;
     if (!translated) {
-        auto *qt = new QTranslator(qApp);
-        if (qt->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(qt);
-        else
-            delete qt;
+        // The help window's search speaks German as well.
+        for (const char *name : {"qtbase_de", "qt_help_de"}) {
+            auto *qt = new QTranslator(qApp);
+            if (qt->load(QLatin1String(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                QCoreApplication::installTranslator(qt);
+            else
+                delete qt;
+        }
         translated = true;
     }
 }
@@ -60,10 +64,17 @@ void TForm1::RunDesigner(const QStringList &arguments)
     frReport1->OnReportLoaded = [this](TfrReport *sender) { SetReportVariables(sender); };
     if (!ProcessArguments(arguments))
         SetReportVariables(frReport1);
-    TfrDesignerForm::DesignReport(frReport1, nullptr, [](TfrDesignerForm &form) {
-        // The preview shows films, not the variables' own names.
-        form.SampleRecordCount = TSampleFilms::Count;
-        form.SampleValue = TSampleFilms::Value;
+    TfrDesignerForm::DesignReport(frReport1, nullptr, [this](TfrDesignerForm &form) { SetUpDesigner(form); });
+}
+
+void TForm1::SetUpDesigner(TfrDesignerForm &form)
+{
+    // The preview shows films, not the variables' own names.
+    form.SampleRecordCount = TSampleFilms::Count;
+    form.SampleValue = TSampleFilms::Value;
+    form.SetHelp([this] {
+        THelpWindow::ShowHelp(HelpContext,
+                              HelpCollection.isEmpty() ? THelpWindow::ProgramCollection() : HelpCollection);
     });
 }
 

@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class TfrDesignerForm;
 class TfrReport;
 
 // The report designer program's one form: never shown, it holds the report
@@ -31,6 +32,15 @@ public:
     // Replaces the report's variables by the category "Movie-Felder" with
     // the 51 field names; runs after every load.
     void SetReportVariables(TfrReport *sender);
+
+    // What the designer window gets before it is shown: sample films for
+    // the preview and the help command, which opens the page on report
+    // templates.
+    void SetUpDesigner(TfrDesignerForm &form);
+    static constexpr int HelpContext = 10000;
+    // The help collection the help command opens; the program's own unless
+    // set.
+    QString HelpCollection;
 
     TfrReport *frReport1 = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "kit/TBaseDlg.h"
 
+#include "core/TSettings.h"
 #include "kit/TCorelButton.h"
 #include "kit/TZubAutoHintLabel.h"
 #include "kit/ZubCommon.h"
@@ -75,6 +76,17 @@ void TBaseDlg::FormShow()
 }
 
 void TBaseDlg::FormClose() { StoreSettings(); }
+
+void TBaseDlg::ShowHelpButton(int helpContext)
+{
+    setProperty("HelpContext", helpContext);
+    btn1->SetCaption(QStringLiteral("Hilfe"));
+    btn1->setVisible(true);
+    connect(btn1, &QAbstractButton::clicked, this, [this] {
+        if (TSettings *s = Settings())
+            s->ShowFormHelp(this);
+    });
+}
 
 void TBaseDlg::SetModalResult(int result) { ::SetModalResult(this, result); }
 

@@ -49,6 +49,10 @@ public:
     // owner (or of the main window when it has none) each time it is shown.
     bool CentredOverOwner() const { return m_centre; }
 
+    // Gives the dialog its help context (the property "HelpContext") and
+    // makes btn1 the button "Hilfe", which opens the help at that context.
+    void ShowHelpButton(int helpContext);
+
     void SetModalResult(int result);
     int ModalResult() const { return result(); }
 

@@ -1,5 +1,6 @@
 #include "kit/THelpWindow.h"
 
+#include "core/AppDir.h"
 #include "core/IMessageBox.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -219,6 +221,13 @@ QString THelpWindow::PreparedCollection(const QString &shipped, bool shippedWrit
             stampOut.write(stamp);
     }
     return copy;
+}
+
+QString THelpWindow::ProgramCollection()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return PreparedCollection(HelpCollectionFile(), AppIsPortable(),
+                              cache.isEmpty() ? QString() : cache + QStringLiteral("/vividReelstacker/help"));
 }
 
 QString THelpWindow::NoHelpMessage(const QString &cause)

@@ -43,6 +43,9 @@ public:
     // to cacheDir first (again when the shipped one changed). Returns the
     // file to open, or the shipped one when no copy can be made.
     static QString PreparedCollection(const QString &shipped, bool shippedWritable, const QString &cacheDir);
+    // The program's own collection prepared that way, with the user's cache
+    // folder for the copy.
+    static QString ProgramCollection();
 
     // What the help command of every window ends in: opens (or raises) the
     // help window at a context. When no help can be shown it says so in a

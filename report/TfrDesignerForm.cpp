@@ -118,6 +118,16 @@ TfrDesignerForm::~TfrDesignerForm()
         disconnect(source, nullptr, this, nullptr);
 }
 
+void TfrDesignerForm::SetHelp(std::function<void()> showHelp)
+{
+    disconnect(ActionHelp, &QAction::triggered, this, nullptr);
+    const bool offered = bool(showHelp);
+    if (offered)
+        connect(ActionHelp, &QAction::triggered, this, std::move(showHelp));
+    ActionHelp->setVisible(offered);
+    m_helpMenu->menuAction()->setVisible(offered);
+}
+
 int TfrDesignerForm::DesignReport(TfrReport *report, QWidget *parent,
                                   const std::function<void(TfrDesignerForm &)> &setUp)
 {
@@ -178,6 +188,9 @@ void TfrDesignerForm::buildActions()
                            QStringLiteral("Bänder in die Reihenfolge bringen, in der sie gedruckt werden"));
     ActionZoomIn = make(QStringLiteral("Vergrößern"), TIcon::ZoomIn, QKeySequence::ZoomIn);
     ActionZoomOut = make(QStringLiteral("Verkleinern"), TIcon::ZoomOut, QKeySequence::ZoomOut);
+    ActionHelp = plain(QStringLiteral("&Hilfe"), QKeySequence::HelpContents);
+    ActionHelp->setVisible(false);
+    addAction(ActionHelp);
     // Delete acts on the page only: on a check box of the property panel it
     // would remove the object being edited. The text fields take the other
     // editing keys for themselves while they have the focus.
@@ -288,6 +301,9 @@ void TfrDesignerForm::buildWindow()
     arrange->addAction(ActionSortBands);
     QMenu *view = m_menu->addMenu(QStringLiteral("A&nsicht"));
     view->addActions({ActionZoomIn, ActionZoomOut});
+    m_helpMenu = m_menu->addMenu(QStringLiteral("&Hilfe"));
+    m_helpMenu->addAction(ActionHelp);
+    m_helpMenu->menuAction()->setVisible(false);
 
     m_tools = new QToolBar(this);
     m_tools->setIconSize(QSize(20, 20));

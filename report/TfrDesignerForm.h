@@ -118,6 +118,10 @@ public:
     // Below the page: a hint about objects that stick out of their band;
     // hidden while there is nothing to say.
     QLabel *HintLine = nullptr;
+    // The help command (menu "Hilfe", F1) runs what the host gives here;
+    // without it the command is not offered.
+    void SetHelp(std::function<void()> showHelp);
+    QAction *ActionHelp = nullptr;
 
     QAction *ActionNew = nullptr;
     QAction *ActionOpen = nullptr;
@@ -183,6 +187,7 @@ private:
     TfrDesignRuler *m_hruler = nullptr;
     TfrDesignRuler *m_vruler = nullptr;
     QMenuBar *m_menu = nullptr;
+    QMenu *m_helpMenu = nullptr;
     QToolBar *m_tools = nullptr;
     QToolBar *m_layoutTools = nullptr;
     QActionGroup *m_toolGroup = nullptr;

@@ -107,6 +107,31 @@ QIcon printIcon()
     return QIcon(pm);
 }
 
+// The exit picture must read on the light bars and on dark skins alike, so
+// it is drawn here rather than taken from the style (a black cross) or the
+// icon theme (drawn for one background): a red disc with a dark rim and a
+// white cross.
+QIcon exitIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal s = size / 16.0;
+        p.setPen(QPen(QColor(0x6e, 0x10, 0x10), 1.0 * s));
+        p.setBrush(QColor(0xd8, 0x32, 0x28));
+        p.drawEllipse(QRectF(1.0 * s, 1.0 * s, 14.0 * s, 14.0 * s));
+        p.setPen(QPen(Qt::white, 2.0 * s, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5.5 * s, 5.5 * s), QPointF(10.5 * s, 10.5 * s));
+        p.drawLine(QPointF(10.5 * s, 5.5 * s), QPointF(5.5 * s, 10.5 * s));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
 }
 
 TMainActions::TMainActions(QMainWindow *window)
@@ -136,7 +161,7 @@ TMainActions::TMainActions(QMainWindow *window)
     add("ActionProgramInfo", "Program", "About", "About");
     add("ActionProgramUpdate", "Program", "Update", QString());
     add("ActionProgramHelp", "Program", "Hilfe", QString(), icon("help-contents", QStyle::SP_DialogHelpButton));
-    add("ActionProgramExit", "Program", "Beenden", "Programm beenden", icon("application-exit", QStyle::SP_DialogCloseButton));
+    add("ActionProgramExit", "Program", "Beenden", "Programm beenden", exitIcon());
     add("ActionAnsichtShortCut", "Ansicht", "ShortCut", QString());
     add("ActionAnsichtSuche", "Ansicht", "Suche", QString());
     add("ActionAnsichtIndex", "Ansicht", "Index", QString());

@@ -367,6 +367,8 @@ void TfrmMain::ApplySettings()
         ApplySkinColors();
     } else {
         SkinData1->SetActive(false);
+        // The parts painted by hand follow the desktop's palette as well.
+        ApplySkinColors();
     }
     ApplyOptions();
 }
@@ -381,24 +383,32 @@ void TfrmMain::ApplyOptions()
 
 void TfrmMain::ApplySkinColors()
 {
+    // Each background painted here comes with its text colour: a skin
+    // gives both, without one both follow the desktop's palette.
     const bool active = SkinData1->Active();
     const QPalette base = QApplication::palette();
     const QColor face = active ? SkinData1->FaceColor() : base.color(QPalette::Button);
+    const QColor faceText = active ? SkinData1->FaceTextColor() : base.color(QPalette::ButtonText);
     const QColor window = active ? SkinData1->WindowColor() : base.color(QPalette::Base);
+    const QColor windowText = active ? SkinData1->WindowTextColor() : base.color(QPalette::Text);
 
-    QPalette bar = ToolWinSuche->palette();
-    bar.setColor(QPalette::Window, face);
-    bar.setColor(QPalette::Button, face);
-    ToolWinSuche->setPalette(bar);
+    const auto paintFace = [&](QWidget *w) {
+        QPalette p = w->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(group, QPalette::Window, face);
+            p.setColor(group, QPalette::Button, face);
+            p.setColor(group, QPalette::WindowText, faceText);
+            p.setColor(group, QPalette::ButtonText, faceText);
+        }
+        p.setColor(QPalette::Disabled, QPalette::Window, face);
+        p.setColor(QPalette::Disabled, QPalette::Button, face);
+        w->setPalette(p);
+    };
+    paintFace(ToolWinSuche);
     ToolWinSuche->setAutoFillBackground(true);
+    paintFace(asgListe->horizontalHeader());
 
-    QHeaderView *header = asgListe->horizontalHeader();
-    QPalette hp = header->palette();
-    hp.setColor(QPalette::Button, face);
-    hp.setColor(QPalette::Window, face);
-    header->setPalette(hp);
-
-    MovieFrame->ApplyNumberBoxColors(window, face);
+    MovieFrame->ApplyNumberBoxColors(window, face, windowText, faceText);
 }
 
 void TfrmMain::SkinData1FormSkin(QWidget *)
@@ -429,6 +439,16 @@ void TfrmMain::FormClose()
     m_currentMovie.reset();
     SetMovieList(nullptr);
     m_closed = true;
+}
+
+void TfrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A new desktop palette (another theme) reaches the parts painted by
+    // hand; a skin's palette is its own and stays.
+    const bool newPalette = event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange;
+    if (newPalette && SkinData1 && !SkinData1->Active() && MovieFrame)
+        ApplySkinColors();
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

@@ -1,5 +1,6 @@
 #include "core/FieldTables.h"
 #include "designer/TForm1.h"
+#include "kit/THelpWindow.h"
 #include "report/IReportErrorBox.h"
 #include "report/TfrDesignDocument.h"
 #include "report/TfrDesignerForm.h"
@@ -8,7 +9,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -259,4 +263,47 @@ TEST(TForm1, ThePreviewFillsTheTemplateWithSampleFilms)
     const Shown s = runDesigner(form, {dir + QStringLiteral("liste.frf")});
     EXPECT_EQ(s.PreviewTexts, QStringList({"Metropolis (1927, Fritz Lang)", "Nosferatu (1922, F. W. Murnau)",
                                            "Das Cabinet des Dr. Caligari (1920, Robert Wiene)"}));
+}
+
+#ifdef REEL_HELP_COLLECTION
+TEST(TForm1, TheDesignersHelpCommandOpensThePageOnReportTemplates)
+{
+    // The collection is used from a copy: opening it writes its search index
+    // beside it.
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("help"));
+    for (const QString &f : {QStringLiteral("vividReelstacker.qhc"), QStringLiteral("vividReelstacker.qch")})
+        ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(REEL_HELP_COLLECTION)).path() + '/' + f, dir + f));
+    TForm1 form;
+    form.HelpCollection = dir + QStringLiteral("vividReelstacker.qhc");
+    bool offered = false;
+    QUrl shown, expected;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto *designer = qobject_cast<TfrDesignerForm *>(QApplication::activeModalWidget());
+        if (!designer)
+            return;
+        offered = designer->ActionHelp->isVisible() && designer->ActionHelp->shortcut() == QKeySequence::HelpContents;
+        designer->ActionHelp->trigger();
+        if (THelpWindow *h = THelpWindow::Current()) {
+            shown = h->Browser->source();
+            expected = h->PageForContext(TForm1::HelpContext);
+            text = h->Browser->toPlainText();
+            delete h;
+        }
+        designer->reject();
+    });
+    form.RunDesigner({});
+    EXPECT_TRUE(offered) << "menu Hilfe with F1";
+    EXPECT_FALSE(expected.isEmpty()) << "the collection has a page for the designer";
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Berichtsvorlagen"))) << text.left(80).toStdString();
+}
+#endif
+
+TEST(TForm1, AnEngineDesignerWithoutHostOffersNoHelp)
+{
+    TfrReport report;
+    report.AddPage();
+    TfrDesignerForm designer(&report);
+    EXPECT_FALSE(designer.ActionHelp->isVisible());
 }

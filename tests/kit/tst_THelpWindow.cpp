@@ -49,8 +49,10 @@ struct ContextCase {
     const char *heading;
 };
 const ContextCase Contexts[] = {
-    {1000, "Hauptfenster"}, {2000, "Drucken"}, {3000, "Verleih"}, {4000, "Online-Filmdatenbank"},
-    {5000, "Skript"},       {6000, "Import"},  {7000, "Export"},
+    {1000, "Hauptfenster"}, {2000, "Drucken"}, {3000, "Verleih"},         {4000, "Online-Filmdatenbank"},
+    {5000, "Skript"},       {6000, "Import"},  {7000, "Export"},          {8000, "Einstellungen"},
+    {9000, "Dialoge"},      // the column editor's section of the page of smaller dialogs
+    {10000, "Berichtsvorlagen"},
 };
 
 QString pageText(THelpWindow &w, const QUrl &url)

@@ -322,6 +322,32 @@ TEST_F(MainCardTest, AddFromTheMenuNumbersAfterTheHighest)
     EXPECT_EQ(m->CurrentMovie()->Nummer, 1);
 }
 
+TEST_F(MainCardTest, AfterAddingTheTypedTextGoesIntoTheNewFilmsFirstField)
+{
+    TfrmMain *m = startWith({{1, "Alien", ""}});
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    QAction *add = m->Actions->Action("ActionMovieAdd");
+    // Without manual numbering the number box is locked, so "Titel" is the
+    // first field; with it, the number comes first.
+    const struct {
+        bool manual;
+        QLineEdit *field;
+        const char *typed;
+    } cases[] = {{false, m->MovieFrame->edtTitel, "Brazil"}, {true, m->MovieFrame->edtFilmnummer, "77"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.manual);
+        m->pgcKartei->setCurrentIndex(0);
+        m->asgListe->setFocus();
+        m->MovieFrame->cbManuell->setChecked(c.manual);
+        add->trigger();
+        ASSERT_EQ(m->pgcKartei->currentIndex(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), c.field);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.field->text(), QString::fromLatin1(c.typed)) << "nothing typed is lost";
+    }
+}
+
 TEST_F(MainCardTest, ColumnEditorFromTheHeaderRebuildsTheGridOnOk)
 {
     TfrmMain *m = startWith({{1, "Alien", ""}});

@@ -8,6 +8,8 @@
 #include "kit/TCorelButton.h"
 #include "kit/THelpWindow.h"
 #include "window/TMainActions.h"
+#include "window/dialogs/TfrmColumns.h"
+#include "window/dialogs/TfrmOptions.h"
 
 #include <QAction>
 #include <QDir>
@@ -89,4 +91,59 @@ TEST_F(MainHelpTest, ADialogsHelpButtonOpensItsPageWhileTheDialogRuns)
     EXPECT_TRUE(wasVisible) << "the help window belongs to the running dialog";
     EXPECT_TRUE(box.calls.isEmpty());
     QTRY_VERIFY(!shown) ;
+}
+
+namespace {
+
+// What pressing "Hilfe" in a running dialog showed.
+struct HelpShown {
+    bool buttonShown = false;
+    QUrl source, expected;
+    QString text;
+};
+
+template<class T>
+HelpShown pressHelpIn(const std::function<void()> &open, int context)
+{
+    HelpShown shown;
+    whenModal<T>([&](T *dlg) {
+        shown.buttonShown = dlg->btn1->isVisible() && dlg->btn1->text() == QStringLiteral("Hilfe");
+        dlg->btn1->click();
+        if (THelpWindow *h = THelpWindow::Current()) {
+            shown.source = h->Browser->source();
+            shown.expected = h->PageForContext(context);
+            shown.text = h->Browser->toPlainText();
+        }
+        dlg->reject();
+    });
+    open();
+    return shown;
+}
+
+} // namespace
+
+TEST_F(MainHelpTest, TheOptionsDialogsHelpButtonOpensItsPage)
+{
+    shipHelp();
+    ASSERT_TRUE(start());
+    const HelpShown shown = pressHelpIn<TfrmOptions>(
+        [this] { w->Actions->Action(QStringLiteral("ActionProgramConfig"))->trigger(); }, TfrmOptions::HelpContext);
+    EXPECT_TRUE(shown.buttonShown);
+    EXPECT_FALSE(shown.expected.isEmpty());
+    EXPECT_EQ(shown.source, shown.expected);
+    EXPECT_TRUE(shown.text.startsWith("Einstellungen")) << shown.text.left(60).toStdString();
+    EXPECT_TRUE(box.calls.isEmpty());
+}
+
+TEST_F(MainHelpTest, TheColumnEditorsHelpButtonOpensItsSection)
+{
+    shipHelp();
+    ASSERT_TRUE(start());
+    const HelpShown shown = pressHelpIn<TfrmColumns>([this] { w->asgListeRightClickCell(0, 0); },
+                                                     TfrmColumns::HelpContext);
+    EXPECT_TRUE(shown.buttonShown);
+    EXPECT_EQ(shown.source, shown.expected);
+    EXPECT_EQ(shown.source.fragment(), "spalten");
+    EXPECT_TRUE(shown.text.contains("Spalteneditor"));
+    EXPECT_TRUE(box.calls.isEmpty());
 }

@@ -30,7 +30,7 @@ TEST(SkinData, HeaderKeysAreReadWithoutCaseAndBadColoursFallBack)
     skin.SetSkinFile(dir + "t.skn");
     ASSERT_TRUE(skin.Loaded());
     EXPECT_EQ(skin.FaceColor(), QColor(0x10, 0x20, 0x30));
-    EXPECT_EQ(skin.WindowColor(), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(skin.WindowColor(), TSkinFile::BasePalette().color(QPalette::Base)) << "the skin's palette";
 }
 
 TEST(SkinData, FileWithoutHeaderIsAPlainStyleSheet)
@@ -72,7 +72,7 @@ TEST(SkinData, MissingFileLoadsNothing)
     EXPECT_TRUE(skin.SkinFile().isEmpty());
     EXPECT_TRUE(target.styleSheet().isEmpty());
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(skin.FaceColor(), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(skin.FaceColor(), TSkinFile::BasePalette().color(QPalette::Button));
 }
 
 TEST(SkinData, ShippedSkinsHaveNameAndColours)
@@ -85,7 +85,41 @@ TEST(SkinData, ShippedSkinsHaveNameAndColours)
         TSkinFile skin;
         ASSERT_TRUE(skin.Load(dir.filePath(f))) << f.toStdString();
         EXPECT_FALSE(skin.Name().isEmpty()) << f.toStdString();
-        EXPECT_TRUE(skin.Color("FaceColor").isValid()) << f.toStdString();
-        EXPECT_TRUE(skin.Color("WindowColor").isValid()) << f.toStdString();
+        // Every colour the program paints by hand comes with its text.
+        for (const char *key : {"FaceColor", "FaceTextColor", "WindowColor", "Window", "WindowText", "Base", "Text",
+                                "Button", "ButtonText"})
+            EXPECT_TRUE(skin.Color(key).isValid()) << f.toStdString() << " " << key;
     }
+}
+
+TEST(SkinData, ActiveSkinOwnsTheApplicationsColoursAndGivesTheDesktopsBack)
+{
+    const QPalette desktop = QApplication::palette();
+    QPalette dark = desktop;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+
+    const QString dir = TestSupport::makeTempDir(QStringLiteral("skins3"));
+    TestSupport::writeFile(dir + "t.skn", "/* vividReelstacker skin\n * Window: #e0e4ea\n */\nQToolBar {}\n");
+    QWidget target;
+    {
+        TSkinData skin;
+        skin.SetTarget(&target);
+        skin.SetSkinFile(dir + "t.skn");
+        skin.SetActive(true);
+        const QPalette p = QApplication::palette();
+        // The role the skin names, and the light text its palette starts
+        // from, whatever the desktop had.
+        EXPECT_EQ(p.color(QPalette::Window), QColor("#e0e4ea"));
+        EXPECT_EQ(p.color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_EQ(p.color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(skin.FaceTextColor(), QColor(Qt::black)) << "no FaceTextColor: the palette's button text";
+        skin.SetActive(false);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), dark.color(QPalette::Window));
+        skin.SetActive(true);
+    }
+    EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), dark.color(QPalette::WindowText))
+        << "a skin that goes away gives the desktop's colours back";
+    QApplication::setPalette(desktop);
 }

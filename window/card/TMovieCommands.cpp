@@ -52,6 +52,10 @@ void TMovieCommands::ActionMovieAddExecute()
     AddMovie();
     if (m_context.ShowCardPage)
         m_context.ShowCardPage();
+    // The user adds a film to type it in: whatever is typed next belongs to
+    // the new film's first field.
+    if (m_context.Card)
+        m_context.Card->FocusFirstField();
 }
 
 QString TMovieCommands::DeleteQuestion(int number, const QString &title)

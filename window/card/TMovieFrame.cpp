@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -135,6 +136,18 @@ TMovieFrame::TMovieFrame(QWidget *parent)
     connect(qApp, &QApplication::focusChanged, this, &TMovieFrame::onFocusChanged);
     imgCover->installEventFilter(this);
     Panel5->installEventFilter(this);
+    dtpStand->installEventFilter(this);
+    dpeVerliehenSeit->installEventFilter(this);
+
+    // Tab follows the fields as they stand on screen: the left column row by
+    // row, the cover buttons under it, then the pages (whose fields were
+    // made in their own order).
+    const QList<QWidget *> screenOrder = {edtFilmnummer, bbtNeueNummer, cbManuell, edtTitel, edtOriginalTitel,
+                                          edtAlternativTitel, edtMedienLabel, cbSchonGesehen, cbStatus, dtpStand,
+                                          cbAusleiher, dpeVerliehenSeit, BitBtn1, BitBtn2, BitBtn3, BitBtn4,
+                                          PageControl1};
+    for (int i = 1; i < screenOrder.size(); ++i)
+        setTabOrder(screenOrder[i - 1], screenOrder[i]);
 
     // Automatic numbering until the user ticks "manuell".
     cbManuellClick();
@@ -475,7 +488,10 @@ void TMovieFrame::cbManuellClick()
 {
     const bool manual = cbManuell->isChecked();
     edtFilmnummer->setEnabled(manual);
-    colorNumberBox(manual ? m_windowColor : m_faceColor);
+    if (manual)
+        colorNumberBox(m_windowColor, m_windowTextColor);
+    else
+        colorNumberBox(m_faceColor, m_faceTextColor);
 }
 
 void TMovieFrame::bbtNeueNummerClick()
@@ -486,7 +502,8 @@ void TMovieFrame::bbtNeueNummerClick()
 void TMovieFrame::DisableNumberBox()
 {
     edtFilmnummer->setEnabled(false);
-    colorNumberBox(palette().color(QPalette::Active, QPalette::Window));
+    colorNumberBox(palette().color(QPalette::Active, QPalette::Window),
+                   palette().color(QPalette::Active, QPalette::WindowText));
 }
 
 void TMovieFrame::ApplyNewNumber(int number)
@@ -498,18 +515,36 @@ void TMovieFrame::ApplyNewNumber(int number)
     cbManuell->setChecked(false);
 }
 
-void TMovieFrame::ApplyNumberBoxColors(const QColor &windowColor, const QColor &faceColor)
+void TMovieFrame::FocusFirstField()
+{
+    QLineEdit *first = edtFilmnummer->isEnabled() ? edtFilmnummer : edtTitel;
+    first->setFocus(Qt::OtherFocusReason);
+    first->selectAll();
+}
+
+void TMovieFrame::ApplyNumberBoxColors(const QColor &windowColor, const QColor &faceColor,
+                                       const QColor &windowTextColor, const QColor &faceTextColor)
 {
     m_windowColor = windowColor;
     m_faceColor = faceColor;
-    colorNumberBox(edtFilmnummer->isEnabled() ? m_windowColor : m_faceColor);
+    m_windowTextColor = windowTextColor;
+    m_faceTextColor = faceTextColor;
+    if (edtFilmnummer->isEnabled())
+        colorNumberBox(m_windowColor, m_windowTextColor);
+    else
+        colorNumberBox(m_faceColor, m_faceTextColor);
 }
 
-void TMovieFrame::colorNumberBox(const QColor &color)
+void TMovieFrame::colorNumberBox(const QColor &color, const QColor &textColor)
 {
     QPalette pal = edtFilmnummer->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(group, QPalette::Base, color);
+        if (textColor.isValid())
+            pal.setColor(group, QPalette::Text, textColor);
+        else
+            pal.setColor(group, QPalette::Text, palette().color(group, QPalette::Text));
+    }
     edtFilmnummer->setPalette(pal);
 }
 
@@ -560,6 +595,15 @@ void TMovieFrame::refitCover()
 
 bool TMovieFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    // Tab leaves a date box for the next field, as in every other box; a
+    // date box would keep it to step through day, month and year, and what
+    // the user types for the next field would change the date.
+    if ((watched == dtpStand || watched == dpeVerliehenSeit) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
+            return focusNextPrevChild(key->key() == Qt::Key_Tab);
+    }
     if (watched == Panel5 && event->type() == QEvent::Resize)
         refitCover();
     if (watched == imgCover && event->type() == QEvent::MouseButtonRelease

@@ -65,10 +65,17 @@ public:
     // leaves manual mode.
     void ApplyNewNumber(int number);
 
+    // Puts the keyboard focus into the first field the user can type in:
+    // the number box in manual mode, else "Titel".
+    void FocusFirstField();
+
     // The number box's backgrounds: the window colour while it is enabled
-    // (manual mode) and the face colour while it is disabled. Given by the
-    // main window whenever the skin changes.
-    void ApplyNumberBoxColors(const QColor &windowColor, const QColor &faceColor);
+    // (manual mode) and the face colour while it is disabled, each with its
+    // text colour (invalid: the palette's). The disabled box shows the
+    // film's number, so its text is as readable as the enabled box's, not
+    // greyed. Given by the main window whenever the skin changes.
+    void ApplyNumberBoxColors(const QColor &windowColor, const QColor &faceColor,
+                              const QColor &windowTextColor = QColor(), const QColor &faceTextColor = QColor());
 
     // The combo box serving drop-down list index (0..6, in list order:
     // Codec, BildQualitaet, TonQualitaet, Sprache, MedienTyp, Status,
@@ -200,7 +207,7 @@ private:
     void bind(int field, QWidget *control);
 
     void onFocusChanged(QWidget *old, QWidget *now);
-    void colorNumberBox(const QColor &color);
+    void colorNumberBox(const QColor &color, const QColor &textColor);
 
     std::vector<Binding> m_bindings;
     std::array<QFrame *, 6> m_panels{};
@@ -208,4 +215,6 @@ private:
     QPointer<QWidget> m_lastFocus;
     QColor m_windowColor;
     QColor m_faceColor;
+    QColor m_windowTextColor;
+    QColor m_faceTextColor;
 };

@@ -24,14 +24,17 @@
 
 namespace {
 
-// A section heading: an italic label shown greyed, over a rule across the page.
+// A section heading: an italic label over a rule across the page. Bold, not
+// greyed: a greyed heading reads as a switched-off option, and greyed text
+// is too faint on the skins' faces.
 void addHeading(QVBoxLayout *layout, const QString &text)
 {
     auto *label = new QLabel(text);
+    label->setObjectName(QStringLiteral("lblHeading"));
     QFont f = label->font();
     f.setItalic(true);
+    f.setBold(true);
     label->setFont(f);
-    label->setEnabled(false);
     auto *rule = new QFrame;
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);

@@ -43,8 +43,7 @@ TfrmColumns::TfrmColumns(QWidget *owner) : TBaseDlg(owner)
     btn2->SetCaption(QStringLiteral("Cancel"));
     btn2->SetModalResult(mrCancel);
     btn2->SetCancel(true);
-    btn1->SetCaption(QStringLiteral("Hilfe"));
-    btn1->setVisible(false);
+    ShowHelpButton(HelpContext);
     // OK closes only after the model was stored (btn3Click).
     connect(btn3, &QAbstractButton::clicked, this, &TfrmColumns::btn3Click);
 

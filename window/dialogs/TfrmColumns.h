@@ -19,6 +19,9 @@ class TfrmColumns : public TBaseDlg
 public:
     explicit TfrmColumns(QWidget *owner = nullptr);
 
+    // The page of the help that "Hilfe" opens.
+    static constexpr int HelpContext = 9000;
+
     // Shows the editor modally; true when it was closed with OK.
     bool Execute();
 

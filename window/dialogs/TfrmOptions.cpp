@@ -75,7 +75,7 @@ TfrmOptions::TfrmOptions(QWidget *owner, TOptionsHost host) : TBaseDlg(owner), m
     btn2->SetCaption(QStringLiteral("Cancel"));
     btn2->SetCancel(true);
     btn2->SetModalResult(mrCancel);
-    btn1->setVisible(false);
+    ShowHelpButton(HelpContext);
 
     setSizeGripEnabled(true);
     resize(617, 468);

@@ -23,6 +23,9 @@ class TfrmOptions : public TBaseDlg, public TOptionsPages
 public:
     explicit TfrmOptions(QWidget *owner = nullptr, TOptionsHost host = {});
 
+    // The page of the help that "Hilfe" opens.
+    static constexpr int HelpContext = 8000;
+
     // The entry shown before the skin files in the skin list.
     static QString NoSkin();
 

@@ -390,6 +390,40 @@ TEST(MovieFrame, FocusEnteringAPanelMarksIt)
     EXPECT_EQ(last(), f.pnlTitel);
 }
 
+TEST(MovieFrame, TabWalksTheVisibleFieldsInScreenOrder)
+{
+    TMovieFrame f;
+    f.resize(1000, 640);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.cbManuell->setChecked(true);
+    f.edtFilmnummer->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    // The left column top to bottom, row by row from left to right, then
+    // the cover buttons, then the page.
+    const QList<QWidget *> expected = {
+        f.edtFilmnummer, f.bbtNeueNummer,  f.cbManuell, f.edtTitel,    f.edtOriginalTitel, f.edtAlternativTitel,
+        f.edtMedienLabel, f.cbSchonGesehen, f.cbStatus,  f.dtpStand,    f.cbAusleiher,      f.dpeVerliehenSeit,
+        f.BitBtn1,        f.BitBtn2,        f.BitBtn3,   f.BitBtn4,     f.PageControl1->tabBar(),
+        f.edtLaenge,      f.edtFSK,         f.cbGenre,   f.edtJahr,     f.edtRegie,         f.edtLand,
+        f.memDarsteller,  f.memInhalt,      f.memKommentar, f.edtRating};
+    QList<QWidget *> walked;
+    for (int i = 0; i < expected.size(); ++i) {
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_TRUE(w);
+        // A combo box or date edit has the focus through its inner edit.
+        while (w && !expected.contains(w) && w != &f)
+            w = w->parentWidget();
+        walked << w;
+        ASSERT_TRUE(QApplication::focusWidget()->isVisible()) << "stop " << i << " cannot be seen";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(walked.value(i), expected[i]) << "stop " << i << ": " << walked.value(i)->objectName().toStdString()
+                                                << " instead of " << expected[i]->objectName().toStdString();
+}
+
 TEST(MovieFrame, CoverClickAndCoverActions)
 {
     TMovieFrame f;
