@@ -35,9 +35,12 @@ const QString CrLf = QStringLiteral("\r\n");
 // letter case as written.
 QString extensionOf(const QString &fileName)
 {
+    // The script list and the open dialog take "X.QXS" as well as "x.qxs",
+    // so the kind of a document ignores the case of its extension; compared
+    // exactly, such a listed script opened empty and never ran.
     const QString name = QFileInfo(fileName).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot);
+    return dot < 0 ? QString() : name.mid(dot).toLower();
 }
 
 IMessageBox *messageBox()

@@ -359,7 +359,7 @@ TEST(ScriptDocuments, NewScriptSavedForTheFirstTime)
     EXPECT_EQ(Cp1252::decode(readFile(target)), ScriptHeaderText(*f.host.current) + NewScript + CrLf);
 }
 
-TEST(ScriptDocuments, ScriptOfOtherLetterCaseLoadsNothing)
+TEST(ScriptDocuments, ScriptOfOtherLetterCaseLoadsAndSavesLikeAnyScript)
 {
     DocumentsFixture f(QStringLiteral("docs-case"));
     const QString file = f.path(QStringLiteral("UPPER.QXS"));
@@ -367,9 +367,15 @@ TEST(ScriptDocuments, ScriptOfOtherLetterCaseLoadsNothing)
     f.editor->SetText(QStringLiteral("program Before;"));
     f.files.SetModified(false);
     ASSERT_TRUE(f.files.Open(file));
-    EXPECT_EQ(f.editor->Text(), QStringLiteral("program Before;"));
+    EXPECT_EQ(f.editor->Text(), QStringLiteral("program Upper;\r\n"));
     EXPECT_FALSE(f.files.Modified());
     EXPECT_EQ(f.docs->ScriptFileName, file);
+
+    // Saving writes the editor's lines, not an empty file or a refusal.
+    f.editor->SetText(QStringLiteral("program Changed;"));
+    f.files.SetModified(true);
+    ASSERT_TRUE(f.files.Save());
+    EXPECT_TRUE(Cp1252::decode(readFile(file)).contains(QStringLiteral("program Changed;")));
 }
 
 TEST(ScriptDocuments, ChainDocumentsKeepTheEditorText)

@@ -117,14 +117,13 @@ TEST_F(ScriptingWindow, ListsScriptsAndChainsOfTheScriptsFolderSortedByTitle)
     EXPECT_EQ(row("Zeta")->toolTip(0), "Beschreibung von Zeta");
     EXPECT_EQ(window->lstScripts->statusTip(), "Zum Starten eines Skriptes doppelklicken");
 
-    // A file whose extension is in capitals is listed, but opens nothing and
-    // does not run.
+    // A file whose extension is in capitals is listed, opens and runs like
+    // any other script.
     window->lstScripts->setCurrentItem(row("Gross"));
     EXPECT_EQ(window->CurrentScript->FileName, "G.QXS");
-    EXPECT_EQ(window->memScript->text(), "");
+    EXPECT_TRUE(window->memScript->text().contains("ShowResults"));
     window->ActionAllRunExecute();
-    EXPECT_FALSE(window->Results.ShowResultsRequested);
-    EXPECT_FALSE(window->btn3->isEnabled());
+    EXPECT_TRUE(window->Results.ShowResultsRequested);
 }
 
 TEST_F(ScriptingWindow, WithoutAScriptsFolderTheListIsEmptyAndRunDoesNothing)
