@@ -21,11 +21,6 @@ using namespace TestSupport;
 
 namespace {
 
-ProcessRun run(const QString &program, const QStringList &arguments)
-{
-    return RunProcess(program, arguments);
-}
-
 QStringList snapshot(const QString &dir)
 {
     QStringList out;
@@ -46,7 +41,7 @@ protected:
     {
         s_root = new QTemporaryDir;
         s_prefix = s_root->path() + "/usr";
-        s_install = run(REEL_CMAKE_COMMAND, {"--install", REEL_BINARY_DIR, "--prefix", s_prefix});
+        s_install = RunProcess(REEL_CMAKE_COMMAND, {"--install", REEL_BINARY_DIR, "--prefix", s_prefix});
     }
     static void TearDownTestSuite()
     {
@@ -90,7 +85,7 @@ TEST_F(Install, DesktopEntriesIconsAndFileTypesAreValid)
         SCOPED_TRACE(p);
         const QString entry = share + "applications/" + p + ".desktop";
         ASSERT_TRUE(QFileInfo(entry).isFile());
-        const ProcessRun v = run(validator, {entry});
+        const ProcessRun v = RunProcess(validator, {entry});
         EXPECT_EQ(v.code, 0) << v.output.toStdString();
         EXPECT_TRUE(v.output.trimmed().isEmpty()) << "no hints either: " << v.output.toStdString();
         EXPECT_TRUE(QFileInfo(share + "icons/hicolor/scalable/apps/" + p + ".svg").isFile());
@@ -111,7 +106,7 @@ TEST_F(Install, DesktopEntriesIconsAndFileTypesAreValid)
     const QString mime = makeTempDir("mime") + "mime";
     ASSERT_TRUE(QDir().mkpath(mime + "/packages"));
     ASSERT_TRUE(QFile::copy(share + "mime/packages/vividReelstacker-mime.xml", mime + "/packages/vividReelstacker-mime.xml"));
-    const ProcessRun u = run(updater, {mime});
+    const ProcessRun u = RunProcess(updater, {mime});
     ASSERT_EQ(u.code, 0) << u.output.toStdString();
     const QString globs = QString::fromUtf8(readFile(mime + "/globs2"));
     EXPECT_TRUE(globs.contains("application/x-vividreelstacker-catalog:*.qxc"));
@@ -189,7 +184,7 @@ TEST_F(Install, AppStreamMetadataIsValidAndMatchesTheDesktopEntries)
         SCOPED_TRACE(c.id);
         const QString file = share + "metainfo/" + c.id + ".metainfo.xml";
         ASSERT_TRUE(QFileInfo(file).isFile());
-        const ProcessRun v = run(validator, {"validate", "--no-net", "--pedantic", file});
+        const ProcessRun v = RunProcess(validator, {"validate", "--no-net", "--pedantic", file});
         EXPECT_EQ(v.code, 0) << v.output.toStdString();
         const QString text = QString::fromUtf8(readFile(file));
         EXPECT_TRUE(text.contains(QString("<id>") + c.id + "</id>"));
