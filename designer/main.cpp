@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QMessageBox>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TForm1::InitApplication();
+    // As in the catalogue program: the theme's icon, else the built-in one.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("QXReport"), QIcon(QStringLiteral(":/icons/QXReport.png"))));
     // Started alone (from the desktop menu) the designer works in the user's
     // templates folder, as it does when the print window starts it; the
     // templates may live apart from the program.

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the whole project into build/ (or $BUILD_DIR).
+# Configures the project in build/ (or $BUILD_DIR) and builds the given
+# targets: without any, the programs, their program folders and the help;
+# `--target reel_checks` adds every test and benchmark.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}

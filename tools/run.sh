@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the catalogue program.
+# Installs what is missing, builds the programs (with their program folders
+# and the help; no test or benchmark) and starts the catalogue program.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/tools/setup.sh"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, and runs every test.
+# Installs what is missing, builds everything (the programs, every test and
+# benchmark: the target reel_checks), and runs every test.
 #
 # SANITIZE=1 builds into build-asan/ (or $BUILD_DIR) with AddressSanitizer and
 # UBSan and runs the suite there; a sanitizer finding fails its test. Findings
@@ -12,7 +13,7 @@ if [ "${SANITIZE:-0}" = 1 ]; then
   export JOBS=${JOBS:-3}
   # Configured once here; build.sh keeps the cached options.
   cmake -S "$root" -B "$BUILD_DIR" -DREELSTACKER_SANITIZE=ON -DREELSTACKER_BUILD_BENCH=OFF >/dev/null
-  bash "$root/tools/build.sh"
+  bash "$root/tools/build.sh" --target reel_checks
   san=$root/tools/sanitizers
   # Qt WebEngine frees some of its objects through a base type of another
   # size, inside its own code; that check cannot be narrowed to a library.
@@ -20,7 +21,7 @@ if [ "${SANITIZE:-0}" = 1 ]; then
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$san/lsan.supp:print_suppressions=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$san/ubsan.supp}
 else
-  bash "$root/tools/build.sh"
+  bash "$root/tools/build.sh" --target reel_checks
 fi
 build=${BUILD_DIR:-$root/build}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}

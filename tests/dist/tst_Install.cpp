@@ -1,14 +1,17 @@
-// Installing the build into a temporary prefix and packaging it: the files
-// land where an installed program and the desktop look for them, the desktop
-// entries and file types are valid, the installed program starts without
-// writing into its folder, and the Debian package names its dependencies.
+// Installing the build into a temporary prefix: the files land where an
+// installed program and the desktop look for them, the desktop entries, file
+// types and AppStream metadata are valid, and the installed program starts
+// without writing into its folder.
+#include "ProcessRun.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,28 +20,6 @@
 using namespace TestSupport;
 
 namespace {
-
-struct ProcessRun {
-    int code = -1;
-    QString output;
-};
-
-ProcessRun run(const QString &program, const QStringList &arguments, int timeoutMs = 90000)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    ProcessRun r;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        r.output = "timed out";
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.output = QString::fromLocal8Bit(p.readAll());
-    return r;
-}
 
 QStringList snapshot(const QString &dir)
 {
@@ -60,7 +41,7 @@ protected:
     {
         s_root = new QTemporaryDir;
         s_prefix = s_root->path() + "/usr";
-        s_install = run(REEL_CMAKE_COMMAND, {"--install", REEL_BINARY_DIR, "--prefix", s_prefix});
+        s_install = RunProcess(REEL_CMAKE_COMMAND, {"--install", REEL_BINARY_DIR, "--prefix", s_prefix});
     }
     static void TearDownTestSuite()
     {
@@ -104,10 +85,16 @@ TEST_F(Install, DesktopEntriesIconsAndFileTypesAreValid)
         SCOPED_TRACE(p);
         const QString entry = share + "applications/" + p + ".desktop";
         ASSERT_TRUE(QFileInfo(entry).isFile());
-        const ProcessRun v = run(validator, {entry});
+        const ProcessRun v = RunProcess(validator, {entry});
         EXPECT_EQ(v.code, 0) << v.output.toStdString();
         EXPECT_TRUE(v.output.trimmed().isEmpty()) << "no hints either: " << v.output.toStdString();
         EXPECT_TRUE(QFileInfo(share + "icons/hicolor/scalable/apps/" + p + ".svg").isFile());
+        // Renderings in the sizes task bars and menus ask for, for desktops
+        // (and Qt without its SVG plug-in) that draw no SVG icons.
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            const QString png = share + QStringLiteral("icons/hicolor/%1x%1/apps/").arg(size) + p + ".png";
+            EXPECT_EQ(QImageReader(png).size(), QSize(size, size)) << png.toStdString();
+        }
         const QString text = QString::fromUtf8(readFile(entry));
         EXPECT_TRUE(text.contains(QString("\nExec=") + p + " %f\n"));
         EXPECT_TRUE(text.contains(QString("\nIcon=") + p + "\n"));
@@ -119,7 +106,7 @@ TEST_F(Install, DesktopEntriesIconsAndFileTypesAreValid)
     const QString mime = makeTempDir("mime") + "mime";
     ASSERT_TRUE(QDir().mkpath(mime + "/packages"));
     ASSERT_TRUE(QFile::copy(share + "mime/packages/vividReelstacker-mime.xml", mime + "/packages/vividReelstacker-mime.xml"));
-    const ProcessRun u = run(updater, {mime});
+    const ProcessRun u = RunProcess(updater, {mime});
     ASSERT_EQ(u.code, 0) << u.output.toStdString();
     const QString globs = QString::fromUtf8(readFile(mime + "/globs2"));
     EXPECT_TRUE(globs.contains("application/x-vividreelstacker-catalog:*.qxc"));
@@ -147,7 +134,14 @@ TEST_F(Install, InstalledProgramStartsAndWritesOnlyIntoTheUsersFolders)
     env.insert("XDG_CONFIG_HOME", home + ".config");
     env.insert("XDG_DATA_HOME", home + ".local/share");
     env.insert("XDG_CACHE_HOME", home + ".cache");
-    env.insert("XDG_RUNTIME_DIR", home);
+    // A runtime folder of its own, private as Qt requires (else Qt falls back
+    // to one shared by the user's programs): the single-instance lock lives
+    // there, so a copy of the program open on this machine does not keep the
+    // installed one out.
+    const QString runtime = home + "runtime";
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    env.insert("XDG_RUNTIME_DIR", runtime);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     p.setProcessEnvironment(env);
@@ -171,33 +165,64 @@ TEST_F(Install, InstalledProgramStartsAndWritesOnlyIntoTheUsersFolders)
     EXPECT_EQ(snapshot(s_prefix), before) << "nothing is written into the installation";
 }
 
-TEST_F(Install, DebianPackageNamesItsDependencies)
+// What a software centre reads: both programs' components pass the
+// validator, are offered in German and English, start through the installed
+// desktop entries, claim the file types those entries open, and show a
+// screenshot that the package ships in its documentation.
+TEST_F(Install, AppStreamMetadataIsValidAndMatchesTheDesktopEntries)
 {
-    const QString out = makeTempDir("deb");
-    // Compressing the programs takes a while: minutes for a sanitizer build
-    // on a busy machine.
-    const ProcessRun c = run(REEL_CPACK_COMMAND,
-                             {"-G", "DEB", "--config", QString(REEL_BINARY_DIR) + "/CPackConfig.cmake", "-B", out}, 300000);
-    ASSERT_EQ(c.code, 0) << c.output.toStdString();
-    const QStringList debs = QDir(out).entryList({"*.deb"}, QDir::Files);
-    ASSERT_EQ(debs.size(), 1) << c.output.toStdString();
-    const QString deb = out + debs.first();
-    EXPECT_TRUE(debs.first().startsWith("vividreelstacker_2.0.0"));
+    const QString share = s_prefix + "/share/";
+    const QString validator = QStandardPaths::findExecutable("appstreamcli");
+    if (validator.isEmpty())
+        GTEST_SKIP() << "appstream is not installed";
+    struct Component {
+        const char *id;
+        const char *desktop;
+    };
+    for (const Component &c : {Component{"de.vividreelstacker.vividreelstacker", "vividReelstacker"},
+                               Component{"de.vividreelstacker.qxreport", "QXReport"}}) {
+        SCOPED_TRACE(c.id);
+        const QString file = share + "metainfo/" + c.id + ".metainfo.xml";
+        ASSERT_TRUE(QFileInfo(file).isFile());
+        const ProcessRun v = RunProcess(validator, {"validate", "--no-net", "--pedantic", file});
+        EXPECT_EQ(v.code, 0) << v.output.toStdString();
+        const QString text = QString::fromUtf8(readFile(file));
+        EXPECT_TRUE(text.contains(QString("<id>") + c.id + "</id>"));
+        EXPECT_TRUE(text.contains("<summary>")) << "English";
+        EXPECT_TRUE(text.contains("<summary xml:lang=\"de\">"));
+        EXPECT_TRUE(text.contains("<p xml:lang=\"de\">"));
+        EXPECT_TRUE(text.contains("<content_rating type=\"oars-1.1\""));
 
-    const ProcessRun depends = run("dpkg-deb", {"-f", deb, "Depends"});
-    ASSERT_EQ(depends.code, 0);
-    for (const char *d : {"libqt6widgets6", "libqt6help6", "libqt6webenginewidgets6", "libqscintilla2-qt6",
-                          "libc6", "libqt6sql6-sqlite", "libmediainfo0v5"})
-        EXPECT_TRUE(depends.output.contains(d)) << d << " in " << depends.output.toStdString();
+        const QString entryName = QString(c.desktop) + ".desktop";
+        EXPECT_TRUE(text.contains("<launchable type=\"desktop-id\">" + entryName + "</launchable>"));
+        const QString entry = QString::fromUtf8(readFile(share + "applications/" + entryName));
+        const QRegularExpression mimeLine("\nMimeType=([^\n]*)\n");
+        QStringList opened = mimeLine.match(entry).captured(1).split(';', Qt::SkipEmptyParts);
+        QStringList provided;
+        const QRegularExpression mediatype("<mediatype>([^<]+)</mediatype>");
+        for (auto it = mediatype.globalMatch(text); it.hasNext();)
+            provided << it.next().captured(1);
+        opened.sort();
+        provided.sort();
+        EXPECT_EQ(provided, opened);
+    }
 
-    const ProcessRun contents = run("dpkg-deb", {"-c", deb});
-    ASSERT_EQ(contents.code, 0);
-    for (const char *f : {"./usr/bin/vividReelstacker", "./usr/bin/QXReport",
-                          "./usr/share/vividReelstacker/help/vividReelstacker.qhc",
-                          "./usr/share/vividReelstacker/Templates/Filmliste.frf",
-                          "./usr/share/applications/vividReelstacker.desktop",
-                          "./usr/share/applications/QXReport.desktop",
-                          "./usr/share/mime/packages/vividReelstacker-mime.xml",
-                          "./usr/share/icons/hicolor/scalable/apps/vividReelstacker.svg"})
-        EXPECT_TRUE(contents.output.contains(QString(f) + "\n")) << f;
+    // The screenshot's address names the picture shipped with the package.
+    const QString main = QString::fromUtf8(readFile(share + "metainfo/de.vividreelstacker.vividreelstacker.metainfo.xml"));
+    const QRegularExpression image("<image>https://[^<]*/screenshots/([^</]+)</image>");
+    const QRegularExpressionMatch m = image.match(main);
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(QImageReader(share + "doc/vividreelstacker/screenshots/" + m.captured(1)).format(), "png");
+}
+
+TEST_F(Install, ManualPagesCopyrightAndChangeLogAreInstalled)
+{
+    const QString share = s_prefix + "/share/";
+    for (const QString &f : {share + "man/man1/vividReelstacker.1.gz", share + "man/man1/QXReport.1.gz",
+                             share + "doc/vividreelstacker/copyright",
+                             share + "doc/vividreelstacker/changelog.Debian.gz"}) {
+        EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
+    }
+    const QString copyright = QString::fromUtf8(readFile(share + "doc/vividreelstacker/copyright"));
+    EXPECT_TRUE(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
 }
