@@ -167,8 +167,7 @@ TEST_F(Install, InstalledProgramStartsAndWritesOnlyIntoTheUsersFolders)
 
 // What a software centre reads: both programs' components pass the
 // validator, are offered in German and English, start through the installed
-// desktop entries, claim the file types those entries open, and show a
-// screenshot that the package ships in its documentation.
+// desktop entries, and claim the file types those entries open.
 TEST_F(Install, AppStreamMetadataIsValidAndMatchesTheDesktopEntries)
 {
     const QString share = s_prefix + "/share/";
@@ -207,12 +206,12 @@ TEST_F(Install, AppStreamMetadataIsValidAndMatchesTheDesktopEntries)
         EXPECT_EQ(provided, opened);
     }
 
-    // The screenshot's address names the picture shipped with the package.
+    // The validator takes a screenshot only from a web address, and none
+    // serves one: the metadata names no address at all, and the picture of
+    // the main window ships in the package's documentation instead.
     const QString main = QString::fromUtf8(readFile(share + "metainfo/de.vividreelstacker.vividreelstacker.metainfo.xml"));
-    const QRegularExpression image("<image>https://[^<]*/screenshots/([^</]+)</image>");
-    const QRegularExpressionMatch m = image.match(main);
-    ASSERT_TRUE(m.hasMatch());
-    EXPECT_EQ(QImageReader(share + "doc/vividreelstacker/screenshots/" + m.captured(1)).format(), "png");
+    EXPECT_FALSE(main.contains("http://") || main.contains("https://"));
+    EXPECT_EQ(QImageReader(share + "doc/vividreelstacker/screenshots/hauptfenster.png").format(), "png");
 }
 
 TEST_F(Install, ManualPagesCopyrightAndChangeLogAreInstalled)
