@@ -68,12 +68,12 @@ void TfrRenderer::renderView(QPainter &painter, const TfrView &view)
         const auto &m = static_cast<const TfrMemoView &>(view);
         const QString text = m.Text();
         if (!text.isEmpty()) {
-            painter.save();
-            painter.setClipRect(r, Qt::IntersectClip);
+            // No clip of our own: drawText clips to r exactly when the laid
+            // out text does not fit in it. A clip around every text would
+            // double a PDF's size and its writing time for nothing.
             painter.setFont(m.LayoutFont());
             painter.setPen(m.TextColor);
             painter.drawText(r, m.TextFlags(), text);
-            painter.restore();
         }
     } else if (view.Kind() == TfrViewKind::Picture) {
         const auto &p = static_cast<const TfrPictureView &>(view);

@@ -6,7 +6,9 @@
 #include "report/TfrPreparedPages.h"
 #include "report/TfrRenderer.h"
 #include "report/TfrShapeView.h"
+#include "report/TfrUnits.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -47,6 +49,67 @@ T *add(TfrPreparedPage &page, const QRectF &rect)
     T *raw = v.get();
     page.Objects.push_back(std::move(v));
     return raw;
+}
+
+// A device that draws nothing and counts how often a clip is set: each
+// clip costs a PDF a path and a save/restore pair.
+class ClipCountingEngine : public QPaintEngine
+{
+public:
+    int Clips = 0;
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & (DirtyClipPath | DirtyClipRegion))
+            ++Clips;
+    }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawTextItem(const QPointF &, const QTextItem &) override {}
+    Type type() const override { return User; }
+};
+
+class ClipCountingDevice : public QPaintDevice
+{
+public:
+    ClipCountingEngine Engine;
+    QPaintEngine *paintEngine() const override { return const_cast<ClipCountingEngine *>(&Engine); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 600;
+        case PdmHeight: return 400;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return int(kDpi);
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+};
+
+// The one text of a page drawn plainly: clipped to its rectangle whether it
+// fits or not, the way every text was drawn before.
+QImage drawnWithOwnClip(const TfrPreparedPage &page)
+{
+    const auto &m = static_cast<const TfrMemoView &>(*page.Objects.front());
+    QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    image.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.scale(600 / TfrUnits::mmToUnits(60), 400 / TfrUnits::mmToUnits(40));
+    const QRectF r(TfrUnits::mmToUnits(m.Rect.x()), TfrUnits::mmToUnits(m.Rect.y()),
+                   TfrUnits::mmToUnits(m.Rect.width()), TfrUnits::mmToUnits(m.Rect.height()));
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setFont(m.LayoutFont());
+    p.setPen(m.TextColor);
+    p.drawText(r, m.TextFlags(), m.Text());
+    p.end();
+    return image;
 }
 
 } // namespace
@@ -234,4 +297,42 @@ TEST(TfrRenderer, ShapesFillTheirOutlineAndLeaveTheCornersOut)
     EXPECT_EQ(at(img, 43, 3), QColor(Qt::white));      // outside the ellipse
     EXPECT_EQ(at(img, 10, 30), QColor(Qt::white));     // no fill
     EXPECT_TRUE(isDark(at(img, 2.1, 30)));
+}
+
+// Texts are clipped only where they overflow their rectangle, and look
+// exactly as when every text had a clip of its own.
+TEST(TfrRenderer, OnlyTextsThatOverflowTheirRectangleAreClipped)
+{
+    struct Case {
+        const char *what;
+        QString text;
+        QRectF rect;
+        bool wrap;
+        bool clipped;
+    };
+    const QString words = QStringLiteral("Wort Wort Wort Wort Wort Wort Wort Wort Wort Wort");
+    const Case cases[] = {
+        {"a title that fits", QStringLiteral("Der Name der Rose"), QRectF(5, 5, 50, 6), false, false},
+        {"wrapped lines that fit", words, QRectF(5, 5, 30, 30), true, false},
+        {"too wide, unwrapped", words, QRectF(5, 5, 30, 6), false, true},
+        {"too tall, wrapped", words, QRectF(5, 5, 30, 5), true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrPreparedPage page = smallPage();
+        auto *m = add<TfrMemoView>(page, c.rect);
+        m->Memo = QStringList{c.text};
+        m->WordWrap = c.wrap;
+        ClipCountingDevice device;
+        QPainter painter(&device);
+        TfrRenderer::RenderPage(painter, page, QRectF(0, 0, 600, 400));
+        painter.end();
+        EXPECT_EQ(device.Engine.Clips > 0, c.clipped);
+
+        const QImage image = TfrRenderer::RenderToImage(page, kDpi);
+        EXPECT_EQ(image, drawnWithOwnClip(page));
+        EXPECT_GT(darkPixels(image, c.rect), 20);
+        EXPECT_EQ(darkPixels(image, QRectF(0, c.rect.bottom() + 0.1, 60, 40)), 0);
+        EXPECT_EQ(darkPixels(image, QRectF(c.rect.right() + 0.1, 0, 60, 40)), 0);
+    }
 }
