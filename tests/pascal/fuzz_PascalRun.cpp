@@ -21,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         e->ui().showMessage = [](const QString &) {};
         e->ui().messageDlg = [](const QString &, int, const QList<int> &) { return 1; };
         e->setDebugHook([e] {
-            if (++statements > 20000)
+            // A loop that grows a text by a few characters a statement does
+            // quadratic copying; under the sanitizers 20,000 statements of it
+            // took over ten seconds, which the fuzzer takes for a hang.
+            if (++statements > 5000)
                 e->halt();
             if (e->isPaused()) // breakpoints and pauses are answered at once
                 e->execute();
