@@ -4,11 +4,14 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <QMap>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace {
 
@@ -109,11 +112,6 @@ const Case kCases[] = {
     {"WholeNumbersAre64BitInEveryIntegerType",
      "var b: Byte; i: Integer; begin b := 260; i := 2147483647; i := i + 1; ShowMessage(IntToStr(b) + ' ' + IntToStr(i)); end.",
      "260 2147483648"},
-    {"RecursionStopsAtOneThousandNestedCalls",
-     "function Depth(n: Integer): Integer; begin if n = 0 then Result := 1 else Result := Depth(n - 1) + 1; end;\n"
-     "begin ShowMessage(IntToStr(Depth(999)));\n"
-     "try Depth(1000); except on E: EStackOverflow do ShowMessage(E.ClassName); end; end.",
-     "1000|EStackOverflow"},
 };
 
 class PascalLanguage : public ::testing::TestWithParam<Case>
@@ -128,6 +126,27 @@ TEST_P(PascalLanguage, ScriptPrintsExpectedOutput)
 
 INSTANTIATE_TEST_SUITE_P(Table, PascalLanguage, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+// What the help page says of recursion. A sanitizer build's frames are
+// several times larger, so there the native stack bound would stop the run
+// first; the run gets a stack that holds a thousand frames in any build, and
+// only the depth rule decides.
+TEST(PascalLanguageDepth, RecursionStopsAtOneThousandNestedCalls)
+{
+    QString out;
+    std::unique_ptr<QThread> thread(QThread::create([&out] {
+        CapturingScripter s;
+        s.engine.limits().maxStackBytes = 48 * 1024 * 1024;
+        out = s.run(QStringLiteral(
+            "function Depth(n: Integer): Integer; begin if n = 0 then Result := 1 else Result := Depth(n - 1) + 1; end;\n"
+            "begin ShowMessage(IntToStr(Depth(999)));\n"
+            "try Depth(1000); except on E: EStackOverflow do ShowMessage(E.ClassName); end; end."));
+    }));
+    thread->setStackSize(64 * 1024 * 1024);
+    thread->start();
+    thread->wait();
+    EXPECT_EQ(out, QStringLiteral("1000|EStackOverflow"));
+}
 
 const char *const kExampleScript = R"(program Example;
 const BaseURL = 'http://www.example.org/suche?q=';

@@ -300,7 +300,15 @@ TEST_F(ScriptHost, PickTreeOfferedItemsAndTheChosenValue)
     EXPECT_EQ(run("var v; begin PickTreeClear; if not PickTreeExec(v) then ShowMessage('nichts:' + v); end."),
               "No movie found|nichts:");
     TfrmPicktree &tree = window->Host->Picktree();
-    QTimer::singleShot(0, &tree, [&tree] {
+    // The run hands the event loop a turn now and then, before the pick list
+    // shows: act once it is on screen, as the user would.
+    auto *poll = new QTimer(&tree);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, &tree, [&tree, poll] {
+        if (!tree.isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
         // The first node is the group: OK stays disabled until an item is chosen.
         EXPECT_FALSE(tree.btn3->isEnabled());
         QTreeWidgetItem *second = tree.TreeView1->topLevelItem(0)->child(1);
@@ -308,6 +316,7 @@ TEST_F(ScriptHost, PickTreeOfferedItemsAndTheChosenValue)
         EXPECT_TRUE(tree.btn3->isEnabled());
         tree.btn3->click();
     });
+    poll->start();
     EXPECT_EQ(run("var v; begin PickTreeClear; PickTreeAdd('Treffer', ''); PickTreeAdd('Alien (1979)', 'a1'); "
                   "PickTreeAdd('Aliens (1986)', 'a2'); if PickTreeExec(v) then ShowMessage(v); end."),
               "a2");
