@@ -1,6 +1,7 @@
 #include "retrieval/TScriptInfo.h"
 
 #include "core/TextFileEncoding.h"
+#include "core/Cp1252.h"
 #include "core/Exception.h"
 #include "retrieval/ScriptFiles.h"
 #include "retrieval/TMemIniFile.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 const QString KeyDate = QStringLiteral("Infos.Date");
@@ -73,7 +76,20 @@ QString TScriptInfo::ReadHeaderText(const QString &path, bool &hasHeader)
     // A file without "*)" is all header; one of fewer than two characters
     // counts as its own header text.
     hasHeader = true;
-    return TextFileEncoding::Decode(marked ? bom + header : header);
+    // The header reads in the whole file's encoding, as the script window
+    // reads it: a header that alone passes for UTF-8 may stand before a body
+    // that does not, and would list other characters than the editor shows
+    // (and than a header written back gives). Only a header beyond plain
+    // ASCII needs the rest of the file for that.
+    const bool ascii = std::all_of(header.cbegin(), header.cend(), [](char ch) { return uchar(ch) < 0x80; });
+    if (ascii && !marked)
+        return QString::fromLatin1(header);
+    const QByteArray whole = (marked ? bom : QByteArray()) + header + file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                            .arg(path, file.errorString()));
+    return TextFileEncoding::Detect(whole) == TextFileEncoding::Encoding::Utf8 ? QString::fromUtf8(header)
+                                                                              : Cp1252::decode(header);
 }
 
 void TScriptInfo::LoadInfo(const QDateTime &fileDate)

@@ -1,6 +1,7 @@
 #include "ScriptEditorFixture.h"
 
 #include "core/Cp1252.h"
+#include "core/TextFileEncoding.h"
 #include "core/IFileDialog.h"
 #include "core/TFileManager.h"
 #include "core/TSettings.h"
@@ -259,6 +260,27 @@ TEST(ScriptDocuments, Utf8AndWindows1252ScriptsListAndOpenAlike)
         EXPECT_FALSE(f.files.Modified()) << name;
     }
     EXPECT_TRUE(f.box.texts.isEmpty());
+}
+
+// A Windows-1252 header whose bytes alone would pass for UTF-8 ("ï»¿" is
+// the byte order mark's three bytes) lists as the editor reads the file:
+// the body's umlaut makes the whole file Windows-1252.
+TEST(ScriptDocuments, AHeaderReadsInTheEncodingOfTheWholeFile)
+{
+    DocumentsFixture f(QStringLiteral("docs-mixed"));
+    const QString author = QString::fromUtf8("kopiï»¿n");
+    const QByteArray bytes = Cp1252::encode(headerOf(author, QStringLiteral("Gemischt"))
+                                            + QString::fromUtf8("program Mixed;\r\n// Größe\r\nbegin end.\r\n"));
+    ASSERT_FALSE(TextFileEncoding::IsValidUtf8(bytes.constData(), bytes.size()));
+    writeFile(f.path(QStringLiteral("mixed.qxs")), bytes);
+    f.host.list = std::make_unique<TScriptList>(f.folder);
+    bool found = false;
+    for (int i = 0; i < f.host.list->Count(); ++i)
+        if (f.host.list->Items(i)->FileName == QStringLiteral("mixed.qxs")) {
+            found = true;
+            EXPECT_EQ(f.host.list->Items(i)->Autor, author);
+        }
+    EXPECT_TRUE(found);
 }
 
 TEST(ScriptDocuments, SavingTextTheFileCannotHoldAsksFirst)
