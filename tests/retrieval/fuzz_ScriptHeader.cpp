@@ -1,9 +1,11 @@
 // Fuzz target of the script file header: any file gives the seven values
 // (or the file name as title), the header cache answers the same values as
-// the file did, and a header written from them reads back to them with the
-// body intact. The body and chain-step helpers run over the same text.
+// the file did, and a header written from them reads back to them (as far as
+// Windows-1252 holds them) with the body intact. The body and chain-step
+// helpers run over the same text.
 #include "core/Cp1252.h"
 #include "core/FieldTables.h"
+#include "core/TextFileEncoding.h"
 #include "retrieval/ScriptFiles.h"
 #include "retrieval/TMemIniFile.h"
 #include "retrieval/TScriptInfo.h"
@@ -42,11 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzFiles::writeScratch(QStringLiteral("script.qxs"), written);
     TScriptInfo rewritten(nullptr, FuzzFiles::scratchDir(), QStringLiteral("script.qxs"));
     rewritten.LoadInfo(date);
-    // Whatever the values hold ("*)" included), they read back unchanged,
-    // and the body after the header is the body written (but for line
-    // breaks at its start, which reading a body drops).
-    if (values(rewritten) != values(fromFile))
-        std::abort();
+    // Whatever the values hold ("*)" included), they read back unchanged
+    // but for characters Windows-1252 cannot hold, which the header is
+    // written in; and the body after the header is the body written (but for
+    // line breaks at its start, which reading a body drops). Written bytes
+    // that happen to form valid multi-byte UTF-8 read as UTF-8, as any file
+    // of another program would, so only the other case is compared.
+    if (TextFileEncoding::Detect(written) == TextFileEncoding::Encoding::Cp1252) {
+        QStringList held;
+        for (const QString &v : values(fromFile))
+            held << Cp1252::decode(Cp1252::encode(v));
+        if (values(rewritten) != held)
+            std::abort();
+    }
     QString expected = Cp1252::decode(Cp1252::encode(body));
     while (expected.startsWith(QStringLiteral("\r\n")))
         expected.remove(0, 2);
