@@ -3,6 +3,7 @@
 #include "core/Cp1252.h"
 #include "retrieval/TScriptInfo.h"
 
+#include <QFileInfo>
 #include <QIODevice>
 
 namespace {
@@ -207,4 +208,16 @@ QSet<int> ChainAllowedFields(const QString &line, const QSet<int> &allFields)
         if (digits[i] == u'0')
             allowed.remove(i);
     return allowed;
+}
+
+ScriptDocumentKind DocumentKindOf(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? QString() : name.mid(dot).toLower();
+    if (ext == QLatin1String(".qxs"))
+        return ScriptDocumentKind::Script;
+    if (ext == QLatin1String(".qxv"))
+        return ScriptDocumentKind::Chain;
+    return ScriptDocumentKind::Other;
 }

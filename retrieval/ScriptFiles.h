@@ -36,6 +36,13 @@ QString UnmaskHeaderValue(const QString &value);
 // everything after the first "*)" without the CR LF pairs that follow it;
 // else the whole text.
 QString ScriptBody(const QString &fileText);
+
+// What a document file holds by its extension: a script (".qxs"), a chain
+// (".qxv") or neither. The letter case of the extension does not count: the
+// script list and the open dialog offer "X.QXS" beside "x.qxs", and compared
+// exactly such a listed script opened empty and never ran.
+enum class ScriptDocumentKind { Other, Script, Chain };
+ScriptDocumentKind DocumentKindOf(const QString &fileName);
 // The step lines of a chain body: cut at each CR LF; the text after the last
 // CR LF is a step only when it is longer than 10 characters.
 QStringList ChainSteps(const QString &body);

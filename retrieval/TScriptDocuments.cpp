@@ -27,21 +27,8 @@ constexpr int AnswerYes = 1;
 // The folder setting of the scripts folder.
 constexpr int ScriptsFolder = 7;
 
-const QString ScriptExt = QStringLiteral(".qxs");
-const QString ChainExt = QStringLiteral(".qxv");
 const QString CrLf = QStringLiteral("\r\n");
 
-// The extension of a document's file: from the last "." of its name on,
-// letter case as written.
-QString extensionOf(const QString &fileName)
-{
-    // The script list and the open dialog take "X.QXS" as well as "x.qxs",
-    // so the kind of a document ignores the case of its extension; compared
-    // exactly, such a listed script opened empty and never ran.
-    const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot).toLower();
-}
 
 IMessageBox *messageBox()
 {
@@ -169,10 +156,10 @@ void TScriptDocuments::ScriptFileOpen(const QString &fileName, bool &accept)
                          MessageKind::Error, QList<QVariant>{MessageCaption::Ok});
     } else {
         const QString body = ScriptBody(TextFileEncoding::Decode(file.readAll()));
-        const QString ext = extensionOf(fileName);
-        if (ext == ScriptExt)
+        const ScriptDocumentKind kind = DocumentKindOf(fileName);
+        if (kind == ScriptDocumentKind::Script)
             m_editor.SetText(body);
-        else if (ext == ChainExt)
+        else if (kind == ScriptDocumentKind::Chain)
             m_host.SetChainLines(ChainSteps(body));
     }
     m_editor.ClearUndo();
@@ -184,8 +171,8 @@ void TScriptDocuments::ScriptFileOpen(const QString &fileName, bool &accept)
 void TScriptDocuments::ScriptFileSave(const QString &fileName, bool &accept)
 {
     accept = true;
-    const QString ext = extensionOf(fileName);
-    if (ext != ScriptExt && ext != ChainExt) {
+    const ScriptDocumentKind kind = DocumentKindOf(fileName);
+    if (kind == ScriptDocumentKind::Other) {
         // Writing an empty file in place of an unknown document would destroy
         // what the file held; only the two document kinds are written.
         ShowMessage(QStringLiteral("Die Datei \"%1\" wurde nicht gespeichert: nur Skripte (*.qxs) und "
@@ -199,7 +186,7 @@ void TScriptDocuments::ScriptFileSave(const QString &fileName, bool &accept)
         SelectScript(fileName);
     TScriptInfo *info = m_host.HostCurrentScript();
     QString text = info ? ScriptHeaderText(*info) : QString();
-    const QStringList lines = ext == ScriptExt ? m_editor.Lines() : m_host.ChainLines();
+    const QStringList lines = kind == ScriptDocumentKind::Script ? m_editor.Lines() : m_host.ChainLines();
     for (const QString &line : lines)
         text += line + CrLf;
 

@@ -1,4 +1,5 @@
 #include "retrieval/TfrmScripting.h"
+#include "retrieval/ScriptFiles.h"
 
 #include "retrieval/ScriptToolIcons.h"
 
@@ -44,20 +45,6 @@
 namespace {
 constexpr int HelpContext = 5000;
 
-// The extension of a document's file name, from the last "." of its name
-// on, letter case as written.
-QString extensionOf(const QString &fileName)
-{
-    // The script list and the open dialog take "X.QXS" as well as "x.qxs",
-    // so the kind of a document ignores the case of its extension; compared
-    // exactly, such a listed script opened empty and never ran.
-    const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot).toLower();
-}
-
-const QString ScriptExt = QStringLiteral(".qxs");
-const QString ChainExt = QStringLiteral(".qxv");
 }
 
 TfrmScripting::TfrmScripting(QWidget *owner, TfrmProgress *progress)
@@ -515,12 +502,12 @@ void TfrmScripting::ActionAllRunExecute()
 {
     btn3->setEnabled(false);
     Editor->Debugger->RefreshWatchesPending = true;
-    const QString ext = extensionOf(FileManager->FileName());
-    if (ext == ScriptExt) {
+    const ScriptDocumentKind kind = DocumentKindOf(FileManager->FileName());
+    if (kind == ScriptDocumentKind::Script) {
         PrepareRun(TScriptResults::AllFieldSet(), CurrentScript ? CurrentScript->Fields->Picture : true);
         if (!RunStep())
             return;
-    } else if (ext == ChainExt) {
+    } else if (kind == ScriptDocumentKind::Chain) {
         if (!RunChain())
             return;
     }

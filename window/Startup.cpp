@@ -5,6 +5,7 @@
 #include "core/TSettings.h"
 #include "core/IMessageBox.h"
 #include "retrieval/FilmDBRules.h"
+#include "retrieval/ScriptFiles.h"
 #include "retrieval/TfrmProgress.h"
 #include "window/TMainInfoCommands.h"
 #include "window/TPlatformDialogs.h"
@@ -109,8 +110,7 @@ TStartupFiles StartupFilesOf(const QStringList &arguments)
         if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
             continue;
         const QString name = QFileInfo(argument).absoluteFilePath();
-        const QString ext = QFileInfo(name).suffix().toLower();
-        QString &slot = ext == QLatin1String("qxs") || ext == QLatin1String("qxv") ? files.Script : files.Catalogue;
+        QString &slot = DocumentKindOf(name) != ScriptDocumentKind::Other ? files.Script : files.Catalogue;
         if (slot.isEmpty())
             slot = name;
     }

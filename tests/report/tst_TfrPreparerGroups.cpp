@@ -6,7 +6,6 @@
 #include "report/TfrUserDataset.h"
 #include "report/TfrValue.h"
 
-#include <QCollator>
 #include <gtest/gtest.h>
 
 #include <algorithm>
