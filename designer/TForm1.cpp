@@ -1,9 +1,9 @@
 #include "designer/TForm1.h"
 
-#include "designer/TSampleFilms.h"
 #include "core/FieldTables.h"
+#include "designer/TSampleFilms.h"
+#include "designer/TfrDesignerForm.h"
 #include "kit/THelpWindow.h"
-#include "report/TfrDesignerForm.h"
 #include "report/TfrReport.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // folder of templates given on the command line.
 #include "core/AppDir.h"
 #include "designer/TForm1.h"
+#include "preview/TfrPreviewWindow.h"
 #include "report/TfrError.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TForm1::InitApplication();
+    // The report engine's message box and preview window.
+    TfrPreviewWindow::Install();
     // As in the catalogue program: the theme's icon, else the built-in one.
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("QXReport"), QIcon(QStringLiteral(":/icons/QXReport.png"))));
     // Started alone (from the desktop menu) the designer works in the user's

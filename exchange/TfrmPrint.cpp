@@ -7,13 +7,13 @@
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
 #include "exchange/PrintVariables.h"
-#include "report/TfrError.h"
-#include "report/TfrPreview.h"
-#include "report/TfrReport.h"
 #include "kit/DialogPlacement.h"
 #include "kit/TCorelButton.h"
 #include "kit/TfrmMessage.h"
 #include "kit/ZubCommon.h"
+#include "preview/TfrPreview.h"
+#include "report/TfrError.h"
+#include "report/TfrReport.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,18 +1,43 @@
 #include "report/TfrReport.h"
 
+#include "report/IReportErrorBox.h"
+#include "report/IReportPreview.h"
 #include "report/TfrError.h"
-#include "report/TfrErrorBox.h"
 #include "report/TfrPreparer.h"
-#include "report/TfrPreview.h"
-#include "report/TfrPreviewForm.h"
 #include "report/TfrRenderer.h"
 #include "report/TfrTemplateFile.h"
 
-#include <QApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QSaveFile>
+
+namespace {
+
+// Without a registered error box (a program without windows) the message
+// still reaches the log.
+class TLogErrorBox : public IReportErrorBox
+{
+public:
+    void ShowError(const QString &message) override { qWarning().noquote() << message; }
+};
+
+TLogErrorBox g_logErrorBox;
+IReportErrorBox *g_defaultErrorBox = nullptr;
+IReportPreview *g_defaultPreview = nullptr;
+
+} // namespace
+
+void TfrReport::SetDefaultErrorBox(IReportErrorBox *box)
+{
+    g_defaultErrorBox = box;
+}
+
+void TfrReport::SetDefaultPreview(IReportPreview *preview)
+{
+    g_defaultPreview = preview;
+}
 
 TfrReport::TfrReport(QObject *parent)
     : QObject(parent), m_prepared(std::make_shared<TfrPreparedPages>())
@@ -52,19 +77,11 @@ void TfrReport::Clear()
     m_fileName.clear();
 }
 
-TfrPreview *TfrReport::Preview() const
-{
-    return static_cast<TfrPreview *>(m_preview.data());
-}
-
-void TfrReport::SetPreview(TfrPreview *preview)
-{
-    m_preview = preview;
-}
-
 IReportErrorBox *TfrReport::ErrorBox() const
 {
-    return m_errorBox ? m_errorBox : TfrErrorBox::Default();
+    if (m_errorBox)
+        return m_errorBox;
+    return g_defaultErrorBox ? g_defaultErrorBox : &g_logErrorBox;
 }
 
 void TfrReport::notifyLoaded()
@@ -158,12 +175,12 @@ bool TfrReport::PrepareReport()
 
 void TfrReport::ShowPreparedReport()
 {
-    if (TfrPreview *preview = Preview()) {
-        preview->SetReport(this, m_prepared);
+    IReportPreview *preview = m_preview ? m_preview : g_defaultPreview;
+    if (!preview) {
+        qWarning("A prepared report was shown with no preview registered");
         return;
     }
-    TfrPreviewForm form(this, QApplication::activeWindow());
-    form.exec();
+    preview->ShowPreparedPages(this, m_prepared);
 }
 
 bool TfrReport::ShowReport()

@@ -4,7 +4,6 @@
 #include "report/TfrPreparedPages.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,8 +13,8 @@
 #include <vector>
 
 class IReportErrorBox;
+class IReportPreview;
 class QPrinter;
-class TfrPreview;
 class TfrUserDataset;
 class TfrView;
 
@@ -76,12 +75,21 @@ public:
     // Not owned; nullptr means no records.
     TfrUserDataset *Dataset() const { return m_dataset; }
     void SetDataset(TfrUserDataset *dataset) { m_dataset = dataset; }
-    // Where ShowPreparedReport shows the pages; not owned.
-    TfrPreview *Preview() const;
-    void SetPreview(TfrPreview *preview);
-    // nullptr (the default) means the engine's message box. Not owned.
+    // Where ShowPreparedReport shows the pages; not owned, and it must
+    // outlive the report or be set back to nullptr. nullptr (the default)
+    // means the program's default preview.
+    IReportPreview *Preview() const { return m_preview; }
+    void SetPreview(IReportPreview *preview) { m_preview = preview; }
+    // nullptr (the default) means the program's default error box. Not owned.
     IReportErrorBox *ErrorBox() const;
     void SetErrorBox(IReportErrorBox *box) { m_errorBox = box; }
+
+    // What a program with windows registers once at its start: its message
+    // box for errors and its preview window (modal) for reports shown
+    // without a preview of their own. Not owned. Unregistered, errors go to
+    // the log and such a report is not shown.
+    static void SetDefaultErrorBox(IReportErrorBox *box);
+    static void SetDefaultPreview(IReportPreview *preview);
 
     // Loads a template. A file that cannot be opened throws a TfrError with
     // the reason; a file that is no readable template (or of a newer format
@@ -100,7 +108,7 @@ public:
     // shown in the error box and leaves no prepared pages; answers success.
     bool PrepareReport();
     // Hands the prepared pages to the preview (first page shown); without a
-    // preview, shows them in the engine's own preview window (modal).
+    // preview, to the program's default preview (its modal preview window).
     void ShowPreparedReport();
     // PrepareReport, then ShowPreparedReport; a failed preparation leaves
     // the preview empty.
@@ -122,7 +130,7 @@ private:
     TfrOwnedList<TfrPage> m_pages;
     std::shared_ptr<TfrPreparedPages> m_prepared;
     TfrUserDataset *m_dataset = nullptr;
-    QPointer<QObject> m_preview; // a TfrPreview
+    IReportPreview *m_preview = nullptr;
     IReportErrorBox *m_errorBox = nullptr;
     QString m_fileName;
 };

@@ -1,5 +1,6 @@
 // The catalogue program.
 #include "core/AppDir.h"
+#include "preview/TfrPreviewWindow.h"
 #include "window/Startup.h"
 
 #include <QApplication>
@@ -18,5 +19,7 @@ int main(int argc, char **argv)
     // Beside the program when its folder is the user's, else the user's
     // standard folders (an installed program).
     SetAppLocations(CurrentAppLocations());
+    // The report engine's message box and preview window.
+    TfrPreviewWindow::Install();
     return RunProgram(QCoreApplication::arguments());
 }

@@ -21,10 +21,10 @@
 #include "core/TMovieList.h"
 #include "exchange/PrintVariables.h"
 #include "exchange/TfrmPrint.h"
+#include "preview/TfrPreview.h"
 #include "report/IReportErrorBox.h"
 #include "report/TfrLineView.h"
 #include "report/TfrMemoView.h"
-#include "report/TfrPreview.h"
 #include "report/TfrReport.h"
 #include "report/TfrUnits.h"
 

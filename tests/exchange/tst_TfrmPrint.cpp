@@ -3,13 +3,13 @@
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
 #include "exchange/TfrmPrint.h"
+#include "kit/TCorelButton.h"
+#include "preview/TfrPreview.h"
 #include "report/IReportErrorBox.h"
 #include "report/TfrMemoView.h"
 #include "report/TfrPictureView.h"
-#include "report/TfrPreview.h"
 #include "report/TfrReport.h"
 #include "tests/support/TestSupport.h"
-#include "kit/TCorelButton.h"
 
 #include <QAction>
 #include <QApplication>

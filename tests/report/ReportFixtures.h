@@ -1,5 +1,7 @@
 #pragma once
 #include "report/IReportErrorBox.h"
+#include "report/IReportPreview.h"
+#include "report/TfrPreparedPages.h"
 
 #include <QStringList>
 
@@ -13,6 +15,22 @@ class FakeErrorBox : public IReportErrorBox
 public:
     void ShowError(const QString &message) override { Messages << message; }
     QStringList Messages;
+};
+
+// Records the pages the engine hands to its preview.
+class FakePreview : public IReportPreview
+{
+public:
+    void ShowPreparedPages(TfrReport *report, std::shared_ptr<const TfrPreparedPages> pages) override
+    {
+        Report = report;
+        Pages = std::move(pages);
+        ++Shown;
+    }
+    int AllPages() const { return Pages ? Pages->Count() : 0; }
+    TfrReport *Report = nullptr;
+    std::shared_ptr<const TfrPreparedPages> Pages;
+    int Shown = 0;
 };
 
 namespace ReportFixtures {

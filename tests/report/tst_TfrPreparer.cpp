@@ -4,7 +4,6 @@
 #include "report/TfrMemoView.h"
 #include "report/TfrPictureView.h"
 #include "report/TfrPreparer.h"
-#include "report/TfrPreview.h"
 #include "report/TfrReport.h"
 #include "report/TfrUserDataset.h"
 
@@ -282,7 +281,7 @@ TEST(TfrPreparer, ObjectHookGetsTemplateLinesAndSetsPicturesPerRecord)
 TEST(TfrPreparer, AHookFailureIsReportedAndLeavesThePreviewEmpty)
 {
     ListHost host(5);
-    TfrPreview preview;
+    FakePreview preview;
     host.report.SetPreview(&preview);
     ASSERT_TRUE(host.report.ShowReport());
     EXPECT_EQ(preview.AllPages(), 1);
@@ -296,8 +295,8 @@ TEST(TfrPreparer, AHookFailureIsReportedAndLeavesThePreviewEmpty)
     EXPECT_EQ(host.box.Messages[0],
               QStringLiteral("Fehler beim Aufbereiten des Berichts: Das Cover \"x.tif\" kann nicht gelesen werden."));
     EXPECT_TRUE(host.report.PreparedPages().IsEmpty());
+    EXPECT_EQ(preview.Shown, 2);
     EXPECT_EQ(preview.AllPages(), 0);
-    EXPECT_EQ(preview.Page(), 0);
 
     // Any other exception of a hook is reported the same way.
     host.report.OnEnterRect = nullptr;
