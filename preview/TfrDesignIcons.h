@@ -1,9 +1,10 @@
 #pragma once
 #include <QIcon>
 
-// The designer's tool-bar pictures, drawn in code so they need no files and
-// stay sharp at every size: dark strokes on a light ground, blue for what
-// the command acts on.
+// The tool-bar pictures of the designer and the preview window: SVG files
+// in the resource (preview/icons), drawn on a 24 x 24 grid with dark strokes
+// on light fills and blue for what the command acts on, so they read on
+// light and dark palettes alike. Rendered at 16, 24, 32 and 48 pixels.
 namespace TfrDesignIcons {
 
 enum class TIcon {
@@ -39,6 +40,9 @@ enum class TIcon {
     Band,
 };
 
+// An empty icon only when the picture is missing from the resource.
 QIcon Icon(TIcon which);
+// The picture's file in the resource.
+QString ResourcePath(TIcon which);
 
 } // namespace TfrDesignIcons
