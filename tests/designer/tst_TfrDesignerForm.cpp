@@ -573,6 +573,22 @@ TEST(TfrDesignerForm, PreviewPreparesSampleRecordsWithoutTheHost)
     EXPECT_TRUE(box.Messages.isEmpty());
 }
 
+// The preview command shows the sample pages in the program's registered
+// preview; the template's own report is not the one shown.
+TEST(TfrDesignerForm, ThePreviewCommandShowsTheSamplePagesInTheRegisteredPreview)
+{
+    DesignerHost h;
+    h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(0, 0, 40, 6))->Memo = QStringList{QStringLiteral("[Titel]")};
+    FakePreview shown;
+    TfrReport::SetDefaultPreview(&shown);
+    h.form->ActionPreview->trigger();
+    TfrReport::SetDefaultPreview(nullptr);
+    ASSERT_EQ(shown.Shown, 1);
+    EXPECT_NE(shown.Report, &h.report);
+    EXPECT_EQ(shown.AllPages(), 1);
+    EXPECT_TRUE(h.box.Messages.isEmpty());
+}
+
 TEST(TfrDesignerForm, RecentFilesRememberOpenedAndSavedTemplates)
 {
     DesignerHost h;
