@@ -389,11 +389,6 @@ static QString coverPictureText(const QString &cover)
     return cover.isEmpty() ? QString() : QStringLiteral("<img src=\"%1\">").arg(cover);
 }
 
-QString HtmlExport::ReplaceMovieVars(QString text, const TMovie &movie, int recNr)
-{
-    return replaceMovieVars(std::move(text), movie, recNr, nullptr);
-}
-
 QString HtmlExport::replaceMovieVars(QString text, const TMovie &movie, int recNr, const QString *knownCover)
 {
     text.replace(QStringLiteral("$$FILM_RECNR"), QString::number(recNr));

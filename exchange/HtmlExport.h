@@ -51,7 +51,6 @@ public:
     // placeholders use; Run does it first.
     void Prepare();
     QString ReplaceGlobalVars(QString text) const;
-    QString ReplaceMovieVars(QString text, const TMovie &movie, int recNr);
     static QString ReplaceColors(QString text, const QList<THtmlColorRow> &colors);
     // Takes a leading colour block off an overview text; answers the notes
     // that go in front of the page.
@@ -67,10 +66,6 @@ public:
     // -1 when it cannot be read as a time of day.
     static qint64 LengthMilliseconds(const QString &text);
     static QString DurationText(qint64 milliseconds);
-
-    const QString &TotalDuration() const { return m_totalDuration; }
-    const QString &TotalSize() const { return m_totalSize; }
-    const QString &TotalDisks() const { return m_totalDisks; }
 
     // The film placeholder of a field (0..49) for the placeholder box; empty
     // for a field without one.

@@ -90,13 +90,6 @@ void TCellTableModel::SetRows(QList<QStringList> rows, int columns)
     endResetModel();
 }
 
-void TCellTableModel::SetColumnCount(int columns)
-{
-    beginResetModel();
-    m_columns = qMax(0, columns);
-    endResetModel();
-}
-
 void TCellTableModel::SetTitles(const QStringList &titles)
 {
     m_titles = titles;

@@ -27,14 +27,12 @@ public:
     // Replaces every row; the column count becomes columns (at least the
     // widest row).
     void SetRows(QList<QStringList> rows, int columns);
-    void SetColumnCount(int columns);
     void SetTitles(const QStringList &titles);
     void InsertRow(int row, const QStringList &cells = {});
     void RemoveRow(int row);
     void Clear();
 
     // Leading rows drawn like a header.
-    int FixedRows() const { return m_fixedRows; }
     void SetFixedRows(int rows);
     void SetEditable(bool editable) { m_editable = editable; }
 

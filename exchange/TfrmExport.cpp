@@ -11,8 +11,7 @@
 #include "exchange/HtmlExport.h"
 #include "exchange/TfrmHtmlTemplate.h"
 #include "kit/DialogPlacement.h"
-#include "kit/ListHelpers.h"
-#include "kit/PickLists.h"
+#include "kit/TColumnPicker.h"
 #include "kit/TCorelButton.h"
 #include "kit/TQtFileDialog.h"
 #include "kit/TfrmMessage.h"
@@ -30,9 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,13 +93,9 @@ void TfrmExport::buildCsvPage()
 {
     tsCSVExport = new QWidget;
     tsCSVExport->setObjectName(QStringLiteral("tsCSVExport"));
-    lbAllColumns = new QListWidget;
-    lbAllColumns->setObjectName(QStringLiteral("lbAllColumns"));
-    lbSelectedColumns = new QListWidget;
-    lbSelectedColumns->setObjectName(QStringLiteral("lbSelectedColumns"));
-    for (QListWidget *list : {lbAllColumns, lbSelectedColumns})
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-    CreatePickListButtons(sbAdd, sbRemove, sbAddAll, sbRemoveAll, spUp, sbDown);
+    Picker = new TColumnPicker(TColumnPicker::SideButtons::Centred);
+    lbAllColumns = Picker->lbAllColumns;
+    lbSelectedColumns = Picker->lbSelectedColumns;
 
     edtCSVDelimiter = new QLineEdit(QStringLiteral(";"));
     edtCSVDelimiter->setObjectName(QStringLiteral("edtCSVDelimiter"));
@@ -117,26 +110,6 @@ void TfrmExport::buildCsvPage()
     cbSaveCover = new QCheckBox(QStringLiteral("Cover ins Export-Verzeichnis kopieren"));
     cbSaveCover->setObjectName(QStringLiteral("cbSaveCover"));
 
-    auto *middle = new QVBoxLayout;
-    middle->addStretch(1);
-    for (QToolButton *b : {sbAdd, sbRemove, sbAddAll, sbRemoveAll})
-        middle->addWidget(b);
-    middle->addStretch(1);
-    auto *right = new QVBoxLayout;
-    right->addStretch(1);
-    right->addWidget(spUp);
-    right->addWidget(sbDown);
-    right->addStretch(1);
-    auto *lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("verfügbar:")), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("ausgewählt:")), 0, 2);
-    lists->addWidget(lbAllColumns, 1, 0);
-    lists->addLayout(middle, 1, 1);
-    lists->addWidget(lbSelectedColumns, 1, 2);
-    lists->addLayout(right, 1, 3);
-    lists->setColumnStretch(0, 1);
-    lists->setColumnStretch(2, 1);
-
     auto *options = new QGridLayout;
     options->addWidget(new QLabel(QStringLiteral("Delimiter:")), 0, 0);
     options->addWidget(edtCSVDelimiter, 0, 1);
@@ -147,15 +120,9 @@ void TfrmExport::buildCsvPage()
     options->setRowStretch(4, 1);
 
     auto *layout = new QHBoxLayout(tsCSVExport);
-    layout->addLayout(lists, 1);
+    layout->addWidget(Picker, 1);
     layout->addLayout(options);
 
-    connect(sbAdd, &QToolButton::clicked, this, &TfrmExport::sbAddClick);
-    connect(sbRemove, &QToolButton::clicked, this, &TfrmExport::sbRemoveClick);
-    connect(sbAddAll, &QToolButton::clicked, this, &TfrmExport::sbAddAllClick);
-    connect(sbRemoveAll, &QToolButton::clicked, this, &TfrmExport::sbRemoveAllClick);
-    connect(spUp, &QToolButton::clicked, this, &TfrmExport::spUpClick);
-    connect(sbDown, &QToolButton::clicked, this, &TfrmExport::sbDownClick);
     // A click on an available field takes it over at once.
     connect(lbAllColumns, &QListWidget::itemClicked, this, &TfrmExport::lbAllColumnsClick);
     connect(lbSelectedColumns, &QListWidget::itemClicked, this, &TfrmExport::lbSelectedColumnsClick);
@@ -206,9 +173,7 @@ void TfrmExport::SetMessageBox(IMessageBox *box)
 
 void TfrmExport::RestoreSettings()
 {
-    lbAllColumns->clear();
-    lbAllColumns->addItems(FieldNames());
-    lbSelectedColumns->clear();
+    Picker->SetEntries(FieldNames(), {});
     TSettings *s = Settings();
     if (!s)
         return;
@@ -253,17 +218,17 @@ void TfrmExport::btn1Click()
         s->ShowFormHelp(this);
 }
 
-void TfrmExport::sbAddClick() { PickListMoveSelected(lbAllColumns, lbSelectedColumns); }
+void TfrmExport::sbAddClick() { Picker->AddSelected(); }
 
-void TfrmExport::sbRemoveClick() { PickListMoveSelected(lbSelectedColumns, lbAllColumns); }
+void TfrmExport::sbRemoveClick() { Picker->RemoveSelected(); }
 
-void TfrmExport::sbAddAllClick() { PickListMoveAll(lbAllColumns, lbSelectedColumns); }
+void TfrmExport::sbAddAllClick() { Picker->AddAll(); }
 
-void TfrmExport::sbRemoveAllClick() { PickListMoveAll(lbSelectedColumns, lbAllColumns); }
+void TfrmExport::sbRemoveAllClick() { Picker->RemoveAll(); }
 
-void TfrmExport::spUpClick() { MoveListItem(lbSelectedColumns, true); }
+void TfrmExport::spUpClick() { Picker->MoveUp(); }
 
-void TfrmExport::sbDownClick() { MoveListItem(lbSelectedColumns, false); }
+void TfrmExport::sbDownClick() { Picker->MoveDown(); }
 
 void TfrmExport::lbAllColumnsClick() { sbAddClick(); }
 
@@ -307,8 +272,7 @@ bool TfrmExport::btn3Click()
 bool TfrmExport::ExportCsv()
 {
     CsvExport writer;
-    for (int i = 0; i < lbSelectedColumns->count(); ++i)
-        writer.Columns.append(lbSelectedColumns->item(i)->text());
+    writer.Columns = Picker->Chosen();
     writer.Delimiter = edtCSVDelimiter->text();
     writer.Replacement = edtCSVReplaceDelimiter->text();
     writer.ColumnTitles = cbCSVColumnTitles->isChecked();

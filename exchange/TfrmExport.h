@@ -15,7 +15,7 @@ class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
-class QToolButton;
+class TColumnPicker;
 class TFileManager;
 class TMovieList;
 class TMovie;
@@ -61,14 +61,10 @@ public:
     QTabWidget *pgcExport = nullptr;
     QWidget *tsCSVExport = nullptr;
     QWidget *tsHTMLExport = nullptr;
+    TColumnPicker *Picker = nullptr;
+    // The picker's lists.
     QListWidget *lbAllColumns = nullptr;
     QListWidget *lbSelectedColumns = nullptr;
-    QToolButton *sbAdd = nullptr;
-    QToolButton *sbRemove = nullptr;
-    QToolButton *sbAddAll = nullptr;
-    QToolButton *sbRemoveAll = nullptr;
-    QToolButton *spUp = nullptr;
-    QToolButton *sbDown = nullptr;
     QLineEdit *edtCSVDelimiter = nullptr;
     QLineEdit *edtCSVReplaceDelimiter = nullptr;
     QCheckBox *cbCSVColumnTitles = nullptr;

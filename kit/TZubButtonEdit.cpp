@@ -48,19 +48,8 @@ void TZubButtonEdit::SetText(const QString &text) { m_edit->setText(text); }
 
 void TZubButtonEdit::SetButtonHint(const QString &hint)
 {
-    m_buttonHint = hint;
     SetHint(m_button, hint);
 }
-
-QIcon TZubButtonEdit::ButtonGlyph() const { return m_button->icon(); }
-
-void TZubButtonEdit::SetButtonGlyph(const QIcon &glyph)
-{
-    m_button->setIcon(glyph);
-    m_button->setToolButtonStyle(glyph.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-}
-
-bool TZubButtonEdit::TabStop() const { return m_edit->focusPolicy() & Qt::TabFocus; }
 
 void TZubButtonEdit::SetTabStop(bool tabStop) { m_edit->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
 

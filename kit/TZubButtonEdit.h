@@ -1,6 +1,5 @@
 #pragma once
 #include <QFrame>
-#include <QIcon>
 
 #include <functional>
 
@@ -17,12 +16,8 @@ public:
     QString Text() const;
     void SetText(const QString &text);
     // "tooltip|long text" of the browse button.
-    QString ButtonHint() const { return m_buttonHint; }
     void SetButtonHint(const QString &hint);
-    QIcon ButtonGlyph() const;
-    void SetButtonGlyph(const QIcon &glyph);
     // Whether Tab stops in the inner edit.
-    bool TabStop() const;
     void SetTabStop(bool tabStop);
 
     QLineEdit *Edit() const { return m_edit; }
@@ -40,5 +35,4 @@ private:
 
     QLineEdit *m_edit = nullptr;
     QToolButton *m_button = nullptr;
-    QString m_buttonHint;
 };

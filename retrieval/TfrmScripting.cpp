@@ -294,10 +294,6 @@ void TfrmScripting::resizeEvent(QResizeEvent *event)
 
 QString TfrmScripting::ScriptFileName() const { return Documents->ScriptFileName; }
 
-bool TfrmScripting::ShowErrors() const { return Editor->Debugger->ShowErrors; }
-
-void TfrmScripting::SetShowErrors(bool value) { Editor->Debugger->ShowErrors = value; }
-
 void TfrmScripting::FormCreate()
 {
     frmScriptProperties = new TfrmScriptProperties(this);

@@ -127,10 +127,6 @@ public:
     void ActionAllRunExecute();
     void lstScriptsSelectItem();
     void lstScriptsDblClick();
-    // Shows compile errors in a message box while true (from the showing of
-    // the window on).
-    bool ShowErrors() const;
-    void SetShowErrors(bool value);
 
     // --- run
     // Compiles the editor text when it changed and runs it to its end; false

@@ -118,11 +118,6 @@ void readThroughAviHeader(const QString &fileName, IVideoInfoCard &card, const T
 }
 }
 
-QString MediaInfoLibraryPath()
-{
-    return configuredLibraryPath();
-}
-
 void SetMediaInfoLibraryPath(const QString &path)
 {
     configuredLibraryPath() = path;

@@ -15,7 +15,6 @@ bool ReadVideoFileInfo(const QString &fileName, IVideoInfoCard &card);
 
 // The MediaInfo library the reader loads. Empty (the default) means a copy
 // beside the program when there is one, else the system's library.
-QString MediaInfoLibraryPath();
 void SetMediaInfoLibraryPath(const QString &path);
 
 // The codec name for a four-character code from the codec table

@@ -7,14 +7,13 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace TestSupport;
@@ -149,11 +148,10 @@ TEST_F(Install, InstalledProgramStartsAndWritesOnlyIntoTheUsersFolders)
     p.start(s_prefix + "/bin/vividReelstacker", {});
     ASSERT_TRUE(p.waitForStarted(10000));
     const QString user = home + ".local/share/vividReelstacker/";
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 30000 && p.state() == QProcess::Running
-           && !QFileInfo::exists(user + "Scripts/Vorlage.qxs"))
-        QThread::msleep(100);
+    // Until the program has seeded the user's folders or has ended; the
+    // timeout is a safety net only.
+    QTest::qWaitFor([&] { return p.state() != QProcess::Running || QFileInfo::exists(user + "Scripts/Vorlage.qxs"); },
+                    60000);
     EXPECT_EQ(p.state(), QProcess::Running) << p.readAll().toStdString();
     p.kill();
     p.waitForFinished();

@@ -5,6 +5,7 @@
 #include "exchange/HtmlColorTable.h"
 #include "exchange/TfrmExport.h"
 #include "exchange/TfrmHtmlTemplate.h"
+#include "kit/TColumnPicker.h"
 #include "kit/TCorelButton.h"
 
 #include "ExportTestHelpers.h"
@@ -28,20 +29,6 @@ using ExportTest::DialogRecord;
 using ExportTest::ScriptedDialog;
 
 namespace {
-
-QStringList texts(const QListWidget *list)
-{
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i)
-        result.append(list->item(i)->text());
-    return result;
-}
-
-int selectedRow(const QListWidget *list)
-{
-    const auto items = list->selectedItems();
-    return items.isEmpty() ? -1 : list->row(items.first());
-}
 
 class ExportWindowTest : public ::testing::Test
 {
@@ -73,7 +60,7 @@ protected:
     void choose(const QStringList &names)
     {
         for (const QString &n : names) {
-            select(dlg->lbAllColumns, int(texts(dlg->lbAllColumns).indexOf(n)));
+            select(dlg->lbAllColumns, int(dlg->Picker->Available().indexOf(n)));
             dlg->sbAddClick();
         }
     }
@@ -96,7 +83,7 @@ TEST_F(ExportWindowTest, OpensWithStoredSettingsAndStoresThemOnClose)
     EXPECT_EQ(7000, dlg->property("HelpContext").toInt());
     EXPECT_EQ(dlg->tsCSVExport, dlg->pgcExport->currentWidget());
     EXPECT_EQ(QSize(700, 500), dlg->size());
-    EXPECT_EQ(FieldNames(), texts(dlg->lbAllColumns));
+    EXPECT_EQ(FieldNames(), dlg->Picker->Available());
     EXPECT_EQ(0, dlg->lbSelectedColumns->count());
     EXPECT_EQ(QStringLiteral("|"), dlg->edtCSVDelimiter->text());
     EXPECT_EQ(QStringLiteral("/"), dlg->edtCSVReplaceDelimiter->text());
@@ -123,13 +110,13 @@ TEST_F(ExportWindowTest, ColumnLists)
     // Adding takes the selected field and selects the one now at its place.
     select(dlg->lbAllColumns, 2);
     dlg->sbAddClick();
-    EXPECT_EQ(QStringList{QStringLiteral("Titel")}, texts(dlg->lbSelectedColumns));
-    EXPECT_EQ(2, selectedRow(dlg->lbAllColumns));
+    EXPECT_EQ(QStringList{QStringLiteral("Titel")}, dlg->Picker->Chosen());
+    EXPECT_EQ(2, TColumnPicker::SelectedRow(dlg->lbAllColumns));
     EXPECT_EQ(QStringLiteral("Originaltitel"), dlg->lbAllColumns->item(2)->text());
     // The last field: the new last one is selected.
     select(dlg->lbAllColumns, dlg->lbAllColumns->count() - 1);
     dlg->lbAllColumnsClick();
-    EXPECT_EQ(dlg->lbAllColumns->count() - 1, selectedRow(dlg->lbAllColumns));
+    EXPECT_EQ(dlg->lbAllColumns->count() - 1, TColumnPicker::SelectedRow(dlg->lbAllColumns));
     EXPECT_EQ(QStringLiteral("Cover vorhanden"), dlg->lbSelectedColumns->item(1)->text());
     // Without a selection nothing moves.
     dlg->lbAllColumns->clearSelection();
@@ -142,15 +129,15 @@ TEST_F(ExportWindowTest, ColumnLists)
     dlg->spUpClick();
     dlg->spUpClick();
     dlg->spUpClick(); // already first
-    EXPECT_EQ((QStringList{"Nummer", "Titel", "Cover vorhanden"}), texts(dlg->lbSelectedColumns));
-    EXPECT_EQ(0, selectedRow(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"Nummer", "Titel", "Cover vorhanden"}), dlg->Picker->Chosen());
+    EXPECT_EQ(0, TColumnPicker::SelectedRow(dlg->lbSelectedColumns));
     dlg->sbDownClick();
-    EXPECT_EQ((QStringList{"Titel", "Nummer", "Cover vorhanden"}), texts(dlg->lbSelectedColumns));
-    EXPECT_EQ(1, selectedRow(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"Titel", "Nummer", "Cover vorhanden"}), dlg->Picker->Chosen());
+    EXPECT_EQ(1, TColumnPicker::SelectedRow(dlg->lbSelectedColumns));
 
     // Removing goes to the end of the available fields, not to the old place.
     dlg->sbRemoveClick();
-    EXPECT_EQ(QStringLiteral("Nummer"), texts(dlg->lbAllColumns).last());
+    EXPECT_EQ(QStringLiteral("Nummer"), dlg->Picker->Available().last());
     dlg->sbRemoveAllClick();
     EXPECT_EQ(0, dlg->lbSelectedColumns->count());
     EXPECT_EQ(FieldCount, dlg->lbAllColumns->count());

@@ -3,6 +3,9 @@
 
 #include <QStringList>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
 
 // Readable QString values in assertion messages.
@@ -49,3 +52,30 @@ inline void pauseOnSecondTurnThenHalt(CapturingScripter &s, int &calls, int &pau
         }
     }, TPascalScripter::HookPace::Paced);
 }
+
+// One thread waits until another raises the signal. A wait gives up after
+// its timeout, a safety net only: a signal that never comes fails the test
+// instead of hanging it.
+class TestSignal
+{
+public:
+    void raise()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_raised = true;
+        }
+        m_wake.notify_all();
+    }
+    // True when the signal came within the timeout.
+    bool wait(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    {
+        std::unique_lock lock(m_mutex);
+        return m_wake.wait_for(lock, timeout, [this] { return m_raised; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_raised = false;
+};

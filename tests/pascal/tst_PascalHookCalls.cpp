@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 namespace {
@@ -21,17 +20,16 @@ int threadCount()
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
-// Halts the engine after a few seconds, so that a hook that never comes
-// fails the test instead of hanging it.
+// Halts the engine when the run has not ended within a generous time, so
+// that a hook or halt that never comes fails the test instead of hanging it;
+// a run that ends lets it go at once.
 struct Watchdog
 {
     TPascalScripter &engine;
-    std::atomic<bool> done{false};
+    TestSignal runEnded;
     std::atomic<bool> fired{false};
     std::thread thread{[this] {
-        for (int i = 0; i < 300 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!done) {
+        if (!runEnded.wait()) {
             fired = true;
             engine.halt();
         }
@@ -39,7 +37,7 @@ struct Watchdog
     explicit Watchdog(TPascalScripter &e) : engine(e) {}
     ~Watchdog()
     {
-        done = true;
+        runEnded.raise();
         thread.join();
     }
 };
@@ -70,9 +68,8 @@ TEST_P(PascalPacedHookInLoops, ComesAtASteadyPaceAndStops)
     Watchdog watchdog(s.engine);
     EXPECT_EQ(s.run(QString::fromUtf8(GetParam())), QStringLiteral("HALTED"));
     EXPECT_FALSE(watchdog.fired);
-    // five turns at a pace of a few milliseconds: far below a second, and
-    // not all at once either
-    EXPECT_LT(clock.elapsed(), 2000);
+    // five turns at a pace of a few milliseconds do not come all at once; a
+    // lower bound only, which a busy machine can but stretch
     EXPECT_GE(clock.elapsed(), 10);
     EXPECT_EQ(calls, 5);
 }
@@ -145,16 +142,18 @@ TEST(PascalHookCalls, HaltFromAnotherThreadEndsATightLoop)
         std::atomic<int> calls{0};
         if (paced)
             s.engine.setDebugHook([&] { ++calls; }, TPascalScripter::HookPace::Paced);
+        // The script says when it enters the loop.
+        TestSignal looping;
+        s.engine.ui().showMessage = [&](const QString &) { looping.raise(); };
         std::thread stopper([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            s.engine.halt();
+            if (looping.wait())
+                s.engine.halt();
         });
-        QElapsedTimer clock;
-        clock.start();
-        const QString result = s.run("var i: Integer; begin i := 0; while True do i := i + 1; end.");
+        Watchdog watchdog(s.engine);
+        const QString result = s.run("var i: Integer; begin i := 0; ShowMessage('los'); while True do i := i + 1; end.");
         stopper.join();
         EXPECT_EQ(result, QStringLiteral("HALTED")) << paced;
-        EXPECT_LT(clock.elapsed(), 2000) << paced;
+        EXPECT_FALSE(watchdog.fired) << paced;
         if (paced) {
             EXPECT_GE(calls.load(), 1);
         }

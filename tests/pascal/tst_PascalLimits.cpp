@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <thread>
 
 namespace {
@@ -24,15 +22,15 @@ TEST(PascalLimits, StopFromTheHookEndsAnEndlessLoop)
 TEST(PascalLimits, StopFromAnotherThreadEndsALoopWithoutStatements)
 {
     CapturingScripter s;
-    s.engine.setSourceCode("begin while True do ; end.");
+    // The message comes right before the loop; the halt then finds the
+    // script in it.
+    s.engine.setSourceCode("begin ShowMessage('los'); while True do ; end.");
     ASSERT_TRUE(s.engine.compile());
-    std::atomic<bool> started{false};
-    s.engine.onRunningChanged = [&] { started = s.engine.isRunning(); };
+    TestSignal looping;
+    s.engine.ui().showMessage = [&](const QString &) { looping.raise(); };
     std::thread stopper([&] {
-        while (!started)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        s.engine.halt();
+        if (looping.wait())
+            s.engine.halt();
     });
     EXPECT_FALSE(s.engine.execute());
     stopper.join();

@@ -9,6 +9,7 @@
 #include "window/TMainActions.h"
 #include "window/TMainCardCommands.h"
 #include "window/card/TMovieFrame.h"
+#include "kit/TColumnPicker.h"
 #include "kit/TfrmCover.h"
 #include "window/dialogs/TfrmColumns.h"
 #include "kit/TCorelButton.h"
@@ -363,7 +364,7 @@ TEST_F(MainCardTest, ColumnEditorFromTheHeaderRebuildsTheGridOnOk)
             return;
         editor->lbSelectedColumns->setCurrentItem(items.first());
         while (editor->lbSelectedColumns->currentRow() > 0)
-            editor->spUp->click();
+            editor->Picker->spUp->click();
         editor->btn3->click();
     });
     emit m->asgListe->horizontalHeader()->customContextMenuRequested(QPoint(5, 5));
@@ -378,7 +379,7 @@ TEST_F(MainCardTest, ColumnEditorFromTheHeaderRebuildsTheGridOnOk)
         if (!editor)
             return;
         editor->lbSelectedColumns->setCurrentRow(0);
-        editor->sbRemove->click();
+        editor->Picker->sbRemove->click();
         editor->btn2->click();
     });
     emit m->asgListe->horizontalHeader()->customContextMenuRequested(QPoint(5, 5));
@@ -419,7 +420,7 @@ TEST_F(MainCardTest, RemovingEveryColumnLeavesNumberAndTitleInTheGrid)
     TfrmMain *m = startWith({{1, "Alien", ""}});
     onNextModal([](QWidget *modal) {
         if (auto *editor = qobject_cast<TfrmColumns *>(modal)) {
-            editor->sbRemoveAll->click();
+            editor->Picker->sbRemoveAll->click();
             editor->btn3->click();
         }
     });

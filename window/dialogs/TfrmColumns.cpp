@@ -3,36 +3,18 @@
 #include "core/TSettings.h"
 #include "window/dialogs/ColumnLists.h"
 #include "kit/DialogPlacement.h"
-#include "kit/PickLists.h"
+#include "kit/TColumnPicker.h"
 #include "kit/TCorelButton.h"
 #include "kit/ZubCommon.h"
 
-#include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-void swapWithNeighbour(QListWidget *list, int delta)
-{
-    const int row = PickListSelectedRow(list);
-    const int target = row + delta;
-    if (row < 0 || target < 0 || target >= list->count())
-        return;
-    QListWidgetItem *item = list->takeItem(row);
-    list->insertItem(target, item);
-    PickListSelectRow(list, target);
-}
-
-} // namespace
 
 TfrmColumns::TfrmColumns(QWidget *owner) : TBaseDlg(owner)
 {
@@ -47,12 +29,6 @@ TfrmColumns::TfrmColumns(QWidget *owner) : TBaseDlg(owner)
     // OK closes only after the model was stored (btn3Click).
     connect(btn3, &QAbstractButton::clicked, this, &TfrmColumns::btn3Click);
 
-    connect(sbAdd, &QToolButton::clicked, this, &TfrmColumns::sbAddClick);
-    connect(sbRemove, &QToolButton::clicked, this, &TfrmColumns::sbRemoveClick);
-    connect(sbAddAll, &QToolButton::clicked, this, &TfrmColumns::sbAddAllClick);
-    connect(sbRemoveAll, &QToolButton::clicked, this, &TfrmColumns::sbRemoveAllClick);
-    connect(spUp, &QToolButton::clicked, this, &TfrmColumns::spUpClick);
-    connect(sbDown, &QToolButton::clicked, this, &TfrmColumns::sbDownClick);
     connect(sbEdit, &QToolButton::clicked, this, &TfrmColumns::sbEditClick);
     connect(sbOK, &QToolButton::clicked, this, &TfrmColumns::sbOKClick);
     connect(sbCancel, &QToolButton::clicked, this, &TfrmColumns::sbCancelClick);
@@ -71,47 +47,20 @@ TfrmColumns::TfrmColumns(QWidget *owner) : TBaseDlg(owner)
 
 void TfrmColumns::buildControls()
 {
-    Label1 = new QLabel(QStringLiteral("verfügbar:"));
-    Label2 = new QLabel(QStringLiteral("ausgewählt:"));
-    lbAllColumns = new QListWidget;
-    lbAllColumns->setObjectName(QStringLiteral("lbAllColumns"));
-    lbSelectedColumns = new QListWidget;
-    lbSelectedColumns->setObjectName(QStringLiteral("lbSelectedColumns"));
-    for (QListWidget *list : {lbAllColumns, lbSelectedColumns}) {
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
+    sbEdit = TColumnPicker::PictureButton(QStyle::SP_FileDialogDetailedView, "sbEdit");
+    Picker = new TColumnPicker(TColumnPicker::SideButtons::AtTop, {sbEdit});
+    Picker->SetSpacing(4);
+    lbAllColumns = Picker->lbAllColumns;
+    lbSelectedColumns = Picker->lbSelectedColumns;
+    for (QListWidget *list : {lbAllColumns, lbSelectedColumns})
         list->setMinimumSize(120, 60);
-    }
-    CreatePickListButtons(sbAdd, sbRemove, sbAddAll, sbRemoveAll, spUp, sbDown);
-    sbEdit = PickListButton(QStyle::SP_FileDialogDetailedView, "sbEdit");
-
-    auto *middle = new QVBoxLayout;
-    middle->addStretch(1);
-    for (QToolButton *b : {sbAdd, sbRemove, sbAddAll, sbRemoveAll})
-        middle->addWidget(b);
-    middle->addStretch(1);
-    auto *right = new QVBoxLayout;
-    for (QToolButton *b : {spUp, sbDown, sbEdit})
-        right->addWidget(b);
-    right->addStretch(1);
-
-    auto *grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Label2, 0, 2);
-    grid->addWidget(lbAllColumns, 1, 0);
-    grid->addLayout(middle, 1, 1);
-    grid->addWidget(lbSelectedColumns, 1, 2);
-    grid->addLayout(right, 1, 3);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(1, 1);
 
     pnlEdit = new QWidget;
     pnlEdit->setObjectName(QStringLiteral("pnlEdit"));
     edtNewTitle = new QLineEdit;
-    sbOK = PickListButton(QStyle::SP_DialogApplyButton, "sbOK");
-    sbCancel = PickListButton(QStyle::SP_DialogCancelButton, "sbCancel");
-    sbRestore = PickListButton(QStyle::SP_BrowserReload, "sbRestore");
+    sbOK = TColumnPicker::PictureButton(QStyle::SP_DialogApplyButton, "sbOK");
+    sbCancel = TColumnPicker::PictureButton(QStyle::SP_DialogCancelButton, "sbCancel");
+    sbRestore = TColumnPicker::PictureButton(QStyle::SP_BrowserReload, "sbRestore");
     auto *panel = new QHBoxLayout(pnlEdit);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(edtNewTitle, 1);
@@ -124,7 +73,7 @@ void TfrmColumns::buildControls()
     auto *layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(6, 6, 6, 2);
     layout->setSpacing(4);
-    layout->addLayout(grid, 1);
+    layout->addWidget(Picker, 1);
     layout->addWidget(pnlEdit);
 }
 
@@ -148,15 +97,11 @@ void TfrmColumns::RestoreSettings()
 
 void TfrmColumns::BeforeShowDialog()
 {
-    lbAllColumns->clear();
-    lbSelectedColumns->clear();
     TSettings *s = Settings();
-    if (!s)
-        return;
     QStringList available, selected;
-    ColumnListsFromModel(s->Columns, available, selected);
-    lbAllColumns->addItems(available);
-    lbSelectedColumns->addItems(selected);
+    if (s)
+        ColumnListsFromModel(s->Columns, available, selected);
+    Picker->SetEntries(available, selected);
 }
 
 void TfrmColumns::StoreSettings()
@@ -165,31 +110,31 @@ void TfrmColumns::StoreSettings()
     if (!s)
         return;
     StorePlacement(this, s->ColumnsWindow, StoredSize::Frame);
-    ColumnListsToModel(s->Columns, PickListTexts(lbSelectedColumns), PickListTexts(lbAllColumns));
+    ColumnListsToModel(s->Columns, Picker->Chosen(), Picker->Available());
 }
 
-void TfrmColumns::sbAddClick() { PickListMoveSelected(lbAllColumns, lbSelectedColumns); }
+void TfrmColumns::sbAddClick() { Picker->AddSelected(); }
 
-void TfrmColumns::sbRemoveClick() { PickListMoveSelected(lbSelectedColumns, lbAllColumns); }
+void TfrmColumns::sbRemoveClick() { Picker->RemoveSelected(); }
 
-void TfrmColumns::sbAddAllClick() { PickListMoveAll(lbAllColumns, lbSelectedColumns); }
+void TfrmColumns::sbAddAllClick() { Picker->AddAll(); }
 
-void TfrmColumns::sbRemoveAllClick() { PickListMoveAll(lbSelectedColumns, lbAllColumns); }
+void TfrmColumns::sbRemoveAllClick() { Picker->RemoveAll(); }
 
-void TfrmColumns::spUpClick() { swapWithNeighbour(lbSelectedColumns, -1); }
+void TfrmColumns::spUpClick() { Picker->MoveUp(); }
 
-void TfrmColumns::sbDownClick() { swapWithNeighbour(lbSelectedColumns, +1); }
+void TfrmColumns::sbDownClick() { Picker->MoveDown(); }
 
 // At most one of the two lists has a selected item.
 void TfrmColumns::lbAllColumnsClick()
 {
-    if (PickListSelectedRow(lbAllColumns) >= 0)
+    if (TColumnPicker::SelectedRow(lbAllColumns) >= 0)
         lbSelectedColumns->clearSelection();
 }
 
 void TfrmColumns::lbSelectedColumnsClick()
 {
-    if (PickListSelectedRow(lbSelectedColumns) >= 0)
+    if (TColumnPicker::SelectedRow(lbSelectedColumns) >= 0)
         lbAllColumns->clearSelection();
 }
 
@@ -207,7 +152,7 @@ void TfrmColumns::startTitleEdit()
     QString title;
     bool found = false;
     for (QListWidget *list : {lbAllColumns, lbSelectedColumns}) {
-        const int row = PickListSelectedRow(list);
+        const int row = TColumnPicker::SelectedRow(list);
         if (row >= 0) {
             title = list->item(row)->text();
             found = true;

@@ -1,10 +1,10 @@
 #pragma once
 #include "kit/TBaseDlg.h"
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QToolButton;
+class TColumnPicker;
 
 // The column editor: which columns of the list grid are shown, in which
 // order and under which header. It edits the column model of the settings
@@ -30,16 +30,10 @@ public:
     static constexpr int ClientHeight = 320;
     static constexpr int ClientHeightEditing = 350;
 
-    QLabel *Label1 = nullptr;
+    TColumnPicker *Picker = nullptr;
+    // The picker's lists.
     QListWidget *lbAllColumns = nullptr;
-    QLabel *Label2 = nullptr;
     QListWidget *lbSelectedColumns = nullptr;
-    QToolButton *sbAdd = nullptr;
-    QToolButton *sbRemove = nullptr;
-    QToolButton *sbAddAll = nullptr;
-    QToolButton *sbRemoveAll = nullptr;
-    QToolButton *spUp = nullptr;
-    QToolButton *sbDown = nullptr;
     QToolButton *sbEdit = nullptr;
     QWidget *pnlEdit = nullptr;
     QLineEdit *edtNewTitle = nullptr;

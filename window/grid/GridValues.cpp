@@ -8,7 +8,6 @@ namespace {
 
 constexpr qint64 MsPerMinute = 60 * 1000;
 constexpr qint64 MsPerHour = 60 * MsPerMinute;
-constexpr double MsPerDay = 24.0 * MsPerHour;
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -144,23 +143,6 @@ std::optional<qint64> TryParseDurationMs(QStringView text)
     if (!ok || minutes < 0 || minutes >= 24 * 60)
         return std::nullopt;
     return minutes * MsPerMinute;
-}
-
-double ParseDuration(const QString &text)
-{
-    const auto ms = TryParseDurationMs(text);
-    if (!ms)
-        throw EConvertError(QStringLiteral("\"%1\" ist keine gültige Zeitangabe").arg(text).toStdString());
-    return double(*ms) / MsPerDay;
-}
-
-int asgListeCustomCompare(const QString &s1, const QString &s2)
-{
-    const auto a = TryParseDurationMs(s1);
-    const auto b = TryParseDurationMs(s2);
-    if (!a || !b || *a == *b)
-        return 0;
-    return *a > *b ? 1 : -1;
 }
 
 } // namespace GridValues

@@ -3,7 +3,6 @@
 #include <QStringView>
 
 #include <optional>
-#include <stdexcept>
 
 // Reading the values that list-grid cells hold: numbers, dates and running
 // times. The grid's sorting and its filter share these readers, so a cell
@@ -28,23 +27,9 @@ std::optional<double> ReadNumber(QStringView text);
 // as a Julian day number. Two-digit years fall into 1950..2049.
 std::optional<qint64> ReadDate(QStringView text);
 
-// A running time as whole milliseconds; see ParseDuration for the rules.
+// A running time as whole milliseconds, or nothing when the text is none. A
+// text with ":" is a time of day "h:mm[:ss]" (hours 0..23); any other text is
+// a number of minutes up to its first blank ("95", "95 min"), 0..1439.
 std::optional<qint64> TryParseDurationMs(QStringView text);
-
-// The conversion error of ParseDuration; its message is German.
-class EConvertError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// A length text as a time value in days. A text with ":" is a time of day
-// "h:mm[:ss]" (hours 0..23); any other text is a number of minutes up to its
-// first blank ("95", "95 min"), 0..1439. Anything else throws EConvertError.
-double ParseDuration(const QString &text);
-
-// Ascending compare of two "Länge" cells: 1, -1, or 0 when equal or when
-// either text cannot be read.
-int asgListeCustomCompare(const QString &s1, const QString &s2);
 
 } // namespace GridValues

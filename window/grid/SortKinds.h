@@ -7,7 +7,7 @@ enum class TGridSortKind {
     TextCase,   // text, case-sensitive
     TextNoCase, // text ignoring case
     Date,       // the cell texts read as short dates
-    Duration,   // running times, see GridValues::asgListeCustomCompare
+    Duration,   // running times, see GridValues::TryParseDurationMs
 };
 
 // The sort kind of a column of the column model (index into

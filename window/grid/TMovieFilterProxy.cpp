@@ -75,14 +75,6 @@ void TMovieFilterProxy::ClearFilters()
         relayout(false);
 }
 
-void TMovieFilterProxy::AddFilter(int column, const QString &condition, bool caseSensitive)
-{
-    m_filters.append({column, TFilterCondition(condition, caseSensitive)});
-    m_acceptedValid = false;
-    if (m_active)
-        relayout(false);
-}
-
 void TMovieFilterProxy::SetFilterActive(bool active)
 {
     if (m_active == active)

@@ -39,8 +39,6 @@ public:
 
     // Removes all conditions.
     void ClearFilters();
-    // Adds a condition on a column; compiled once here.
-    void AddFilter(int column, const QString &condition, bool caseSensitive = false);
     const QList<TFilterData> &Filters() const { return m_filters; }
 
     void SetFilterActive(bool active);

@@ -1,6 +1,7 @@
 #include "core/TSettings.h"
 #include "window/dialogs/ColumnLists.h"
 #include "window/dialogs/TfrmColumns.h"
+#include "kit/TColumnPicker.h"
 #include "kit/TCorelButton.h"
 
 #include <QLineEdit>
@@ -12,20 +13,6 @@
 #include <functional>
 
 namespace {
-
-QStringList texts(const QListWidget *list)
-{
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i)
-        result.append(list->item(i)->text());
-    return result;
-}
-
-int selectedRow(const QListWidget *list)
-{
-    const auto items = list->selectedItems();
-    return items.isEmpty() ? -1 : list->row(items.first());
-}
 
 // A small column model: A (hidden), B, C, D shown in that order, E hidden;
 // every other column stands outside the grid so the lists stay short.
@@ -66,79 +53,79 @@ protected:
 
 TEST_F(ColumnsTest, ListsShowColumnsInGridOrder)
 {
-    EXPECT_EQ((QStringList{"A", "C", "E"}), texts(dlg->lbAllColumns));
-    EXPECT_EQ((QStringList{"B", "D", "F"}), texts(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"A", "C", "E"}), dlg->Picker->Available());
+    EXPECT_EQ((QStringList{"B", "D", "F"}), dlg->Picker->Chosen());
 
     // Grid order, not entry order; equal positions in entry order.
     set(5, "F", 0, 40);
     dlg->BeforeShowDialog();
-    EXPECT_EQ((QStringList{"F", "B", "D"}), texts(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"F", "B", "D"}), dlg->Picker->Chosen());
     // A position outside 0..50 is in neither list.
     set(3, "D", 51, 120);
     dlg->BeforeShowDialog();
-    EXPECT_EQ((QStringList{"F", "B"}), texts(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"F", "B"}), dlg->Picker->Chosen());
 }
 
 TEST_F(ColumnsTest, AddAndRemoveKeepTheSelectionInPlace)
 {
     select(dlg->lbAllColumns, 1); // C
     dlg->sbAddClick();
-    EXPECT_EQ((QStringList{"A", "E"}), texts(dlg->lbAllColumns));
-    EXPECT_EQ((QStringList{"B", "D", "F", "C"}), texts(dlg->lbSelectedColumns));
-    EXPECT_EQ(1, selectedRow(dlg->lbAllColumns)); // E moved up into the place
+    EXPECT_EQ((QStringList{"A", "E"}), dlg->Picker->Available());
+    EXPECT_EQ((QStringList{"B", "D", "F", "C"}), dlg->Picker->Chosen());
+    EXPECT_EQ(1, TColumnPicker::SelectedRow(dlg->lbAllColumns)); // E moved up into the place
 
     dlg->sbAddClick(); // E, the last one: the new last item is selected
-    EXPECT_EQ((QStringList{"A"}), texts(dlg->lbAllColumns));
-    EXPECT_EQ(0, selectedRow(dlg->lbAllColumns));
+    EXPECT_EQ((QStringList{"A"}), dlg->Picker->Available());
+    EXPECT_EQ(0, TColumnPicker::SelectedRow(dlg->lbAllColumns));
     dlg->sbAddClick();
-    EXPECT_TRUE(texts(dlg->lbAllColumns).isEmpty());
+    EXPECT_TRUE(dlg->Picker->Available().isEmpty());
     dlg->sbAddClick(); // nothing left: nothing happens
-    EXPECT_EQ((QStringList{"B", "D", "F", "C", "E", "A"}), texts(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"B", "D", "F", "C", "E", "A"}), dlg->Picker->Chosen());
 
     select(dlg->lbSelectedColumns, 0);
     dlg->sbRemoveClick();
-    EXPECT_EQ((QStringList{"B"}), texts(dlg->lbAllColumns));
-    EXPECT_EQ(0, selectedRow(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"B"}), dlg->Picker->Available());
+    EXPECT_EQ(0, TColumnPicker::SelectedRow(dlg->lbSelectedColumns));
     EXPECT_EQ(QStringLiteral("D"), dlg->lbSelectedColumns->item(0)->text());
 }
 
 TEST_F(ColumnsTest, AddAllAndRemoveAllKeepTheOrder)
 {
     dlg->sbAddAllClick();
-    EXPECT_TRUE(texts(dlg->lbAllColumns).isEmpty());
-    EXPECT_EQ((QStringList{"B", "D", "F", "A", "C", "E"}), texts(dlg->lbSelectedColumns));
+    EXPECT_TRUE(dlg->Picker->Available().isEmpty());
+    EXPECT_EQ((QStringList{"B", "D", "F", "A", "C", "E"}), dlg->Picker->Chosen());
     dlg->sbRemoveAllClick();
-    EXPECT_EQ((QStringList{"B", "D", "F", "A", "C", "E"}), texts(dlg->lbAllColumns));
-    EXPECT_TRUE(texts(dlg->lbSelectedColumns).isEmpty());
+    EXPECT_EQ((QStringList{"B", "D", "F", "A", "C", "E"}), dlg->Picker->Available());
+    EXPECT_TRUE(dlg->Picker->Chosen().isEmpty());
 }
 
 TEST_F(ColumnsTest, UpAndDownSwapWithTheNeighbourAndStopAtTheEnds)
 {
     select(dlg->lbSelectedColumns, 2); // F
     dlg->spUpClick();
-    EXPECT_EQ((QStringList{"B", "F", "D"}), texts(dlg->lbSelectedColumns));
-    EXPECT_EQ(1, selectedRow(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"B", "F", "D"}), dlg->Picker->Chosen());
+    EXPECT_EQ(1, TColumnPicker::SelectedRow(dlg->lbSelectedColumns));
     dlg->spUpClick();
     dlg->spUpClick(); // already first
-    EXPECT_EQ((QStringList{"F", "B", "D"}), texts(dlg->lbSelectedColumns));
-    EXPECT_EQ(0, selectedRow(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"F", "B", "D"}), dlg->Picker->Chosen());
+    EXPECT_EQ(0, TColumnPicker::SelectedRow(dlg->lbSelectedColumns));
 
     select(dlg->lbSelectedColumns, 2);
     dlg->sbDownClick(); // already last
-    EXPECT_EQ((QStringList{"F", "B", "D"}), texts(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"F", "B", "D"}), dlg->Picker->Chosen());
     select(dlg->lbSelectedColumns, 0);
     dlg->sbDownClick();
-    EXPECT_EQ((QStringList{"B", "F", "D"}), texts(dlg->lbSelectedColumns));
-    EXPECT_EQ(1, selectedRow(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"B", "F", "D"}), dlg->Picker->Chosen());
+    EXPECT_EQ(1, TColumnPicker::SelectedRow(dlg->lbSelectedColumns));
 }
 
 TEST_F(ColumnsTest, OnlyOneListHasASelection)
 {
     select(dlg->lbAllColumns, 0);
     select(dlg->lbSelectedColumns, 1);
-    EXPECT_EQ(-1, selectedRow(dlg->lbAllColumns));
+    EXPECT_EQ(-1, TColumnPicker::SelectedRow(dlg->lbAllColumns));
     select(dlg->lbAllColumns, 2);
-    EXPECT_EQ(-1, selectedRow(dlg->lbSelectedColumns));
+    EXPECT_EQ(-1, TColumnPicker::SelectedRow(dlg->lbSelectedColumns));
 }
 
 TEST_F(ColumnsTest, StoreGivesPositionsInListOrderAndWidthsToTheShownColumns)
@@ -184,7 +171,7 @@ TEST_F(ColumnsTest, DuplicateTitlesStandForTheHigherEntry)
     EXPECT_EQ(3, ColumnEntryOfTitle(settings->Columns, QStringLiteral("B")));
     EXPECT_EQ(-1, ColumnEntryOfTitle(settings->Columns, QStringLiteral("b")));
     dlg->BeforeShowDialog();
-    EXPECT_EQ((QStringList{"B", "B", "F"}), texts(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"B", "B", "F"}), dlg->Picker->Chosen());
     select(dlg->lbSelectedColumns, 0);
     dlg->sbRemoveClick();
     dlg->StoreSettings();
@@ -217,7 +204,7 @@ TEST_F(ColumnsTest, TitleEditingRenamesTheColumnAndRestoresTheLayout)
     dlg->edtNewTitle->setText(QStringLiteral("Dauer"));
     QTest::keyClick(dlg->edtNewTitle, Qt::Key_Return);
     EXPECT_EQ(QStringLiteral("Dauer"), settings->Columns[3].Title);
-    EXPECT_EQ((QStringList{"B", "Dauer", "F"}), texts(dlg->lbSelectedColumns));
+    EXPECT_EQ((QStringList{"B", "Dauer", "F"}), dlg->Picker->Chosen());
     EXPECT_TRUE(dlg->pnlEdit->isHidden());
     EXPECT_TRUE(dlg->btn3->isEnabled());
     EXPECT_TRUE(dlg->edtNewTitle->text().isEmpty());

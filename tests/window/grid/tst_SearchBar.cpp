@@ -181,13 +181,45 @@ TEST(SearchBarLayout, ControlsCentredVertically)
         EXPECT_GE(w->y(), 0);
 }
 
-TEST(SearchBarWithoutGrid, ChangesAreHarmless)
+// Without a grid (none given yet, or the one given is gone) the box keeps
+// what the user enters and filters nothing; the grid it gets later is
+// filtered only on the next change.
+class SearchBarWithoutGrid : public FilterBarFixture
 {
+protected:
+    void SetUp() override
+    {
+        FilterBarFixture::SetUp();
+        addFilm(1, "Der Ring", 12);
+        addFilm(2, "Matrix", 16);
+        grid.FillGrid();
+    }
+
     TSearchBar bar;
-    bar.edtFilter->setText("x");
+};
+
+TEST_F(SearchBarWithoutGrid, ChangesAreHarmless)
+{
+    bar.edtFilter->setText("ring");
     bar.cbFilterOp->setCurrentIndex(2);
+    bar.cbFilterOp->setCurrentIndex(0);
     bar.edtFilterKeyPress(QChar(13));
-    SUCCEED();
+    EXPECT_EQ(bar.Grid(), nullptr);
+    EXPECT_EQ(bar.edtFilter->text(), QStringLiteral("ring"));
+    EXPECT_EQ(bar.cbFilterOp->currentText(), QStringLiteral("="));
+
+    {
+        TListGrid gone;
+        bar.SetGrid(&gone);
+    }
+    EXPECT_EQ(bar.Grid(), nullptr);
+    QTest::keyClick(bar.edtFilter, Qt::Key_Return);
+    bar.edtFilter->setText("RING");
+
+    bar.SetGrid(&grid);
+    EXPECT_EQ(grid.FilmRowCount(), 2);
+    bar.edtFilterKeyPress(QChar(13));
+    EXPECT_EQ(shownTitles(), QStringList({"Der Ring"}));
 }
 
 } // namespace

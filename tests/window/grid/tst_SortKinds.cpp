@@ -26,11 +26,9 @@ TEST_P(DurationTable, Parses)
     const auto ms = TryParseDurationMs(QString::fromUtf8(c.text));
     if (c.ms < 0) {
         EXPECT_FALSE(ms.has_value());
-        EXPECT_THROW(ParseDuration(QString::fromUtf8(c.text)), EConvertError);
     } else {
         ASSERT_TRUE(ms.has_value());
         EXPECT_EQ(*ms, c.ms);
-        EXPECT_DOUBLE_EQ(ParseDuration(QString::fromUtf8(c.text)), c.ms / 86400000.0);
     }
 }
 
@@ -57,14 +55,16 @@ INSTANTIATE_TEST_SUITE_P(Lengths, DurationTable, ::testing::Values(
     DurationCase{"1:", -1}
 ));
 
-TEST(SortKinds, CustomCompareOfLengths)
+TEST(SortKinds, LengthsCompareAsRunningTimes)
 {
-    EXPECT_EQ(asgListeCustomCompare("90", "1:45:00"), -1);
-    EXPECT_EQ(asgListeCustomCompare("2:00:00", "1:45:00"), 1);
-    EXPECT_EQ(asgListeCustomCompare("90", "1:30:00"), 0);
-    // unreadable lengths compare equal to everything
-    EXPECT_EQ(asgListeCustomCompare("abc", "1:45:00"), 0);
-    EXPECT_EQ(asgListeCustomCompare("1:45:00", "1500"), 0);
+    constexpr auto kind = TGridSortKind::Duration;
+    EXPECT_LT(CompareCells(kind, "90", "1:45:00"), 0);
+    EXPECT_GT(CompareCells(kind, "2:00:00", "1:45:00"), 0);
+    EXPECT_EQ(CompareCells(kind, "90", "1:30:00"), 0);
+    // an unreadable length sorts before every readable one; two are equal
+    EXPECT_LT(CompareCells(kind, "abc", "1:45:00"), 0);
+    EXPECT_GT(CompareCells(kind, "1:45:00", "1500"), 0);
+    EXPECT_EQ(CompareCells(kind, "abc", "1500"), 0);
 }
 
 TEST(SortKinds, KindOfEveryColumn)
