@@ -150,7 +150,7 @@ double ParseDuration(const QString &text)
 {
     const auto ms = TryParseDurationMs(text);
     if (!ms)
-        throw EConvertError(QStringLiteral("\"%1\" ist keine gültige Zeitangabe").arg(text).toStdString());
+        throw EConvertError(QStringLiteral("\"%1\" ist keine gültige Zeitangabe").arg(text));
     return double(*ms) / MsPerDay;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
+#include "core/EConvertError.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <optional>
-#include <stdexcept>
 
 // Reading the values that list-grid cells hold: numbers, dates and running
 // times. The grid's sorting and its filter share these readers, so a cell
@@ -30,13 +31,6 @@ std::optional<qint64> ReadDate(QStringView text);
 
 // A running time as whole milliseconds; see ParseDuration for the rules.
 std::optional<qint64> TryParseDurationMs(QStringView text);
-
-// The conversion error of ParseDuration; its message is German.
-class EConvertError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A length text as a time value in days. A text with ":" is a time of day
 // "h:mm[:ss]" (hours 0..23); any other text is a number of minutes up to its

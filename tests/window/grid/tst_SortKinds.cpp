@@ -26,7 +26,13 @@ TEST_P(DurationTable, Parses)
     const auto ms = TryParseDurationMs(QString::fromUtf8(c.text));
     if (c.ms < 0) {
         EXPECT_FALSE(ms.has_value());
-        EXPECT_THROW(ParseDuration(QString::fromUtf8(c.text)), EConvertError);
+        const QString text = QString::fromUtf8(c.text);
+        try {
+            ParseDuration(text);
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("\"%1\" ist keine gültige Zeitangabe").arg(text));
+        }
     } else {
         ASSERT_TRUE(ms.has_value());
         EXPECT_EQ(*ms, c.ms);
