@@ -126,12 +126,11 @@ private:
     // a variable or literal inline, anything else through intOther
     [[gnu::always_inline]] bool intLeaf(PNode *n, qint64 &out)
     {
-        const PValue *v = varPtr(n);
-        if (!v) {
-            if (n->kind != PK::Literal)
-                return intOther(n, out);
+        const PValue *v;
+        if (n->kind == PK::Literal)
             v = &n->value;
-        }
+        else if (!(v = varPtr(n)))
+            return intOther(n, out);
         if (v->type() != PValue::Int)
             return false;
         out = v->rawInt();
@@ -232,7 +231,7 @@ private:
             return &m_frame->vars[n->slot];
         if (n->kind == PK::Global)
             return &m_globals->vars[n->slot];
-        if (isVariable(n))
+        if (isVariable(n)) [[unlikely]]
             return varPtrSlow(n);
         return nullptr;
     }
