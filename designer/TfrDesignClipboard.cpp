@@ -98,7 +98,7 @@ std::unique_ptr<QMimeData> Encode(const TfrDesignDocument &document)
             band->AddObject(std::move(copy));
         }
         band->Height = qMax(1.0, bottom);
-    } else if (const TfrBand *band = source->Band(document.SelectedBand())) {
+    } else if (const TfrBand *band = source->PickedBand(document.SelectedBand())) {
         mime = BandsMime;
         page.AddBand(std::make_unique<TfrBand>(*band));
         for (int k = 0; k < band->ObjectCount(); ++k)
@@ -128,12 +128,10 @@ bool Paste(TfrDesignDocument &document, const QMimeData *data, QString *why, con
     if (!CanPaste(data))
         return fail(QStringLiteral("Die Zwischenablage enthält keine Objekte oder Bänder eines Berichts."));
     const bool objects = data->hasFormat(ObjectsMime);
-    TfrTemplateFile::Content content;
-    QString error;
-    if (!TfrTemplateFile::Read(data->data(objects ? ObjectsMime : BandsMime), content, &error)
-        || content.Pages.empty())
-        return fail(QStringLiteral("Der Inhalt der Zwischenablage ist beschädigt: %1").arg(error));
-    TfrPage &page = *content.Pages.front();
+    auto content = TfrTemplateFile::Read(data->data(objects ? ObjectsMime : BandsMime));
+    if (!content || content->Pages.empty())
+        return fail(QStringLiteral("Der Inhalt der Zwischenablage ist beschädigt: %1").arg(content.Reason()));
+    TfrPage &page = *content->Pages.front();
     if (objects) {
         const int target = document.PasteTargetBand();
         if (target < 0)

@@ -323,7 +323,7 @@ bool TfrDesignDocument::DeleteBand(int index, const QString &stepName)
 void TfrDesignDocument::SetBandHeight(int index, double height)
 {
     TfrPage *page = CurrentPage();
-    if (!page || !page->Band(index))
+    if (!page || !page->PickedBand(index))
         return;
     page->Band(index)->Height = qMax(MinBandHeight, height);
     NotifyChanged(QStringLiteral("Bandhöhe ändern"));
@@ -332,7 +332,7 @@ void TfrDesignDocument::SetBandHeight(int index, double height)
 bool TfrDesignDocument::SetBandType(int index, TfrBandType type)
 {
     TfrPage *page = CurrentPage();
-    if (!page || !page->Band(index))
+    if (!page || !page->PickedBand(index))
         return false;
     if (page->Band(index)->Type == type)
         return true;
@@ -353,7 +353,7 @@ bool TfrDesignDocument::SortBands()
     for (int i = 0; i < page->BandCount(); ++i)
         before << page->Band(i);
     const int selected = m_selection.isEmpty() ? m_band : -1;
-    TfrBand *selectedBand = page->Band(selected);
+    TfrBand *selectedBand = page->PickedBand(selected);
     page->SortBandsInPrintOrder();
     QList<TfrBand *> after;
     for (int i = 0; i < page->BandCount(); ++i)
@@ -425,7 +425,7 @@ void TfrDesignDocument::GiveFreeName(TfrView *view)
 TfrView *TfrDesignDocument::AddObject(TfrViewKind kind, int band, const QRectF &rect)
 {
     TfrPage *page = CurrentPage();
-    if (!page || !page->Band(band))
+    if (!page || !page->PickedBand(band))
         return nullptr;
     std::unique_ptr<TfrView> view;
     switch (kind) {
@@ -687,9 +687,9 @@ void TfrDesignDocument::RestoreState(const std::shared_ptr<const TfrDesignSnapsh
     m_band = -1;
     const TfrPage *page = CurrentPage();
     for (const auto &[b, k] : selection.Objects)
-        if (page->Band(b) && page->Band(b)->Object(k))
+        if (b >= 0 && b < page->BandCount() && k >= 0 && k < page->Band(b)->ObjectCount())
             m_selection << page->Band(b)->Object(k);
-    if (m_selection.isEmpty() && page->Band(selection.Band))
+    if (m_selection.isEmpty() && page->PickedBand(selection.Band))
         m_band = selection.Band;
     m_baseSelection = SelectionState();
     // The history's clean mark follows once the stack has moved (cleanChanged).

@@ -315,7 +315,7 @@ void TfrPropertyPanel::showChecks()
     const auto *shape = v && v->Kind() == TfrViewKind::Shape ? static_cast<const TfrShapeView *>(v) : nullptr;
     edtRadius->setEnabled(shape && shape->ShapeType == TfrShapeView::Shape::RoundRect);
     showError(lblTextError, v && v->Kind() == TfrViewKind::Memo ? TfrTextTemplate::CheckObject(*v) : QString());
-    const TfrBand *band = m_doc->CurrentPage() ? m_doc->CurrentPage()->Band(m_doc->SelectedBand()) : nullptr;
+    const TfrBand *band = m_doc->CurrentPage() ? m_doc->CurrentPage()->PickedBand(m_doc->SelectedBand()) : nullptr;
     showError(lblBandError, !v && band ? TfrTextTemplate::CheckBand(*band) : QString());
 }
 
@@ -527,7 +527,7 @@ void TfrPropertyPanel::applyBand()
 {
     TfrPage *page = m_doc->CurrentPage();
     const int band = m_doc->SelectedBand();
-    if (m_loading || m_doc->SelectedObject() || !page || !page->Band(band))
+    if (m_loading || m_doc->SelectedObject() || !page || !page->PickedBand(band))
         return;
     m_loading = true;
     TfrBand *b = page->Band(band);

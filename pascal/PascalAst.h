@@ -1,4 +1,5 @@
 #pragma once
+#include "pascal/PascalLexer.h"
 #include "pascal/PascalValue.h"
 
 #include <QHash>
@@ -82,7 +83,7 @@ struct PNode
     PFlag flag = NoFlag;
     int row = 0;
     int col = 0;
-    int op = 0;      // operator token of Unary and Binary
+    PTok op = PTok::End; // operator token of Unary and Binary
     int slot = -1;   // frame slot
     int depth = 0;   // static nesting distance for outer variables
     int atom = -1;   // member atom
@@ -107,10 +108,14 @@ struct PTypeSpec
     std::shared_ptr<PTypeSpec> elem;
 };
 
+// How an argument reaches a routine: a copy (value, const) or a reference
+// to the caller's variable (var, also out).
+enum class PParamMode : quint8 { Value, Const, Var };
+
 struct PParam
 {
     QString name;
-    int mode = 0; // 0 value, 1 const, 2 var (also out)
+    PParamMode mode = PParamMode::Value;
     bool isOut = false;
     bool clearsOnEntry = false; // an out parameter of a managed type: the caller's variable
     PValue startValue;          // ... is set to this when the routine is entered

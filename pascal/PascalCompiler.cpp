@@ -130,7 +130,7 @@ PValue PascalCompiler::constValue(PNode *e, PRoutine *r)
     try {
         return m_constEval(n);
     } catch (const PascalRuntimeError &err) {
-        fail(err.message, e);
+        fail(err.Message(), e);
     }
 }
 
@@ -140,7 +140,7 @@ qint64 PascalCompiler::constInt(PNode *e, PRoutine *r)
     try {
         return v.toInt();
     } catch (const PascalRuntimeError &err) {
-        fail(err.message, e);
+        fail(err.Message(), e);
     }
 }
 
@@ -224,7 +224,7 @@ void PascalCompiler::declare(PRoutine *r)
                 p.startValue = typeDefault(p.type);
             }
             PSymbol s;
-            s.kind = p.mode == 2 ? PSymbol::VarRef : PSymbol::Var;
+            s.kind = p.mode == PParamMode::Var ? PSymbol::VarRef : PSymbol::Var;
             s.slot = slot++;
             add(p.name, s, p.row, p.col);
             r->slotInit.push_back(PValue());
@@ -514,7 +514,7 @@ PNode *PascalCompiler::expr(PNode *n, Ctx &c)
         return n;
     case PK::Binary: {
         n->a = expr(n->a, c);
-        if (n->op == int(PTok::KwIn) && n->b->kind == PK::SetLit) {
+        if (n->op == PTok::KwIn && n->b->kind == PK::SetLit) {
             n->kind = PK::InSet;
             n->list = n->b->list;
             for (PNode *&i : n->list) {
@@ -528,12 +528,12 @@ PNode *PascalCompiler::expr(PNode *n, Ctx &c)
             n->b = nullptr;
             return n;
         }
-        if (n->op == int(PTok::KwIs) || n->op == int(PTok::KwAs)) {
+        if (n->op == PTok::KwIs || n->op == PTok::KwAs) {
             if (n->b->kind != PK::Name)
                 fail(QStringLiteral("Klassenname erwartet"), n->b);
             n->b->kind = PK::ClassRef;
             n->b->value = PValue(n->b->name.toLower());
-            if (n->op == int(PTok::KwAs))
+            if (n->op == PTok::KwAs)
                 return n->a;
             return n;
         }
@@ -668,7 +668,7 @@ PNode *PascalCompiler::finishRoutineCall(PNode *n, PRoutine *r, std::vector<PNod
     if (args.size() != r->params.size())
         fail(QStringLiteral("Falsche Anzahl von Argumenten für '%1'").arg(name), n);
     for (size_t i = 0; i < args.size(); ++i)
-        if (r->params[i].mode == 2 && !isLValue(args[i]))
+        if (r->params[i].mode == PParamMode::Var && !isLValue(args[i]))
             fail(QStringLiteral("Für den var-Parameter '%1' von '%2' ist eine Variable erforderlich")
                      .arg(r->params[i].name, name),
                  args[i]);
@@ -746,7 +746,7 @@ bool PascalCompiler::isSideEffectFree(const PNode *n)
     case PK::Unary:
         return isSideEffectFree(n->a);
     case PK::Binary:
-        return n->op != int(PTok::KwIs) && isSideEffectFree(n->a) && isSideEffectFree(n->b);
+        return n->op != PTok::KwIs && isSideEffectFree(n->a) && isSideEffectFree(n->b);
     case PK::Index:
     case PK::NativeCall:
         if (n->kind == PK::Index && !isSideEffectFree(n->a))
@@ -770,7 +770,7 @@ void PascalCompiler::markAppend(PNode *n)
         return;
     std::vector<PNode *> terms;
     PNode *e = n->b;
-    while (e->kind == PK::Binary && e->op == int(PTok::Plus)) {
+    while (e->kind == PK::Binary && e->op == PTok::Plus) {
         terms.push_back(e->b);
         e = e->a;
     }

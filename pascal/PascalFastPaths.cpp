@@ -12,19 +12,14 @@
 bool PascalInterpreter::tryInt(PNode *n, qint64 &out)
 {
     const PValue *v = nullptr;
-    switch (n->kind) {
-    case PK::Literal: v = &n->value; break;
-    case PK::Local: v = &m_frame->vars[n->slot]; break;
-    case PK::Global: v = &m_globals->vars[n->slot]; break;
-    case PK::Outer:
-    case PK::RefLocal:
-    case PK::RefOuter: v = varPtr(n); break;
-    case PK::Binary: {
+    if (n->kind == PK::Binary) {
         qint64 x, y;
         return intOperand(n->a, x) && intOperand(n->b, y) && PIntOps::operation(n->op, x, y, out);
     }
-    default: return false;
-    }
+    if (n->kind == PK::Literal)
+        v = &n->value;
+    else if (!(v = varPtr(n)))
+        return false;
     if (v->type() != PValue::Int)
         return false;
     out = v->rawInt();

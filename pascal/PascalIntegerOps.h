@@ -10,9 +10,9 @@
 // division by zero raises its error there).
 namespace PIntOps {
 
-inline bool operation(int op, qint64 x, qint64 y, qint64 &out)
+inline bool operation(PTok op, qint64 x, qint64 y, qint64 &out)
 {
-    switch (PTok(op)) {
+    switch (op) {
     case PTok::Plus: out = qint64(quint64(x) + quint64(y)); return true;
     case PTok::Minus: out = qint64(quint64(x) - quint64(y)); return true;
     case PTok::Star: out = qint64(quint64(x) * quint64(y)); return true;
@@ -21,14 +21,14 @@ inline bool operation(int op, qint64 x, qint64 y, qint64 &out)
         if (y == 0)
             return false;
         if (y == -1) {
-            out = PTok(op) == PTok::KwDiv ? qint64(0 - quint64(x)) : 0;
+            out = op == PTok::KwDiv ? qint64(0 - quint64(x)) : 0;
         } else if (x == qint32(x) && y == qint32(y)) {
             // a 32-bit division is several times faster than a 64-bit one
             // and gives the same result for operands of that size
             const qint32 a = qint32(x), b = qint32(y);
-            out = PTok(op) == PTok::KwDiv ? a / b : a % b;
+            out = op == PTok::KwDiv ? a / b : a % b;
         } else {
-            out = PTok(op) == PTok::KwDiv ? x / y : x % y;
+            out = op == PTok::KwDiv ? x / y : x % y;
         }
         return true;
     case PTok::KwAnd: out = x & y; return true;
@@ -40,9 +40,9 @@ inline bool operation(int op, qint64 x, qint64 y, qint64 &out)
     }
 }
 
-inline bool comparison(int op, qint64 x, qint64 y, bool &out)
+inline bool comparison(PTok op, qint64 x, qint64 y, bool &out)
 {
-    switch (PTok(op)) {
+    switch (op) {
     case PTok::Eq: out = x == y; return true;
     case PTok::Ne: out = x != y; return true;
     case PTok::Lt: out = x < y; return true;

@@ -383,9 +383,9 @@ bool PascalInterpreter::appendInPlace(PNode *n, PValue *p)
             // mixed kinds: the general rules, on the values already read
             PValue acc = *p;
             for (const PValue &term : terms)
-                acc = binary(int(PTok::Plus), acc, term);
+                acc = binary(PTok::Plus, acc, term);
             for (size_t i = size_t(terms.size()); i < n->list.size(); ++i)
-                acc = binary(int(PTok::Plus), acc, eval(n->list[i]));
+                acc = binary(PTok::Plus, acc, eval(n->list[i]));
             *p = acc.assignable();
             return true;
         }
@@ -409,7 +409,7 @@ PascalInterpreter::Flow PascalInterpreter::tryExcept(PNode *n)
             e.line = m_current->row;
         if (!e.object)
             e.object = PascalClassesLibrary::createException(
-                e.className.isEmpty() ? QStringLiteral("Exception") : e.className, e.message);
+                e.className.isEmpty() ? QStringLiteral("Exception") : e.className, e.Message());
         m_handling.push_back(e);
         struct Pop
         {
@@ -446,24 +446,13 @@ PascalInterpreter::Flow PascalInterpreter::tryFinally(PNode *n)
 
 PValue *PascalInterpreter::varPtrSlow(PNode *n)
 {
-    switch (n->kind) {
-    case PK::Outer: {
-        PFrame *f = m_frame;
+    PFrame *f = n->kind == PK::Global ? m_globals : m_frame;
+    if (n->kind == PK::Outer || n->kind == PK::RefOuter)
         for (int i = 0; i < n->depth; ++i)
             f = f->outer;
-        return &f->vars[n->slot];
-    }
-    case PK::RefLocal:
-        return m_frame->vars[n->slot].refTarget();
-    case PK::RefOuter: {
-        PFrame *f = m_frame;
-        for (int i = 0; i < n->depth; ++i)
-            f = f->outer;
-        return f->vars[n->slot].refTarget();
-    }
-    default:
-        return nullptr;
-    }
+    PValue &held = f->vars[n->slot];
+    // a var parameter's slot holds a reference to the caller's variable
+    return n->kind == PK::RefLocal || n->kind == PK::RefOuter ? held.refTarget() : &held;
 }
 
 PObject *PascalInterpreter::objectOf(const PValue &v, const PNode *n) const
@@ -578,7 +567,7 @@ PValue PascalInterpreter::callRoutine(PNode *n)
     for (size_t i = 0; i < argc; ++i) {
         PNode *arg = n->list[i];
         writeBack[qsizetype(i)] = false;
-        if (r->params[i].mode == 2) {
+        if (r->params[i].mode == PParamMode::Var) {
             PValue *p = varPtr(arg);
             if (!p) {
                 temps[qsizetype(i)] = eval(arg);
@@ -711,10 +700,14 @@ PValue PascalInterpreter::invokeNative(const PNative *f, PValue **args, int argc
     PValue r = [&] {
         try {
             return f->fn(*this, args, argc);
+        } catch (const PascalRuntimeError &) {
+            throw; // the script's own error, with its class and line
         } catch (const std::bad_alloc &) {
             throw outOfMemory();
-        } catch (const std::exception &e) {
+        } catch (const Exception &e) {
             // a failure inside a host routine becomes a script error at this line
+            fail(e.Message());
+        } catch (const std::exception &e) {
             fail(QString::fromLocal8Bit(e.what()));
         }
     }();
@@ -731,9 +724,7 @@ const PValue &PascalInterpreter::evalRef(PNode *n, PValue &tmp)
     case PK::Literal:
         return n->value;
     case PK::Local:
-        return m_frame->vars[n->slot];
     case PK::Global:
-        return m_globals->vars[n->slot];
     case PK::Outer:
     case PK::RefLocal:
     case PK::RefOuter:
@@ -750,9 +741,7 @@ PValue PascalInterpreter::eval(PNode *n)
     case PK::Literal:
         return n->value;
     case PK::Local:
-        return m_frame->vars[n->slot];
     case PK::Global:
-        return m_globals->vars[n->slot];
     case PK::Outer:
     case PK::RefLocal:
     case PK::RefOuter:
@@ -778,7 +767,7 @@ PValue PascalInterpreter::eval(PNode *n)
     case PK::Unary:
         return unary(n->op, eval(n->a));
     case PK::Binary: {
-        if (n->op == int(PTok::KwIs)) {
+        if (n->op == PTok::KwIs) {
             const PValue v = eval(n->a);
             PObject *o = v.objectPtr();
             return PValue(o != nullptr && !o->freed && o->inheritsFrom(n->b->value.rawString()));
@@ -792,7 +781,7 @@ PValue PascalInterpreter::eval(PNode *n)
         if (a.type() == PValue::Int && b.type() == PValue::Int) {
             // the common integer cases without the general variant rules
             const qint64 x = a.rawInt(), y = b.rawInt();
-            switch (PTok(n->op)) {
+            switch (n->op) {
             case PTok::Plus: return PValue(qint64(quint64(x) + quint64(y)));
             case PTok::Minus: return PValue(qint64(quint64(x) - quint64(y)));
             case PTok::Eq: return PValue(x == y);
@@ -823,9 +812,9 @@ PValue PascalInterpreter::eval(PNode *n)
     }
 }
 
-PValue PascalInterpreter::unary(int op, const PValue &a)
+PValue PascalInterpreter::unary(PTok op, const PValue &a)
 {
-    switch (PTok(op)) {
+    switch (op) {
     case PTok::KwNot:
         if (a.type() == PValue::Bool)
             return PValue(!a.toBool());

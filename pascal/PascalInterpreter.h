@@ -123,30 +123,24 @@ private:
     // expression in machine integers, or false when the general rules must
     // decide. The shapes of hot loops are read here without a call.
     bool tryInt(PNode *n, qint64 &out);
-    // a literal or frame variable inline, anything else through intOther
+    // a variable or literal inline, anything else through intOther
     [[gnu::always_inline]] bool intLeaf(PNode *n, qint64 &out)
     {
-        // tests in a row rather than a switch: a jump table here costs the
-        // hot loops an indirect jump per operand
         const PValue *v;
-        if (n->kind == PK::Local)
-            v = &m_frame->vars[n->slot];
-        else if (n->kind == PK::Literal)
+        if (n->kind == PK::Literal)
             v = &n->value;
-        else if (n->kind == PK::Global)
-            v = &m_globals->vars[n->slot];
-        else
+        else if (!(v = varPtr(n)))
             return intOther(n, out);
         if (v->type() != PValue::Int)
             return false;
         out = v->rawInt();
         return true;
     }
-    // nested operators, outer or var-parameter variables and pure library
-    // routines; other calls and the like go to the general rules without a look
+    // nested operators and pure library routines; other calls and the like
+    // go to the general rules without a look
     bool intOther(PNode *n, qint64 &out)
     {
-        if (n->kind == PK::Binary || n->kind == PK::Outer || n->kind == PK::RefLocal || n->kind == PK::RefOuter)
+        if (n->kind == PK::Binary)
             return tryInt(n, out);
         if (n->kind == PK::NativeCall && n->native->pure)
             return tryIntPure(n, out);
@@ -175,12 +169,13 @@ private:
         return conditionSlow(n);
     }
     [[gnu::noinline]] bool conditionSlow(PNode *n);
-    // a literal or a variable: read in place, without side effects
-    static bool isPlain(const PNode *n)
+    static bool isVariable(const PNode *n)
     {
         static_assert(int(PK::RefOuter) - int(PK::Local) == 4, "the variable kinds stand together");
-        return n->kind == PK::Literal || (n->kind >= PK::Local && n->kind <= PK::RefOuter);
+        return n->kind >= PK::Local && n->kind <= PK::RefOuter;
     }
+    // a literal or a variable: read in place, without side effects
+    static bool isPlain(const PNode *n) { return n->kind == PK::Literal || isVariable(n); }
     // rare cases kept out of eval, whose stack frame stays small
     [[gnu::noinline]] PValue evalIndexedProp(PNode *n);
     [[gnu::noinline]] PValue evalIndex(PNode *n);
@@ -226,16 +221,22 @@ private:
     [[gnu::noinline]] void execExpression(PNode *n);
     [[gnu::noinline]] void execExitValue(PNode *n);
     Flow execList(const std::vector<PNode *> &list);
-    // The variable a node names, null for anything else; frame variables inline.
-    PValue *varPtr(PNode *n)
+    // The storage of the variable a node names, null for any other node.
+    // Every read and write of a variable finds its place here. Tests in a
+    // row rather than a switch, the common kinds first: a jump table costs
+    // the hot loops an indirect jump per operand.
+    [[gnu::always_inline]] PValue *varPtr(PNode *n)
     {
         if (n->kind == PK::Local)
             return &m_frame->vars[n->slot];
         if (n->kind == PK::Global)
             return &m_globals->vars[n->slot];
-        return varPtrSlow(n);
+        if (isVariable(n)) [[unlikely]]
+            return varPtrSlow(n);
+        return nullptr;
     }
-    PValue *varPtrSlow(PNode *n);
+    // variables of enclosing routines and var parameters
+    [[gnu::noinline]] PValue *varPtrSlow(PNode *n);
     void assign(PNode *lhs, const PValue &v);
     PValue callRoutine(PNode *n);
     PValue callNative(PNode *n);
@@ -266,8 +267,8 @@ private:
     void measureMemory(qint64 extra);
     PascalRuntimeError outOfMemory() const;
 
-    PValue binary(int op, const PValue &a, const PValue &b);
-    PValue unary(int op, const PValue &a);
+    PValue binary(PTok op, const PValue &a, const PValue &b);
+    PValue unary(PTok op, const PValue &a);
     bool inSet(const PValue &v, PNode *n);
 
     PascalUi &m_ui;

@@ -23,10 +23,14 @@ PValue PascalInterpreter::memberCall(PNode *n, PObject *obj, std::vector<PNode *
     bool called = false;
     try {
         called = obj->callMethod(*this, n->atom, ptrs.data(), argc, out);
+    } catch (const PascalRuntimeError &) {
+        throw; // the script's own error, with its class and line
     } catch (const std::bad_alloc &) {
         throw outOfMemory();
+    } catch (const Exception &e) {
+        fail(e.Message()); // a failing host method
     } catch (const std::exception &e) {
-        fail(QString::fromLocal8Bit(e.what())); // a failing host method
+        fail(QString::fromLocal8Bit(e.what()));
     }
     if (called)
         return out;

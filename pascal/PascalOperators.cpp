@@ -76,9 +76,9 @@ int pascalCompare(const PValue &a, const PValue &b, bool &comparable)
     return sign(a.toDouble() - b.toDouble());
 }
 
-PValue PascalInterpreter::binary(int op, const PValue &a, const PValue &b)
+PValue PascalInterpreter::binary(PTok op, const PValue &a, const PValue &b)
 {
-    switch (PTok(op)) {
+    switch (op) {
     case PTok::Plus: {
         if (a.type() == PValue::Int && b.type() == PValue::Int)
             return PValue(qint64(quint64(a.rawInt()) + quint64(b.rawInt())));
@@ -116,8 +116,8 @@ PValue PascalInterpreter::binary(int op, const PValue &a, const PValue &b)
         if (y == 0)
             fail(QStringLiteral("Division durch Null"), QStringLiteral("EDivByZero"));
         if (y == -1) // avoids the overflow trap of INT64_MIN / -1
-            return PValue(PTok(op) == PTok::KwDiv ? qint64(0 - quint64(x)) : qint64(0));
-        return PValue(PTok(op) == PTok::KwDiv ? x / y : x % y);
+            return PValue(op == PTok::KwDiv ? qint64(0 - quint64(x)) : qint64(0));
+        return PValue(op == PTok::KwDiv ? x / y : x % y);
     }
     case PTok::KwAnd:
         if (a.type() == PValue::Bool || b.type() == PValue::Bool)
@@ -147,7 +147,7 @@ PValue PascalInterpreter::binary(int op, const PValue &a, const PValue &b)
     case PTok::Ge: {
         bool comparable = false;
         const int c = pascalCompare(a, b, comparable);
-        switch (PTok(op)) {
+        switch (op) {
         case PTok::Eq: return PValue(comparable && c == 0);
         case PTok::Ne: return PValue(!(comparable && c == 0));
         case PTok::Lt: return PValue(comparable && c < 0);

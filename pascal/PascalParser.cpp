@@ -319,14 +319,14 @@ PRoutine *PascalParser::parseRoutine(PRoutine *parent)
 void PascalParser::parseParams(PRoutine *r)
 {
     do {
-        int mode = 0;
+        PParamMode mode = PParamMode::Value;
         bool isOut = false;
         if (accept(PTok::KwConst)) {
-            mode = 1;
+            mode = PParamMode::Const;
         } else if (accept(PTok::KwVar)) {
-            mode = 2;
+            mode = PParamMode::Var;
         } else if (accept(PTok::KwOut)) {
-            mode = 2;
+            mode = PParamMode::Var;
             isOut = true;
         }
         std::vector<PParam> group;
@@ -614,7 +614,7 @@ PNode *PascalParser::parseExpr()
         case PTok::KwIs: {
             ++m_pos;
             PNode *n = m_prog.make(PK::Binary, t.row, t.col);
-            n->op = int(t.kind);
+            n->op = t.kind;
             n->a = l;
             n->b = parseSimple();
             l = n;
@@ -638,7 +638,7 @@ PNode *PascalParser::parseSimple()
     while (is(PTok::Plus) || is(PTok::Minus) || is(PTok::KwOr) || is(PTok::KwXor)) {
         const PToken &t = m_toks[m_pos++];
         PNode *n = m_prog.make(PK::Binary, t.row, t.col);
-        n->op = int(t.kind);
+        n->op = t.kind;
         n->a = l;
         enter(); // each operator of a chain deepens the tree by one
         n->b = parseTerm();
@@ -656,7 +656,7 @@ PNode *PascalParser::parseTerm()
            || is(PTok::KwShl) || is(PTok::KwShr) || is(PTok::KwAs)) {
         const PToken &t = m_toks[m_pos++];
         PNode *n = m_prog.make(PK::Binary, t.row, t.col);
-        n->op = int(t.kind);
+        n->op = t.kind;
         n->a = l;
         enter();
         n->b = parseFactor();
@@ -677,7 +677,7 @@ PNode *PascalParser::parseFactor()
     case PTok::Plus: {
         ++m_pos;
         n = m_prog.make(PK::Unary, t.row, t.col);
-        n->op = int(t.kind);
+        n->op = t.kind;
         n->a = parseFactor();
         break;
     }

@@ -68,7 +68,7 @@ PascalCompileError PascalUnitLoader::inUnit(const QString &file, const PascalCom
                                   .arg(QDir::toNativeSeparators(file))
                                   .arg(e.row)
                                   .arg(e.col)
-                                  .arg(e.message),
+                                  .arg(e.Message()),
                               row, col, -1};
 }
 

@@ -118,7 +118,7 @@ bool TPascalScripter::compile()
         compiler.compile(instructions);
     } catch (const PascalRuntimeError &e) {
         // a constant expression that failed while folding, without a position
-        return failCompile(PascalCompileError{e.message, 0, 0});
+        return failCompile(PascalCompileError{e.Message(), 0, 0});
     } catch (const PascalCompileError &e) {
         if (e.unit >= 0 && e.unit < program->unitFiles.size()) {
             for (const PRoutine *u : program->units)
@@ -141,8 +141,8 @@ bool TPascalScripter::failCompile(const PascalCompileError &e)
     m_compileError = e;
     m_lastErrorLine = e.row;
     if (onCompileError)
-        onCompileError(e.message, e.row, e.col);
-    m_lastError = QStringLiteral("%1.\nSource position: %2,%3").arg(e.message).arg(e.row).arg(e.col);
+        onCompileError(e.Message(), e.row, e.col);
+    m_lastError = QStringLiteral("%1.\nSource position: %2,%3").arg(e.Message()).arg(e.row).arg(e.col);
     return false;
 }
 
@@ -164,7 +164,7 @@ bool TPascalScripter::execute()
         m_interp.run(*m_program);
         return true;
     } catch (const PascalRuntimeError &e) {
-        m_lastError = e.message;
+        m_lastError = e.Message();
         m_lastErrorLine = e.line;
         m_lastErrorClass = e.className.isEmpty() ? QStringLiteral("Exception") : e.className;
         if (e.instr >= 0 && size_t(e.instr) < m_instructions.size())
@@ -173,8 +173,11 @@ bool TPascalScripter::execute()
         m_halted = true;
     } catch (const std::bad_alloc &) {
         m_lastError = QStringLiteral("Nicht genügend Speicher für das Skript");
-    } catch (const std::exception &e) {
+    } catch (const Exception &e) {
         // a failure inside a host routine ends the run like a script error
+        m_lastError = e.Message();
+        m_lastErrorLine = currentLine();
+    } catch (const std::exception &e) {
         m_lastError = QString::fromLocal8Bit(e.what());
         m_lastErrorLine = currentLine();
     }
@@ -304,7 +307,7 @@ TPascalScripter::EvalResult TPascalScripter::evaluate(const QString &expression,
         node = compiler.compileExpression(parsed, scope);
     } catch (const PascalCompileError &e) {
         if (error)
-            *error = e.message;
+            *error = e.Message();
         return EvalResult::CompileError;
     }
     try {
@@ -313,7 +316,7 @@ TPascalScripter::EvalResult TPascalScripter::evaluate(const QString &expression,
         return EvalResult::Ok;
     } catch (const PascalRuntimeError &e) {
         if (error)
-            *error = e.message;
+            *error = e.Message();
     } catch (const PascalHalt &) {
         if (error)
             *error = QStringLiteral("angehalten");

@@ -73,7 +73,7 @@ public:
     int IndexOf(const TfrView *view) const { return m_objects.IndexOf(view); }
     // Takes ownership; index -1 appends. Returns the object.
     TfrView *AddObject(std::unique_ptr<TfrView> view, int index = -1) { return m_objects.Add(std::move(view), index); }
-    // Removes and hands back the object; nullptr for an index out of range.
+    // Removes and hands back the object.
     std::unique_ptr<TfrView> TakeObject(int index) { return m_objects.Take(index); }
     void RemoveObject(int index) { TakeObject(index); }
     // Moves an object to another position in the drawing order.

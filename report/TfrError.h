@@ -1,23 +1,19 @@
 #pragma once
+#include "core/Exception.h"
+
 #include <QString>
-#include <stdexcept>
 
 class QFileDevice;
 
 // A failure inside the report engine or raised by a host hook (for example a
 // cover that cannot be read). Carries a German message for the user.
-class TfrError : public std::runtime_error
+class TfrError : public Exception
 {
 public:
-    explicit TfrError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &Message() const { return m_message; }
+    using Exception::Exception;
 
     // Why file (named fileName) failed, as a German sentence for the end of
     // a message: the system's own texts are English.
     enum class FileStep { Open, Read, Create, Write };
     static QString FileCause(const QFileDevice &file, const QString &fileName, FileStep step);
-
-private:
-    QString m_message;
 };

@@ -400,33 +400,31 @@ private:
     }
 };
 
-std::shared_ptr<const TfrExpression> TfrExpression::Parse(const QString &text, QString *error, bool *overLimit)
+Checked<std::shared_ptr<const TfrExpression>> TfrExpression::Parse(const QString &text, bool *overLimit)
 {
+    using Result = Checked<std::shared_ptr<const TfrExpression>>;
     if (overLimit)
         *overLimit = false;
     if (text.size() > MaxLength) {
         if (overLimit)
             *overLimit = true;
-        if (error)
-            *error = QStringLiteral("Der Ausdruck ist länger als %1 Zeichen.").arg(MaxLength);
-        return nullptr;
+        return Result::Failed(QStringLiteral("Der Ausdruck ist länger als %1 Zeichen.").arg(MaxLength));
     }
     auto e = std::make_shared<TfrExpression>();
     e->m_text = text;
     TfrExpressionParser p(e->m_text, *e);
-    if (!p.run(error)) {
+    QString error;
+    if (!p.run(&error)) {
         if (overLimit)
             *overLimit = p.overLimit;
-        return nullptr;
+        return Result::Failed(error);
     }
-    return e;
+    return Result(std::move(e));
 }
 
 QString TfrExpression::Check(const QString &text)
 {
-    QString error;
-    Parse(text, &error);
-    return error;
+    return Parse(text).Reason();
 }
 
 QString TfrExpression::SingleName() const

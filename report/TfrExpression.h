@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Checked.h"
 #include "report/TfrValue.h"
 
 #include <QString>
@@ -48,9 +49,10 @@ public:
 
     enum class AggregateKind { Sum, Count, Avg, Min, Max };
 
-    // nullptr and a German reason (without the text itself) on a fault;
-    // *overLimit tells whether the fault is the length or depth bound.
-    static std::shared_ptr<const TfrExpression> Parse(const QString &text, QString *error, bool *overLimit = nullptr);
+    // The compiled expression, or a German reason (without the text itself)
+    // on a fault; *overLimit tells whether the fault is the length or depth
+    // bound.
+    static Checked<std::shared_ptr<const TfrExpression>> Parse(const QString &text, bool *overLimit = nullptr);
     // Empty when text is a valid expression, else the German reason.
     static QString Check(const QString &text);
 

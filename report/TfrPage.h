@@ -32,6 +32,9 @@ public:
 
     int BandCount() const { return m_bands.Count(); }
     TfrBand *Band(int index) const { return m_bands.At(index); }
+    // The band a designer has selected, nullptr for NoBand.
+    static constexpr int NoBand = TfrOwnedList<TfrBand>::NonePicked;
+    TfrBand *PickedBand(int index) const { return m_bands.Picked(index); }
     // The first band of a type, nullptr when there is none.
     TfrBand *FindBand(TfrBandType type) const;
     TfrBand *AddBand(std::unique_ptr<TfrBand> band, int index = -1) { return m_bands.Add(std::move(band), index); }

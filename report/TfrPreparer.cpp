@@ -164,11 +164,10 @@ void TfrPreparer::prepareGroups(int count)
             conditions.push_back(nullptr);
             continue;
         }
-        QString error;
-        auto e = TfrExpression::Parse(h->Condition, &error);
+        auto e = TfrExpression::Parse(h->Condition);
         if (!e)
-            throw TfrError(QStringLiteral("Fehler in der Gruppenbedingung \"%1\": %2").arg(h->Condition.left(200), error));
-        conditions.push_back(std::move(e));
+            throw TfrError(QStringLiteral("Fehler in der Gruppenbedingung \"%1\": %2").arg(h->Condition.left(200), e.Reason()));
+        conditions.push_back(std::move(*e));
     }
     TfrUserDataset *ds = m_report.Dataset();
     m_scope = reportScope();

@@ -120,17 +120,16 @@ bool TfrReport::LoadFromData(const QByteArray &data, const QString &sourceName)
 
 bool TfrReport::loadData(const QByteArray &data, const QString &sourceName)
 {
-    TfrTemplateFile::Content content;
-    QString error;
-    if (!TfrTemplateFile::Read(data, content, &error)) {
+    auto content = TfrTemplateFile::Read(data);
+    if (!content) {
         const QString name = sourceName.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(sourceName);
-        ErrorBox()->ShowError(QStringLiteral("Die Berichtsvorlage%1 kann nicht geladen werden: %2").arg(name, error));
+        ErrorBox()->ShowError(QStringLiteral("Die Berichtsvorlage%1 kann nicht geladen werden: %2").arg(name, content.Reason()));
         return false;
     }
     m_pages.Clear();
-    for (auto &page : content.Pages)
+    for (auto &page : content->Pages)
         m_pages.Add(std::move(page));
-    Variables = content.Variables;
+    Variables = content->Variables;
     return true;
 }
 
@@ -160,7 +159,7 @@ bool TfrReport::PrepareReport()
     auto pages = std::make_shared<TfrPreparedPages>();
     try {
         TfrPreparer(*this, *pages).Run();
-    } catch (const TfrError &e) {
+    } catch (const Exception &e) {
         m_prepared = std::make_shared<TfrPreparedPages>();
         ErrorBox()->ShowError(QStringLiteral("Fehler beim Aufbereiten des Berichts: %1").arg(e.Message()));
         return false;

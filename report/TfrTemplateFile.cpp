@@ -629,19 +629,16 @@ int neededVersion(const std::vector<const TfrPage *> &pages)
 
 } // namespace
 
-bool TfrTemplateFile::Read(const QByteArray &data, Content &content, QString *error)
+Checked<TfrTemplateFile::Content> TfrTemplateFile::Read(const QByteArray &data)
 {
-    content.Pages.clear();
-    content.Variables.clear();
-    if (data.size() > kMaxFileSize) {
-        if (error)
-            *error = QStringLiteral("Die Datei ist mit %1 MB zu groß für eine Berichtsvorlage.")
-                         .arg(data.size() / (1024 * 1024));
-        return false;
-    }
+    using Result = Checked<Content>;
+    if (data.size() > kMaxFileSize)
+        return Result::Failed(QStringLiteral("Die Datei ist mit %1 MB zu groß für eine Berichtsvorlage.")
+                                  .arg(data.size() / (1024 * 1024)));
+    Content content;
     Parser p(data);
     if (p.readDocument(content))
-        return true;
+        return Result(std::move(content));
     // A fault in the XML anywhere in the file is reported before a fault in
     // what it says, so a damaged file reads as damaged.
     if (!p.x.hasError())
@@ -651,9 +648,7 @@ bool TfrTemplateFile::Read(const QByteArray &data, Content &content, QString *er
         p.error = QStringLiteral("Die Datei ist keine lesbare Berichtsvorlage (XML-Fehler in Zeile %1, Spalte %2).")
                       .arg(p.x.lineNumber())
                       .arg(p.x.columnNumber());
-    if (error)
-        *error = p.error;
-    return false;
+    return Result::Failed(p.error);
 }
 
 QByteArray TfrTemplateFile::Write(const std::vector<const TfrPage *> &pages, const QStringList &variables)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Checked.h"
 #include "report/TfrPage.h"
 
 #include <QByteArray>
@@ -62,8 +63,7 @@ public:
         QStringList Variables;
     };
 
-    // Parses a whole file. On failure returns false with a German reason in
-    // *error and leaves content unspecified.
-    static bool Read(const QByteArray &data, Content &content, QString *error);
+    // Parses a whole file, or gives the German reason why it is no template.
+    static Checked<Content> Read(const QByteArray &data);
     static QByteArray Write(const std::vector<const TfrPage *> &pages, const QStringList &variables);
 };

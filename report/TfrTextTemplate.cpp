@@ -43,7 +43,11 @@ TfrTextTemplate::TfrTextTemplate(const QString &text)
         f.content = text.mid(i + 1, j - i - 2).trimmed();
         if (!f.content.isEmpty()) {
             bool overLimit = false;
-            f.expr = TfrExpression::Parse(f.content, &f.error, &overLimit);
+            auto parsed = TfrExpression::Parse(f.content, &overLimit);
+            if (parsed)
+                f.expr = std::move(*parsed);
+            else
+                f.error = parsed.Reason();
             // Too long or too deep is an error even in name characters
             // ("[------…1]"), as it is for "[((((…1]".
             f.plainName = !overLimit && isPlainName(f.content);

@@ -415,3 +415,21 @@ TEST(TfrDesignDocument, ShapesAreObjectsLikeTheOthers)
     EXPECT_TRUE(doc.Duplicate());
     EXPECT_EQ(doc.SelectedObject()->Name, "Form2");
 }
+
+// The property panel and the design page pass the selected band, which is
+// NoBand when nothing is selected: every edit of "the selected band" then
+// leaves the design as it is.
+TEST(TfrDesignDocument, BandEditsWithNothingSelectedChangeNothing)
+{
+    TfrReport report;
+    TfrDesignDocument doc(&report);
+    doc.AddBand(TfrBandType::MasterData, 8);
+    doc.ClearSelection();
+    ASSERT_EQ(doc.SelectedBand(), TfrPage::NoBand);
+    const QByteArray before = report.SaveToData();
+    doc.SetBandHeight(doc.SelectedBand(), 30);
+    EXPECT_FALSE(doc.SetBandType(doc.SelectedBand(), TfrBandType::PageHeader));
+    EXPECT_EQ(doc.AddObject(TfrViewKind::Memo, doc.SelectedBand(), QRectF(0, 0, 10, 5)), nullptr);
+    EXPECT_FALSE(doc.SortBands());
+    EXPECT_EQ(report.SaveToData(), before);
+}

@@ -145,6 +145,20 @@ TEST(PascalHost, ForeignExceptionFromHostRoutineEndsTheRunCleanly)
     EXPECT_EQ(s.run("begin try Boom; except on E: Exception do ShowMessage(E.Message); end; end."), "host failure");
     EXPECT_EQ(s.run("begin ShowMessage('next'); end."), "next");
 }
+
+// The program's own errors carry their message as text, not as bytes: the
+// script shows exactly it, umlauts included.
+TEST(PascalHost, ProgramExceptionFromHostRoutineKeepsItsGermanMessage)
+{
+    CapturingScripter s;
+    s.engine.defineRoutine(QStringLiteral("Cover"), {}, false, [](PascalInterpreter &, PValue **, int) -> PValue {
+        throw Exception(QStringLiteral("Das Bild lässt sich nicht öffnen."));
+    });
+    EXPECT_EQ(s.run("begin\n  Cover;\nend."), "ERROR: Das Bild lässt sich nicht öffnen.");
+    EXPECT_EQ(s.engine.lastErrorLine(), 2);
+    EXPECT_EQ(s.run("begin try Cover; except on E: Exception do ShowMessage(E.ClassName + ': ' + E.Message); end; end."),
+              "Exception: Das Bild lässt sich nicht öffnen.");
+}
 } // namespace
 
 namespace {

@@ -75,7 +75,7 @@ TEST(PascalLexer, MalformedTokens)
             PascalLexer::tokenize(QString::fromUtf8(c.source));
             ADD_FAILURE() << "no error";
         } catch (const PascalCompileError &e) {
-            EXPECT_EQ(e.message, QString::fromUtf8(c.message));
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
             EXPECT_EQ(e.row, c.row);
             EXPECT_EQ(e.col, c.col);
         }

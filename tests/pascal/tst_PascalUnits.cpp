@@ -73,7 +73,7 @@ TEST_F(PascalUnits, UnknownUnitIsACompileErrorAtItsUsesEntry)
 {
     s.engine.setSourceCode("uses Classes,\n  MyLib;\nbegin end.");
     EXPECT_FALSE(s.engine.compile());
-    EXPECT_EQ(s.engine.lastCompileError().message, "Unbekannte Unit 'MyLib'");
+    EXPECT_EQ(s.engine.lastCompileError().Message(), "Unbekannte Unit 'MyLib'");
     EXPECT_EQ(s.engine.lastCompileError().row, 2);
     EXPECT_EQ(s.engine.lastCompileError().col, 3);
 }
@@ -84,7 +84,7 @@ TEST_F(PascalUnits, ErrorsInsideAUnitNameItsFileRowAndColumn)
                                "unit Broken;\nprocedure P;\nbegin\n  x := 1;\nend;\nend.");
     s.engine.setSourceCode("var a;\nuses Broken;\nbegin P; end.");
     EXPECT_FALSE(s.engine.compile());
-    EXPECT_EQ(s.engine.lastCompileError().message,
+    EXPECT_EQ(s.engine.lastCompileError().Message(),
               QStringLiteral("Unit '%1' (Zeile 4, Spalte 3): Unbekannter Bezeichner: 'x'").arg(QDir::toNativeSeparators(file)));
     EXPECT_EQ(s.engine.lastCompileError().row, 2);
     EXPECT_EQ(s.engine.lastCompileError().col, 6);
@@ -92,7 +92,7 @@ TEST_F(PascalUnits, ErrorsInsideAUnitNameItsFileRowAndColumn)
     write("script", QStringLiteral("Broken.psc"), "unit Broken;\nprocedure P;\nbegin\n  ShowMessage('a')\n  ShowMessage('b');\nend;\nend.");
     s.engine.setSourceCode("uses Broken;\nbegin P; end.");
     EXPECT_FALSE(s.engine.compile());
-    EXPECT_EQ(s.engine.lastCompileError().message,
+    EXPECT_EQ(s.engine.lastCompileError().Message(),
               QStringLiteral("Unit '%1' (Zeile 5, Spalte 3): ';' erwartet, aber Bezeichner gefunden")
                   .arg(QDir::toNativeSeparators(file)));
 
@@ -118,7 +118,7 @@ TEST_F(PascalUnits, UnitsUseUnitsAndTheScriptsOwnNamesComeFirst)
     write("script", QStringLiteral("Mid.psc"), "unit Mid;\nuses Base;\nend.");
     s.engine.setSourceCode("uses Mid;\nbegin end.");
     EXPECT_FALSE(s.engine.compile());
-    EXPECT_EQ(s.engine.lastCompileError().message, "Zirkulärer Unit-Bezug: 'Mid'");
+    EXPECT_EQ(s.engine.lastCompileError().Message(), "Zirkulärer Unit-Bezug: 'Mid'");
 }
 
 TEST_F(PascalUnits, UnitIsReadOncePerCompilation)
@@ -244,7 +244,7 @@ TEST_F(PascalUnits, UnitsLargerThanTheirBoundsAreCompileErrors)
                                      "höchstens %2 KB haben")
                           .arg(file)
                           .arg((c.maxUnits + 1023) / 1024);
-        EXPECT_EQ(s.engine.lastCompileError().message, expected);
+        EXPECT_EQ(s.engine.lastCompileError().Message(), expected);
         EXPECT_EQ(s.engine.lastCompileError().row, 2);
         EXPECT_EQ(s.engine.lastCompileError().col, 3);
     }

@@ -37,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ensureApp();
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    TfrTemplateFile::Content content;
-    QString error;
-    const bool ok = TfrTemplateFile::Read(bytes, content, &error);
-    if (!ok && error.isEmpty())
+    const auto content = TfrTemplateFile::Read(bytes);
+    const bool ok = bool(content);
+    if (!ok && content.Reason().isEmpty())
         std::abort(); // every refusal carries a reason
 
     SilentBox box;

@@ -59,12 +59,11 @@ struct FakeContext : TfrExpressionContext
 
 QString eval(const QString &text)
 {
-    QString error;
-    const auto e = TfrExpression::Parse(text, &error);
+    const auto e = TfrExpression::Parse(text);
     if (!e)
-        return QStringLiteral("FEHLER: ") + error;
+        return QStringLiteral("FEHLER: ") + e.Reason();
     FakeContext ctx;
-    return e->Evaluate(ctx).ToText();
+    return (*e)->Evaluate(ctx).ToText();
 }
 
 struct Row {
