@@ -52,9 +52,9 @@ struct Fixture {
     TMovieList list;
     TColumnModel columns = defaultColumns();
     TListGrid grid;
-    Fixture()
+    explicit Fixture(int films = FilmCount, int pictureEvery = 10)
     {
-        BenchCatalogue::Fill(list, FilmCount, 10);
+        BenchCatalogue::Fill(list, films, pictureEvery);
         grid.resize(900, 500);
         grid.SetColumns(&columns);
         grid.SetupColumns();
@@ -452,27 +452,15 @@ BENCHMARK(BM_FirstSortByTitleAfterRefill)->Unit(benchmark::kMillisecond)->Iterat
 
 // A catalogue of 1,000,000 films as BenchCatalogue makes them, without
 // covers (they take no part in sorting, and would need gigabytes), made only
-// for the benchmarks that ask for it.
-struct MillionFixture {
-    TMovieList list;
-    TColumnModel columns = defaultColumns();
-    TListGrid grid;
-    MillionFixture()
-    {
-        std::printf("building 1,000,000 films ...\n");
-        BenchCatalogue::Fill(list, 1000000, 0);
-        grid.resize(900, 500);
-        grid.SetColumns(&columns);
-        grid.SetupColumns();
-        grid.SetMovieList(&list);
-        grid.FillGrid();
-    }
-};
-
-MillionFixture &millionFixture()
+// for the benchmarks that ask for it and left to the end of the process:
+// taking a million films apart would only lengthen the run.
+Fixture &millionFixture()
 {
-    static MillionFixture f;
-    return f;
+    static Fixture *f = [] {
+        std::printf("building 1,000,000 films ...\n");
+        return new Fixture(1000000, 0);
+    }();
+    return *f;
 }
 
 // The first click on a column header after the catalogue was loaded into the
@@ -481,7 +469,7 @@ MillionFixture &millionFixture()
 // column's order afterwards.
 void firstSortOfAMillion(benchmark::State &state, const QString &title, const std::string &kind)
 {
-    MillionFixture &f = millionFixture();
+    Fixture &f = millionFixture();
     const int column = f.grid.ColumnOf(title);
     const int nummer = f.grid.ColumnOf(QStringLiteral("Nummer"));
     for (auto _ : state) {
