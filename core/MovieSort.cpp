@@ -1,72 +1,12 @@
 #include "core/MovieSort.h"
 
-#include "core/Cp1252.h"
+#include "core/TMovieComparer.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QLocale>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-int g_sortField = 0;
-
-// The user's collation, ignoring case. Qt's collator compares the plain "C"
-// locale without ICU, where its sort keys would be case-sensitive; those
-// cases fold the text themselves.
-struct MovieCollation {
-    QLocale locale;
-    QCollator collator;
-    bool plain = false;
-
-    MovieCollation() : collator(QLocale()) { reset(QLocale()); }
-
-    void reset(const QLocale &l)
-    {
-        locale = l;
-        collator = QCollator(l);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        plain = l.language() == QLocale::C;
-    }
-};
-
-MovieCollation &collation()
-{
-    static MovieCollation c;
-    const QLocale current;
-    if (current != c.locale)
-        c.reset(current);
-    return c;
-}
-
-using CharBuffer = QVarLengthArray<char16_t, 256>;
-
-// The characters of a field; Windows-1252 bytes are decoded into buffer.
-QStringView charsOf(const TFieldText &text, CharBuffer &buffer)
-{
-    if (!text.isNarrow())
-        return text.wide();
-    buffer.resize(text.size());
-    Cp1252::decodeInto(text.narrow().data(), text.size(), buffer.data());
-    return QStringView(buffer.data(), buffer.size());
-}
-
-int compareText(const TFieldText &x, const TFieldText &y)
-{
-    if (x.isEmpty() || y.isEmpty())
-        return int(!x.isEmpty()) - int(!y.isEmpty());
-    CharBuffer bufferA, bufferB;
-    const QStringView a = charsOf(x, bufferA), b = charsOf(y, bufferB);
-    MovieCollation &c = collation();
-    if (c.plain)
-        return QtPrivate::compareStrings(a, b, Qt::CaseInsensitive);
-    return c.collator.compare(a, b);
-}
-
-}
 
 TSortKind FieldSortKind(int index)
 {
@@ -77,35 +17,8 @@ TSortKind FieldSortKind(int index)
     return TSortKind::None;
 }
 
-int CurrentSortField()
-{
-    return g_sortField;
-}
-
-void SetCurrentSortField(int index)
-{
-    g_sortField = index;
-}
-
-int CompareMovies(const TMovie *a, const TMovie *b)
-{
-    const int field = g_sortField;
-    switch (FieldSortKind(field)) {
-    case TSortKind::Integer: {
-        const qint32 x = a->GetIntField(field), y = b->GetIntField(field);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case TSortKind::Text:
-        return compareText(a->TextField(field), b->TextField(field));
-    case TSortKind::None:
-        break;
-    }
-    return 0;
-}
-
 void SortMoviesByField(QList<TMoviePtr> &movies, int fieldIndex)
 {
-    SetCurrentSortField(fieldIndex);
     const TSortKind kind = FieldSortKind(fieldIndex);
     if (kind == TSortKind::None || movies.size() < 2)
         return;
@@ -127,7 +40,7 @@ void SortMoviesByField(QList<TMoviePtr> &movies, int fieldIndex)
         return;
     }
 
-    MovieCollation &c = collation();
+    const QCollator *collator = TMovieComparer::TextCollator();
     std::vector<qsizetype> order(size_t(movies.size()));
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = qsizetype(i);
@@ -135,7 +48,7 @@ void SortMoviesByField(QList<TMoviePtr> &movies, int fieldIndex)
     auto firstNonEmpty = std::stable_partition(order.begin(), order.end(), [&](qsizetype i) {
         return movies.at(i)->TextField(fieldIndex).isEmpty();
     });
-    if (c.plain) {
+    if (!collator) {
         std::vector<QString> keys(size_t(movies.size()));
         for (auto it = firstNonEmpty; it != order.end(); ++it)
             keys[size_t(*it)] = movies.at(*it)->TextField(fieldIndex).toString().toCaseFolded();
@@ -148,7 +61,7 @@ void SortMoviesByField(QList<TMoviePtr> &movies, int fieldIndex)
         keys.reserve(size_t(order.end() - firstNonEmpty));
         for (auto it = firstNonEmpty; it != order.end(); ++it) {
             keyOf[size_t(*it)] = qsizetype(keys.size());
-            keys.push_back(c.collator.sortKey(movies.at(*it)->TextField(fieldIndex).toString()));
+            keys.push_back(collator->sortKey(movies.at(*it)->TextField(fieldIndex).toString()));
         }
         std::stable_sort(firstNonEmpty, order.end(), [&](qsizetype a, qsizetype b) {
             return keys[size_t(keyOf[size_t(a)])].compare(keys[size_t(keyOf[size_t(b)])]) < 0;

@@ -177,11 +177,3 @@ using TMoviePtr = std::shared_ptr<TMovie>;
 enum class TSortKind { Integer, Text, None };
 TSortKind FieldSortKind(int index);
 
-// Compares two films on the current sort field (set by
-// TMovieList::SortByField): numbers as signed integers, text ignoring case by
-// the user's locale collation, an empty text before any other. Negative, 0 or
-// positive.
-int CompareMovies(const TMovie *a, const TMovie *b);
-// The process-wide current sort field; only the GUI thread sorts.
-int CurrentSortField();
-void SetCurrentSortField(int index);

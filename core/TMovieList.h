@@ -79,7 +79,7 @@ public:
     void ForgetUnreadBytes() { m_unreadBytes = 0; }
 
     // --- catalogue operations ---
-    // Sorts ascending by the field with CompareMovies; sets the current sort field.
+    // Sorts ascending by the field in the order of TMovieComparer.
     void SortByField(int fieldIndex);
     // The first film whose Nummer equals number, or nullptr.
     TMovie *FindByNumber(qint32 number) const;

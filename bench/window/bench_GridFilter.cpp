@@ -2,9 +2,12 @@
 // field filled, contents of 500 to 1,500 characters, a cover in one film of
 // ten): keystrokes in the search box (a new filter condition over every row),
 // the index bar, sorting by title (the first sort after a refill and a
-// repeated one).
+// repeated one), and the first sort of a catalogue of 1,000,000 films by
+// title and by contents.
 // Target: a keystroke over 100,000 films, repaint included, within one frame
-// (16 ms); sorting 100,000 titles under 150 ms.
+// (16 ms), for a search the grid has not remembered; sorting 100,000 titles
+// under 150 ms; the first sort of 1,000,000 films by title within 1.5 s, by
+// contents within 5 s.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
 #include "core/Cp1252.h"
@@ -49,9 +52,9 @@ struct Fixture {
     TMovieList list;
     TColumnModel columns = defaultColumns();
     TListGrid grid;
-    Fixture()
+    explicit Fixture(int films = FilmCount, int pictureEvery = 10)
     {
-        BenchCatalogue::Fill(list, FilmCount, 10);
+        BenchCatalogue::Fill(list, films, pictureEvery);
         grid.resize(900, 500);
         grid.SetColumns(&columns);
         grid.SetupColumns();
@@ -66,10 +69,18 @@ Fixture &fixture()
     return f;
 }
 
+// Every search benchmark starts as a user who has not searched yet: no
+// result of an earlier benchmark comes back as a recall.
+void startCold(Fixture &f)
+{
+    f.grid.Proxy()->ForgetSearches();
+}
+
 // The search box over "Titel" with "=": each keystroke sets "=*<text>*".
 void BM_SearchKeystroke(benchmark::State &state)
 {
     Fixture &f = fixture();
+    startCold(f);
     const QStringList texts = {"s", "st", "ste", "ster", "stern", "sterne"};
     int i = 0;
     for (auto _ : state) {
@@ -106,6 +117,7 @@ double processCpu()
 void typeAndErase(benchmark::State &state, const QString &column, const QStringList &words, const std::string &kind)
 {
     Fixture &f = fixture();
+    startCold(f);
     TSearchBar bar;
     bar.SetGrid(&f.grid);
     bar.cbFilterColumn->setCurrentText(column);
@@ -179,6 +191,7 @@ BENCHMARK(BM_SearchBoxContents)->Unit(benchmark::kMillisecond)->Iterations(60);
 void BM_SearchKeystrokeSortedByTitle(benchmark::State &state)
 {
     Fixture &f = fixture();
+    startCold(f);
     const int titel = f.grid.ColumnOf(QStringLiteral("Titel"));
     if (f.grid.SortColumn() != titel)
         f.grid.ClickSort(titel);
@@ -437,6 +450,58 @@ void BM_FirstSortByTitleAfterRefill(benchmark::State &state)
 }
 BENCHMARK(BM_FirstSortByTitleAfterRefill)->Unit(benchmark::kMillisecond)->Iterations(8);
 
+// A catalogue of 1,000,000 films as BenchCatalogue makes them, without
+// covers (they take no part in sorting, and would need gigabytes), made only
+// for the benchmarks that ask for it and left to the end of the process:
+// taking a million films apart would only lengthen the run.
+Fixture &millionFixture()
+{
+    static Fixture *f = [] {
+        std::printf("building 1,000,000 films ...\n");
+        return new Fixture(1000000, 0);
+    }();
+    return *f;
+}
+
+// The first click on a column header after the catalogue was loaded into the
+// grid, as the user meets it: the grid shows the films in number order and
+// no sort key of the column exists yet. The grid must show every film in the
+// column's order afterwards.
+void firstSortOfAMillion(benchmark::State &state, const QString &title, const std::string &kind)
+{
+    Fixture &f = millionFixture();
+    const int column = f.grid.ColumnOf(title);
+    const int nummer = f.grid.ColumnOf(QStringLiteral("Nummer"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (f.grid.SortColumn() != nummer)
+            f.grid.ClickSort(nummer);
+        f.grid.FillGrid();
+        state.ResumeTiming();
+        const double cpu = processCpu();
+        const double t = Now();
+        f.grid.ClickSort(column);
+        BenchClock::Take(kind, Now() - t);
+        BenchClock::Take(kind + " (CPU of all threads)", processCpu() - cpu);
+        state.PauseTiming();
+        if (f.grid.FilmRowCount() != f.list.Count() || f.grid.SortColumn() != column)
+            state.SkipWithError("the grid does not show every film sorted");
+        state.ResumeTiming();
+    }
+}
+
+void BM_FirstSortOfAMillionByTitle(benchmark::State &state)
+{
+    firstSortOfAMillion(state, QStringLiteral("Titel"), "1,000,000 films: first sort by title");
+}
+BENCHMARK(BM_FirstSortOfAMillionByTitle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FirstSortOfAMillionByContents(benchmark::State &state)
+{
+    firstSortOfAMillion(state, QStringLiteral("Inhalt"), "1,000,000 films: first sort by contents");
+}
+BENCHMARK(BM_FirstSortOfAMillionByContents)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // A refill while sorted by title: new rows, new sort keys, sorted again.
 void BM_FillGridSortedByTitle(benchmark::State &state)
 {
@@ -468,12 +533,16 @@ int main(int argc, char **argv)
                 "n", "target");
     for (auto &[kind, times] : BenchClock::Rounds()) {
         std::sort(times.begin(), times.end());
-        const bool sort = kind.rfind("sort", 0) == 0 && kind.find("CPU") == std::string::npos;
-        const bool info = kind.find("CPU") != std::string::npos || kind.find("baseline") != std::string::npos
+        const bool cpu = kind.find("CPU") != std::string::npos;
+        const bool sort = kind.rfind("sort", 0) == 0 && !cpu;
+        const bool million = kind.rfind("1,000,000", 0) == 0;
+        const bool info = cpu || kind.find("baseline") != std::string::npos
                           || kind.find("of which") != std::string::npos || kind.find(": ") != std::string::npos;
+        const char *target = sort ? "< 150 ms" : info || kind.rfind("sort", 0) == 0 ? "" : "<= 16 ms";
+        if (million)
+            target = cpu ? "" : kind.find("title") != std::string::npos ? "<= 1.5 s" : "<= 5 s";
         std::printf("| %-42s | %6.1fms | %6.1fms | %6.1fms | %5zu | %-10s |\n", kind.c_str(),
-                    times[times.size() / 2] * 1e3, times.back() * 1e3, times.front() * 1e3, times.size(),
-                    sort ? "< 150 ms" : info || kind.rfind("sort", 0) == 0 ? "" : "<= 16 ms");
+                    times[times.size() / 2] * 1e3, times.back() * 1e3, times.front() * 1e3, times.size(), target);
     }
     // Each form of the texts against UTF-16 (medians).
     auto median = [](std::vector<double> v) {

@@ -1,4 +1,5 @@
 #include "core/TMovie.h"
+#include "core/TMovieComparer.h"
 #include "core/TMovieList.h"
 
 #include "TestSupport.h"
@@ -296,23 +297,23 @@ TEST(TMovie, CompareAndSortByNumberTextAndNothing)
     TMovie a, b;
     a.SetTitel(u"abc"_qs);
     b.SetTitel(u"ABC"_qs);
-    SetCurrentSortField(fieldTitel);
-    EXPECT_EQ(CompareMovies(&a, &b), 0);
+    const TMovieComparer byTitle(fieldTitel);
+    EXPECT_EQ(byTitle(&a, &b), 0);
     b.SetTitel(QString());
-    EXPECT_GT(CompareMovies(&a, &b), 0);
-    EXPECT_LT(CompareMovies(&b, &a), 0);
+    EXPECT_GT(byTitle(&a, &b), 0);
+    EXPECT_LT(byTitle(&b, &a), 0);
     a.FSK = 16;
     b.FSK = 6;
-    SetCurrentSortField(fieldFSK);
-    EXPECT_GT(CompareMovies(&a, &b), 0);
-    SetCurrentSortField(60);
-    EXPECT_EQ(CompareMovies(&a, &b), 0);
+    EXPECT_GT(TMovieComparer(fieldFSK)(&a, &b), 0);
+    EXPECT_EQ(TMovieComparer(60)(&a, &b), 0);
+    // Comparers of different fields side by side keep their own field.
+    EXPECT_EQ(byTitle.Field(), int(fieldTitel));
+    EXPECT_GT(byTitle(&a, &b), 0);
 
     TMovieList list;
     for (int n : {3, 1, 2})
         list.AddNew()->Nummer = n;
     list.SortByField(60);
-    EXPECT_EQ(CurrentSortField(), 60);
     EXPECT_EQ(list[0]->Nummer, 3);
     EXPECT_EQ(list[2]->Nummer, 2);
 }
@@ -326,14 +327,13 @@ TEST(TMovie, TextSortFollowsTheUserLocale)
     TMovie a, b;
     a.SetTitel(u"Öl"_qs);
     b.SetTitel(u"oma"_qs);
-    SetCurrentSortField(fieldTitel);
-    EXPECT_LT(CompareMovies(&a, &b), 0);
+    EXPECT_LT(TMovieComparer(fieldTitel)(&a, &b), 0);
 }
 
-TEST(TMovie, SortAgreesWithCompareMovies)
+TEST(TMovie, SortAgreesWithTheComparer)
 {
     // The sort works on precomputed keys; its order must be the one
-    // CompareMovies gives, in the plain and in a real locale.
+    // TMovieComparer gives, in the plain and in a real locale.
     LocaleGuard guard;
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
         QLocale::setDefault(locale);
@@ -348,7 +348,7 @@ TEST(TMovie, SortAgreesWithCompareMovies)
         }
         list.SortByField(fieldTitel);
         for (int i = 1; i < list.Count(); ++i)
-            ASSERT_LE(CompareMovies(list[i - 1], list[i]), 0)
+            ASSERT_LE(TMovieComparer(fieldTitel)(list[i - 1], list[i]), 0)
                 << locale.name().toStdString() << " " << list[i - 1]->Titel().toStdString() << " / "
                 << list[i]->Titel().toStdString();
     }

@@ -504,7 +504,6 @@ TEST(TMovieList, GetMaxNumberSortsByNumber)
         list.AddNew()->Nummer = n;
     EXPECT_EQ(list.GetMaxNumber(), 9);
     EXPECT_EQ(numbers(list), (QList<int>{-2, 1, 4, 9}));
-    EXPECT_EQ(CurrentSortField(), int(fieldNummer));
 }
 
 TEST(TMovieList, AddFromListRenumbersClashes)

@@ -2,6 +2,7 @@
 // them, UTF-16 once a text holds a character Windows-1252 lacks.
 #include "core/AnsiLoss.h"
 #include "core/Cp1252.h"
+#include "core/TMovieComparer.h"
 #include "core/TMovieList.h"
 
 #include "CatalogBytes.h"
@@ -259,7 +260,7 @@ TEST(TMovieText, SortComparesNarrowAndWideFilmsByTheirCharacters)
     a.SetTitel(u"Äpfel"_qs);
     b.SetTitel(u"Łódź"_qs);
     c.SetTitel(u"Zorro"_qs);
-    SetCurrentSortField(fieldTitel);
+    const TMovieComparer byTitle(fieldTitel);
     const QCollator collator = [] {
         QCollator col{QLocale()};
         col.setCaseSensitivity(Qt::CaseInsensitive);
@@ -270,8 +271,8 @@ TEST(TMovieText, SortComparesNarrowAndWideFilmsByTheirCharacters)
             const int expected = QLocale().language() == QLocale::C
                 ? QString::compare(x->Titel(), y->Titel(), Qt::CaseInsensitive)
                 : collator.compare(x->Titel(), y->Titel());
-            EXPECT_EQ(CompareMovies(x, y) < 0, expected < 0);
-            EXPECT_EQ(CompareMovies(x, y) == 0, expected == 0);
+            EXPECT_EQ(byTitle(x, y) < 0, expected < 0);
+            EXPECT_EQ(byTitle(x, y) == 0, expected == 0);
         }
     }
 }

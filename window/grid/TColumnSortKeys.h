@@ -1,4 +1,5 @@
 #pragma once
+#include "core/TFieldText.h"
 #include "window/grid/SortKinds.h"
 
 #include <QCollator>
@@ -10,13 +11,19 @@
 // Sort keys of one grid column: every row's rank in the column's ascending
 // order (equal cells share a rank). Made once after a refill, so the many
 // compares of sorting and re-filtering 100,000 rows are integer compares,
-// without number parsing or collation.
+// without number parsing or collation. Text columns are ranked by short
+// collation keys (TCollationKeys), so a column of long texts costs about as
+// much as one of titles.
 class TColumnSortKeys
 {
 public:
     using CellText = std::function<QString(int row)>;
+    // A cell as the film keeps it, or written into buffer; called from
+    // several threads at once, each with its own buffer.
+    using CellField = std::function<TFieldText(int row, QString &buffer)>;
 
     void Build(int column, TGridSortKind kind, int rowCount, const CellText &cellText);
+    void Build(int column, TGridSortKind kind, int rowCount, const CellField &cellField);
     void Clear();
 
     bool IsBuilt() const { return m_column >= 0; }

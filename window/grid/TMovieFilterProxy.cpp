@@ -1,6 +1,5 @@
 #include "window/grid/TMovieFilterProxy.h"
 
-#include "window/grid/GridText.h"
 #include "window/grid/ParallelSlices.h"
 #include "window/grid/TMovieGridModel.h"
 
@@ -95,38 +94,26 @@ void TMovieFilterProxy::SetSingleFilter(int column, const QString &condition, bo
     m_active = true;
     if (m_model && !recall(column, m_filters.first().Condition)) {
         evaluate(narrow);
-        remember(column, m_filters.first().Condition);
+        m_remembered.Remember(column, m_filters.first().Condition, m_accepted);
     }
     relayout(false);
 }
 
 void TMovieFilterProxy::ForgetSearches()
 {
-    m_remembered.clear();
+    m_remembered.Clear();
     m_firstAtValid = false;
 }
 
 bool TMovieFilterProxy::recall(int column, const TFilterCondition &condition)
 {
-    for (const TRemembered &r : m_remembered) {
-        if (r.Column == column && r.CaseSensitive == condition.CaseSensitive() && r.Text == condition.Text()
-            && r.Accepted.size() == size_t(m_model->rowCount())) {
-            m_accepted = r.Accepted;
-            m_acceptedValid = true;
-            m_firstAtValid = false;
-            return true;
-        }
-    }
-    return false;
-}
-
-void TMovieFilterProxy::remember(int column, const TFilterCondition &condition)
-{
-    // 32 results of 100,000 rows take about 3 MB.
-    constexpr size_t Kept = 32;
-    if (m_remembered.size() == Kept)
-        m_remembered.pop_back();
-    m_remembered.push_front({column, condition.Text(), condition.CaseSensitive(), m_accepted});
+    const std::vector<quint8> *accepted = m_remembered.Find(column, condition, size_t(m_model->rowCount()));
+    if (!accepted)
+        return false;
+    m_accepted = *accepted;
+    m_acceptedValid = true;
+    m_firstAtValid = false;
+    return true;
 }
 
 void TMovieFilterProxy::sort(int column, Qt::SortOrder order)
@@ -211,79 +198,15 @@ void TMovieFilterProxy::forgetRows()
     m_proxyRow.clear();
     m_acceptedValid = false;
     m_firstAtValid = false;
-    m_remembered.clear();
-    m_foldedColumn = -1;
-    m_foldedUsable = false;
-    m_folded = QByteArray();
-    m_foldedEnd = {};
-    m_foldedUncoded = {};
-    m_unfoldable.clear();
-}
-
-void TMovieFilterProxy::foldColumn(int column)
-{
-    if (m_foldedColumn == column
-        || std::find(m_unfoldable.begin(), m_unfoldable.end(), column) != m_unfoldable.end())
-        return;
-    constexpr qsizetype MaxFoldedChars = 16 << 20;
-    const int rows = m_model->rowCount();
-    QByteArray folded;
-    std::vector<qsizetype> ends;
-    std::vector<quint8> uncoded;
-    ends.reserve(size_t(rows));
-    QString buffer;
-    const qint16 *byteCodes = GridText::ByteCodes();
-    const qint16 *unitCodes = GridText::UnitCodes();
-    for (int row = 0; row < rows; ++row) {
-        const TFieldText cell = m_model->CellField(row, column, buffer);
-        const qsizetype at = folded.size();
-        if (at + cell.size() > MaxFoldedChars) {
-            // Long texts are searched where they stand; the column folded
-            // so far stays for its next search.
-            m_unfoldable.push_back(column);
-            return;
-        }
-        folded.resize(at + cell.size());
-        char *out = folded.data() + at;
-        bool coded = true;
-        if (cell.isNarrow()) {
-            const uchar *in = reinterpret_cast<const uchar *>(cell.narrow().data());
-            for (qsizetype i = 0; i < cell.size(); ++i) {
-                const qint16 code = byteCodes[in[i]];
-                coded = coded && code >= 0;
-                out[i] = char(code);
-            }
-        } else {
-            const char16_t *in = cell.wide().utf16();
-            for (qsizetype i = 0; i < cell.size(); ++i) {
-                const qint16 code = unitCodes[in[i]];
-                coded = coded && code >= 0;
-                out[i] = char(code);
-            }
-        }
-        if (!coded) {
-            folded.truncate(at);
-            if (uncoded.empty())
-                uncoded.resize(size_t(rows), 0);
-            uncoded[size_t(row)] = 1;
-        }
-        ends.push_back(folded.size());
-    }
-    m_foldedColumn = column;
-    m_foldedUsable = true;
-    m_folded = std::move(folded);
-    m_foldedEnd = std::move(ends);
-    m_foldedUncoded = std::move(uncoded);
+    m_remembered.Clear();
+    m_folded.Clear();
 }
 
 bool TMovieFilterProxy::accepts(int sourceRow, QString &buffer, QString &scratch) const
 {
     for (const TFilterData &filter : m_filters) {
-        if (m_foldedUsable && filter.Column == m_foldedColumn && filter.Condition.CanMatchFolded()
-            && (m_foldedUncoded.empty() || !m_foldedUncoded[size_t(sourceRow)])) {
-            const qsizetype start = sourceRow == 0 ? 0 : m_foldedEnd[size_t(sourceRow - 1)];
-            const QByteArrayView cell(m_folded.constData() + start, m_foldedEnd[size_t(sourceRow)] - start);
-            if (!filter.Condition.MatchesCoded(cell))
+        if (filter.Condition.CanMatchFolded() && m_folded.Holds(filter.Column, sourceRow)) {
+            if (!filter.Condition.MatchesCoded(m_folded.Cell(sourceRow)))
                 return false;
         } else if (!filter.Condition.Matches(m_model->CellField(sourceRow, filter.Column, buffer), scratch)) {
             return false;
@@ -297,7 +220,7 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
     const int rows = m_model->rowCount();
     for (const TFilterData &filter : m_filters) {
         if (filter.Condition.CanMatchFolded()) {
-            foldColumn(filter.Column);
+            m_folded.Fold(*m_model, filter.Column);
             break;
         }
     }
@@ -306,7 +229,7 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
     const int threads = ParallelSlices::Count(rows, 8192);
     constexpr int Chunk = 2048;
     QString literal;
-    if (m_filters.size() == 1 && !(m_foldedUsable && m_filters.first().Column == m_foldedColumn)
+    if (m_filters.size() == 1 && m_filters.first().Column != m_folded.Column()
         && m_filters.first().Condition.ContainsLiteral(literal)) {
         const TFilterData &only = m_filters.first();
         // Narrowing implies the same column and case sensitivity.

@@ -1,10 +1,11 @@
 #pragma once
 #include "window/grid/TFilterCondition.h"
+#include "window/grid/TFoldedColumn.h"
+#include "window/grid/TRememberedSearches.h"
 
 #include <QAbstractProxyModel>
 #include <QList>
 
-#include <deque>
 #include <vector>
 
 class TMovieGridModel;
@@ -81,9 +82,6 @@ private:
     // when narrowOnly), in parallel slices on a big catalogue.
     void evaluate(bool narrowOnly);
     bool accepts(int sourceRow, QString &buffer, QString &scratch) const;
-    // Makes the folded copy of a column's cells, unless it is there already
-    // or would be too big.
-    void foldColumn(int column);
     void forgetRows();
 
     TMovieGridModel *m_model = nullptr;
@@ -101,15 +99,8 @@ private:
     std::vector<quint8> m_accepted;
     bool m_acceptedValid = false;
     // The results of the last single conditions since the rows last
-    // changed, newest first: erasing a search text letter by letter asks for
-    // them again.
-    struct TRemembered {
-        int Column = 0;
-        QString Text;
-        bool CaseSensitive = false;
-        std::vector<quint8> Accepted;
-    };
-    std::deque<TRemembered> m_remembered;
+    // changed.
+    TRememberedSearches m_remembered;
     // For a "*text*" search on a column that is not folded (the long
     // texts): where the literal first occurs in each accepted row. A longer
     // literal that holds the old one at index k can only occur from that
@@ -119,20 +110,7 @@ private:
     int m_firstAtColumn = -1;
     QString m_firstAtLiteral;
     bool recall(int column, const TFilterCondition &condition);
-    void remember(int column, const TFilterCondition &condition);
-    // The cells of one column put through TFilterCondition::FoldChar and
-    // coded a byte a character (GridText), one after another (row r ends at
-    // m_foldedEnd[r]): made on the first search of the column after a
-    // refill, it spares every later keystroke the folding and the walk
-    // through 100,000 films' memory. Only for columns of short texts, the
-    // titles, names and the like. A cell holding a character without a code
-    // (Cyrillic, say) is left out and marked in m_foldedUncoded; such rows
-    // are tested on the film's own text.
-    int m_foldedColumn = -1;
-    bool m_foldedUsable = false;
-    QByteArray m_folded;
-    std::vector<qsizetype> m_foldedEnd;
-    std::vector<quint8> m_foldedUncoded;
-    // Columns too long to fold, found since the rows last changed.
-    std::vector<int> m_unfoldable;
+    // The cells of the column searched last that has short texts, folded
+    // for the conditions that can match them so.
+    TFoldedColumn m_folded;
 };

@@ -142,7 +142,7 @@ const TColumnSortKeys &TMovieGridModel::SortKeys(int column) const
 {
     if (!m_sortKeys.IsBuilt() || m_sortKeys.Column() != column) {
         m_sortKeys.Build(column, ColumnSortKind(column), int(m_movies.size()),
-                         [this, column](int row) { return CellText(row, column); });
+                         [this, column](int row, QString &buffer) { return CellField(row, column, buffer); });
     }
     return m_sortKeys;
 }

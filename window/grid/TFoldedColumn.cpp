@@ -1,0 +1,68 @@
+#include "window/grid/TFoldedColumn.h"
+
+#include "window/grid/GridText.h"
+#include "window/grid/TMovieGridModel.h"
+
+#include <algorithm>
+
+void TFoldedColumn::Clear()
+{
+    m_column = -1;
+    m_folded = QByteArray();
+    m_end = {};
+    m_uncoded = {};
+    m_tooLong.clear();
+}
+
+void TFoldedColumn::Fold(const TMovieGridModel &model, int column)
+{
+    if (m_column == column || std::find(m_tooLong.begin(), m_tooLong.end(), column) != m_tooLong.end())
+        return;
+    const int rows = model.rowCount();
+    QByteArray folded;
+    std::vector<qsizetype> ends;
+    std::vector<quint8> uncoded;
+    ends.reserve(size_t(rows));
+    QString buffer;
+    const qint16 *byteCodes = GridText::ByteCodes();
+    const qint16 *unitCodes = GridText::UnitCodes();
+    for (int row = 0; row < rows; ++row) {
+        const TFieldText cell = model.CellField(row, column, buffer);
+        const qsizetype at = folded.size();
+        if (at + cell.size() > m_maxChars) {
+            // Long texts are searched where they stand; the column folded
+            // so far stays for its next search.
+            m_tooLong.push_back(column);
+            return;
+        }
+        folded.resize(at + cell.size());
+        char *out = folded.data() + at;
+        bool coded = true;
+        if (cell.isNarrow()) {
+            const uchar *in = reinterpret_cast<const uchar *>(cell.narrow().data());
+            for (qsizetype i = 0; i < cell.size(); ++i) {
+                const qint16 code = byteCodes[in[i]];
+                coded = coded && code >= 0;
+                out[i] = char(code);
+            }
+        } else {
+            const char16_t *in = cell.wide().utf16();
+            for (qsizetype i = 0; i < cell.size(); ++i) {
+                const qint16 code = unitCodes[in[i]];
+                coded = coded && code >= 0;
+                out[i] = char(code);
+            }
+        }
+        if (!coded) {
+            folded.truncate(at);
+            if (uncoded.empty())
+                uncoded.resize(size_t(rows), 0);
+            uncoded[size_t(row)] = 1;
+        }
+        ends.push_back(folded.size());
+    }
+    m_column = column;
+    m_folded = std::move(folded);
+    m_end = std::move(ends);
+    m_uncoded = std::move(uncoded);
+}
