@@ -10,6 +10,7 @@
 #include "report/TfrError.h"
 #include "report/TfrPreview.h"
 #include "report/TfrReport.h"
+#include "report/TfrValue.h"
 #include "kit/DialogPlacement.h"
 #include "kit/TCorelButton.h"
 #include "kit/TfrmMessage.h"
@@ -61,6 +62,10 @@ TfrmPrint::TfrmPrint(QWidget *owner)
     frReport1->setObjectName(QStringLiteral("frReport1"));
     frReport1->SetDataset(&frUserDataset1);
     frReport1->OnGetValue = [this](const QString &name, QVariant &value) { frReport1GetValue(name, value); };
+    frReport1->OnBindValue = [](const QString &name) { return PrintVariables::ValueKey(name); };
+    frReport1->OnGetBoundValue = [this](int key, TfrValue &value) {
+        PrintVariables::GetBoundValue(*PrintMovies, frUserDataset1.RecNo(), key, value, m_sharedTexts);
+    };
     frReport1->OnEnterRect = [this](const QStringList &memo, TfrView *view) { frReport1EnterRect(memo, view); };
 
     buildControls();
@@ -77,6 +82,8 @@ TfrmPrint::~TfrmPrint()
     if (LvScripts)
         LvScripts->disconnect(this);
     frReport1->OnGetValue = nullptr;
+    frReport1->OnBindValue = nullptr;
+    frReport1->OnGetBoundValue = nullptr;
     frReport1->OnEnterRect = nullptr;
 }
 
@@ -359,6 +366,8 @@ void TfrmPrint::RefreshPreview()
     frUserDataset1.SetRecordCount(PrintMovies->Count());
 
     frReport1->ShowReport();
+    // The pages hold the shared texts now; the tables are no longer needed.
+    m_sharedTexts.Clear();
     frPreview1->SetZoom(zoom);
 }
 

@@ -391,7 +391,7 @@ void TfrPreparer::notePageTotals(const TfrBand &band, size_t firstPlaced)
         const TfrView *src = band.Object(i);
         if (src->Kind() != TfrViewKind::Memo)
             continue;
-        const auto &lines = compiled(*src);
+        const auto &lines = compiled(*src).lines;
         const bool totals = std::any_of(lines.begin(), lines.end(), [](const TfrTextTemplate &t) {
             return std::any_of(t.Fields().begin(), t.Fields().end(),
                                [](const TfrTextTemplate::Field &f) { return f.expr && f.expr->HasAggregates(); });
@@ -610,15 +610,22 @@ void TfrPreparer::stretch(Built &built)
     }
 }
 
-const std::vector<TfrTextTemplate> &TfrPreparer::compiled(const TfrView &source)
+const TfrPreparer::CompiledText &TfrPreparer::compiled(const TfrView &source)
 {
     auto it = m_compiled.find(&source);
     if (it == m_compiled.end()) {
-        std::vector<TfrTextTemplate> lines;
-        lines.reserve(size_t(source.Memo.size()));
-        for (const QString &line : source.Memo)
-            lines.emplace_back(line);
-        it = m_compiled.emplace(&source, std::move(lines)).first;
+        CompiledText text;
+        text.lines.reserve(size_t(source.Memo.size()));
+        for (const QString &line : source.Memo) {
+            const TfrTextTemplate &t = text.lines.emplace_back(line);
+            std::vector<int> keys(t.Fields().size(), -1);
+            if (m_report.OnBindValue && m_report.OnGetBoundValue)
+                for (size_t f = 0; f < keys.size(); ++f)
+                    if (!t.Fields()[f].content.isEmpty())
+                        keys[f] = m_report.OnBindValue(t.Fields()[f].content);
+            text.hostKeys.push_back(std::move(keys));
+        }
+        it = m_compiled.emplace(&source, std::move(text)).first;
     }
     return it->second;
 }
@@ -638,18 +645,19 @@ void TfrPreparer::expandMemo(const TfrView &source, TfrMemoView &memo, BandConte
             }
         return;
     }
-    const std::vector<TfrTextTemplate> &lines = compiled(source);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const TfrTextTemplate &t = lines[i];
+    const CompiledText &text = compiled(source);
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const TfrTextTemplate &t = text.lines[i];
         if (!t.HasFields())
             continue;
+        const std::vector<int> &keys = text.hostKeys[i];
         // A line that is one field alone ("[Titel]", most of a list) takes
         // the value's string as it is, without copying it into a new one.
         QString out;
         for (const auto &part : t.Parts()) {
             out += part.literal;
             if (part.field >= 0) {
-                QString value = fieldText(&memo, source.Name, part.field, t, context);
+                QString value = fieldText(&memo, source.Name, part.field, t, context, keys[size_t(part.field)]);
                 if (out.isEmpty())
                     out = std::move(value);
                 else
@@ -661,13 +669,18 @@ void TfrPreparer::expandMemo(const TfrView &source, TfrMemoView &memo, BandConte
 }
 
 QString TfrPreparer::fieldText(const TfrMemoView *memo, const QString &objectName, int index,
-                               const TfrTextTemplate &t, BandContext &context)
+                               const TfrTextTemplate &t, BandContext &context, int hostKey)
 {
     const TfrTextTemplate::Field &f = t.Fields()[size_t(index)];
     if (f.content.isEmpty())
         return QString();
     auto show = [memo](const TfrValue &v) { return memo ? memo->ShowValue(v) : v.ToText(); };
-    if (m_report.OnGetValue) {
+    if (hostKey >= 0) {
+        TfrValue v;
+        m_report.OnGetBoundValue(hostKey, v);
+        if (v.type() != TfrValue::Type::Empty)
+            return show(v);
+    } else if (m_report.OnGetValue) {
         QVariant v;
         m_report.OnGetValue(f.content, v);
         if (v.isValid())

@@ -1,5 +1,6 @@
 #pragma once
 #include "report/TfrExpression.h"
+#include "report/TfrTextTemplate.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,7 +17,6 @@ class TfrMemoView;
 class TfrPage;
 class TfrPreparedPages;
 class TfrReport;
-class TfrTextTemplate;
 class TfrView;
 struct TfrPreparedPage;
 enum class TfrBandType;
@@ -76,6 +76,12 @@ private:
     // pageMarks turns true once a text took a page-number stand-in, which
     // the end of the run replaces.
     class BandContext;
+    // A template object's text lines compiled once per preparation, with
+    // the host's key for each field (-1: asked by name), per line.
+    struct CompiledText {
+        std::vector<TfrTextTemplate> lines;
+        std::vector<std::vector<int>> hostKeys;
+    };
 
     TfrValue variable(const QString &name, BandContext &context);
     TfrValue aggregate(const TfrExpression &expr, int node, BandContext &context);
@@ -104,8 +110,8 @@ private:
     void put(Placed &object, double top);
     void expandMemo(const TfrView &source, TfrMemoView &memo, BandContext &context);
     QString fieldText(const TfrMemoView *memo, const QString &objectName, int field, const TfrTextTemplate &t,
-                      BandContext &context);
-    const std::vector<TfrTextTemplate> &compiled(const TfrView &source);
+                      BandContext &context, int hostKey = -1);
+    const CompiledText &compiled(const TfrView &source);
     Scope reportScope() const;
     Scope groupScope(int level) const;
     Scope footerScope(int level, int record) const;
@@ -142,7 +148,7 @@ private:
     std::vector<int> m_groupStart;
     int m_openLevels = 0;    // group headers reprinted on a new page
 
-    std::unordered_map<const TfrView *, std::vector<TfrTextTemplate>> m_compiled;
+    std::unordered_map<const TfrView *, CompiledText> m_compiled;
     std::map<std::tuple<const TfrExpression *, int, int, int>, TfrValue> m_totals;
 
     // Memos whose text holds page numbers to fill in when all pages exist.
