@@ -4,7 +4,6 @@
 #include "core/FileHelpers.h"
 #include "core/StringHelpers.h"
 #include "core/TMovieList.h"
-#include "exchange/SharedFieldTexts.h"
 #include "report/TfrError.h"
 #include "report/TfrPictureView.h"
 #include "report/TfrValue.h"
@@ -164,7 +163,7 @@ int ValueKey(const QString &name)
     return -1;
 }
 
-void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value, SharedFieldTexts &texts)
+void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value)
 {
     const TMovie *movie = recordAt(movies, recNo);
     if (!movie)
@@ -174,7 +173,7 @@ void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value
     else if (key == keyDisksGesamt)
         value = TfrValue::FromNumber(movie->DisksGesamt);
     else if (key >= 0 && key < FieldCount)
-        value = TfrValue::FromText(texts.Text(*movie, key));
+        value = TfrValue::FromText(movie->GetField(key));
 }
 
 void EnterRect(const TMovieList &movies, int recNo, const QStringList &memo, TfrView *view,

@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <QVariant>
 
-class SharedFieldTexts;
 class TMovieList;
 class TfrValue;
 class TfrView;
@@ -40,9 +39,8 @@ void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant
 // record ("_Titel" and the engine's own names stay with GetValue).
 int ValueKey(const QString &name);
 // The value of key for record recNo, as GetValue gives it for the key's
-// name; value left empty where GetValue leaves it untouched. Field texts
-// come from texts, shared between records that hold the same text.
-void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value, SharedFieldTexts &texts);
+// name; value left empty where GetValue leaves it untouched.
+void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value);
 
 // Fills a picture object marked "[Cover]" or "[_Cover]" with the cover of
 // its film; any other object is left alone. Throws TfrError for a marker on

@@ -64,7 +64,7 @@ TfrmPrint::TfrmPrint(QWidget *owner)
     frReport1->OnGetValue = [this](const QString &name, QVariant &value) { frReport1GetValue(name, value); };
     frReport1->OnBindValue = [](const QString &name) { return PrintVariables::ValueKey(name); };
     frReport1->OnGetBoundValue = [this](int key, TfrValue &value) {
-        PrintVariables::GetBoundValue(*PrintMovies, frUserDataset1.RecNo(), key, value, m_sharedTexts);
+        PrintVariables::GetBoundValue(*PrintMovies, frUserDataset1.RecNo(), key, value);
     };
     frReport1->OnEnterRect = [this](const QStringList &memo, TfrView *view) { frReport1EnterRect(memo, view); };
 
@@ -366,8 +366,6 @@ void TfrmPrint::RefreshPreview()
     frUserDataset1.SetRecordCount(PrintMovies->Count());
 
     frReport1->ShowReport();
-    // The pages hold the shared texts now; the tables are no longer needed.
-    m_sharedTexts.Clear();
     frPreview1->SetZoom(zoom);
 }
 

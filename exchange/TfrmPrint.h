@@ -1,7 +1,6 @@
 #pragma once
 #include "kit/TBaseDlg.h"
 
-#include "exchange/SharedFieldTexts.h"
 #include "report/TfrUserDataset.h"
 
 #include <QColor>
@@ -142,6 +141,4 @@ private:
     // worked out for.
     QString m_catalogueFolder;
     QString m_catalogueFolderOf;
-    // Texts handed to the report while it is prepared (see RefreshPreview).
-    SharedFieldTexts m_sharedTexts;
 };

@@ -1,7 +1,6 @@
 #include "core/FieldTables.h"
 #include "core/TMovieList.h"
 #include "exchange/PrintVariables.h"
-#include "exchange/SharedFieldTexts.h"
 #include "report/TfrError.h"
 #include "report/TfrMemoView.h"
 #include "report/TfrPictureView.h"
@@ -225,7 +224,6 @@ TEST(PrintVariables, BoundValuesAreTheValuesByName)
     TMoviePtr wide = film(4, QStringLiteral("\u0141\u00f3d\u017a"), "DVD-1");
     wide->Jahr = 2001;
     list.Add(wide);
-    SharedFieldTexts texts;
     QStringList names = FieldNames();
     names << QStringLiteral("DiskNr") << QStringLiteral("DisksGesamt");
     for (const QString &name : names) {
@@ -233,19 +231,19 @@ TEST(PrintVariables, BoundValuesAreTheValuesByName)
         ASSERT_GE(key, 0) << name.toStdString();
         for (int recNo = 0; recNo < list.Count(); ++recNo) {
             TfrValue bound;
-            GetBoundValue(list, recNo, key, bound, texts);
+            GetBoundValue(list, recNo, key, bound);
             const TfrValue byName = TfrValue::FromVariant(valueOf(list, recNo, name));
             EXPECT_EQ(bound.type(), byName.type()) << name.toStdString();
             EXPECT_EQ(bound.ToText(), byName.ToText()) << name.toStdString();
         }
         TfrValue outside;
-        GetBoundValue(list, 5, key, outside, texts);
+        GetBoundValue(list, 5, key, outside);
         EXPECT_EQ(outside.type(), TfrValue::Type::Empty) << name.toStdString();
     }
     for (const char *none : {"titel", "_Titel", "Titel_", "PAGE#", "Beschreibung", ""})
         EXPECT_EQ(ValueKey(QString::fromUtf8(none)), -1) << none;
     TfrValue empty;
-    GetBoundValue(TMovieList(), 0, ValueKey(QStringLiteral("Titel")), empty, texts);
+    GetBoundValue(TMovieList(), 0, ValueKey(QStringLiteral("Titel")), empty);
     EXPECT_EQ(empty.type(), TfrValue::Type::Empty);
 }
 
