@@ -6,6 +6,7 @@
 #include "core/TMovieList.h"
 #include "report/TfrError.h"
 #include "report/TfrPictureView.h"
+#include "report/TfrValue.h"
 
 #include <QFile>
 #include <QHash>
@@ -29,6 +30,10 @@ int fieldOfName(const QString &name)
     }();
     return fields.value(name, -1);
 }
+
+// Keys of the per-disk numbers, after the field indices.
+constexpr int keyDiskNr = FieldCount;
+constexpr int keyDisksGesamt = FieldCount + 1;
 
 const TMovie *recordAt(const TMovieList &movies, int recNo)
 {
@@ -144,6 +149,31 @@ void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant
         if (field >= 0)
             value = movies.Items(0)->GetField(field);
     }
+}
+
+int ValueKey(const QString &name)
+{
+    const int field = fieldOfName(name);
+    if (field >= 0)
+        return field;
+    if (name == QLatin1String("DiskNr"))
+        return keyDiskNr;
+    if (name == QLatin1String("DisksGesamt"))
+        return keyDisksGesamt;
+    return -1;
+}
+
+void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value)
+{
+    const TMovie *movie = recordAt(movies, recNo);
+    if (!movie)
+        return;
+    if (key == keyDiskNr)
+        value = TfrValue::FromNumber(movie->DiskNr);
+    else if (key == keyDisksGesamt)
+        value = TfrValue::FromNumber(movie->DisksGesamt);
+    else if (key >= 0 && key < FieldCount)
+        value = TfrValue::FromText(movie->GetField(key));
 }
 
 void EnterRect(const TMovieList &movies, int recNo, const QStringList &memo, TfrView *view,

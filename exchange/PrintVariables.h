@@ -4,6 +4,7 @@
 #include <QVariant>
 
 class TMovieList;
+class TfrValue;
 class TfrView;
 
 // What report templates read from the films being printed.
@@ -32,6 +33,14 @@ int SortField(int sortIndex);
 // resolves them (page numbers, date); also for a record number outside the
 // list, and for every name while the list is empty.
 void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant &value);
+
+// The same values through a key found once per preparation: the key of a
+// name GetBoundValue answers, -1 for a name that is no field of the current
+// record ("_Titel" and the engine's own names stay with GetValue).
+int ValueKey(const QString &name);
+// The value of key for record recNo, as GetValue gives it for the key's
+// name; value left empty where GetValue leaves it untouched.
+void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value);
 
 // Fills a picture object marked "[Cover]" or "[_Cover]" with the cover of
 // its film; any other object is left alone. Throws TfrError for a marker on

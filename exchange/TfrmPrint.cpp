@@ -14,6 +14,7 @@
 #include "preview/TfrPreview.h"
 #include "report/TfrError.h"
 #include "report/TfrReport.h"
+#include "report/TfrValue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,6 +62,10 @@ TfrmPrint::TfrmPrint(QWidget *owner)
     frReport1->setObjectName(QStringLiteral("frReport1"));
     frReport1->SetDataset(&frUserDataset1);
     frReport1->OnGetValue = [this](const QString &name, QVariant &value) { frReport1GetValue(name, value); };
+    frReport1->OnBindValue = [](const QString &name) { return PrintVariables::ValueKey(name); };
+    frReport1->OnGetBoundValue = [this](int key, TfrValue &value) {
+        PrintVariables::GetBoundValue(*PrintMovies, frUserDataset1.RecNo(), key, value);
+    };
     frReport1->OnEnterRect = [this](const QStringList &memo, TfrView *view) { frReport1EnterRect(memo, view); };
 
     buildControls();
@@ -77,6 +82,8 @@ TfrmPrint::~TfrmPrint()
     if (LvScripts)
         LvScripts->disconnect(this);
     frReport1->OnGetValue = nullptr;
+    frReport1->OnBindValue = nullptr;
+    frReport1->OnGetBoundValue = nullptr;
     frReport1->OnEnterRect = nullptr;
 }
 

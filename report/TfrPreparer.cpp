@@ -57,6 +57,22 @@ double bandsHeight(const TfrPage &page, TfrBandType type)
 }
 } // namespace
 
+class TfrPreparer::BandContext final : public TfrExpressionContext
+{
+public:
+    BandContext(TfrPreparer &preparer, Scope scope) : scope(scope), m_preparer(preparer) {}
+
+    const Scope scope;
+    bool pageMarks = false;
+
+    TfrValue Variable(const QString &name) override { return m_preparer.variable(name, *this); }
+    TfrValue Aggregate(const TfrExpression &expr, int node) override { return m_preparer.aggregate(expr, node, *this); }
+    QDateTime Now() override { return m_preparer.m_started; }
+
+private:
+    TfrPreparer &m_preparer;
+};
+
 TfrPreparer::TfrPreparer(const TfrReport &report, TfrPreparedPages &out)
     : m_report(report), m_out(out), m_started(QDateTime::currentDateTime())
 {
@@ -96,7 +112,7 @@ void TfrPreparer::runPage(const TfrPage &page)
     if (ds && ds->RecordCount() > 0)
         runRecords(ds->RecordCount());
 
-    placeBands(int(TfrBandType::ReportSummary), reportScope());
+    placeBands(TfrBandType::ReportSummary, reportScope());
     endPage();
     m_page = nullptr;
 }
@@ -107,16 +123,17 @@ void TfrPreparer::runRecords(int count)
     const int levels = int(m_groupHeaders.size());
     m_inData = true;
     gotoRecord(0);
-    placeBands(int(TfrBandType::MasterHeader), reportScope());
+    placeBands(TfrBandType::MasterHeader, reportScope());
     for (int r = 0; r < count; ++r) {
         gotoRecord(r);
         for (int level = r == 0 ? 0 : m_changes[size_t(r)]; level < levels; ++level)
             openGroup(level, r);
         ++m_line;
-        placeBands(int(TfrBandType::MasterData), levels ? groupScope(levels - 1) : reportScope());
-        if (m_pageFirst < 0)
-            m_pageFirst = r;
-        m_pageLast = r;
+        placeBands(TfrBandType::MasterData, levels ? groupScope(levels - 1) : reportScope());
+        if (m_pageRecords)
+            m_pageRecords->last = r;
+        else
+            m_pageRecords = Scope{r, r};
         // Close the groups that end here, innermost first.
         const int closeFrom = r + 1 < count ? m_changes[size_t(r) + 1] : 0;
         for (int level = levels - 1; level >= closeFrom; --level) {
@@ -127,7 +144,7 @@ void TfrPreparer::runRecords(int count)
     }
     // Footers and the summary still see a record, not one past the end.
     gotoRecord(count - 1);
-    placeBands(int(TfrBandType::MasterFooter), reportScope());
+    placeBands(TfrBandType::MasterFooter, reportScope());
     m_inData = false;
 }
 
@@ -170,7 +187,7 @@ void TfrPreparer::prepareGroups(int count)
         conditions.push_back(std::move(*e));
     }
     TfrUserDataset *ds = m_report.Dataset();
-    m_scope = reportScope();
+    BandContext context(*this, reportScope());
     std::vector<std::vector<QString>> keys(static_cast<size_t>(levels), std::vector<QString>(static_cast<size_t>(count)));
     // Sorting compares the values themselves, so dates sort as dates.
     std::vector<std::vector<TfrValue>> values(static_cast<size_t>(levels));
@@ -181,7 +198,7 @@ void TfrPreparer::prepareGroups(int count)
         ds->SetRecNo(r);
         for (int level = 0; level < levels; ++level)
             if (const auto &c = conditions[size_t(level)]) {
-                TfrValue v = c->Evaluate(*this);
+                TfrValue v = c->Evaluate(context);
                 keys[size_t(level)][size_t(r)] = v.ToText();
                 if (!values[size_t(level)].empty())
                     values[size_t(level)][size_t(r)] = std::move(v);
@@ -337,28 +354,28 @@ void TfrPreparer::startPage()
     const QRectF content = m_page->ContentRect();
     m_y = content.top();
     m_bodyLimit = content.bottom() - bandsHeight(*m_page, TfrBandType::PageFooter);
-    m_pageFirst = m_pageLast = -1;
+    m_pageRecords.reset();
+    m_bodyTop.reset();
     // Title and page header always go on, fitting or not.
-    m_bodyTop = -1;
     if (m_firstPage) {
         m_firstPage = false;
-        placeBands(int(TfrBandType::ReportTitle), reportScope());
+        placeBands(TfrBandType::ReportTitle, reportScope(), Placing::Fixed);
     }
     for (int i = 0; i < m_page->BandCount(); ++i)
         if (const TfrBand *b = m_page->Band(i); b->Type == TfrBandType::PageHeader) {
             const size_t before = m_current->Objects.size();
-            placeBand(*b, pageScope());
+            placeBand(*b, pageScope(), Placing::Fixed);
             notePageTotals(*b, before);
         }
     if (m_inData) {
         for (int i = 0; i < m_page->BandCount(); ++i) {
             const TfrBand *b = m_page->Band(i);
             if (b->Type == TfrBandType::MasterHeader && b->ReprintOnNewPage)
-                placeBand(*b, reportScope());
+                placeBand(*b, reportScope(), Placing::Fixed);
         }
         for (int level = 0; level < m_openLevels; ++level)
             if (m_groupHeaders[size_t(level)]->ReprintOnNewPage)
-                placeBand(*m_groupHeaders[size_t(level)], groupScope(level));
+                placeBand(*m_groupHeaders[size_t(level)], groupScope(level), Placing::Fixed);
     }
     m_bodyTop = m_y;
 }
@@ -373,7 +390,7 @@ void TfrPreparer::notePageTotals(const TfrBand &band, size_t firstPlaced)
         const TfrView *src = band.Object(i);
         if (src->Kind() != TfrViewKind::Memo)
             continue;
-        const auto &lines = compiled(*src);
+        const auto &lines = compiled(*src).lines;
         const bool totals = std::any_of(lines.begin(), lines.end(), [](const TfrTextTemplate &t) {
             return std::any_of(t.Fields().begin(), t.Fields().end(),
                                [](const TfrTextTemplate::Field &f) { return f.expr && f.expr->HasAggregates(); });
@@ -393,14 +410,13 @@ void TfrPreparer::fillPageTotals()
         if (ds)
             ds->SetRecNo(t.record);
         m_line = t.line;
-        m_scope = pageScope();
         std::unique_ptr<TfrView> fresh = t.source->Clone();
         if (m_report.OnEnterRect)
             m_report.OnEnterRect(t.source->Memo, fresh.get());
         if (fresh->Kind() != TfrViewKind::Memo)
             continue;
-        m_pendingPatch = false;
-        expandMemo(*t.source, *static_cast<TfrMemoView *>(fresh.get()));
+        BandContext context(*this, pageScope());
+        expandMemo(*t.source, *static_cast<TfrMemoView *>(fresh.get()), context);
         // Page numbers in it are already noted for the end (put()).
         t.memo->Memo = fresh->Memo;
     }
@@ -414,10 +430,7 @@ void TfrPreparer::endPage()
 {
     fillPageTotals();
     m_y = m_page->ContentRect().bottom() - bandsHeight(*m_page, TfrBandType::PageFooter);
-    const double bodyTop = m_bodyTop;
-    m_bodyTop = -1; // footers are placed where they belong, never moved on
-    placeBands(int(TfrBandType::PageFooter), pageScope());
-    m_bodyTop = bodyTop;
+    placeBands(TfrBandType::PageFooter, pageScope(), Placing::Fixed);
 }
 
 void TfrPreparer::newPage()
@@ -428,25 +441,23 @@ void TfrPreparer::newPage()
 
 bool TfrPreparer::pageHasBody() const
 {
-    return m_bodyTop >= 0 && m_y > m_bodyTop + kEps;
+    return m_bodyTop && m_y > *m_bodyTop + kEps;
 }
 
-void TfrPreparer::placeBands(int type, Scope scope)
+void TfrPreparer::placeBands(TfrBandType type, Scope scope, Placing placing)
 {
     for (int i = 0; i < m_page->BandCount(); ++i) {
         const TfrBand *b = m_page->Band(i);
-        if (int(b->Type) == type)
-            placeBand(*b, scope);
+        if (b->Type == type)
+            placeBand(*b, scope, placing);
     }
 }
 
-void TfrPreparer::placeBand(const TfrBand &band, Scope scope)
+void TfrPreparer::placeBand(const TfrBand &band, Scope scope, Placing placing)
 {
     Built built = build(band, scope);
-    if (m_bodyTop < 0 || m_y + built.height <= m_bodyLimit + kEps) {
-        for (Placed &p : built.objects)
-            put(p, m_y);
-        m_y += built.height;
+    if (placing == Placing::Fixed || m_y + built.height <= m_bodyLimit + kEps) {
+        putAll(built);
         return;
     }
     // The next page; built again there, as page numbers and page totals
@@ -455,14 +466,19 @@ void TfrPreparer::placeBand(const TfrBand &band, Scope scope)
         newPage();
         built = build(band, scope);
         if (m_y + built.height <= m_bodyLimit + kEps) {
-            for (Placed &p : built.objects)
-                put(p, m_y);
-            m_y += built.height;
+            putAll(built);
             return;
         }
     }
     const double height = built.height;
     split(std::move(built), height);
+}
+
+void TfrPreparer::putAll(Built &built)
+{
+    for (Placed &p : built.objects)
+        put(p, m_y);
+    m_y += built.height;
 }
 
 // Places a band taller than the rest of an empty page piece by piece: what
@@ -551,7 +567,7 @@ void TfrPreparer::put(Placed &object, double top)
 
 TfrPreparer::Built TfrPreparer::build(const TfrBand &band, Scope scope)
 {
-    m_scope = scope;
+    BandContext context(*this, scope);
     Built built;
     built.objects.reserve(size_t(band.ObjectCount()));
     for (int i = 0; i < band.ObjectCount(); ++i) {
@@ -560,9 +576,9 @@ TfrPreparer::Built TfrPreparer::build(const TfrBand &band, Scope scope)
         if (m_report.OnEnterRect)
             m_report.OnEnterRect(src->Memo, placed.view.get());
         if (placed.view->Kind() == TfrViewKind::Memo) {
-            m_pendingPatch = false;
-            expandMemo(*src, *static_cast<TfrMemoView *>(placed.view.get()));
-            placed.patched = m_pendingPatch;
+            context.pageMarks = false;
+            expandMemo(*src, *static_cast<TfrMemoView *>(placed.view.get()), context);
+            placed.patched = context.pageMarks;
         }
         built.objects.push_back(std::move(placed));
     }
@@ -593,20 +609,27 @@ void TfrPreparer::stretch(Built &built)
     }
 }
 
-const std::vector<TfrTextTemplate> &TfrPreparer::compiled(const TfrView &source)
+const TfrPreparer::CompiledText &TfrPreparer::compiled(const TfrView &source)
 {
     auto it = m_compiled.find(&source);
     if (it == m_compiled.end()) {
-        std::vector<TfrTextTemplate> lines;
-        lines.reserve(size_t(source.Memo.size()));
-        for (const QString &line : source.Memo)
-            lines.emplace_back(line);
-        it = m_compiled.emplace(&source, std::move(lines)).first;
+        CompiledText text;
+        text.lines.reserve(size_t(source.Memo.size()));
+        for (const QString &line : source.Memo) {
+            const TfrTextTemplate &t = text.lines.emplace_back(line);
+            std::vector<int> keys(t.Fields().size(), -1);
+            if (m_report.OnBindValue && m_report.OnGetBoundValue)
+                for (size_t f = 0; f < keys.size(); ++f)
+                    if (!t.Fields()[f].content.isEmpty())
+                        keys[f] = m_report.OnBindValue(t.Fields()[f].content);
+            text.hostKeys.push_back(std::move(keys));
+        }
+        it = m_compiled.emplace(&source, std::move(text)).first;
     }
     return it->second;
 }
 
-void TfrPreparer::expandMemo(const TfrView &source, TfrMemoView &memo)
+void TfrPreparer::expandMemo(const TfrView &source, TfrMemoView &memo, BandContext &context)
 {
     // The hook may have changed the copy's lines; those are expanded as they
     // are, only the template's own lines come from the cache.
@@ -616,23 +639,24 @@ void TfrPreparer::expandMemo(const TfrView &source, TfrMemoView &memo)
                 const TfrTextTemplate t(line);
                 QString out;
                 for (const auto &part : t.Parts())
-                    out += part.literal + (part.field >= 0 ? fieldText(&memo, memo.Name, part.field, t) : QString());
+                    out += part.literal + (part.field >= 0 ? fieldText(&memo, memo.Name, part.field, t, context) : QString());
                 line = out;
             }
         return;
     }
-    const std::vector<TfrTextTemplate> &lines = compiled(source);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const TfrTextTemplate &t = lines[i];
+    const CompiledText &text = compiled(source);
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const TfrTextTemplate &t = text.lines[i];
         if (!t.HasFields())
             continue;
+        const std::vector<int> &keys = text.hostKeys[i];
         // A line that is one field alone ("[Titel]", most of a list) takes
         // the value's string as it is, without copying it into a new one.
         QString out;
         for (const auto &part : t.Parts()) {
             out += part.literal;
             if (part.field >= 0) {
-                QString value = fieldText(&memo, source.Name, part.field, t);
+                QString value = fieldText(&memo, source.Name, part.field, t, context, keys[size_t(part.field)]);
                 if (out.isEmpty())
                     out = std::move(value);
                 else
@@ -644,13 +668,18 @@ void TfrPreparer::expandMemo(const TfrView &source, TfrMemoView &memo)
 }
 
 QString TfrPreparer::fieldText(const TfrMemoView *memo, const QString &objectName, int index,
-                               const TfrTextTemplate &t)
+                               const TfrTextTemplate &t, BandContext &context, int hostKey)
 {
     const TfrTextTemplate::Field &f = t.Fields()[size_t(index)];
     if (f.content.isEmpty())
         return QString();
     auto show = [memo](const TfrValue &v) { return memo ? memo->ShowValue(v) : v.ToText(); };
-    if (m_report.OnGetValue) {
+    if (hostKey >= 0) {
+        TfrValue v;
+        m_report.OnGetBoundValue(hostKey, v);
+        if (v.type() != TfrValue::Type::Empty)
+            return show(v);
+    } else if (m_report.OnGetValue) {
         QVariant v;
         m_report.OnGetValue(f.content, v);
         if (v.isValid())
@@ -658,17 +687,17 @@ QString TfrPreparer::fieldText(const TfrMemoView *memo, const QString &objectNam
                                                                               : memo->ShowValue(TfrValue::FromVariant(v));
     }
     if (f.content == QLatin1String("PAGE#")) {
-        m_pendingPatch = true;
+        context.pageMarks = true;
         return QString(kPageMark);
     }
     if (f.content == QLatin1String("TOTALPAGES")) {
-        m_pendingPatch = true;
+        context.pageMarks = true;
         return QString(kTotalMark);
     }
     if (f.content == QLatin1String("LINE#") || f.content == QLatin1String("DATE") || f.content == QLatin1String("TIME"))
-        return show(Variable(f.content));
+        return show(variable(f.content, context));
     if (f.expr)
-        return f.simpleName ? QString() : show(f.expr->Evaluate(*this));
+        return f.simpleName ? QString() : show(f.expr->Evaluate(context));
     if (f.plainName)
         return QString();
     throw TfrError(TfrTextTemplate::FieldError(objectName, f));
@@ -677,13 +706,14 @@ QString TfrPreparer::fieldText(const TfrMemoView *memo, const QString &objectNam
 QString TfrPreparer::Expand(const QString &text)
 {
     const TfrTextTemplate t(text);
+    BandContext context(*this, Scope{});
     QString out;
     for (const auto &part : t.Parts())
-        out += part.literal + (part.field >= 0 ? fieldText(nullptr, QString(), part.field, t) : QString());
+        out += part.literal + (part.field >= 0 ? fieldText(nullptr, QString(), part.field, t, context) : QString());
     return out;
 }
 
-TfrValue TfrPreparer::Variable(const QString &name)
+TfrValue TfrPreparer::variable(const QString &name, BandContext &context)
 {
     if (m_report.OnGetValue) {
         QVariant v;
@@ -695,7 +725,7 @@ TfrValue TfrPreparer::Variable(const QString &name)
         return TfrValue::FromNumber(m_out.Count());
     if (name == QLatin1String("TOTALPAGES")) {
         // Known only at the end: usable as text, not in arithmetic.
-        m_pendingPatch = true;
+        context.pageMarks = true;
         return TfrValue::FromText(QString(kTotalMark));
     }
     if (name == QLatin1String("LINE#"))
@@ -707,9 +737,9 @@ TfrValue TfrPreparer::Variable(const QString &name)
     return {};
 }
 
-TfrValue TfrPreparer::Aggregate(const TfrExpression &expr, int node)
+TfrValue TfrPreparer::aggregate(const TfrExpression &expr, int node, BandContext &context)
 {
-    const Scope scope = m_scope;
+    const Scope scope = context.scope;
     const auto key = std::make_tuple(&expr, node, scope.first, scope.last);
     if (auto it = m_totals.find(key); it != m_totals.end())
         return it->second;
@@ -722,7 +752,7 @@ TfrValue TfrPreparer::Aggregate(const TfrExpression &expr, int node)
             if (arg < 0)
                 total.AddRecord();
             else
-                total.Add(expr.EvaluateNode(arg, *this));
+                total.Add(expr.EvaluateNode(arg, context));
         }
         ds->SetRecNo(saved);
     }
@@ -751,5 +781,5 @@ TfrPreparer::Scope TfrPreparer::footerScope(int level, int record) const
 TfrPreparer::Scope TfrPreparer::pageScope() const
 {
     // No record yet: an empty scope (a total of nothing), never record -1.
-    return m_pageFirst < 0 ? Scope{} : Scope{m_pageFirst, m_pageLast};
+    return m_pageRecords.value_or(Scope{});
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include "report/TfrExpression.h"
+#include "report/TfrTextTemplate.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -15,9 +17,9 @@ class TfrMemoView;
 class TfrPage;
 class TfrPreparedPages;
 class TfrReport;
-class TfrTextTemplate;
 class TfrView;
 struct TfrPreparedPage;
+enum class TfrBandType;
 
 // Lays the bands of a report's pages out on prepared pages in the order of
 // TfrBand::PrintOrder: title, page header, master header, per record the
@@ -39,11 +41,11 @@ struct TfrPreparedPage;
 //
 // Failures throw: TfrError for a bad expression (naming the object and the
 // text), whatever a hook throws.
-class TfrPreparer : private TfrExpressionContext
+class TfrPreparer
 {
 public:
     TfrPreparer(const TfrReport &report, TfrPreparedPages &out);
-    ~TfrPreparer() override;
+    ~TfrPreparer();
     void Run();
 
     // Replaces every [..] in text; exposed for the designer and tests.
@@ -64,10 +66,25 @@ private:
         std::vector<Placed> objects;
         double height = 0;
     };
+    // How a band meets the foot of the page. Flowing bands that do not fit
+    // go on the next page (split when taller than a page); fixed ones (the
+    // report title, page headers and footers, headers repeated at the top
+    // of a page) go where they are, fitting or not, and never move on.
+    enum class Placing { Flowing, Fixed };
+    // What the texts of one band are made with; expressions in them see the
+    // band through it. Scope is the records the band's totals cover;
+    // pageMarks turns true once a text took a page-number stand-in, which
+    // the end of the run replaces.
+    class BandContext;
+    // A template object's text lines compiled once per preparation, with
+    // the host's key for each field (-1: asked by name), per line.
+    struct CompiledText {
+        std::vector<TfrTextTemplate> lines;
+        std::vector<std::vector<int>> hostKeys;
+    };
 
-    TfrValue Variable(const QString &name) override;
-    TfrValue Aggregate(const TfrExpression &expr, int node) override;
-    QDateTime Now() override { return m_started; }
+    TfrValue variable(const QString &name, BandContext &context);
+    TfrValue aggregate(const TfrExpression &expr, int node, BandContext &context);
 
     void runPage(const TfrPage &page);
     void runRecords(int count);
@@ -84,15 +101,17 @@ private:
     void endPage();
     void newPage();
     bool pageHasBody() const;
-    void placeBands(int type, Scope scope);
-    void placeBand(const TfrBand &band, Scope scope);
+    void placeBands(TfrBandType type, Scope scope, Placing placing = Placing::Flowing);
+    void placeBand(const TfrBand &band, Scope scope, Placing placing = Placing::Flowing);
+    void putAll(Built &built);
     Built build(const TfrBand &band, Scope scope);
     void stretch(Built &built);
     void split(Built built, double bandHeight);
     void put(Placed &object, double top);
-    void expandMemo(const TfrView &source, TfrMemoView &memo);
-    QString fieldText(const TfrMemoView *memo, const QString &objectName, int field, const TfrTextTemplate &t);
-    const std::vector<TfrTextTemplate> &compiled(const TfrView &source);
+    void expandMemo(const TfrView &source, TfrMemoView &memo, BandContext &context);
+    QString fieldText(const TfrMemoView *memo, const QString &objectName, int field, const TfrTextTemplate &t,
+                      BandContext &context, int hostKey = -1);
+    const CompiledText &compiled(const TfrView &source);
     Scope reportScope() const;
     Scope groupScope(int level) const;
     Scope footerScope(int level, int record) const;
@@ -103,16 +122,16 @@ private:
     const TfrPage *m_page = nullptr;
     TfrPreparedPage *m_current = nullptr;
     double m_y = 0;          // next free position on the current page (mm)
-    double m_bodyTop = 0;    // where bands start after the page header (mm)
+    // Where bands start below the page's header (mm); empty while the
+    // header is being placed, when the page has no body yet.
+    std::optional<double> m_bodyTop;
     double m_bodyLimit = 0;  // where the page footer begins (mm)
     double m_freshTop = 0;   // where bands start on a page after the first (mm)
     bool m_firstPage = true; // the report title still has to go on
     bool m_inData = false;   // inside the master header..footer run
     int m_line = 0;          // [LINE#]
     QDateTime m_started;
-    Scope m_scope;           // of the band being built
-    int m_pageFirst = -1;    // records placed on the current page
-    int m_pageLast = -1;
+    std::optional<Scope> m_pageRecords; // placed on the current page so far
 
     // Groups of the current template page: headers outermost first, the
     // footer closing each (or null), the value of each condition per record
@@ -129,7 +148,7 @@ private:
     std::vector<int> m_groupStart;
     int m_openLevels = 0;    // group headers reprinted on a new page
 
-    std::unordered_map<const TfrView *, std::vector<TfrTextTemplate>> m_compiled;
+    std::unordered_map<const TfrView *, CompiledText> m_compiled;
     std::map<std::tuple<const TfrExpression *, int, int, int>, TfrValue> m_totals;
 
     // Memos whose text holds page numbers to fill in when all pages exist.
@@ -146,5 +165,4 @@ private:
         int line;   // [LINE#] then
     };
     std::vector<PageTotal> m_pageTotals;
-    bool m_pendingPatch = false;
 };

@@ -16,6 +16,7 @@ class IReportErrorBox;
 class IReportPreview;
 class QPrinter;
 class TfrUserDataset;
+class TfrValue;
 class TfrView;
 
 // A report: the template (pages with bands and objects, the variable list)
@@ -30,6 +31,14 @@ class TfrView;
 //   TfrTextTemplate); unknown names give an empty text. The current record
 //   is Dataset()->RecNo(); for totals and group conditions the engine
 //   visits other records too, setting RecNo() to each.
+// - OnBindValue(name), with OnGetBoundValue, spares a host with a fixed set
+//   of names the name lookup per record: it is asked once per preparation
+//   for each field of a text ("Titel" of "[Titel]") and answers a key >= 0
+//   for a name of its own, -1 otherwise. For a bound field the engine asks
+//   OnGetBoundValue(key, value) instead of OnGetValue; a value left empty
+//   means "not mine" for the current record, as with OnGetValue. Plain
+//   texts show a value as TfrValue::ToText does. Names inside expressions
+//   still go to OnGetValue, so both must answer alike.
 // - OnEnterRect(memo, view) runs before each object is placed on a prepared
 //   page, with the template's memo lines and the object's copy on that page
 //   (set a picture object's Picture there). Throwing a TfrError (or any
@@ -41,6 +50,8 @@ class TfrReport : public QObject
     Q_OBJECT
 public:
     using TGetValueEvent = std::function<void(const QString &name, QVariant &value)>;
+    using TBindValueEvent = std::function<int(const QString &name)>;
+    using TGetBoundValueEvent = std::function<void(int key, TfrValue &value)>;
     using TEnterRectEvent = std::function<void(const QStringList &memo, TfrView *view)>;
     using TNotifyEvent = std::function<void(TfrReport *sender)>;
 
@@ -60,6 +71,8 @@ public:
     QString DesignInitialDir;
 
     TGetValueEvent OnGetValue;
+    TBindValueEvent OnBindValue;
+    TGetBoundValueEvent OnGetBoundValue;
     TEnterRectEvent OnEnterRect;
     TNotifyEvent OnReportLoaded;
 

@@ -27,6 +27,7 @@
 #include "report/TfrMemoView.h"
 #include "report/TfrReport.h"
 #include "report/TfrUnits.h"
+#include "report/TfrValue.h"
 
 #include <QApplication>
 #include <QDir>
@@ -153,13 +154,17 @@ Setup &setup()
 }
 
 // The engine alone over the same records: the same template, already in
-// memory, the print list's order, and per record the ready texts of the
-// names the template asks for.
+// memory, the print list's order, and per record the ready values of the
+// names the template asks for, through the same hooks the window's host
+// serves: the names it binds once per preparation by their key, the
+// others by name.
 struct EngineOnly {
     TfrReport report;
     TfrUserDataset dataset;
     Errors errors;
     std::vector<std::pair<QString, std::vector<QVariant>>> columns;
+    QStringList boundNames;
+    std::vector<std::vector<TfrValue>> bound; // by key: boundNames' index
 
     explicit EngineOnly(TfrmPrint &window)
     {
@@ -171,14 +176,22 @@ struct EngineOnly {
         // The names the window's host answered, with every record's answer.
         TfrReport &probe = *window.frReport1;
         const auto host = probe.OnGetValue;
+        const auto bind = probe.OnBindValue;
         QStringList names;
         probe.OnGetValue = [&](const QString &name, QVariant &value) {
             host(name, value);
             if (value.isValid() && !names.contains(name))
                 names << name;
         };
+        probe.OnBindValue = [&](const QString &name) {
+            const int key = bind(name);
+            if (key >= 0 && !boundNames.contains(name))
+                boundNames << name;
+            return key;
+        };
         probe.PrepareReport();
         probe.OnGetValue = host;
+        probe.OnBindValue = bind;
         for (const QString &name : names) {
             std::vector<QVariant> values(static_cast<size_t>(count));
             for (int r = 0; r < count; ++r) {
@@ -187,12 +200,26 @@ struct EngineOnly {
             }
             columns.emplace_back(name, std::move(values));
         }
+        for (const QString &name : boundNames) {
+            std::vector<TfrValue> values(static_cast<size_t>(count));
+            for (int r = 0; r < count; ++r) {
+                window.frUserDataset1.SetRecNo(r);
+                QVariant v;
+                host(name, v);
+                values[size_t(r)] = TfrValue::FromVariant(v);
+            }
+            bound.push_back(std::move(values));
+        }
         report.OnGetValue = [this](const QString &name, QVariant &value) {
             for (const auto &c : columns)
                 if (c.first == name) {
                     value = c.second[size_t(dataset.RecNo())];
                     return;
                 }
+        };
+        report.OnBindValue = [this](const QString &name) { return int(boundNames.indexOf(name)); };
+        report.OnGetBoundValue = [this](int key, TfrValue &value) {
+            value = bound[size_t(key)][size_t(dataset.RecNo())];
         };
     }
 };

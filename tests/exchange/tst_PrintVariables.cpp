@@ -4,6 +4,7 @@
 #include "report/TfrError.h"
 #include "report/TfrMemoView.h"
 #include "report/TfrPictureView.h"
+#include "report/TfrValue.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
@@ -204,6 +205,46 @@ TEST(PrintVariables, EveryFieldNameReadsItsField)
         EXPECT_EQ(valueOf(list, 0, u'_' + names.at(i)).toString(), m->GetField(plain)) << names.at(i).toStdString();
         EXPECT_FALSE(valueOf(list, 0, names.at(i).toLower()).isValid()) << names.at(i).toStdString();
     }
+}
+
+// A name bound once answers for every record what asking by the name
+// answers; names GetValue resolves otherwise (first record, not film data)
+// get no key, and outside the records a key leaves the value empty.
+TEST(PrintVariables, BoundValuesAreTheValuesByName)
+{
+    TMovieList list;
+    TMoviePtr m = film(3, "Titel", "DVD-1");
+    for (int i = 1; i < FieldCount; ++i)
+        if (!IsIntegerField(i) && i != fieldMedienLabel)
+            m->SetField(i, QStringLiteral("Wert %1").arg(i));
+    m->Jahr = -1;
+    m->DiskNr = 2;
+    m->DisksGesamt = 3;
+    list.Add(m);
+    TMoviePtr wide = film(4, QStringLiteral("\u0141\u00f3d\u017a"), "DVD-1");
+    wide->Jahr = 2001;
+    list.Add(wide);
+    QStringList names = FieldNames();
+    names << QStringLiteral("DiskNr") << QStringLiteral("DisksGesamt");
+    for (const QString &name : names) {
+        const int key = ValueKey(name);
+        ASSERT_GE(key, 0) << name.toStdString();
+        for (int recNo = 0; recNo < list.Count(); ++recNo) {
+            TfrValue bound;
+            GetBoundValue(list, recNo, key, bound);
+            const TfrValue byName = TfrValue::FromVariant(valueOf(list, recNo, name));
+            EXPECT_EQ(bound.type(), byName.type()) << name.toStdString();
+            EXPECT_EQ(bound.ToText(), byName.ToText()) << name.toStdString();
+        }
+        TfrValue outside;
+        GetBoundValue(list, 5, key, outside);
+        EXPECT_EQ(outside.type(), TfrValue::Type::Empty) << name.toStdString();
+    }
+    for (const char *none : {"titel", "_Titel", "Titel_", "PAGE#", "Beschreibung", ""})
+        EXPECT_EQ(ValueKey(QString::fromUtf8(none)), -1) << none;
+    TfrValue empty;
+    GetBoundValue(TMovieList(), 0, ValueKey(QStringLiteral("Titel")), empty);
+    EXPECT_EQ(empty.type(), TfrValue::Type::Empty);
 }
 
 TEST(PrintVariables, UnderscoreReadsTheFirstRecord)

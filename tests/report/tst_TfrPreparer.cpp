@@ -6,6 +6,7 @@
 #include "report/TfrPreparer.h"
 #include "report/TfrReport.h"
 #include "report/TfrUserDataset.h"
+#include "report/TfrValue.h"
 
 #include <QDate>
 
@@ -358,4 +359,56 @@ TEST(TfrPreparer, EmptyReportPreparesNoPages)
     EXPECT_TRUE(report.PrepareReport());
     EXPECT_TRUE(report.PreparedPages().IsEmpty());
     EXPECT_TRUE(box.Messages.isEmpty());
+}
+
+// A host that binds its names once per preparation gets the same pages as
+// one asked by name; a bound value left empty falls back to the engine's
+// own names, and names inside expressions are still asked by name.
+TEST(TfrPreparer, BoundValuesPrintAsValuesAskedByName)
+{
+    const auto prepare = [](bool bind, QStringList &askedByName, int &bindCalls) {
+        ListHost host(80); // two pages
+        TfrBand *data = host.report.Page(0)->Band(1);
+        ReportFixtures::addMemo(data, 100, 0, 40, 5, {QStringLiteral("[Nr] / [PAGE#] / [Titel + '!']")});
+        host.report.OnGetValue = [&](const QString &name, QVariant &value) {
+            askedByName << name;
+            if (name == QLatin1String("Titel"))
+                value = host.titles.value(host.dataset.RecNo());
+            else if (name == QLatin1String("Nr"))
+                value = host.dataset.RecNo() + 1;
+        };
+        if (bind) {
+            host.report.OnBindValue = [&](const QString &name) {
+                ++bindCalls;
+                return name == QLatin1String("Titel") ? 0 : name == QLatin1String("Nr") ? 1 : name == QLatin1String("PAGE#") ? 2 : -1;
+            };
+            host.report.OnGetBoundValue = [&](int key, TfrValue &value) {
+                if (key == 0)
+                    value = TfrValue::FromText(host.titles.value(host.dataset.RecNo()));
+                else if (key == 1)
+                    value = TfrValue::FromNumber(host.dataset.RecNo() + 1);
+            };
+        }
+        EXPECT_TRUE(host.report.PrepareReport());
+        QStringList all;
+        for (int p = 0; p < host.report.PreparedPages().Count(); ++p)
+            all << texts(host.report.PreparedPages().Page(p));
+        return all;
+    };
+    QStringList byName, bound;
+    int noBinds = 0, binds = 0;
+    const QStringList plain = prepare(false, byName, noBinds);
+    const QStringList fast = prepare(true, bound, binds);
+    EXPECT_EQ(fast, plain);
+    EXPECT_TRUE(plain.contains(QStringLiteral("Film 80")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("80 / 2 / Film 80!")));
+    // Each field of each text once: [PAGE#] twice (footer and data), [Titel]
+    // and [Nr] once, [TOTALPAGES] once; the expression's field is bound by
+    // its whole content, which the host does not know.
+    EXPECT_EQ(binds, 6);
+    EXPECT_FALSE(bound.contains(QStringLiteral("Nr")));
+    // Asked by name only inside the expression now: half as often (81 each,
+    // as the band that moves to page 2 is made again there).
+    EXPECT_EQ(bound.count(QStringLiteral("Titel")), 81);
+    EXPECT_EQ(byName.count(QStringLiteral("Titel")), 2 * 81);
 }
