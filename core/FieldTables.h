@@ -8,8 +8,11 @@
 // The constant tables that name a film's fields, the drop-down lists, the
 // folder settings and the file extensions the program knows.
 //
-// The name tables are functions returning a reference to one immutable list,
-// so that they are safe to use from other static initialisers.
+// Everything the program knows about a film field stands in one row of
+// FieldTable; the name lists, the column mapping and the record order are
+// made from it, so they cannot disagree. The name lists are functions
+// returning a reference to one immutable list, so that they are safe to use
+// from other static initialisers.
 
 // Number of stored film fields (indices 0..50).
 inline constexpr int FieldCount = 51;
