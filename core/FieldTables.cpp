@@ -6,23 +6,36 @@ QStringList &fieldListValue()
     static QStringList value = FieldNames();
     return value;
 }
+
+QString textOf(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
+
+bool sameText(QStringView a, std::u16string_view b, Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    return a.compare(QStringView(b.data(), qsizetype(b.size())), cs) == 0;
+}
+
+} // namespace
 
 const QStringList &FieldNames()
 {
-    static const QStringList names = {
-        u"Nummer"_qs, u"Medienlabel"_qs, u"Titel"_qs, u"Originaltitel"_qs, u"Land"_qs,
-        u"Jahr"_qs, u"Groesse"_qs, u"Codec"_qs, u"Aufloesung"_qs, u"Disks"_qs,
-        u"Sprache"_qs, u"Laenge"_qs, u"Regie"_qs, u"Darsteller"_qs, u"Stand"_qs,
-        u"Info"_qs, u"Genre"_qs, u"Verliehen an"_qs, u"Verliehen seit"_qs, u"Schon gesehen"_qs,
-        u"BildQualitaet"_qs, u"TonQualitaet"_qs, u"FSK"_qs, u"Rating"_qs, u"Inhalt"_qs,
-        u"Kommentar"_qs, u"Status"_qs, u"Serientitel"_qs, u"Staffelnummer"_qs, u"Episodentitel"_qs,
-        u"Episodennummer"_qs, u"Untertitel"_qs, u"Sprachen"_qs, u"Bildformate"_qs, u"Tonformate"_qs,
-        u"Extras"_qs, u"Drehbuch"_qs, u"Kamera"_qs, u"Studio"_qs, u"Verleih"_qs,
-        u"Musik"_qs, u"Website"_qs, u"EAN"_qs, u"RegionCode"_qs, u"TerminKino"_qs,
-        u"TerminVerkauf"_qs, u"TerminVerleih"_qs, u"Case"_qs, u"Alternativtitel"_qs, u"Medientyp"_qs,
-        u"Cover vorhanden"_qs};
+    static const QStringList names = [] {
+        QStringList list;
+        for (const FieldRow &row : FieldTable)
+            list.append(textOf(row.name));
+        return list;
+    }();
     return names;
+}
+
+int FieldIndexOfStoredName(QStringView name, Qt::CaseSensitivity cs)
+{
+    for (const FieldRow &row : FieldTable)
+        if (sameText(name, row.name, cs))
+            return row.index;
+    return -1;
 }
 
 const QStringList &FieldList()
@@ -46,56 +59,33 @@ int FieldIndexOfName(const QString &name)
 
 const QStringList &FilmDBFieldNames()
 {
-    static const QStringList names = {
-        u"MedienLabel"_qs, u"Titel"_qs, u"Originaltitel"_qs, u"Land"_qs, u"Jahr"_qs,
-        u"Disks"_qs, u"Sprache"_qs, u"Laenge"_qs, u"Regie"_qs, u"Darsteller"_qs,
-        u"Info"_qs, u"Genre"_qs, u"FSK"_qs, u"Rating"_qs, u"Inhalt"_qs,
-        u"Kommentar"_qs, u"Serientitel"_qs, u"Staffelnummer"_qs, u"Episodentitel"_qs, u"Episodennummer"_qs,
-        u"Untertitel"_qs, u"Sprachen"_qs, u"Bildformate"_qs, u"Tonformate"_qs, u"Extras"_qs,
-        u"Drehbuch"_qs, u"Kamera"_qs, u"Studio"_qs, u"Verleih"_qs, u"Musik"_qs,
-        u"Website"_qs, u"EAN"_qs, u"RegionCode"_qs, u"TerminKino"_qs, u"TerminVerkauf"_qs,
-        u"TerminVerleih"_qs, u"Case"_qs, u"AlternativTitel"_qs, u"Medientyp"_qs, u"CoverVorhanden"_qs,
-        u"VerliehenSeit"_qs};
+    static const QStringList names = [] {
+        QStringList list;
+        for (int field : FieldsByPosition)
+            if (!FieldTable[size_t(field)].filmDBName.empty())
+                list.append(textOf(FieldTable[size_t(field)].filmDBName));
+        return list;
+    }();
     return names;
 }
 
 const QStringList &DefaultColumnTitles()
 {
-    static const QStringList titles = {
-        u"Nummer"_qs, u"Medienlabel"_qs, u"Titel"_qs, u"Originaltitel"_qs, u"Land"_qs,
-        u"Jahr"_qs, u"Größe"_qs, u"Codec"_qs, u"Auflösung"_qs, u"Disks"_qs,
-        u"Sprache"_qs, u"Länge"_qs, u"Regie"_qs, u"Darsteller"_qs, u"Stand"_qs,
-        u"Info"_qs, u"Genre"_qs, u"Verliehen"_qs, u"Gesehen?"_qs, u"Bild"_qs,
-        u"Ton"_qs, u"FSK"_qs, u"Rating"_qs, u"Inhalt"_qs, u"Kommentar"_qs,
-        u"Status"_qs, u"Serientitel"_qs, u"Staffelnr"_qs, u"Episodentitel"_qs, u"Episodennr"_qs,
-        u"Untertitel"_qs, u"Sprachen"_qs, u"Bildformate"_qs, u"Tonformate"_qs, u"Extras"_qs,
-        u"Drehbuch"_qs, u"Kamera"_qs, u"Studio"_qs, u"Verleih"_qs, u"Musik"_qs,
-        u"Website"_qs, u"EAN"_qs, u"RegionCode"_qs, u"Termin Kino"_qs, u"Termin Verkauf"_qs,
-        u"Termin Verleih"_qs, u"Case"_qs, u"Alternativtitel"_qs, u"Medientyp"_qs, u"Cover vorhanden"_qs,
-        u"Verliehen seit"_qs};
+    static const QStringList titles = [] {
+        QStringList list;
+        for (int field : FieldsByPosition)
+            list.append(textOf(FieldTable[size_t(field)].columnTitle));
+        return list;
+    }();
     return titles;
 }
 
-int ColumnFieldIndex(int columnEntry)
+int ColumnEntryOfTitle(QStringView title)
 {
-    if (columnEntry < 0 || columnEntry >= FieldCount)
-        return -1;
-    if (columnEntry <= 17)
-        return columnEntry;
-    if (columnEntry == 50)
-        return fieldVerliehenSeit;
-    return columnEntry + 1;
-}
-
-int FieldColumnEntry(int fieldIndex)
-{
-    if (!AllFields.contains(fieldIndex))
-        return -1;
-    if (fieldIndex <= 17)
-        return fieldIndex;
-    if (fieldIndex == fieldVerliehenSeit)
-        return 50;
-    return fieldIndex - 1;
+    for (const FieldRow &row : FieldTable)
+        if (sameText(title, row.columnTitle))
+            return row.position;
+    return -1;
 }
 
 const QStringList &ListNames()

@@ -22,11 +22,6 @@ constexpr std::array<int, FieldCount> makeSlots()
 constexpr std::array<int, FieldCount> kSlot = makeSlots();
 static_assert(kSlot[FieldCount - 1] == TextFieldCount - 1);
 
-// The fields of a record in file order: field 18 follows field 50.
-constexpr std::array<int, FieldCount> kFileOrder = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26,
-    27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 18};
-
 qint32 *intMember(TMovie &m, int index)
 {
     switch (index) {
@@ -227,7 +222,7 @@ bool TMovie::LoadFromStream(CatalogReader &stream, const std::shared_ptr<MovieAr
     };
     std::array<Raw, TextFieldCount> raw{};
     qsizetype total = 0;
-    for (int index : kFileOrder) {
+    for (int index : FieldsByPosition) {
         if (qint32 *p = intMember(*this, index)) {
             if (!stream.ReadInt(*p))
                 return false;
@@ -279,7 +274,7 @@ bool TMovie::LoadFromStream(CatalogReader &stream, const std::shared_ptr<MovieAr
 bool TMovie::SkipRecord(CatalogReader &stream)
 {
     qint32 number = 0;
-    for (int index : kFileOrder) {
+    for (int index : FieldsByPosition) {
         if (!(kSlot[index] < 0 ? stream.ReadInt(number) : stream.SkipString()))
             return false;
     }
@@ -298,7 +293,7 @@ void TMovie::CheckStoredCover()
 
 void TMovie::SaveToStream(CatalogWriter &stream) const
 {
-    for (int index : kFileOrder) {
+    for (int index : FieldsByPosition) {
         if (IsIntegerField(index)) {
             stream.WriteInt(GetIntField(index));
         } else if (const TFieldText v = TextField(index); v.isNarrow()) {

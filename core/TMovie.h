@@ -14,7 +14,8 @@ class CatalogReader;
 class CatalogWriter;
 
 // The text fields of a film: accessor name and field index. Every field that
-// is not an integer field (see IsIntegerField) is listed here, in index order.
+// is not an integer field in FieldTable is listed here, in index order (the
+// checks below hold the two together).
 #define REEL_TEXT_FIELDS(X)                                                                   \
     X(MedienLabel, fieldMedienLabel) X(Titel, fieldTitel) X(OriginalTitel, fieldOriginalTitel) \
     X(Land, fieldLand) X(Codec, fieldCodec) X(Aufloesung, fieldAufloesung)                     \
@@ -33,7 +34,14 @@ class CatalogWriter;
     X(Case, fieldCase) X(AlternativTitel, fieldAlternativTitel) X(Medientyp, fieldMedientyp)   \
     X(CoverVorhanden, fieldCoverVorhanden)
 
-inline constexpr int TextFieldCount = FieldCount - 8;
+#define REEL_CHECK_TEXT_FIELD(name, index) \
+    static_assert(!IsIntegerField(index), #name " is an integer field in FieldTable");
+REEL_TEXT_FIELDS(REEL_CHECK_TEXT_FIELD)
+#undef REEL_CHECK_TEXT_FIELD
+#define REEL_COUNT_TEXT_FIELD(name, index) +1
+static_assert(0 REEL_TEXT_FIELDS(REEL_COUNT_TEXT_FIELD) == TextFieldCount,
+              "REEL_TEXT_FIELDS must list every text field of FieldTable");
+#undef REEL_COUNT_TEXT_FIELD
 
 // One film of a catalogue: 51 stored fields addressed by index 0..50, a cover
 // (linked file or picture stored in the catalogue) and a few flags that only

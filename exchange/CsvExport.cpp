@@ -41,11 +41,10 @@ QString CsvExport::HeaderLine() const
 QString CsvExport::MovieLine(const TMovie &movie, TExportNaming &naming) const
 {
     QString line;
-    const QStringList &names = FieldNames();
     for (int i = 0; i < Columns.size(); ++i) {
         if (i > 0)
             line += Delimiter;
-        line += Value(movie.GetField(int(names.indexOf(Columns.at(i)))));
+        line += Value(movie.GetField(FieldIndexOfStoredName(Columns.at(i))));
     }
     if (Covers) {
         line += Delimiter;

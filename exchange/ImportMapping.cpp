@@ -1,7 +1,6 @@
 #include "exchange/ImportMapping.h"
 
 #include "core/FieldTables.h"
-#include "core/StringHelpers.h"
 #include "core/TMovie.h"
 
 namespace {
@@ -28,7 +27,7 @@ int FieldOfChoice(const QString &choice)
         return -1;
     if (choice == CoverChoice)
         return PictureFieldIndex;
-    return IndexOfString(choice, FieldNames());
+    return FieldIndexOfStoredName(choice);
 }
 
 void ApplyRow(TMovie &movie, const QList<int> &fields, const QStringList &cells)

@@ -322,7 +322,7 @@ bool TfrmExport::confirmAnsiLoss(const TMovieList &movies, const QStringList &co
 {
     QList<int> fields;
     for (const QString &column : columns)
-        fields.append(int(FieldNames().indexOf(column)));
+        fields.append(FieldIndexOfStoredName(column));
     if (covers)
         fields.append(AnsiLoss::CoverField);
     const AnsiLoss::TReport loss = AnsiLoss::Check(movies, fields, false);

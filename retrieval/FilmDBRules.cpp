@@ -43,11 +43,7 @@ QString FilmDBListName(int fieldIndex)
 
 int FilmDBFieldIndex(const QString &name)
 {
-    const QStringList &names = FieldNames();
-    for (int i = 0; i < names.size(); ++i)
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return FieldIndexOfStoredName(name, Qt::CaseInsensitive);
 }
 
 namespace {

@@ -64,7 +64,7 @@ TColumnLayout SetupColumns(TColumnModel &columns)
 
 int ColumnOf(const TColumnModel &columns, const QString &title)
 {
-    const int entry = int(DefaultColumnTitles().indexOf(title));
+    const int entry = ColumnEntryOfTitle(title);
     if (entry < 0 || entry >= ColumnCount)
         return 0;
     return columns[entry].Pos;

@@ -1,5 +1,7 @@
 #include "window/grid/SortKinds.h"
 
+#include "core/FieldTables.h"
+
 #include "window/grid/GridValues.h"
 #include "window/grid/TColumnSortKeys.h"
 
@@ -7,18 +9,21 @@
 
 TGridSortKind ColumnSortKind(int columnIndex)
 {
-    switch (columnIndex) {
-    case 0: case 5: case 6: case 9: case 21: case 22: case 27: case 29: case 41: case 42:
+    switch (KindOfField(ColumnFieldIndex(columnIndex))) {
+    case FieldKind::Integer:
+    case FieldKind::NumberText:
         return TGridSortKind::Numeric;
-    case 8:
+    case FieldKind::CaseText:
         return TGridSortKind::TextCase;
-    case 11:
+    case FieldKind::Duration:
         return TGridSortKind::Duration;
-    case 14: case 43: case 44: case 45: case 50:
+    case FieldKind::Date:
         return TGridSortKind::Date;
-    default:
-        return TGridSortKind::TextNoCase;
+    case FieldKind::Text:
+    case FieldKind::CoverFlag:
+        break;
     }
+    return TGridSortKind::TextNoCase;
 }
 
 namespace {

@@ -105,7 +105,7 @@ int TListGrid::ColumnOf(const QString &title) const
 {
     if (m_columns)
         return ::ColumnOf(*m_columns, title);
-    const int entry = int(DefaultColumnTitles().indexOf(title));
+    const int entry = ColumnEntryOfTitle(title);
     return entry < 0 ? 0 : horizontalHeader()->visualIndex(entry);
 }
 

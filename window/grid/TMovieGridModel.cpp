@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int CoverColumn = 49;
-constexpr int LoanDateColumn = 50;
+constexpr int CoverColumn = FieldColumnEntry(fieldCoverVorhanden);
+constexpr int LoanDateColumn = FieldColumnEntry(fieldVerliehenSeit);
 // The date that stands for "no date".
 constexpr QStringView NoDate = u"30.12.1899";
 constexpr QByteArrayView NoDateBytes = "30.12.1899";
