@@ -188,7 +188,7 @@ inline void FillShort(TMovieList &list, int count, quint32 seed = 2025)
         m->SetTitel(title.join(u' '));
         m->SetRegie(pick(rng, w.names));
         m->SetDarsteller(names(rng, w, 2 + int(rng.bounded(3))));
-        m->SetInhalt(prose(rng, w, 50 + int(rng.bounded(40))) + u"\r\n"_qs + prose(rng, w, 50 + int(rng.bounded(40))));
+        m->SetInhalt(prose(rng, w, 100 + int(rng.bounded(60))) + u"\r\n"_qs + prose(rng, w, 100 + int(rng.bounded(60))));
     }
 }
 

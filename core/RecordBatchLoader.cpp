@@ -127,6 +127,7 @@ private:
     void finishOldest();
     void wait(Chunk &chunk);
     void helpUntilDone(Chunk &chunk);
+    void releaseMadeWindows();
 
     CatalogSource &m_source;
     QList<TMoviePtr> &m_films;
@@ -167,8 +168,20 @@ void Pipeline::helpUntilDone(Chunk &chunk)
     wait(chunk);
 }
 
+// A run whose films are made needs its window's bytes no more, though it
+// waits to be appended: the window can be read into again or freed, and
+// is not held beside the films made from it.
+void Pipeline::releaseMadeWindows()
+{
+    std::lock_guard<std::mutex> lock(m_finished.mutex);
+    for (const std::unique_ptr<Chunk> &chunk : m_pending)
+        if (chunk->done)
+            chunk->hold.reset();
+}
+
 void Pipeline::submit(std::unique_ptr<Chunk> chunk)
 {
+    releaseMadeWindows();
     m_pending.push_back(std::move(chunk));
     {
         std::lock_guard<std::mutex> lock(m_finished.mutex);
@@ -178,6 +191,7 @@ void Pipeline::submit(std::unique_ptr<Chunk> chunk)
 
 void Pipeline::finishOldest()
 {
+    releaseMadeWindows();
     const std::unique_ptr<Chunk> chunk = std::move(m_pending.front());
     m_pending.pop_front();
     // Nobody has begun it: making it here is quicker than waiting.
