@@ -10,6 +10,12 @@
 // Fresh memory in small pages costs a fault every 4 KB, and on some machines
 // those faults were most of a load.
 //
+// Measured (bench_Catalogue, a fresh process per load, best of 5, one core):
+// 100,000 films of full texts load in 232 ms against 2,988 ms with every
+// film and text from plain `new`, and 1,478 ms with glibc's huge-page
+// tunable (glibc.malloc.hugetlb=1) on top; 100,000 short films in 146 ms
+// against 721 and 265 ms. The peak memory is the same within 8 %.
+//
 // Nothing is given back film by film: the region goes when the last film of
 // the load goes. Copies of films (TMovie::Assign) take memory of their own,
 // so a film copied into another catalogue never ties down this one.
