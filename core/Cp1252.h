@@ -7,8 +7,9 @@
 // reads or writes (catalogue files, CSV, old lists, scripts, templates) goes
 // through these functions. The loops are our own, sixteen bytes at a time:
 // on every text field of a catalogue of 100,000 films (bench_Catalogue, one
-// core) decoding takes 61 ms against 188 ms with QStringDecoder (ICU) and
-// 532 ms with iconv, encoding 91 ms against 426 and 575 ms.
+// core, two runs) decoding takes 54-61 ms against 172-188 ms with
+// QStringDecoder (ICU) and 441-532 ms with iconv, encoding 91-165 ms against
+// 426-1,231 and 575-1,151 ms.
 namespace Cp1252 {
 QString decode(const char *data, qsizetype size);
 // Decodes size bytes into out (room for size characters); one character per byte.
