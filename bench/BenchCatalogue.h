@@ -169,4 +169,27 @@ inline void Fill(TMovieList &list, int count, int pictureEvery = 10, quint32 see
     }
 }
 
+// Fills list with count films as many small catalogues hold them: a title,
+// a few names and a two-line content, every other field empty, no covers.
+// Per byte of file these are the most films, so the films' own upkeep
+// weighs most here.
+inline void FillShort(TMovieList &list, int count, quint32 seed = 2025)
+{
+    QRandomGenerator rng(seed);
+    const Words w;
+    for (int i = 0; i < count; ++i) {
+        TMovie *m = list.AddNew();
+        m->Nummer = i + 1;
+        m->Jahr = 1950 + int(rng.bounded(75));
+        const int titleWords = 1 + int(rng.bounded(4));
+        QStringList title;
+        for (int k = 0; k < titleWords; ++k)
+            title << ((k % 2 == 0) ? pick(rng, w.nouns) : pick(rng, w.fill));
+        m->SetTitel(title.join(u' '));
+        m->SetRegie(pick(rng, w.names));
+        m->SetDarsteller(names(rng, w, 2 + int(rng.bounded(3))));
+        m->SetInhalt(prose(rng, w, 100 + int(rng.bounded(60))) + u"\r\n"_qs + prose(rng, w, 100 + int(rng.bounded(60))));
+    }
+}
+
 } // namespace BenchCatalogue

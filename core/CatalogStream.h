@@ -137,6 +137,9 @@ public:
     // Two of the loader's runs, so that a run rarely has to end early at the
     // window's end.
     static constexpr qsizetype DefaultWindow = 4 << 20;
+    // The least a window shrinks to for a smaller file (but never beyond
+    // the file or the size asked for).
+    static constexpr qsizetype MinWindow = 512 << 10;
 
 private:
     class ReadAhead;

@@ -13,9 +13,10 @@
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
-// A thread takes this much at a time: few trips to the shared counter, little
-// left unused at the end of a load.
-constexpr size_t kBlock = size_t(256) << 10;
+// A thread takes this much at a time: few trips to the shared counter, and
+// little left unused when a piece is done with (every run of records of a
+// load has a piece of its own, so a small catalogue has many).
+constexpr size_t kBlock = size_t(32) << 10;
 #ifdef REEL_ARENA_ASAN
 // Under AddressSanitizer every piece handed out gets poisoned bytes after
 // it, as the sanitizer's own allocations have, so that reading past a text

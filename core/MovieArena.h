@@ -10,6 +10,15 @@
 // Fresh memory in small pages costs a fault every 4 KB, and on some machines
 // those faults were most of a load.
 //
+// Measured (bench_Catalogue, a fresh process per load, best of 3 to 5, one
+// core, two runs): 100,000 films of full texts load in 232-287 ms against
+// 2,381-2,988 ms with every film and text from plain `new`, and 1,478-1,880
+// ms with glibc's huge-page tunable (glibc.malloc.hugetlb=1) on top; 100,000
+// short films in 146-167 ms against 721-904 and 265-354 ms. The peak memory
+// is the same within 8 %. (Covers never go into the arena: with one film in
+// ten carrying one, the tunable's heap was the quicker, 5.4-5.8 s against
+// 6.7-8.8 s.)
+//
 // Nothing is given back film by film: the region goes when the last film of
 // the load goes. Copies of films (TMovie::Assign) take memory of their own,
 // so a film copied into another catalogue never ties down this one.

@@ -127,6 +127,7 @@ private:
     void finishOldest();
     void wait(Chunk &chunk);
     void helpUntilDone(Chunk &chunk);
+    void releaseMadeWindows();
 
     CatalogSource &m_source;
     QList<TMoviePtr> &m_films;
@@ -167,8 +168,20 @@ void Pipeline::helpUntilDone(Chunk &chunk)
     wait(chunk);
 }
 
+// A run whose films are made needs its window's bytes no more, though it
+// waits to be appended: the window can be read into again or freed, and
+// is not held beside the films made from it.
+void Pipeline::releaseMadeWindows()
+{
+    std::lock_guard<std::mutex> lock(m_finished.mutex);
+    for (const std::unique_ptr<Chunk> &chunk : m_pending)
+        if (chunk->done)
+            chunk->hold.reset();
+}
+
 void Pipeline::submit(std::unique_ptr<Chunk> chunk)
 {
+    releaseMadeWindows();
     m_pending.push_back(std::move(chunk));
     {
         std::lock_guard<std::mutex> lock(m_finished.mutex);
@@ -178,6 +191,7 @@ void Pipeline::submit(std::unique_ptr<Chunk> chunk)
 
 void Pipeline::finishOldest()
 {
+    releaseMadeWindows();
     const std::unique_ptr<Chunk> chunk = std::move(m_pending.front());
     m_pending.pop_front();
     // Nobody has begun it: making it here is quicker than waiting.
@@ -215,9 +229,6 @@ void Pipeline::finishOldest()
         m_stopped = true;
 }
 
-// How far ahead of the record being stepped over its bytes are asked for.
-constexpr qsizetype kFetchAhead = 16 * 1024;
-
 // Hands every complete record of the reader's bytes to the threads, in runs;
 // false when not even one record is complete.
 bool Pipeline::scanWindow(CatalogReader &reader)
@@ -227,18 +238,7 @@ bool Pipeline::scanWindow(CatalogReader &reader)
     auto chunk = std::make_unique<Chunk>(m_finished);
     qsizetype chunkStart = reader.Position();
     const char *chunkData = reader.Current();
-    // Another thread read these bytes in, so they are not in this core's
-    // cache, and each count says where the next one is: stepping over them
-    // would wait for memory count after count. Asking for the bytes well
-    // ahead lets those waits overlap.
-    const char *const end = reader.Current() + reader.Remaining();
-    const char *fetched = reader.Current();
     for (;;) {
-        // Bytes stepped over unread (a picture) need not be fetched.
-        fetched = std::max(fetched, reader.Current());
-        const char *const ahead = reader.Current() + std::min<qsizetype>(kFetchAhead, end - reader.Current());
-        for (; fetched < ahead; fetched += 64)
-            __builtin_prefetch(fetched);
         CatalogReader probe = reader;
         const bool complete = TMovie::SkipRecord(probe);
         if (complete) {

@@ -57,7 +57,7 @@ TFieldText TMovie::TextField(int index) const
     if (length == 0)
         return {};
     if (m_isWide)
-        return TFieldText(QStringView(m_wide).mid(start, length));
+        return TFieldText(wideText().mid(start, length));
     return TFieldText(QByteArrayView(m_bytes.constData() + start, length));
 }
 
@@ -74,10 +74,17 @@ void TMovie::setEnds(const Ends &ends)
         m_end[i] = quint16(ends[i]);
 }
 
+QStringView TMovie::wideText() const
+{
+    return QStringView(reinterpret_cast<const char16_t *>(m_bytes.constData()), m_bytes.size() / 2);
+}
+
 void TMovie::widen()
 {
-    m_wide = Cp1252::decode(m_bytes);
-    m_bytes = QByteArray();
+    QByteArray wide(2 * m_bytes.size(), Qt::Uninitialized);
+    Cp1252::decodeInto(m_bytes.constData(), m_bytes.size(), reinterpret_cast<char16_t *>(wide.data()));
+    m_bytes = std::move(wide);
+    m_bytesOwner.reset();
     m_isWide = true;
 }
 
@@ -100,15 +107,16 @@ void TMovie::setText(int slot, QStringView value)
         }
         widen();
     }
-    if (QStringView(m_wide).mid(start, oldLength) == value)
+    if (wideText().mid(start, oldLength) == value)
         return;
-    m_wide.replace(qsizetype(start), qsizetype(oldLength), value.data(), value.size());
+    m_bytes.replace(2 * qsizetype(start), 2 * qsizetype(oldLength),
+                    QByteArrayView(reinterpret_cast<const char *>(value.utf16()), 2 * value.size()));
     setEnds(ends);
     // The last character Windows-1252 lacks may just have gone.
-    QByteArray bytes(m_wide.size(), Qt::Uninitialized);
-    if (Cp1252::encodeExact(reinterpret_cast<const char16_t *>(m_wide.utf16()), m_wide.size(), bytes.data())) {
+    const QStringView wide = wideText();
+    QByteArray bytes(wide.size(), Qt::Uninitialized);
+    if (Cp1252::encodeExact(wide.utf16(), wide.size(), bytes.data())) {
         m_bytes = std::move(bytes);
-        m_wide = QString();
         m_isWide = false;
     }
 }
@@ -169,7 +177,6 @@ void TMovie::Assign(const TMovie &source, bool withNumber)
         return;
     m_bytes = source.m_bytesOwner ? QByteArray(source.m_bytes.constData(), source.m_bytes.size()) : source.m_bytes;
     m_bytesOwner.reset();
-    m_wide = source.m_wide;
     m_end = source.m_end;
     m_longEnd = source.m_longEnd ? std::make_unique<Ends>(*source.m_longEnd) : nullptr;
     m_isWide = source.m_isWide;
@@ -262,7 +269,6 @@ bool TMovie::LoadFromStream(CatalogReader &stream, const std::shared_ptr<MovieAr
     }
     setEnds(ends);
     m_bytes = std::move(text);
-    m_wide = QString();
     m_isWide = false;
     Reserved = std::move(reserved);
     PictureFile = std::move(pictureFile);

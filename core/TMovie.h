@@ -163,16 +163,18 @@ private:
     quint32 startOf(int slot) const { return slot == 0 ? 0 : endOf(slot - 1); }
     void setEnds(const Ends &ends);
     void widen();
+    // The texts while m_isWide.
+    QStringView wideText() const;
 
-    // All text fields one after another, in m_bytes (Windows-1252) or, when
-    // m_isWide, in m_wide (UTF-16). Where slot i ends, counted in characters
-    // (the same in both): m_end[i] while the block is shorter than 64K
-    // characters, as nearly every film's is, else (*m_longEnd)[i].
+    // All text fields one after another in m_bytes: Windows-1252, or, when
+    // m_isWide, UTF-16 (two bytes a character; one block for both forms
+    // keeps every film a string header smaller). Where slot i ends, counted
+    // in characters (the same in both): m_end[i] while the block is shorter
+    // than 64K characters, as nearly every film's is, else (*m_longEnd)[i].
     QByteArray m_bytes;
     // The arena m_bytes points into, while the texts came from one: an edit
     // makes m_bytes a copy of its own, and so does Assign for the target.
     std::shared_ptr<const void> m_bytesOwner;
-    QString m_wide;
     std::unique_ptr<Ends> m_longEnd;
     std::array<quint16, TextFieldCount> m_end{};
     bool m_isWide = false;

@@ -47,7 +47,7 @@ qsizetype findText(const QString &text, const QString &needle, qsizetype from)
     const char16_t *nd = reinterpret_cast<const char16_t *>(needle.constData());
     const qsizetype last = text.size() - m; // the last place the needle can start
     // a plain loop: markup patterns are short, and a call to the library's
-    // compare costs more than it (see PascalTextCopy.h)
+    // compare costs more than it
     const auto middleMatches = [&](qsizetype i) {
         for (qsizetype k = 1; k < m - 1; ++k)
             if (h[i + k] != nd[k])

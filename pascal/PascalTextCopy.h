@@ -4,33 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-// Building short texts without the C library's vector copy. Its variant for
-// 16 to 31 bytes leaves the processor in a state that makes the following
-// plain SSE code of the interpreter pay several times the copy itself on
-// some processors; scripts make such pieces (links, names, numbers) by the
-// hundred thousand. Short copies go eight bytes at a time in general
-// registers; long ones are worth the library's copy.
+// Joining the interpreter's texts so that a stop asked for during a very
+// large join is served soon, and the text joined onto stays whole.
 namespace PText {
 
 inline void copyChars(QChar *dst, const QChar *src, qsizetype n)
 {
-    if (n > 32) {
-        std::memcpy(dst, src, size_t(n) * sizeof(QChar));
-        return;
-    }
-    auto *d = reinterpret_cast<char *>(dst);
-    const auto *s = reinterpret_cast<const char *>(src);
-    size_t bytes = size_t(n) * sizeof(QChar);
-    for (; bytes >= 8; bytes -= 8, d += 8, s += 8) {
-        quint64 w;
-        std::memcpy(&w, s, 8);
-        std::memcpy(d, &w, 8);
-    }
-    for (; bytes >= 2; bytes -= 2, d += 2, s += 2) {
-        quint16 w;
-        std::memcpy(&w, s, 2);
-        std::memcpy(d, &w, 2);
-    }
+    std::memcpy(dst, src, size_t(n) * sizeof(QChar));
 }
 
 // Copies longer than this go piece by piece, with the caller's `between`
@@ -76,12 +56,7 @@ void append(QString &s, const QString &a, Between &&between)
 {
     const qsizetype old = s.size();
     if (old + a.size() <= PieceChars || s.isEmpty()) {
-        if (a.size() > 32 || s.isEmpty()) {
-            s.append(a);
-            return;
-        }
-        s.resize(old + a.size()); // grows geometrically, as append does
-        copyChars(s.data() + old, a.constData(), a.size());
+        s.append(a);
         return;
     }
     if (s.isDetached() && s.data_ptr().freeSpaceAtEnd() >= a.size()) {

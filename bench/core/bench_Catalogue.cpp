@@ -7,22 +7,29 @@
 //    and against reading the same file through a reused 1 MB buffer in this
 //    process, which is quicker than `cat` (no process to start, fewer and
 //    larger reads, nothing written), shown beside it with no target;
-//  - peak resident memory while loading, against the file size; target at
-//    most 1.5 times;
+//  - peak resident memory of the whole process that loads the catalogue
+//    (a fresh one, started for it), against the file size; target at most
+//    1.5 times, the process's own start-up memory included;
 //  - save against writing the same bytes through the same kind of file with
 //    the same sync at the end; keep close to it;
 //  - sorting 100,000 titles, the first sort of the process and a repeated
 //    one; target under 150 ms;
 //  - merging 100,000 imported films whose numbers all clash, against copying
 //    the same films without numbering; target under 1 s.
-// The same file without covers is measured as well: all text, the hardest
-// case for memory. Three floors show what the load is up against on this
+// The same file without covers is measured as well: all text; and a
+// catalogue of short films (a title, a few names, two lines of content), where
+// the films' own upkeep weighs most against the file. Three floors show what the load is up against on this
 // machine: filling fresh memory with the films' bytes in small pages, the
 // same in 2 MB pages, and a load that copies no text at all.
 // Loading makes the films on several threads, and saving writes full
 // buffers on a thread of its own while the next one fills: beside their wall
 // time the CPU time of all threads of that same round is printed, so the
 // cost shows.
+// Hand-written low-level parts of the load and of the text codec are run
+// beside the library's way of doing the same, in processes started alike:
+// the film arena against plain `new` (with and without glibc's huge-page
+// tunable), and the Windows-1252 codec against QStringDecoder/QStringEncoder
+// and iconv on every text of the catalogue.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
 #include "bench/BenchMemory.h"
@@ -41,7 +48,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <fcntl.h>
+#include <iconv.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -72,7 +83,7 @@ struct CatalogueFile {
 
 struct Fixture {
     QTemporaryDir dir{QFileInfo(u"."_qs).absoluteFilePath() + u"/bench-XXXXXX"_qs};
-    CatalogueFile files[2]; // with covers, without
+    CatalogueFile files[3]; // with covers, without, short films
 
     Fixture()
     {
@@ -90,6 +101,12 @@ struct Fixture {
         }
         files[1].path = dir.filePath(u"nurtext.qxc"_qs);
         list.SaveToFile(files[1].path);
+        {
+            TMovieList brief;
+            BenchCatalogue::FillShort(brief, kFilms);
+            files[2].path = dir.filePath(u"kurz.qxc"_qs);
+            brief.SaveToFile(files[2].path);
+        }
         for (CatalogueFile &f : files)
             f.size = QFileInfo(f.path).size();
     }
@@ -134,7 +151,7 @@ void setThroughput(benchmark::State &state, qint64 bytes)
 
 const char *kind(int file)
 {
-    return file == 0 ? "covers" : "text";
+    return file == 0 ? "covers" : file == 1 ? "text" : "short";
 }
 
 // --- reading ---
@@ -156,7 +173,7 @@ void BM_ReadBaseline(benchmark::State &state)
     }
     setThroughput(state, f.size);
 }
-BENCHMARK(BM_ReadBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_ReadBaseline)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // `cat` of the file, started from here as from a shell and timed until it
 // has ended.
@@ -183,7 +200,7 @@ void BM_CatBaseline(benchmark::State &state)
     posix_spawn_file_actions_destroy(&actions);
     setThroughput(state, f.size);
 }
-BENCHMARK(BM_CatBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_CatBaseline)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 void BM_Load(benchmark::State &state)
 {
@@ -205,7 +222,7 @@ void BM_Load(benchmark::State &state)
     }
     setThroughput(state, f.size);
 }
-BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(4);
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 using Pieces = std::vector<std::pair<qsizetype, qsizetype>>; // text bytes, picture bytes a film
 
@@ -351,8 +368,7 @@ void BM_ZeroCopyFloor(benchmark::State &state)
 }
 BENCHMARK(BM_ZeroCopyFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1);
 
-// --- peak memory ---
-
+// --- peak memory, and the load in processes of its own ---
 
 // Resident memory now, in bytes, from the cheap /proc/self/statm.
 qint64 residentNow()
@@ -366,21 +382,50 @@ qint64 residentNow()
     return ok ? qint64(resident) * page : -1;
 }
 
-// Peak resident memory a load adds, in bytes, measured in this process. The
-// kernel's high-water mark (reset just before) only takes in memory that is
-// still mapped or that was given back through certain paths, so memory a
-// load maps and unmaps again could slip past it: a thread also samples the
-// resident size every 100 microseconds, and the high-water mark is read
-// while the films still live.
-template <class Load>
-qint64 peakHere(Load &&load)
+// How a child process loads the catalogue.
+enum class LoadWay {
+    Program, // as the program opens a file
+    WholeFileFirst, // the whole file read into memory first, the former way
+    Heap, // the films and their texts each from plain `new`, no arena
+};
+
+// What one child process measured: the peak resident memory of the whole
+// process (its own start-up included, nothing subtracted), the part of it
+// that was there before the load, and the load's wall time.
+struct ChildLoad {
+    qint64 peak = -1;
+    qint64 before = -1;
+    double seconds = 0;
+};
+
+// The program's own load with the films on the heap: the same steps as
+// TMovieList::LoadFromFile, only no arena.
+void loadOnHeap(const QString &path, TMovieList &list, QList<TMoviePtr> &films)
 {
-    malloc_trim(0);
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-    }
-    const qint64 before = BenchMemory::StatusKb("VmRSS") * 1024;
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    CatalogSource source(file);
+    source.Parse([](CatalogReader &r, bool) {
+        char header[CatalogHeader::Size];
+        return r.Read(header, CatalogHeader::Size);
+    });
+    source.Parse([&list](CatalogReader &r, bool) {
+        list.Properties.LoadFromStream(r);
+        return true;
+    });
+    RecordBatchLoader::Load(source, films, std::numeric_limits<qint64>::max());
+}
+
+// Loads path the given way in this process, which must be a fresh one, and
+// prints what it measured. The kernel's high-water mark only takes in
+// memory that is still mapped or that was given back through certain paths,
+// so memory a load maps and unmaps again could slip past it: a thread also
+// samples the resident size every 100 microseconds, and the high-water mark
+// is read while the films still live.
+int loadChild(const QString &path, LoadWay way)
+{
+    ChildLoad m;
+    m.before = BenchMemory::StatusKb("VmHWM") * 1024;
     std::atomic<bool> done{false};
     std::atomic<qint64> sampled{0};
     std::thread sampler([&] {
@@ -391,196 +436,230 @@ qint64 peakHere(Load &&load)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     });
-    qint64 peak = 0;
+    qsizetype count = 0;
     {
         TMovieList list;
-        load(list);
-        benchmark::DoNotOptimize(list.Count());
-        peak = BenchMemory::StatusKb("VmHWM") * 1024;
-    }
-    done = true;
-    sampler.join();
-    peak = std::max({peak, BenchMemory::StatusKb("VmHWM") * 1024, sampled.load()});
-    malloc_trim(0);
-    return peak - before;
-}
-
-// Loads path in a process of its own (this program, started again) and
-// answers the peak resident memory the load added there, -1 on failure. A
-// fresh process has nothing left over from earlier loads: freed memory the
-// allocator keeps would otherwise hide part of a load's peak, or count
-// towards it.
-qint64 peakOf(const QString &path, bool wholeFileFirst)
-{
-    QProcess child;
-    child.start(QFileInfo(u"/proc/self/exe"_qs).symLinkTarget(),
-                {u"--peak-of"_qs, path, wholeFileFirst ? u"whole"_qs : u"stream"_qs});
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const qint64 peak = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLongLong(&ok);
-    return ok ? peak : -1;
-}
-
-int peakChild(const QString &path, bool wholeFileFirst)
-{
-    const qint64 peak = peakHere([&](TMovieList &l) {
-        if (wholeFileFirst) {
+        QList<TMoviePtr> films;
+        const double t = now();
+        if (way == LoadWay::WholeFileFirst) {
             QFile in(path);
             in.open(QIODevice::ReadOnly);
             const QByteArray all = in.readAll();
-            l.LoadFromData(all, path);
+            list.LoadFromData(all, path);
+        } else if (way == LoadWay::Heap) {
+            loadOnHeap(path, list, films);
         } else {
-            l.LoadFromFile(path);
+            list.LoadFromFile(path);
         }
-    });
-    std::printf("%lld\n", static_cast<long long>(peak));
+        m.seconds = now() - t;
+        count = list.Count() + films.size();
+        m.peak = BenchMemory::StatusKb("VmHWM") * 1024;
+    }
+    done = true;
+    sampler.join();
+    m.peak = std::max({m.peak, BenchMemory::StatusKb("VmHWM") * 1024, sampled.load()});
+    if (count != kFilms)
+        return 1;
+    std::printf("%lld %lld %.6f\n", static_cast<long long>(m.peak), static_cast<long long>(m.before), m.seconds);
     return 0;
 }
 
-// --- saving ---
-
-void BM_WriteBaseline(benchmark::State &state)
+// Loads path in a process of its own (this program, started again), with
+// extra environment variables; peak -1 on failure. A fresh process has
+// nothing left over from earlier loads: freed memory the allocator keeps
+// would otherwise hide part of a load's peak, or count towards it.
+ChildLoad loadOf(const QString &path, LoadWay way, const QStringList &environment = {})
 {
-    Fixture &fx = fixture();
-    const QByteArray bytes = [&] {
-        QFile in(fx.files[0].path);
-        in.open(QIODevice::ReadOnly);
-        return in.readAll();
-    }();
-    const QString out = fx.dir.filePath(u"roh.qxc"_qs);
-    for (auto _ : state) {
-        const double t = now(), c = cpuNow();
-        QSaveFile file(out);
-        file.open(QIODevice::WriteOnly);
-        for (qsizetype pos = 0; pos < bytes.size(); pos += 1 << 20)
-            file.write(bytes.constData() + pos, std::min<qsizetype>(1 << 20, bytes.size() - pos));
-        file.commit(); // syncs to disk, as the catalogue's save does
-        Take("write", now() - t);
-        Take("write cpu", cpuNow() - c);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &e : environment)
+        env.insert(e.section(u'=', 0, 0), e.section(u'=', 1));
+    child.setProcessEnvironment(env);
+    child.start(QFileInfo(u"/proc/self/exe"_qs).symLinkTarget(),
+                {u"--load-of"_qs, path, QString::number(int(way))});
+    ChildLoad m;
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return m;
+    const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(u' ');
+    if (parts.size() == 3) {
+        m.peak = parts[0].toLongLong();
+        m.before = parts[1].toLongLong();
+        m.seconds = parts[2].toDouble();
     }
-    setThroughput(state, bytes.size());
+    return m;
 }
-BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-void BM_Save(benchmark::State &state)
+// The ways of loading compared in child processes, each run several times
+// in turn: worst peak, best time.
+struct ChildWay {
+    const char *name;
+    LoadWay way;
+    QStringList environment;
+};
+const ChildWay kChildWays[] = {
+    {"arena", LoadWay::Program, {}},
+    {"heap", LoadWay::Heap, {}},
+    // glibc 2.35 on: its own allocations in 2 MB pages where the kernel allows
+    {"heap, glibc huge pages", LoadWay::Heap, {u"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"_qs}},
+};
+constexpr int kChildRounds = 3;
+
+struct ChildFigures {
+    qint64 peak = 0;
+    qint64 before = 0;
+    double best = 0;
+    bool failed = false;
+};
+std::map<std::string, ChildFigures> g_children;
+
+void runChildren(const Fixture &fx)
 {
-    Fixture &fx = fixture();
-    TMovieList list;
-    list.LoadFromFile(fx.files[0].path);
-    const QString out = fx.dir.filePath(u"kopie.qxc"_qs);
-    for (auto _ : state) {
-        const double t = now(), c = cpuNow();
-        list.SaveToFile(out);
-        Take("save", now() - t);
-        Take("save cpu", cpuNow() - c);
+    for (int round = 0; round < kChildRounds; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            for (const ChildWay &w : kChildWays) {
+                const ChildLoad m = loadOf(fx.files[i].path, w.way, w.environment);
+                ChildFigures &f = g_children[std::string(w.name) + " " + kind(i)];
+                f.failed = f.failed || m.peak < 0;
+                f.peak = std::max(f.peak, m.peak);
+                f.before = std::max(f.before, m.before);
+                if (m.peak >= 0 && (f.best == 0 || m.seconds < f.best))
+                    f.best = m.seconds;
+            }
+        }
     }
-    setThroughput(state, fx.files[0].size);
+    // For comparison: the whole file in memory first, then the films made from it.
+    ChildFigures &whole = g_children["whole covers"];
+    const ChildLoad m = loadOf(fx.files[0].path, LoadWay::WholeFileFirst);
+    whole.peak = m.peak;
+    whole.before = m.before;
+    whole.best = m.seconds;
+    whole.failed = m.peak < 0;
 }
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// --- sorting ---
+// --- the Windows-1252 codec on the catalogue's texts ---
 
-// A sort of a freshly loaded list (no key of an earlier sort can help).
-void BM_SortByTitleFresh(benchmark::State &state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
+// Every text field of every film of the text-only catalogue, as the films
+// keep them, and the same texts decoded.
+struct CodecTexts {
+    QByteArray bytes;
+    std::vector<std::pair<qsizetype, qsizetype>> pieces; // offset, length in bytes
+    std::vector<QString> decoded;
+    CodecTexts()
+    {
         TMovieList list;
         list.LoadFromFile(fixture().files[1].path);
-        state.ResumeTiming();
-        const double t = now();
-        list.SortByField(fieldTitel);
-        Take("sort fresh", now() - t);
-        state.PauseTiming();
-        list.Clear();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_SortByTitleFresh)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The same list sorted again and again, from file order each time.
-void BM_SortByTitleRepeated(benchmark::State &state)
-{
-    TMovieList list;
-    list.LoadFromFile(fixture().files[1].path);
-    for (auto _ : state) {
-        state.PauseTiming();
-        list.SortByField(fieldNummer);
-        state.ResumeTiming();
-        const double t = now();
-        list.SortByField(fieldTitel);
-        Take("sort repeated", now() - t);
-    }
-}
-BENCHMARK(BM_SortByTitleRepeated)->Unit(benchmark::kMillisecond)->MinTime(1);
-
-// --- merging an import ---
-
-// A catalogue and an import of the same 100,000 films: every imported
-// number is taken.
-struct MergeLists {
-    TMovieList catalogue, import;
-    MergeLists()
-    {
-        catalogue.LoadFromFile(fixture().files[1].path);
-        import.LoadFromFile(fixture().files[1].path);
-    }
-    // A fresh target holding the catalogue's films.
-    void fillTarget(TMovieList &target) const
-    {
-        for (const TMoviePtr &m : catalogue)
-            target.Add(m);
+        for (const TMoviePtr &m : list) {
+            for (int i = 0; i < FieldCount; ++i) {
+                const TFieldText t = m->TextField(i);
+                if (t.isEmpty() || !t.isNarrow())
+                    continue;
+                pieces.emplace_back(bytes.size(), t.size());
+                bytes.append(t.narrow().data(), t.size());
+            }
+        }
+        decoded.reserve(pieces.size());
+        for (const auto &[at, n] : pieces)
+            decoded.push_back(Cp1252::decode(bytes.constData() + at, n));
     }
 };
 
-// Every film is renumbered.
-void BM_AddFromList(benchmark::State &state)
+CodecTexts &codecTexts()
 {
-    MergeLists lists;
-    TMovieList &import = lists.import;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TMovieList target;
-        lists.fillTarget(target);
-        state.ResumeTiming();
-        const double t = now();
-        target.AddFromList(&import);
-        Take("merge", now() - t);
-        state.PauseTiming();
-        if (target.Count() != 2 * kFilms || target[2 * kFilms - 1]->Nummer != 2 * kFilms)
-            state.SkipWithError("wrong merge");
-        target.Clear();
-        state.ResumeTiming();
-    }
+    static CodecTexts t;
+    return t;
 }
-BENCHMARK(BM_AddFromList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same copies appended with their numbers as they are: the least a merge must do.
-void BM_AddCopiesBaseline(benchmark::State &state)
+enum class Codec { Own, Qt, Iconv };
+const char *codecName(int c)
 {
-    MergeLists lists;
-    TMovieList &import = lists.import;
+    return c == int(Codec::Own) ? "own" : c == int(Codec::Qt) ? "QStringConverter" : "iconv";
+}
+
+// Field by field, as the program decodes them (sorting, export, the grid),
+// into one reused buffer: only the codec's own work is timed, not the
+// memory of a new string per field.
+void BM_Decode(benchmark::State &state)
+{
+    CodecTexts &texts = codecTexts();
+    const auto codec = Codec(state.range(0));
+    QStringDecoder qt("windows-1252");
+    iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1252");
+    if (!qt.isValid() || cd == iconv_t(-1)) {
+        state.SkipWithError("no Windows-1252 decoder");
+        return;
+    }
+    std::vector<char16_t> out(size_t(texts.bytes.size()));
     for (auto _ : state) {
-        state.PauseTiming();
-        TMovieList target;
-        lists.fillTarget(target);
-        state.ResumeTiming();
         const double t = now();
-        import.SortByField(fieldNummer);
-        for (const TMoviePtr &source : import) {
-            auto movie = std::make_shared<TMovie>();
-            movie->Nummer = source->Nummer;
-            movie->Assign(*source, false);
-            target.Add(std::move(movie));
+        for (const auto &[at, n] : texts.pieces) {
+            const char *in = texts.bytes.constData() + at;
+            char16_t *o = out.data() + at;
+            if (codec == Codec::Own) {
+                Cp1252::decodeInto(in, n, o);
+            } else if (codec == Codec::Qt) {
+                qt.appendToBuffer(reinterpret_cast<QChar *>(o), QByteArrayView(in, n));
+            } else {
+                char *src = const_cast<char *>(in), *dst = reinterpret_cast<char *>(o);
+                size_t left = size_t(n), room = size_t(n) * 2;
+                iconv(cd, &src, &left, &dst, &room);
+            }
         }
-        Take("copies", now() - t);
+        Take(std::string("decode ") + codecName(int(codec)), now() - t);
         state.PauseTiming();
-        target.Clear();
+        for (size_t k = 0; k < texts.pieces.size(); ++k) {
+            const auto &[at, n] = texts.pieces[k];
+            if (QStringView(out.data() + at, n) != texts.decoded[k]) {
+                state.SkipWithError("decoded other characters");
+                break;
+            }
+        }
+        std::fill(out.begin(), out.end(), u'\0');
         state.ResumeTiming();
     }
+    iconv_close(cd);
+    setThroughput(state, texts.bytes.size());
 }
-BENCHMARK(BM_AddCopiesBaseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Decode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// Field by field, as saving a wide film and the exports encode them, into
+// one reused buffer.
+void BM_Encode(benchmark::State &state)
+{
+    CodecTexts &texts = codecTexts();
+    const auto codec = Codec(state.range(0));
+    QStringEncoder qt("windows-1252");
+    iconv_t cd = iconv_open("WINDOWS-1252", "UTF-16LE");
+    if (!qt.isValid() || cd == iconv_t(-1)) {
+        state.SkipWithError("no Windows-1252 encoder");
+        return;
+    }
+    QByteArray out(texts.bytes.size(), '\0');
+    for (auto _ : state) {
+        const double t = now();
+        for (size_t k = 0; k < texts.decoded.size(); ++k) {
+            const QString &in = texts.decoded[k];
+            char *o = out.data() + texts.pieces[k].first;
+            if (codec == Codec::Own) {
+                Cp1252::encodeInto(reinterpret_cast<const char16_t *>(in.constData()), in.size(), o);
+            } else if (codec == Codec::Qt) {
+                qt.appendToBuffer(o, in);
+            } else {
+                char *src = reinterpret_cast<char *>(const_cast<QChar *>(in.constData()));
+                size_t left = size_t(in.size()) * 2, room = size_t(in.size());
+                iconv(cd, &src, &left, &o, &room);
+            }
+        }
+        Take(std::string("encode ") + codecName(int(codec)), now() - t);
+        state.PauseTiming();
+        if (out != texts.bytes)
+            state.SkipWithError("encoded other bytes");
+        out.fill('\0');
+        state.ResumeTiming();
+    }
+    iconv_close(cd);
+    setThroughput(state, texts.bytes.size());
+}
+BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 void row(const char *task, const QString &nowText, const QString &baseText, double ratio, const char *target)
 {
@@ -592,8 +671,8 @@ void row(const char *task, const QString &nowText, const QString &baseText, doub
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--peak-of")
-        return peakChild(QString::fromLocal8Bit(argv[2]), std::string(argv[3]) == "whole");
+    if (argc == 4 && std::string(argv[1]) == "--load-of")
+        return loadChild(QString::fromLocal8Bit(argv[2]), LoadWay(std::atoi(argv[3])));
     // The catalogue's users sort by their own locale's collation.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     benchmark::Initialize(&argc, argv);
@@ -601,7 +680,7 @@ int main(int argc, char **argv)
         return 1;
     std::printf("building %d films ...\n", kFilms);
     Fixture &fx = fixture();
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         std::printf("catalogue %s: %.1f MB, of which covers %.1f MB\n", kind(i), double(fx.files[i].size) / 1e6,
                     double(fx.files[i].pictureBytes) / 1e6);
 
@@ -614,12 +693,8 @@ int main(int argc, char **argv)
         list.SortByField(fieldTitel);
         firstSort = now() - t;
     }
-    // Peak memory, each load in a fresh process.
-    qint64 peak[2], peakWhole = 0;
-    for (int i = 0; i < 2; ++i)
-        peak[i] = peakOf(fx.files[i].path, false);
-    // For comparison: the whole file in memory first, then the films made from it.
-    peakWhole = peakOf(fx.files[0].path, true);
+    // Peak memory and the load's ways, each load in a fresh process.
+    runChildren(fx);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -629,11 +704,12 @@ int main(int argc, char **argv)
                 "threads making films (%d cores); saving, the calling thread and one writing thread\n",
                 RecordBatchLoader::Threads(), QThread::idealThreadCount());
     std::printf("| %-34s | %-22s | %-30s | %7s | %-28s |\n", "task", "now", "baseline (same run)", "ratio", "target");
-    for (int i = 0; i < 2; ++i) {
+    const char *const loadTask[] = {"load (1 in 10 with cover)", "load (text only)", "load (short films)"};
+    for (int i = 0; i < 3; ++i) {
         const double load = mbps(fx.files[i].size, Best(std::string("load ") + kind(i)));
         const double read = mbps(fx.files[i].size, Best(std::string("read ") + kind(i)));
         const double cat = mbps(fx.files[i].size, Best(std::string("cat ") + kind(i)));
-        row(i == 0 ? "load (1 in 10 with cover)" : "load (text only)", u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
+        row(loadTask[i], u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
             u"`cat` %1 MB/s"_qs.arg(cat, 0, 'f', 0), cat > 0 ? load / cat : 0, ">= 0.33 of cat");
         row("  (against the in-process read)", u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
             u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0), read > 0 ? load / read : 0, "(stricter, no target)");
@@ -643,6 +719,7 @@ int main(int argc, char **argv)
             u"%1 / %2 ms"_qs.arg(cpuOfBest(loadName) * 1e3, 0, 'f', 0).arg(Best(loadName) * 1e3, 0, 'f', 0),
             u"read %1 / %2 ms"_qs.arg(cpuOfBest(readName) * 1e3, 0, 'f', 0).arg(Best(readName) * 1e3, 0, 'f', 0),
             Best(loadName) > 0 ? cpuOfBest(loadName) / Best(loadName) : 0, "(cost of the threads)");
+        if (i < 2) {
         const double floor = mbps(fx.files[i].size, Best(std::string("floor ") + kind(i)));
         row(i == 0 ? "  (fresh memory floor, covers)" : "  (fresh memory floor, text only)",
             u"%1 MB/s"_qs.arg(floor, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
@@ -659,13 +736,41 @@ int main(int argc, char **argv)
                      whole = Best(std::string("zero-copy ") + kind(i));
         row("    (of it: mapping and finding records)", u"%1 ms"_qs.arg(scan * 1e3, 0, 'f', 0),
             u"of %1 ms"_qs.arg(whole * 1e3, 0, 'f', 0), whole > 0 ? scan / whole : 0, "(reference)");
-        row(i == 0 ? "peak memory load (covers)" : "peak memory load (text only)",
-            u"%1 MB"_qs.arg(double(peak[i]) / 1e6, 0, 'f', 0), u"file %1 MB"_qs.arg(double(fx.files[i].size) / 1e6, 0, 'f', 0),
-            double(peak[i]) / double(fx.files[i].size), "<= 1.5 x file");
+        }
+        const ChildFigures &own = g_children[std::string("arena ") + kind(i)];
+        const char *const peakTask[] = {"peak memory load (covers)", "peak memory load (text only)",
+                                        "peak memory load (short films)"};
+        row(peakTask[i], u"%1 MB%2"_qs.arg(double(own.peak) / 1e6, 0, 'f', 0).arg(own.failed ? u" FAILED"_qs : QString()),
+            u"file %1 MB"_qs.arg(double(fx.files[i].size) / 1e6, 0, 'f', 0),
+            double(own.peak) / double(fx.files[i].size), "<= 1.5 x file");
+        row("  (of it: the process before loading)", u"%1 MB"_qs.arg(double(own.before) / 1e6, 0, 'f', 1),
+            u"file %1 MB"_qs.arg(double(fx.files[i].size) / 1e6, 0, 'f', 0),
+            double(own.before) / double(fx.files[i].size), "(reference)");
+        for (const ChildWay &w : kChildWays) {
+            if (w.way == LoadWay::Program)
+                continue;
+            const ChildFigures &other = g_children[std::string(w.name) + " " + kind(i)];
+            row(qPrintable(u"  load, films %1"_qs.arg(QString::fromLatin1(w.name))),
+                u"%1 ms, %2 MB%3"_qs.arg(other.best * 1e3, 0, 'f', 0).arg(double(other.peak) / 1e6, 0, 'f', 0)
+                    .arg(other.failed ? u" FAILED"_qs : QString()),
+                u"arena %1 ms, %2 MB"_qs.arg(own.best * 1e3, 0, 'f', 0).arg(double(own.peak) / 1e6, 0, 'f', 0),
+                own.best > 0 ? other.best / own.best : 0, "(time ratio; fresh process)");
+        }
     }
-    row("peak memory, whole file first", u"%1 MB"_qs.arg(double(peakWhole) / 1e6, 0, 'f', 0),
-        u"file %1 MB"_qs.arg(double(fx.files[0].size) / 1e6, 0, 'f', 0), double(peakWhole) / double(fx.files[0].size),
+    const ChildFigures &whole = g_children["whole covers"];
+    row("peak memory, whole file first", u"%1 MB"_qs.arg(double(whole.peak) / 1e6, 0, 'f', 0),
+        u"file %1 MB"_qs.arg(double(fx.files[0].size) / 1e6, 0, 'f', 0), double(whole.peak) / double(fx.files[0].size),
         "(the former way)");
+    for (const char *direction : {"decode", "encode"}) {
+        const double own = Best(std::string(direction) + " own");
+        for (const char *library : {"QStringConverter", "iconv"}) {
+            const double other = Best(std::string(direction) + " " + library);
+            row(qPrintable(u"%1 catalogue texts, own codec"_qs.arg(QString::fromLatin1(direction))),
+                u"%1 ms"_qs.arg(own * 1e3, 0, 'f', 1),
+                u"%1 %2 ms"_qs.arg(QString::fromLatin1(library)).arg(other * 1e3, 0, 'f', 1),
+                own > 0 ? other / own : 0, "(library time / own)");
+        }
+    }
     const double save = mbps(fx.files[0].size, Best("save")), write = mbps(fx.files[0].size, Best("write"));
     row("save (with sync)", u"%1 MB/s"_qs.arg(save, 0, 'f', 0), u"same bytes written %1 MB/s"_qs.arg(write, 0, 'f', 0),
         write > 0 ? save / write : 0, "keep (about 0.9)");

@@ -7,27 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// A hint to load memory that will be read soon; nothing where the compiler
-// has no such hint.
-inline void prefetch(const void *address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    Q_UNUSED(address);
-#endif
-}
-
-const void *cellData(const TFieldText &cell)
-{
-    return cell.isNarrow() ? static_cast<const void *>(cell.narrow().data()) : cell.wide().data();
-}
-
-} // namespace
-
-
 TMovieFilterProxy::TMovieFilterProxy(QObject *parent)
     : QAbstractProxyModel(parent)
 {
@@ -240,7 +219,7 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
         m_firstAt.resize(size_t(rows));
         const int field = TMovieGridModel::OwnTextField(only.Column);
         ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly, shift, field, &only](int from, int to) {
-            QString buffer, ahead;
+            QString buffer;
             auto cellOf = [&](int row, QString &made) {
                 if (field < 0)
                     return m_model->CellField(row, only.Column, made);
@@ -248,13 +227,6 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
                 return text;
             };
             for (int row = from; row < to; ++row) {
-                // The films lie scattered in memory: asking for the film a
-                // few rows on, and for its text one row later, lets the
-                // memory work while this row is scanned.
-                if (row + 8 < to && (!narrowOnly || m_accepted[size_t(row + 8)]))
-                    prefetch(m_model->MovieAt(row + 8));
-                if (row + 4 < to && (!narrowOnly || m_accepted[size_t(row + 4)]))
-                    prefetch(cellData(cellOf(row + 4, ahead)));
                 if (narrowOnly && !m_accepted[size_t(row)])
                     continue;
                 const qsizetype start = shift < 0 ? 0 : std::max<qsizetype>(0, m_firstAt[size_t(row)] - shift);
