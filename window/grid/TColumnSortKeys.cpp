@@ -1,7 +1,7 @@
 #include "window/grid/TColumnSortKeys.h"
 
+#include "core/ParallelWork.h"
 #include "window/grid/GridValues.h"
-#include "window/grid/ParallelSlices.h"
 
 #include <algorithm>
 #include <optional>
@@ -67,11 +67,11 @@ std::vector<int> rankRows(const std::vector<Key> &keys, Less less)
 // side, and the sorted slices merged.
 std::vector<int> rankTexts(TGridSortKind kind, int rowCount, const TColumnSortKeys::CellText &cellText)
 {
-    const int slices = ParallelSlices::Count(rowCount, 4096);
+    const int slices = ParallelWork::SliceCount(rowCount, 4096);
     std::vector<std::vector<QCollatorSortKey>> parts(static_cast<size_t>(slices));
     std::vector<int> order(static_cast<size_t>(rowCount));
     std::vector<std::pair<int, int>> bounds(static_cast<size_t>(slices));
-    ParallelSlices::Run(rowCount, slices, [&](int slice, int from, int to) {
+    ParallelWork::Slices(rowCount, slices, [&](int slice, int from, int to) {
         const QCollator own = newCollator(kind);
         std::vector<QCollatorSortKey> &keys = parts[size_t(slice)];
         keys.reserve(size_t(std::max(0, to - from)));
@@ -88,7 +88,7 @@ std::vector<int> rankTexts(TGridSortKind kind, int rowCount, const TColumnSortKe
             keys.push_back(std::move(key));
     }
     auto less = [&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; };
-    ParallelSlices::Run(rowCount, slices, [&](int, int from, int to) {
+    ParallelWork::Slices(rowCount, slices, [&](int, int from, int to) {
         std::sort(order.begin() + from, order.begin() + to, less);
     });
     for (size_t done = 1; done < bounds.size(); ++done)
