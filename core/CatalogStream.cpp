@@ -2,6 +2,7 @@
 
 #include "core/Cp1252.h"
 #include "core/Exception.h"
+#include "core/ParallelWork.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -11,8 +12,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include <sys/mman.h>
@@ -105,9 +104,11 @@ public:
     };
 
     ReadAhead(QIODevice &device, qint64 total, qsizetype blockSize, qsizetype headroom)
-        : m_device(device), m_left(total), m_blockSize(blockSize), m_headroom(headroom), m_thread([this] { run(); })
+        : m_device(device), m_left(total), m_blockSize(blockSize), m_headroom(headroom)
     {
+        m_work.StartAlongside([this] { run(); });
     }
+    // The work, going first, waits for the loop told to end here.
     ~ReadAhead()
     {
         {
@@ -115,7 +116,6 @@ public:
             m_stop = true;
         }
         m_changed.notify_all();
-        m_thread.join();
     }
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
@@ -220,7 +220,7 @@ private:
     bool m_failed = false;
     bool m_outOfMemory = false;
     QString m_error;
-    std::thread m_thread; // last: starts once everything above is made
+    ParallelWork m_work{0}; // last: goes before anything the loop uses
 };
 
 CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
@@ -232,17 +232,13 @@ CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
                                              std::max<qint64>(m_deviceLeft / 96, MinWindow)})))
 {
     if (m_deviceLeft > 4 * qint64(m_capacity) && !device.isSequential()) {
-        try {
-            // An eighth of the window in front of each block takes the end
-            // of the window before; blocks of at least 64 KB, as a tiny
-            // window (tests use them) would otherwise hand the bytes over a
-            // few at a time.
-            const qsizetype headroom = m_capacity / 8;
-            m_readAhead = std::make_unique<ReadAhead>(device, m_deviceLeft,
-                                                      std::max<qsizetype>(m_capacity - headroom, 64 * 1024), headroom);
-        } catch (const std::system_error &) {
-            // No thread to be had: this thread reads, as for a small file.
-        }
+        // An eighth of the window in front of each block takes the end of
+        // the window before; blocks of at least 64 KB, as a tiny window
+        // (tests use them) would otherwise hand the bytes over a few at a
+        // time.
+        const qsizetype headroom = m_capacity / 8;
+        m_readAhead = std::make_unique<ReadAhead>(device, m_deviceLeft,
+                                                  std::max<qsizetype>(m_capacity - headroom, 64 * 1024), headroom);
     }
     if (!m_readAhead) {
         m_buffer = newSharedBuffer(size_t(m_capacity));
@@ -253,8 +249,8 @@ CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
 
 CatalogSource::CatalogSource(const char *data, qsizetype size) : m_data(data), m_size(size) {}
 
-// Destroying the read-ahead stops and joins its thread: the device is the
-// caller's again.
+// Destroying the read-ahead stops its loop and waits for it: the device is
+// the caller's again.
 CatalogSource::~CatalogSource() = default;
 
 std::shared_ptr<char[]> CatalogSource::freeBuffer()
@@ -396,7 +392,6 @@ void CatalogSource::refillAhead()
 }
 
 struct CatalogWriter::Background {
-    std::thread thread;
     std::mutex mutex;
     std::condition_variable changed;
     // Under mutex: the block to write (size 0: none), the end, a failure.
@@ -405,6 +400,7 @@ struct CatalogWriter::Background {
     bool quit = false;
     bool failed = false;
     QString error;
+    ParallelWork work{0}; // last: goes before anything the loop uses
 };
 
 CatalogWriter::CatalogWriter(QIODevice *device)
@@ -420,7 +416,7 @@ CatalogWriter::~CatalogWriter()
             m_background->quit = true;
         }
         m_background->changed.notify_all();
-        m_background->thread.join();
+        // Its work, going first, waits for the loop to end.
     }
 }
 
@@ -435,9 +431,8 @@ void CatalogWriter::writeDirect(const char *data, qsizetype count)
     }
 }
 
-void CatalogWriter::writeLoop()
+void CatalogWriter::writeLoop(Background &b)
 {
-    Background &b = *m_background;
     std::unique_lock<std::mutex> lock(b.mutex);
     for (;;) {
         b.changed.wait(lock, [&b] { return b.quit || b.size > 0; });
@@ -482,15 +477,8 @@ void CatalogWriter::handOver()
     if (!m_background) {
         m_buffers[1].reset(new char[BufferSize]);
         m_background = std::make_unique<Background>();
-        try {
-            m_background->thread = std::thread([this] { writeLoop(); });
-        } catch (const std::system_error &) {
-            // No thread to be had: write on this one, as small outputs are.
-            m_background.reset();
-            const qsizetype used = std::exchange(m_used, 0);
-            writeDirect(m_buffer, used);
-            return;
-        }
+        Background &b = *m_background;
+        b.work.StartAlongside([this, &b] { writeLoop(b); });
     }
     waitIdle();
     {

@@ -209,7 +209,8 @@ private:
     void handOver();
     // Waits until the writing thread is idle; throws its failure.
     void waitIdle();
-    void writeLoop();
+    struct Background;
+    void writeLoop(Background &b);
     void writeDirect(const char *data, qsizetype count);
 
     QIODevice *m_device;
@@ -217,6 +218,5 @@ private:
     char *m_buffer;
     qsizetype m_used = 0;
 
-    struct Background;
     std::unique_ptr<Background> m_background;
 };

@@ -1,45 +1,21 @@
 #include "core/RecordBatchLoader.h"
 
 #include "core/CatalogStream.h"
-
-#include <QRunnable>
-#include <QThread>
-#include <QThreadPool>
+#include "core/ParallelWork.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <vector>
 
 namespace {
 
-QThreadPool &pool()
-{
-    static QThreadPool threads;
-    static const bool sized = [] {
-        threads.setMaxThreadCount(RecordBatchLoader::Threads());
-        return true;
-    }();
-    Q_UNUSED(sized);
-    return threads;
-}
-
-struct Finished {
-    std::mutex mutex;
-    std::condition_variable signal;
-};
-
 // A run of consecutive records of one window, made into films by one thread.
 // The reading thread fills in the input before the run is started and reads
 // the output only after it is done; the thread making it touches nothing else.
-class Chunk : public QRunnable
-{
-public:
-    explicit Chunk(Finished &finished) : m_finished(finished) { setAutoDelete(false); }
-
+struct Chunk {
     // --- input ---
     CatalogSource::Hold hold; // keeps the window's bytes in place
     const char *data = nullptr; // the first record's first byte
@@ -48,25 +24,11 @@ public:
     std::shared_ptr<MovieArena> arena; // where the films go, when there is one
 
     // --- output ---
+    // Set by the thread that made the run, as the last thing it does with it.
+    std::atomic<bool> made{false};
     // The films of the first records; fewer than ends when a record could
     // not be made.
     std::vector<TMoviePtr> films;
-    bool done = false; // under m_finished.mutex
-
-    void run() override
-    {
-        {
-            // Pairs with the lock in submit: what the reading thread wrote
-            // into the chunk and its window is visible here.
-            std::lock_guard<std::mutex> lock(m_finished.mutex);
-        }
-        make();
-        // Signalled under the lock: once the reading thread sees done it may
-        // free the chunk and the signal, so nothing here may touch them after.
-        std::lock_guard<std::mutex> lock(m_finished.mutex);
-        done = true;
-        m_finished.signal.notify_all();
-    }
 
     void make()
     {
@@ -91,9 +53,6 @@ public:
             // as it does when reading record by record.
         }
     }
-
-private:
-    Finished &m_finished;
 };
 
 class Pipeline
@@ -108,97 +67,65 @@ public:
         if (source.Left() >= arenaFrom)
             m_arena = MovieArena::Create(2 * source.Left());
     }
-    ~Pipeline()
-    {
-        // Reached early only through an exception: no thread may go on
-        // using the chunks or the source's bytes.
-        for (const std::unique_ptr<Chunk> &chunk : m_pending)
-            if (!pool().tryTake(chunk.get()))
-                wait(*chunk);
-    }
     Pipeline(const Pipeline &) = delete;
     Pipeline &operator=(const Pipeline &) = delete;
 
     qint64 run();
 
 private:
+    struct Pending {
+        int task;
+        std::unique_ptr<Chunk> chunk;
+    };
+
     bool scanWindow(CatalogReader &reader);
     void submit(std::unique_ptr<Chunk> chunk);
     void finishOldest();
-    void wait(Chunk &chunk);
-    void helpUntilDone(Chunk &chunk);
     void releaseMadeWindows();
 
     CatalogSource &m_source;
     QList<TMoviePtr> &m_films;
-    Finished m_finished;
-    std::deque<std::unique_ptr<Chunk>> m_pending;
+    std::deque<Pending> m_pending;
     const size_t m_maxPending = size_t(2 * RecordBatchLoader::Threads() + 2);
     // Where the last film appended ends in the file.
     qint64 m_appendedEnd;
     bool m_stopped = false;
     bool m_reserved = false;
     std::shared_ptr<MovieArena> m_arena;
+    // Last, so that it goes first: left early through a failure, no thread
+    // goes on using the chunks or the source's bytes.
+    ParallelWork m_work{RecordBatchLoader::Threads()};
 };
-
-void Pipeline::wait(Chunk &chunk)
-{
-    std::unique_lock<std::mutex> lock(m_finished.mutex);
-    m_finished.signal.wait(lock, [&chunk] { return chunk.done; });
-}
-
-// Makes later runs no thread has begun while chunk is being made, rather
-// than sleep: on a busy machine the threads may not all get a core.
-void Pipeline::helpUntilDone(Chunk &chunk)
-{
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(m_finished.mutex);
-            if (chunk.done)
-                return;
-        }
-        Chunk *later = nullptr;
-        for (auto it = m_pending.rbegin(); it != m_pending.rend() && !later; ++it)
-            if (pool().tryTake(it->get()))
-                later = it->get();
-        if (!later)
-            break;
-        later->run();
-    }
-    wait(chunk);
-}
 
 // A run whose films are made needs its window's bytes no more, though it
 // waits to be appended: the window can be read into again or freed, and
 // is not held beside the films made from it.
 void Pipeline::releaseMadeWindows()
 {
-    std::lock_guard<std::mutex> lock(m_finished.mutex);
-    for (const std::unique_ptr<Chunk> &chunk : m_pending)
-        if (chunk->done)
-            chunk->hold.reset();
+    for (const Pending &pending : m_pending)
+        if (pending.chunk->made.load(std::memory_order_acquire))
+            pending.chunk->hold.reset();
 }
 
 void Pipeline::submit(std::unique_ptr<Chunk> chunk)
 {
     releaseMadeWindows();
-    m_pending.push_back(std::move(chunk));
-    {
-        std::lock_guard<std::mutex> lock(m_finished.mutex);
-    }
-    pool().start(m_pending.back().get());
+    Chunk *const run = chunk.get();
+    m_pending.push_back(Pending{-1, std::move(chunk)});
+    m_pending.back().task = m_work.Start([run] {
+        run->make();
+        run->made.store(true, std::memory_order_release);
+    });
 }
 
 void Pipeline::finishOldest()
 {
     releaseMadeWindows();
-    const std::unique_ptr<Chunk> chunk = std::move(m_pending.front());
+    const Pending pending = std::move(m_pending.front());
     m_pending.pop_front();
-    // Nobody has begun it: making it here is quicker than waiting.
-    if (pool().tryTake(chunk.get()))
-        chunk->make();
-    else
-        helpUntilDone(*chunk);
+    // Made here when nobody has begun it: quicker than waiting.
+    m_work.Finish(pending.task);
+    const std::unique_ptr<Chunk> &chunk = pending.chunk;
     if (m_stopped)
         return;
     if (!m_reserved && !chunk->films.empty()) {
@@ -235,7 +162,7 @@ bool Pipeline::scanWindow(CatalogReader &reader)
 {
     const qint64 base = m_source.Consumed();
     bool any = false;
-    auto chunk = std::make_unique<Chunk>(m_finished);
+    auto chunk = std::make_unique<Chunk>();
     qsizetype chunkStart = reader.Position();
     const char *chunkData = reader.Current();
     for (;;) {
@@ -256,7 +183,7 @@ bool Pipeline::scanWindow(CatalogReader &reader)
                 finishOldest();
             if (m_stopped)
                 return true;
-            chunk = std::make_unique<Chunk>(m_finished);
+            chunk = std::make_unique<Chunk>();
             chunkStart = reader.Position();
             chunkData = reader.Current();
         }
@@ -285,7 +212,7 @@ qint64 Pipeline::run()
 
 int RecordBatchLoader::Threads()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, 8);
+    return ParallelWork::Threads();
 }
 
 qint64 RecordBatchLoader::Load(CatalogSource &source, QList<TMoviePtr> &films, qint64 arenaFrom)

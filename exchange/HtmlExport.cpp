@@ -3,6 +3,7 @@
 #include "core/AnsiLoss.h"
 #include "core/Cp1252.h"
 #include "core/FieldTables.h"
+#include "core/ParallelWork.h"
 #include "core/TMovieList.h"
 #include "exchange/ExportNaming.h"
 #include "exchange/TBatchFileWriter.h"
@@ -16,11 +17,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <iterator>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -549,6 +546,8 @@ QStringList HtmlExport::Run()
         if (PassByPass || !cut.usable) {
             int recNr = 1;
             for (const TMoviePtr &m : *Movies) {
+                if (BeforeDetailPage)
+                    BeforeDetailPage(recNr);
                 const QString page = detailPage(cut, text, *m, recNr++);
                 const QString error = writer.Write(Naming->DetailFileName(*m), pageBytes(page));
                 if (!error.isEmpty())
@@ -590,72 +589,57 @@ void HtmlExport::writeDetails(TBatchFileWriter &writer, const CutTemplate &cut, 
     constexpr int ChunkSize = 32;
     // Chunks made ahead of the writing at most, to bound the memory.
     constexpr int Ahead = 64;
-    struct Chunk {
-        std::vector<QByteArray> pages; // empty for a page made on this thread
-        bool ready = false;
-    };
     const int chunkCount = (count + ChunkSize - 1) / ChunkSize;
-    std::vector<Chunk> chunks(chunkCount);
-    std::mutex mutex;
-    std::condition_variable changed;
-    int written = 0; // chunks written so far
-    std::atomic<int> next = 0;
-    const auto make = [&] {
-        for (int c = next++; c < chunkCount; c = next++) {
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return c < written + Ahead; });
-            }
-            std::vector<QByteArray> pages(std::min(ChunkSize, count - c * ChunkSize));
-            for (int k = 0; k < int(pages.size()); ++k) {
-                const int i = c * ChunkSize + k;
-                QString page;
-                std::optional<QString> cover = covers[i];
-                // A page a value makes unfit for the one-pass making is left
-                // to the writing thread: made pass by pass it may copy a cover.
-                if (expandFilm(page, cut, *movies[i], i + 1, DetailColors, cover))
-                    pages[k] = pageBytes(withCharacterReferences(page));
-            }
-            std::lock_guard lock(mutex);
-            chunks[c].pages = std::move(pages);
-            chunks[c].ready = true;
-            changed.notify_all();
+    // The pages of each chunk; a null one is made on this thread.
+    std::vector<std::vector<QByteArray>> chunks(static_cast<size_t>(chunkCount));
+    const auto make = [&](int c) {
+        std::vector<QByteArray> pages(size_t(std::min(ChunkSize, count - c * ChunkSize)));
+        for (int k = 0; k < int(pages.size()); ++k) {
+            const int i = c * ChunkSize + k;
+            QString page;
+            std::optional<QString> cover = covers[size_t(i)];
+            // A page a value makes unfit for the one-pass making is left
+            // to the writing thread: made pass by pass it may copy a cover.
+            if (expandFilm(page, cut, *movies[i], i + 1, DetailColors, cover))
+                pages[size_t(k)] = pageBytes(withCharacterReferences(page));
         }
+        chunks[size_t(c)] = std::move(pages);
     };
     // Making a page costs about what writing it does: a few workers keep
     // well ahead of the writing, more would only take its processor.
-    const int cores = int(std::thread::hardware_concurrency());
-    const int threads = std::clamp(std::min(cores - 1, chunkCount), 1, 3);
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back(make);
+    const int threads = std::clamp(std::min(ParallelWork::Threads() - 1, chunkCount), 1, 3);
+    // Declared after all the chunks use: a failure here leaves only once
+    // no worker makes a page any more.
+    ParallelWork work(threads);
+    int started = 0;
+    const auto startNext = [&] {
+        const int c = started++;
+        work.Start([&make, c] { make(c); });
+    };
+    while (started < std::min(chunkCount, Ahead))
+        startNext();
     // Made here while the first detail pages are; the naming only reads by
     // now, and no detail page copies a cover on the workers.
     if (withOverview)
         writeOverview(writer, errors);
 
     for (int c = 0; c < chunkCount; ++c) {
-        std::vector<QByteArray> pages;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return chunks[c].ready; });
-            pages = std::move(chunks[c].pages);
-        }
+        work.Finish(c);
+        std::vector<QByteArray> pages = std::move(chunks[size_t(c)]);
         for (int k = 0; k < int(pages.size()); ++k) {
             const int i = c * ChunkSize + k;
-            if (pages[k].isNull()) {
-                const QString *cover = covers[i] ? &*covers[i] : nullptr;
+            if (BeforeDetailPage)
+                BeforeDetailPage(i + 1);
+            if (pages[size_t(k)].isNull()) {
+                const QString *cover = covers[size_t(i)] ? &*covers[size_t(i)] : nullptr;
                 const QString page = ReplaceColors(replaceMovieVars(text, *movies[i], i + 1, cover), DetailColors);
-                pages[k] = pageBytes(withCharacterReferences(page));
+                pages[size_t(k)] = pageBytes(withCharacterReferences(page));
             }
-            const QString error = writer.Write(files[i], pages[k]);
+            const QString error = writer.Write(files[i], pages[size_t(k)]);
             if (!error.isEmpty())
                 errors.append(error);
         }
-        std::lock_guard lock(mutex);
-        ++written;
-        changed.notify_all();
+        if (started < chunkCount)
+            startNext();
     }
-    for (std::thread &w : workers)
-        w.join();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class TBatchFileWriter;
@@ -41,9 +42,15 @@ public:
     // Makes every page placeholder by placeholder, the slow way the one-pass
     // making must match byte for byte; for comparing the two.
     bool PassByPass = false;
+    // Called on the calling thread before each detail page is made or
+    // written, with the film's number (1 on): lets a test fail an export
+    // half-way.
+    std::function<void(int recNr)> BeforeDetailPage;
 
     // Writes the pages. Every page is tried; answers one message per page
-    // that could not be written (empty when all went well).
+    // that could not be written (empty when all went well). Anything else
+    // that fails (memory running out) is thrown once no worker makes a page
+    // any more; no page then replaces its old file.
     QStringList Run();
 
     // The steps, usable one by one.

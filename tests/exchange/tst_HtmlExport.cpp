@@ -404,6 +404,33 @@ TEST_F(HtmlExportTest, ManyPagesComeOutAsMadeOneAfterTheOther)
     EXPECT_TRUE(page(dir + QStringLiteral("liste_17_3.html")).startsWith(QStringLiteral("<title>Film 499</title>500 ")));
 }
 
+// Memory running out on the writing thread while workers make pages comes
+// back to the caller once they stopped, instead of ending the program: in
+// the first chunk, while the workers are far ahead, and near the end. No
+// page is put in place, and no temporary file stays behind.
+TEST_F(HtmlExportTest, AFailureWhileWorkersMakePagesIsThrownAndLeavesNoFiles)
+{
+    movies.Clear();
+    for (int i = 0; i < 700; ++i) {
+        TMovie *m = movies.AddNew();
+        m->Nummer = i + 1;
+        m->SetTitel(QStringLiteral("Film %1").arg(i));
+    }
+    html.FullTemplate = QStringLiteral("$$FILM_ANFANG$$FILM_TITEL\r\n$$FILM_ENDE");
+    html.DetailTemplate = QStringLiteral("<title>$$FILM_TITEL</title>$$FILM_RECNR");
+    for (const int failAt : {1, 40, 690}) {
+        html.BeforeDetailPage = [failAt](int recNr) {
+            if (recNr == failAt)
+                throw std::bad_alloc();
+        };
+        EXPECT_THROW(html.Run(), std::bad_alloc) << "film " << failAt;
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList()) << "film " << failAt;
+    }
+    html.BeforeDetailPage = nullptr;
+    EXPECT_TRUE(html.Run().isEmpty());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 701);
+}
+
 TEST(HtmlExportTotals, RunningTimes)
 {
     struct Case {

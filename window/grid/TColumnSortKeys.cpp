@@ -1,8 +1,8 @@
 #include "window/grid/TColumnSortKeys.h"
 
+#include "core/ParallelWork.h"
 #include "core/TCollationKeys.h"
 #include "window/grid/GridValues.h"
-#include "window/grid/ParallelSlices.h"
 
 #include <algorithm>
 #include <memory>
@@ -69,11 +69,11 @@ std::vector<int> rankRows(const std::vector<Key> &keys, Less less)
 // side, and the sorted slices merged.
 std::vector<int> rankTextsByFullKeys(TGridSortKind kind, int rowCount, const TColumnSortKeys::CellText &cellText)
 {
-    const int slices = ParallelSlices::Count(rowCount, 4096);
+    const int slices = ParallelWork::SliceCount(rowCount, 4096);
     std::vector<std::vector<QCollatorSortKey>> parts(static_cast<size_t>(slices));
     std::vector<int> order(static_cast<size_t>(rowCount));
     std::vector<std::pair<int, int>> bounds(static_cast<size_t>(slices));
-    ParallelSlices::Run(rowCount, slices, [&](int slice, int from, int to) {
+    ParallelWork::Slices(rowCount, slices, [&](int slice, int from, int to) {
         const QCollator own = newCollator(kind);
         std::vector<QCollatorSortKey> &keys = parts[size_t(slice)];
         keys.reserve(size_t(std::max(0, to - from)));
@@ -90,7 +90,7 @@ std::vector<int> rankTextsByFullKeys(TGridSortKind kind, int rowCount, const TCo
             keys.push_back(std::move(key));
     }
     auto less = [&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; };
-    ParallelSlices::Run(rowCount, slices, [&](int, int from, int to) {
+    ParallelWork::Slices(rowCount, slices, [&](int, int from, int to) {
         std::sort(order.begin() + from, order.begin() + to, less);
     });
     for (size_t done = 1; done < bounds.size(); ++done)
@@ -125,7 +125,7 @@ std::vector<int> rankTexts(TGridSortKind kind, int rowCount, const TColumnSortKe
             return cellField(row, buffer).toString();
         });
     }
-    const int slices = ParallelSlices::Count(rowCount, 4096);
+    const int slices = ParallelWork::SliceCount(rowCount, 4096);
     std::vector<std::unique_ptr<TCollationKeys>> parts(static_cast<size_t>(slices));
     std::vector<std::pair<int, int>> bounds(static_cast<size_t>(slices));
     std::vector<quint8> sliceOf(static_cast<size_t>(rowCount));
@@ -144,7 +144,7 @@ std::vector<int> rankTexts(TGridSortKind kind, int rowCount, const TColumnSortKe
         QString bufferA, bufferB;
         return own.Compare(cellField(a.Row, bufferA), cellField(b.Row, bufferB));
     };
-    ParallelSlices::Run(rowCount, slices, [&](int slice, int from, int to) {
+    ParallelWork::Slices(rowCount, slices, [&](int slice, int from, int to) {
         auto own = std::make_unique<TCollationKeys>(prototype);
         QString buffer;
         for (int r = from; r < to; ++r) {
@@ -166,7 +166,7 @@ std::vector<int> rankTexts(TGridSortKind kind, int rowCount, const TColumnSortKe
     std::vector<TTextRow> merged(rows.size());
     while (runs.size() > 2) {
         const int pairs = int(runs.size()) / 2;
-        ParallelSlices::Run(pairs, pairs, [&](int pair, int, int) {
+        ParallelWork::Slices(pairs, pairs, [&](int pair, int, int) {
             const TCollationKeys own(prototype);
             const size_t first = size_t(2 * pair);
             const int from = runs[first], middle = runs[first + 1];

@@ -1,8 +1,8 @@
 #include "window/grid/TMovieFilterProxy.h"
 
-#include "window/grid/ParallelSlices.h"
 #include "window/grid/TMovieGridModel.h"
 
+#include "core/ParallelWork.h"
 #include "core/TMovie.h"
 
 #include <algorithm>
@@ -205,7 +205,7 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
     }
     if (!narrowOnly || m_accepted.size() != size_t(rows))
         m_accepted.assign(size_t(rows), 1);
-    const int threads = ParallelSlices::Count(rows, 8192);
+    const int threads = ParallelWork::SliceCount(rows, 8192);
     constexpr int Chunk = 2048;
     QString literal;
     if (m_filters.size() == 1 && m_filters.first().Column != m_folded.Column()
@@ -218,7 +218,7 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
                                     : -1;
         m_firstAt.resize(size_t(rows));
         const int field = TMovieGridModel::OwnTextField(only.Column);
-        ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly, shift, field, &only](int from, int to) {
+        ParallelWork::Chunks(rows, threads, Chunk, [this, narrowOnly, shift, field, &only](int from, int to) {
             QString buffer;
             auto cellOf = [&](int row, QString &made) {
                 if (field < 0)
@@ -244,7 +244,7 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
     m_firstAtValid = false;
     // The conditions and the films are only read here, and each piece of
     // rows writes its own part of the result, so pieces run side by side.
-    ParallelSlices::RunChunks(rows, threads, Chunk, [this, narrowOnly](int from, int to) {
+    ParallelWork::Chunks(rows, threads, Chunk, [this, narrowOnly](int from, int to) {
         QString buffer, scratch;
         for (int row = from; row < to; ++row) {
             if (!narrowOnly || m_accepted[size_t(row)])
