@@ -156,6 +156,9 @@ void Pipeline::finishOldest()
         m_stopped = true;
 }
 
+// How far ahead of the record being stepped over its bytes are asked for.
+constexpr qsizetype kFetchAhead = 16 * 1024;
+
 // Hands every complete record of the reader's bytes to the threads, in runs;
 // false when not even one record is complete.
 bool Pipeline::scanWindow(CatalogReader &reader)
@@ -165,7 +168,20 @@ bool Pipeline::scanWindow(CatalogReader &reader)
     auto chunk = std::make_unique<Chunk>();
     qsizetype chunkStart = reader.Position();
     const char *chunkData = reader.Current();
+    // Another thread read these bytes in, so they are not in this core's
+    // cache, and each count says where the next one is: stepping over them
+    // would wait for memory count after count. Asking for the bytes well
+    // ahead lets those waits overlap. Measured on a quiet machine, 100,000
+    // films without covers (214 MB): 45 ms with the hint, 91 ms without, and
+    // 0.40 against 0.22 of `cat`'s speed, where 1/3 is the target.
+    const char *const end = reader.Current() + reader.Remaining();
+    const char *fetched = reader.Current();
     for (;;) {
+        // Bytes stepped over unread (a picture) need not be fetched.
+        fetched = std::max(fetched, reader.Current());
+        const char *const ahead = reader.Current() + std::min<qsizetype>(kFetchAhead, end - reader.Current());
+        for (; fetched < ahead; fetched += 64)
+            __builtin_prefetch(fetched);
         CatalogReader probe = reader;
         const bool complete = TMovie::SkipRecord(probe);
         if (complete) {

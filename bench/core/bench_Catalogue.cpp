@@ -661,6 +661,150 @@ void BM_Encode(benchmark::State &state)
 }
 BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
 
+// --- saving ---
+
+void BM_WriteBaseline(benchmark::State &state)
+{
+    Fixture &fx = fixture();
+    const QByteArray bytes = [&] {
+        QFile in(fx.files[0].path);
+        in.open(QIODevice::ReadOnly);
+        return in.readAll();
+    }();
+    const QString out = fx.dir.filePath(u"roh.qxc"_qs);
+    for (auto _ : state) {
+        const double t = now(), c = cpuNow();
+        QSaveFile file(out);
+        file.open(QIODevice::WriteOnly);
+        for (qsizetype pos = 0; pos < bytes.size(); pos += 1 << 20)
+            file.write(bytes.constData() + pos, std::min<qsizetype>(1 << 20, bytes.size() - pos));
+        file.commit(); // syncs to disk, as the catalogue's save does
+        Take("write", now() - t);
+        Take("write cpu", cpuNow() - c);
+    }
+    setThroughput(state, bytes.size());
+}
+BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_Save(benchmark::State &state)
+{
+    Fixture &fx = fixture();
+    TMovieList list;
+    list.LoadFromFile(fx.files[0].path);
+    const QString out = fx.dir.filePath(u"kopie.qxc"_qs);
+    for (auto _ : state) {
+        const double t = now(), c = cpuNow();
+        list.SaveToFile(out);
+        Take("save", now() - t);
+        Take("save cpu", cpuNow() - c);
+    }
+    setThroughput(state, fx.files[0].size);
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// --- sorting ---
+
+// A sort of a freshly loaded list (no key of an earlier sort can help).
+void BM_SortByTitleFresh(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMovieList list;
+        list.LoadFromFile(fixture().files[1].path);
+        state.ResumeTiming();
+        const double t = now();
+        list.SortByField(fieldTitel);
+        Take("sort fresh", now() - t);
+        state.PauseTiming();
+        list.Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SortByTitleFresh)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same list sorted again and again, from file order each time.
+void BM_SortByTitleRepeated(benchmark::State &state)
+{
+    TMovieList list;
+    list.LoadFromFile(fixture().files[1].path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.SortByField(fieldNummer);
+        state.ResumeTiming();
+        const double t = now();
+        list.SortByField(fieldTitel);
+        Take("sort repeated", now() - t);
+    }
+}
+BENCHMARK(BM_SortByTitleRepeated)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// --- merging an import ---
+
+// A catalogue and an import of the same 100,000 films: every imported
+// number is taken.
+struct MergeLists {
+    TMovieList catalogue, import;
+    MergeLists()
+    {
+        catalogue.LoadFromFile(fixture().files[1].path);
+        import.LoadFromFile(fixture().files[1].path);
+    }
+    // A fresh target holding the catalogue's films.
+    void fillTarget(TMovieList &target) const
+    {
+        for (const TMoviePtr &m : catalogue)
+            target.Add(m);
+    }
+};
+
+// Every film is renumbered.
+void BM_AddFromList(benchmark::State &state)
+{
+    MergeLists lists;
+    TMovieList &import = lists.import;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMovieList target;
+        lists.fillTarget(target);
+        state.ResumeTiming();
+        const double t = now();
+        target.AddFromList(&import);
+        Take("merge", now() - t);
+        state.PauseTiming();
+        if (target.Count() != 2 * kFilms || target[2 * kFilms - 1]->Nummer != 2 * kFilms)
+            state.SkipWithError("wrong merge");
+        target.Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddFromList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same copies appended with their numbers as they are: the least a merge must do.
+void BM_AddCopiesBaseline(benchmark::State &state)
+{
+    MergeLists lists;
+    TMovieList &import = lists.import;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMovieList target;
+        lists.fillTarget(target);
+        state.ResumeTiming();
+        const double t = now();
+        import.SortByField(fieldNummer);
+        for (const TMoviePtr &source : import) {
+            auto movie = std::make_shared<TMovie>();
+            movie->Nummer = source->Nummer;
+            movie->Assign(*source, false);
+            target.Add(std::move(movie));
+        }
+        Take("copies", now() - t);
+        state.PauseTiming();
+        target.Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddCopiesBaseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void row(const char *task, const QString &nowText, const QString &baseText, double ratio, const char *target)
 {
     std::printf("| %-34s | %-22s | %-30s | %7.2f | %-28s |\n", task, qPrintable(nowText), qPrintable(baseText),
