@@ -109,8 +109,14 @@ void TMovie::setText(int slot, QStringView value)
     }
     if (wideText().mid(start, oldLength) == value)
         return;
-    m_bytes.replace(2 * qsizetype(start), 2 * qsizetype(oldLength),
-                    QByteArrayView(reinterpret_cast<const char *>(value.utf16()), 2 * value.size()));
+    // Built anew rather than replaced in place: QByteArray may leave its data
+    // at any byte offset after an edit, and UTF-16 must stay on even ones.
+    const qsizetype head = 2 * qsizetype(start), cut = 2 * qsizetype(oldLength), put = 2 * value.size();
+    QByteArray next(m_bytes.size() - cut + put, Qt::Uninitialized);
+    std::memcpy(next.data(), m_bytes.constData(), size_t(head));
+    std::memcpy(next.data() + head, value.utf16(), size_t(put));
+    std::memcpy(next.data() + head + put, m_bytes.constData() + head + cut, size_t(m_bytes.size() - head - cut));
+    m_bytes = std::move(next);
     setEnds(ends);
     // The last character Windows-1252 lacks may just have gone.
     const QStringView wide = wideText();

@@ -141,6 +141,8 @@ TEST(TMovieText, SetTextKeepsBytesWhileWindows1252HoldsIt)
         EXPECT_EQ(m.Titel(), c.value);
         EXPECT_EQ(m.TextField(fieldTitel).toString(), c.value);
         EXPECT_EQ(m.TextField(fieldTitel).isNarrow(), !c.wide || c.value.isEmpty());
+        if (m.IsWide()) // UTF-16 read from the text block must lie on even addresses
+            EXPECT_EQ(reinterpret_cast<quintptr>(m.TextField(fieldInhalt).wide().data()) % alignof(char16_t), 0u);
         EXPECT_TRUE(m.TextField(fieldTitel).equals(c.value));
         // The neighbours keep their texts whichever way the film keeps them.
         EXPECT_EQ(m.Inhalt(), u"Inhalt €"_qs);
