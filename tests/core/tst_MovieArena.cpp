@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <latch>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -53,20 +54,26 @@ TEST(MovieArena, PiecesOfSeveralThreadsNeverOverlap)
     constexpr unsigned threads = 4;
     std::vector<std::vector<Span>> taken(threads);
     std::vector<std::thread> workers;
+    // Started together so that they contend; a thread the system starts late
+    // may still find the arena used up, which is no fault.
+    std::latch start(threads);
     for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&, t] { taken[t] = takeAll(arena, t + 1); });
+        workers.emplace_back([&, t] {
+            start.arrive_and_wait();
+            taken[t] = takeAll(arena, t + 1);
+        });
     for (std::thread &w : workers)
         w.join();
 
     std::vector<std::pair<Span, unsigned>> all;
     size_t total = 0;
     for (unsigned t = 0; t < threads; ++t) {
-        ASSERT_FALSE(taken[t].empty()) << "thread " << t << " got no aligned piece";
         for (const Span &s : taken[t]) {
             all.emplace_back(s, t + 1);
             total += s.second;
         }
     }
+    ASSERT_FALSE(all.empty()) << "no thread got an aligned piece";
     std::sort(all.begin(), all.end());
     for (size_t i = 0; i < all.size(); ++i) {
         const auto &[span, owner] = all[i];
