@@ -427,49 +427,12 @@ void BM_SortByTitle(benchmark::State &state)
 }
 BENCHMARK(BM_SortByTitle)->Unit(benchmark::kMillisecond);
 
-// The first click on the title header after the grid was filled: the sort
-// keys are made anew.
-void BM_FirstSortByTitleAfterRefill(benchmark::State &state)
-{
-    Fixture &f = fixture();
-    const int titel = f.grid.ColumnOf(QStringLiteral("Titel"));
-    const int nummer = f.grid.ColumnOf(QStringLiteral("Nummer"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (f.grid.SortColumn() != nummer)
-            f.grid.ClickSort(nummer);
-        f.grid.FillGrid();
-        state.ResumeTiming();
-        const double cpu = processCpu();
-        const double t = Now();
-        f.grid.ClickSort(titel);
-        BenchClock::Take("sort first", Now() - t);
-        BenchClock::Take("sort first (CPU of all threads)", processCpu() - cpu);
-        benchmark::DoNotOptimize(f.grid.FilmRowCount());
-    }
-}
-BENCHMARK(BM_FirstSortByTitleAfterRefill)->Unit(benchmark::kMillisecond)->Iterations(8);
-
-// A catalogue of 1,000,000 films as BenchCatalogue makes them, without
-// covers (they take no part in sorting, and would need gigabytes), made only
-// for the benchmarks that ask for it and left to the end of the process:
-// taking a million films apart would only lengthen the run.
-Fixture &millionFixture()
-{
-    static Fixture *f = [] {
-        std::printf("building 1,000,000 films ...\n");
-        return new Fixture(1000000, 0);
-    }();
-    return *f;
-}
-
 // The first click on a column header after the catalogue was loaded into the
 // grid, as the user meets it: the grid shows the films in number order and
 // no sort key of the column exists yet. The grid must show every film in the
 // column's order afterwards.
-void firstSortOfAMillion(benchmark::State &state, const QString &title, const std::string &kind)
+void firstSort(benchmark::State &state, Fixture &f, const QString &title, const std::string &kind)
 {
-    Fixture &f = millionFixture();
     const int column = f.grid.ColumnOf(title);
     const int nummer = f.grid.ColumnOf(QStringLiteral("Nummer"));
     for (auto _ : state) {
@@ -490,15 +453,36 @@ void firstSortOfAMillion(benchmark::State &state, const QString &title, const st
     }
 }
 
+// The first click on the title header after the grid was filled: the sort
+// keys are made anew.
+void BM_FirstSortByTitleAfterRefill(benchmark::State &state)
+{
+    firstSort(state, fixture(), QStringLiteral("Titel"), "sort first");
+}
+BENCHMARK(BM_FirstSortByTitleAfterRefill)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// A catalogue of 1,000,000 films as BenchCatalogue makes them, without
+// covers (they take no part in sorting, and would need gigabytes), made only
+// for the benchmarks that ask for it and left to the end of the process:
+// taking a million films apart would only lengthen the run.
+Fixture &millionFixture()
+{
+    static Fixture *f = [] {
+        std::printf("building 1,000,000 films ...\n");
+        return new Fixture(1000000, 0);
+    }();
+    return *f;
+}
+
 void BM_FirstSortOfAMillionByTitle(benchmark::State &state)
 {
-    firstSortOfAMillion(state, QStringLiteral("Titel"), "1,000,000 films: first sort by title");
+    firstSort(state, millionFixture(), QStringLiteral("Titel"), "1,000,000 films: first sort by title");
 }
 BENCHMARK(BM_FirstSortOfAMillionByTitle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FirstSortOfAMillionByContents(benchmark::State &state)
 {
-    firstSortOfAMillion(state, QStringLiteral("Inhalt"), "1,000,000 films: first sort by contents");
+    firstSort(state, millionFixture(), QStringLiteral("Inhalt"), "1,000,000 films: first sort by contents");
 }
 BENCHMARK(BM_FirstSortOfAMillionByContents)->Unit(benchmark::kMillisecond)->Iterations(3);
 
