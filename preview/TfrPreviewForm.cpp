@@ -34,15 +34,16 @@ TfrPreviewForm::TfrPreviewForm(TfrReport *report, QWidget *parent)
     };
     // Paging and zooming as pictures (their names in the tooltips), so the
     // bar fits a window of ordinary width.
-    const auto standard = [this](QStyle::StandardPixmap which) { return style()->standardIcon(which); };
+    using TfrDesignIcons::TIcon;
+    const auto picture = [this](TIcon which) { return TfrDesignIcons::Icon(which, palette()); };
     ActionFirst = add(QStringLiteral("Erste Seite"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { m_preview->First(); },
-                      standard(QStyle::SP_MediaSkipBackward));
+                      picture(TIcon::First));
     ActionPrevious = add(QStringLiteral("Vorherige Seite"), QKeySequence(), [this] { m_preview->Prev(); },
-                         standard(QStyle::SP_MediaSeekBackward));
+                         picture(TIcon::Previous));
     ActionNext = add(QStringLiteral("Nächste Seite"), QKeySequence(), [this] { m_preview->Next(); },
-                     standard(QStyle::SP_MediaSeekForward));
+                     picture(TIcon::Next));
     ActionLast = add(QStringLiteral("Letzte Seite"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { m_preview->Last(); },
-                     standard(QStyle::SP_MediaSkipForward));
+                     picture(TIcon::Last));
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setContentsMargins(8, 0, 8, 0);
     bar->addWidget(m_pageLabel);
@@ -53,13 +54,13 @@ TfrPreviewForm::TfrPreviewForm(TfrReport *report, QWidget *parent)
     bar->addSeparator();
     ActionZoomOut = add(QStringLiteral("Verkleinern"), QKeySequence::ZoomOut,
                         [this] { m_preview->SetZoom(qMax(1.0, qRound(m_preview->Zoom()) - 10.0)); },
-                        TfrDesignIcons::Icon(TfrDesignIcons::TIcon::ZoomOut));
+                        picture(TIcon::ZoomOut));
     m_zoomLabel = new QLabel(bar);
     m_zoomLabel->setContentsMargins(8, 0, 8, 0);
     bar->addWidget(m_zoomLabel);
     ActionZoomIn = add(QStringLiteral("Vergrößern"), QKeySequence::ZoomIn,
                        [this] { m_preview->SetZoom(qRound(m_preview->Zoom()) + 10.0); },
-                       TfrDesignIcons::Icon(TfrDesignIcons::TIcon::ZoomIn));
+                       picture(TIcon::ZoomIn));
     bar->addSeparator();
     ActionPrint = add(QStringLiteral("Drucken..."), QKeySequence::Print, [this] { m_preview->Print(); });
     add(QStringLiteral("Schließen"), QKeySequence(), [this] { reject(); });

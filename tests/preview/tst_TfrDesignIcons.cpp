@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPalette>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ Ink inkOf(const QImage &image)
 // on a clear ground, so it shows on light and dark palettes alike.
 TEST(TfrDesignIcons, EveryPictureDrawsAtEverySize)
 {
-    for (int i = 0; i <= int(TIcon::Band); ++i) {
+    for (int i = 0; i <= int(TIcon::Last); ++i) {
         const auto which = TIcon(i);
         const QString path = TfrDesignIcons::ResourcePath(which);
         SCOPED_TRACE(path.toStdString());
@@ -57,10 +58,37 @@ TEST(TfrDesignIcons, EveryPictureDrawsAtEverySize)
 TEST(TfrDesignIcons, NoTwoPicturesAreTheSame)
 {
     QList<QImage> seen;
-    for (int i = 0; i <= int(TIcon::Band); ++i) {
+    for (int i = 0; i <= int(TIcon::Last); ++i) {
         const QImage image = TfrDesignIcons::Icon(TIcon(i)).pixmap(24).toImage();
         for (int j = 0; j < seen.size(); ++j)
             EXPECT_NE(image, seen[j]) << i << " and " << j;
         seen << image;
     }
+}
+
+// On a dark palette the outlines turn light, so that they do not vanish into
+// a dark tool bar; the fills and the blue stay as they are.
+TEST(TfrDesignIcons, OutlinesAreLightOnADarkPalette)
+{
+    QPalette light(QColor(240, 240, 240));
+    light.setColor(QPalette::Window, QColor(240, 240, 240));
+    QPalette dark(QColor(50, 50, 52));
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    // The magnifier's handle is outline ink only.
+    const QImage onLight = TfrDesignIcons::Icon(TIcon::ZoomIn, light).pixmap(24).toImage();
+    const QImage onDark = TfrDesignIcons::Icon(TIcon::ZoomIn, dark).pixmap(24).toImage();
+    EXPECT_LT(QColor(onLight.pixel(18, 18)).lightness(), 80);
+    EXPECT_GT(QColor(onDark.pixel(18, 18)).lightness(), 180);
+    EXPECT_EQ(qAlpha(onDark.pixel(18, 18)), 255);
+    // Every picture keeps its shape; those with outlines change colour (a
+    // few, like the red cross of "delete", have none).
+    int outlined = 0;
+    for (int i = 0; i <= int(TIcon::Last); ++i) {
+        SCOPED_TRACE(i);
+        const QImage a = TfrDesignIcons::Icon(TIcon(i), light).pixmap(24).toImage();
+        const QImage b = TfrDesignIcons::Icon(TIcon(i), dark).pixmap(24).toImage();
+        EXPECT_EQ(inkOf(a).opaque, inkOf(b).opaque);
+        outlined += a != b;
+    }
+    EXPECT_GE(outlined, int(TIcon::Last) + 1 - 3);
 }
