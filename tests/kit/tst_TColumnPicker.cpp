@@ -1,5 +1,6 @@
 #include "kit/TColumnPicker.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
@@ -170,3 +171,35 @@ TEST(ColumnPicker, PictureButtonsAreSmallAndRaised)
 }
 
 } // namespace
+
+// On a dark palette the black double arrows take the button text's colour
+// instead of vanishing into the button; the coloured single arrows keep
+// theirs.
+TEST(ColumnPicker, PicturesStayVisibleOnADarkPalette)
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark(QColor(53, 53, 56), QColor(45, 45, 48));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    TColumnPicker picker(TColumnPicker::SideButtons::Centred);
+    QApplication::setPalette(before);
+    TColumnPicker onLight(TColumnPicker::SideButtons::Centred);
+
+    const auto meanLightness = [](const QToolButton *b) {
+        const QImage image = b->icon().pixmap(16).toImage();
+        int sum = 0, n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) >= 128) {
+                    sum += QColor::fromRgba(image.pixel(x, y)).lightness();
+                    ++n;
+                }
+        return n ? sum / n : -1;
+    };
+    for (const QToolButton *b : {picker.sbAddAll, picker.sbRemoveAll}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_GT(meanLightness(b), 160);
+    }
+    EXPECT_EQ(picker.sbAdd->icon().pixmap(16).toImage(), onLight.sbAdd->icon().pixmap(16).toImage());
+    EXPECT_EQ(picker.sbAddAll->icon().pixmap(16).size(), onLight.sbAddAll->icon().pixmap(16).size());
+}
