@@ -3,7 +3,10 @@
 #include "window/grid/GridText.h"
 #include "window/grid/TMovieGridModel.h"
 
+#include "core/ParallelWork.h"
+
 #include <algorithm>
+#include <atomic>
 
 void TFoldedColumn::Clear()
 {
@@ -19,22 +22,35 @@ void TFoldedColumn::Fold(const TMovieGridModel &model, int column)
     if (m_column == column || std::find(m_tooLong.begin(), m_tooLong.end(), column) != m_tooLong.end())
         return;
     const int rows = model.rowCount();
+    // Sizes first, side by side: a column of long texts is found too long
+    // without folding any of it, and a short one is folded in one go.
+    std::atomic<qsizetype> total{0};
+    ParallelWork::Chunks(rows, ParallelWork::SliceCount(rows, 8192), 4096, [&](int from, int to) {
+        if (total.load(std::memory_order_relaxed) > m_maxChars)
+            return;
+        QString cellBuffer;
+        qsizetype sum = 0;
+        for (int row = from; row < to; ++row)
+            sum += model.CellField(row, column, cellBuffer).size();
+        total.fetch_add(sum, std::memory_order_relaxed);
+    });
+    if (total > m_maxChars) {
+        // Long texts are searched where they stand; the column folded so
+        // far stays for its next search.
+        m_tooLong.push_back(column);
+        return;
+    }
+    QString buffer;
     QByteArray folded;
     std::vector<qsizetype> ends;
     std::vector<quint8> uncoded;
+    folded.reserve(total.load());
     ends.reserve(size_t(rows));
-    QString buffer;
     const qint16 *byteCodes = GridText::ByteCodes();
     const qint16 *unitCodes = GridText::UnitCodes();
     for (int row = 0; row < rows; ++row) {
         const TFieldText cell = model.CellField(row, column, buffer);
         const qsizetype at = folded.size();
-        if (at + cell.size() > m_maxChars) {
-            // Long texts are searched where they stand; the column folded
-            // so far stays for its next search.
-            m_tooLong.push_back(column);
-            return;
-        }
         folded.resize(at + cell.size());
         char *out = folded.data() + at;
         bool coded = true;

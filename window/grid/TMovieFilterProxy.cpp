@@ -179,6 +179,7 @@ void TMovieFilterProxy::forgetRows()
     m_firstAtValid = false;
     m_remembered.Clear();
     m_folded.Clear();
+    m_windows.Clear();
 }
 
 bool TMovieFilterProxy::accepts(int sourceRow, QString &buffer, QString &scratch) const
@@ -218,11 +219,16 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
                                     : -1;
         m_firstAt.resize(size_t(rows));
         const int field = TMovieGridModel::OwnTextField(only.Column);
-        ParallelWork::Chunks(rows, threads, Chunk, [this, narrowOnly, shift, field, &only](int from, int to) {
+        // The films' own texts of the column are searched through their
+        // copied heads and find windows.
+        if (field >= 0)
+            m_windows.Prepare(only.Column, rows);
+        const qsizetype literalSize = literal.size();
+        ParallelWork::Chunks(rows, threads, Chunk, [&](int from, int to) {
             QString buffer;
-            auto cellOf = [&](int row, QString &made) {
+            auto cellOf = [&](int row) {
                 if (field < 0)
-                    return m_model->CellField(row, only.Column, made);
+                    return m_model->CellField(row, only.Column, buffer);
                 const TFieldText text{m_model->MovieAt(row)->TextField(field)};
                 return text;
             };
@@ -230,7 +236,9 @@ void TMovieFilterProxy::evaluate(bool narrowOnly)
                 if (narrowOnly && !m_accepted[size_t(row)])
                     continue;
                 const qsizetype start = shift < 0 ? 0 : std::max<qsizetype>(0, m_firstAt[size_t(row)] - shift);
-                const qsizetype at = only.Condition.IndexIn(cellOf(row, buffer), start);
+                const qsizetype at = field >= 0
+                                         ? m_windows.Find(only.Condition, literalSize, row, start, shift == 0, cellOf)
+                                         : only.Condition.IndexIn(cellOf(row), start);
                 m_accepted[size_t(row)] = at >= 0 ? 1 : 0;
                 m_firstAt[size_t(row)] = int(at);
             }

@@ -2,6 +2,7 @@
 #include "window/grid/TFilterCondition.h"
 #include "window/grid/TFoldedColumn.h"
 #include "window/grid/TRememberedSearches.h"
+#include "window/grid/TTextWindows.h"
 
 #include <QAbstractProxyModel>
 #include <QList>
@@ -113,4 +114,6 @@ private:
     // The cells of the column searched last that has short texts, folded
     // for the conditions that can match them so.
     TFoldedColumn m_folded;
+    // Heads and find windows of the column of long texts searched last.
+    TTextWindows m_windows;
 };

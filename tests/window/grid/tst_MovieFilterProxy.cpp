@@ -119,6 +119,50 @@ TEST(MovieFilterProxy, SearchesShowWhatAPlainFilterShows)
     EXPECT_TRUE(g.shown() == g.expected(int(DefaultColumnTitles().indexOf("FSK")), QStringLiteral(">=16")));
 }
 
+// Contents too long to fold (more than 16 million characters) are searched
+// where the films keep them, through copies of their heads and of the
+// places found: with the searched words rare and anywhere in the texts,
+// typing on, erasing and new words still show what a plain filter shows.
+TEST(MovieFilterProxy, LongContentsShowWhatAPlainFilterShows)
+{
+    BigGrid g(10000);
+    QRandomGenerator rng(23);
+    const QStringList filler = {"und", "die", "das", "mit", "ein", "über", "wird", "Nacht"};
+    const QStringList rare = {"Stern", "sterne", "Östern", "Rest", "ſtern", "Ärger", "Reste"};
+    const int entry = int(DefaultColumnTitles().indexOf("Inhalt"));
+    qsizetype characters = 0;
+    for (const TMoviePtr &m : g.list) {
+        QString contents;
+        for (int w = 300 + int(rng.bounded(200)); w > 0; --w) {
+            contents += rng.bounded(60) == 0 ? rare[rng.bounded(int(rare.size()))]
+                                             : filler[rng.bounded(int(filler.size()))];
+            contents += u' ';
+        }
+        m->SetInhalt(contents);
+        characters += contents.size();
+    }
+    g.grid.FillGrid();
+    // More than the folded column takes (16 << 20 characters).
+    ASSERT_GT(characters, qsizetype(16) << 20);
+    const QString title = DefaultColumnTitles()[entry];
+    const QStringList steps = {"=*s*", "=*st*", "=*ste*", "=*ster*", "=*stern*", "=*sterne*", "=*sterne u*",
+                               "=*sterne und*", "=*sterne u*", "=*ö*", "=*öst*", "=*östern*", "=*östern d*",
+                               "=*r*", "=*re*", "=*res*", "=*rest*", "=*reste*", "=*er*", "=*ter*", "=*ster*",
+                               "=*ſ*", "=*ſt*", "=*x*", "=*ä*", "=*är*", "=*ärger*", "=*ärger n*"};
+    for (const QString &condition : steps) {
+        g.grid.ApplyFilter(title, condition);
+        const auto expected = g.expected(entry, condition);
+        ASSERT_EQ(g.shown().size(), expected.size()) << condition.toStdString();
+        ASSERT_TRUE(g.shown() == expected) << condition.toStdString();
+    }
+    // A remembered search comes back, and typing on from it searches again.
+    g.grid.Proxy()->ForgetSearches();
+    for (const QString &condition : {u"=*n*"_qs, u"=*na*"_qs, u"=*n*"_qs, u"=*na*"_qs, u"=*nac*"_qs, u"=*nacht*"_qs}) {
+        g.grid.ApplyFilter(title, condition);
+        ASSERT_TRUE(g.shown() == g.expected(entry, condition)) << condition.toStdString();
+    }
+}
+
 // Films with the same title keep their list order, ascending and
 // descending alike.
 TEST(MovieFilterProxy, EqualCellsKeepListOrderBothWays)
