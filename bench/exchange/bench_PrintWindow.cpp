@@ -218,7 +218,7 @@ struct EngineOnly {
                 }
         };
         report.OnBindValue = [this](const QString &name) { return int(boundNames.indexOf(name)); };
-        report.OnGetBoundValue = [this](int key, TfrValue &value) {
+        report.OnGetBoundValue = [this](int key, TfrValue &value, TfrTextStore &) {
             value = bound[size_t(key)][size_t(dataset.RecNo())];
         };
     }
