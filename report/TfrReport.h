@@ -39,8 +39,9 @@ class TfrView;
 //   OnGetBoundValue(key, value, texts) instead of OnGetValue; a value left
 //   empty means "not mine" for the current record, as with OnGetValue.
 //   texts is the store of the pages being prepared: a host that makes a new
-//   text per value builds it there (TfrTextStore::Reserve and View) instead
-//   of on the heap; such a value must not be kept beyond the call. Plain
+//   text per value may build it there (TfrTextStore::Reserve and View)
+//   instead of on the heap; such a text lives as long as those pages, so
+//   the host keeps no copy of it. Plain
 //   texts show a value as TfrValue::ToText does. Names inside expressions
 //   still go to OnGetValue, so both must answer alike.
 // - OnEnterRect(memo, view) runs before each object is placed on a prepared
