@@ -116,6 +116,22 @@ QString fieldInStore(const TMovie &movie, int field, TfrTextStore &texts)
     return TfrTextStore::View(room, text.size());
 }
 
+// A preparation reads the films in print order, a few fields each, and
+// every film lies where loading put it: reading one waited for memory
+// twice, for the film and then for its texts (a fifth of the film list's
+// preparation). Asking for the film after next, and for this field of the
+// next film, lets those waits overlap the work on the current one.
+void askAhead(const TMovieList &movies, int recNo, int key)
+{
+    if (recNo + 2 >= movies.Count())
+        return;
+    const char *film = reinterpret_cast<const char *>(movies.Items(recNo + 2));
+    for (size_t at = 0; at < sizeof(TMovie); at += 64)
+        __builtin_prefetch(film + at);
+    const TFieldText next = movies.Items(recNo + 1)->TextField(key);
+    __builtin_prefetch(next.isNarrow() ? static_cast<const void *>(next.narrow().data()) : next.wide().utf16());
+}
+
 } // namespace
 
 int SortField(int sortIndex)
@@ -196,6 +212,7 @@ void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value
     const TMovie *movie = recordAt(movies, recNo);
     if (!movie)
         return;
+    askAhead(movies, recNo, key);
     if (key == keyDiskNr)
         value = TfrValue::FromNumber(movie->DiskNr);
     else if (key == keyDisksGesamt)

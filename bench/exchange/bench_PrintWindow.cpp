@@ -296,11 +296,12 @@ void BM_EngineOnly(benchmark::State &state)
 BENCHMARK(BM_EngineOnly)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The refresh's own steps one by one, so a slowdown can be traced: letting
-// go of the last refresh's pages (as the refresh row does before its
-// timing), the template load, the print list with its sort, the
-// preparation with the window's host. The first heap request of some size
-// after the pages were freed pays for merging their small chunks, so the
-// load comes right after the freeing, as in the refresh.
+// go of the last refresh's pages and print list (which the refresh row
+// does before its timing), the template load, the print list with its
+// sort, the preparation with the window's host. Freed small chunks leave
+// the allocator work (merging them) that a later request pays for, so the
+// steps follow the freeing in the refresh's order; where the steps add up
+// to less than the refresh row, that work fell into the refresh.
 void BM_RefreshLayers(benchmark::State &state)
 {
     Setup &s = setup();
