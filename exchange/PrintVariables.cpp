@@ -6,11 +6,15 @@
 #include "core/TMovieList.h"
 #include "report/TfrError.h"
 #include "report/TfrPictureView.h"
+#include "report/TfrTextStore.h"
 #include "report/TfrValue.h"
 
 #include <QFile>
 #include <QHash>
 #include <QImage>
+
+#include <algorithm>
+#include <charconv>
 
 namespace PrintVariables {
 
@@ -88,6 +92,46 @@ QImage coverOf(const TMovie &movie, const QString &catalogueFolder)
     return decode(f.readAll(), format, movie.PictureFile);
 }
 
+// A field's text as GetField gives it, built in texts: a list of 100,000
+// films asks for some 600,000 of them, and one heap string each cost more
+// than the rest of the preparation.
+QString fieldInStore(const TMovie &movie, int field, TfrTextStore &texts)
+{
+    if (IsIntegerField(field)) {
+        const qint32 v = movie.GetIntField(field);
+        if (v == -1 && field != fieldNummer)
+            return QString();
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        const qsizetype size = end - digits;
+        char16_t *room = texts.Reserve(size);
+        std::copy(digits, end, room);
+        return TfrTextStore::View(room, size);
+    }
+    const TFieldText text = movie.TextField(field);
+    if (!text.isNarrow())
+        return texts.Add(text.wide());
+    char16_t *room = texts.Reserve(text.size());
+    Cp1252::decodeInto(text.narrow().data(), text.size(), room);
+    return TfrTextStore::View(room, text.size());
+}
+
+// A preparation reads the films in print order, a few fields each, and
+// every film lies where loading put it: reading one waited for memory
+// twice, for the film and then for its texts (a fifth of the film list's
+// preparation). Asking for the film after next, and for this field of the
+// next film, lets those waits overlap the work on the current one.
+void askAhead(const TMovieList &movies, int recNo, int key)
+{
+    if (recNo + 2 >= movies.Count())
+        return;
+    const char *film = reinterpret_cast<const char *>(movies.Items(recNo + 2));
+    for (size_t at = 0; at < sizeof(TMovie); at += 64)
+        __builtin_prefetch(film + at);
+    const TFieldText next = movies.Items(recNo + 1)->TextField(key);
+    __builtin_prefetch(next.isNarrow() ? static_cast<const void *>(next.narrow().data()) : next.wide().utf16());
+}
+
 } // namespace
 
 int SortField(int sortIndex)
@@ -163,17 +207,18 @@ int ValueKey(const QString &name)
     return -1;
 }
 
-void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value)
+void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value, TfrTextStore *texts)
 {
     const TMovie *movie = recordAt(movies, recNo);
     if (!movie)
         return;
+    askAhead(movies, recNo, key);
     if (key == keyDiskNr)
         value = TfrValue::FromNumber(movie->DiskNr);
     else if (key == keyDisksGesamt)
         value = TfrValue::FromNumber(movie->DisksGesamt);
     else if (key >= 0 && key < FieldCount)
-        value = TfrValue::FromText(movie->GetField(key));
+        value = TfrValue::FromText(texts ? fieldInStore(*movie, key, *texts) : movie->GetField(key));
 }
 
 void EnterRect(const TMovieList &movies, int recNo, const QStringList &memo, TfrView *view,

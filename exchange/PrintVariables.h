@@ -4,6 +4,7 @@
 #include <QVariant>
 
 class TMovieList;
+class TfrTextStore;
 class TfrValue;
 class TfrView;
 
@@ -39,8 +40,10 @@ void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant
 // record ("_Titel" and the engine's own names stay with GetValue).
 int ValueKey(const QString &name);
 // The value of key for record recNo, as GetValue gives it for the key's
-// name; value left empty where GetValue leaves it untouched.
-void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value);
+// name; value left empty where GetValue leaves it untouched. With texts,
+// the value's text is built in that store (the prepared pages' own) instead
+// of on the heap, and is valid as long as the store.
+void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value, TfrTextStore *texts = nullptr);
 
 // Fills a picture object marked "[Cover]" or "[_Cover]" with the cover of
 // its film; any other object is left alone. Throws TfrError for a marker on

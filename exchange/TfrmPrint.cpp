@@ -63,8 +63,8 @@ TfrmPrint::TfrmPrint(QWidget *owner)
     frReport1->SetDataset(&frUserDataset1);
     frReport1->OnGetValue = [this](const QString &name, QVariant &value) { frReport1GetValue(name, value); };
     frReport1->OnBindValue = [](const QString &name) { return PrintVariables::ValueKey(name); };
-    frReport1->OnGetBoundValue = [this](int key, TfrValue &value) {
-        PrintVariables::GetBoundValue(*PrintMovies, frUserDataset1.RecNo(), key, value);
+    frReport1->OnGetBoundValue = [this](int key, TfrValue &value, TfrTextStore &texts) {
+        PrintVariables::GetBoundValue(*PrintMovies, frUserDataset1.RecNo(), key, value, &texts);
     };
     frReport1->OnEnterRect = [this](const QStringList &memo, TfrView *view) { frReport1EnterRect(memo, view); };
 

@@ -676,7 +676,7 @@ QString TfrPreparer::fieldText(const TfrMemoView *memo, const QString &objectNam
     auto show = [memo](const TfrValue &v) { return memo ? memo->ShowValue(v) : v.ToText(); };
     if (hostKey >= 0) {
         TfrValue v;
-        m_report.OnGetBoundValue(hostKey, v);
+        m_report.OnGetBoundValue(hostKey, v, m_out.Texts());
         if (v.type() != TfrValue::Type::Empty)
             return show(v);
     } else if (m_report.OnGetValue) {

@@ -16,6 +16,7 @@ class IReportErrorBox;
 class IReportPreview;
 class QPrinter;
 class TfrUserDataset;
+class TfrTextStore;
 class TfrValue;
 class TfrView;
 
@@ -35,8 +36,12 @@ class TfrView;
 //   of names the name lookup per record: it is asked once per preparation
 //   for each field of a text ("Titel" of "[Titel]") and answers a key >= 0
 //   for a name of its own, -1 otherwise. For a bound field the engine asks
-//   OnGetBoundValue(key, value) instead of OnGetValue; a value left empty
-//   means "not mine" for the current record, as with OnGetValue. Plain
+//   OnGetBoundValue(key, value, texts) instead of OnGetValue; a value left
+//   empty means "not mine" for the current record, as with OnGetValue.
+//   texts is the store of the pages being prepared: a host that makes a new
+//   text per value may build it there (TfrTextStore::Reserve and View)
+//   instead of on the heap; such a text lives as long as those pages, so
+//   the host keeps no copy of it. Plain
 //   texts show a value as TfrValue::ToText does. Names inside expressions
 //   still go to OnGetValue, so both must answer alike.
 // - OnEnterRect(memo, view) runs before each object is placed on a prepared
@@ -51,7 +56,7 @@ class TfrReport : public QObject
 public:
     using TGetValueEvent = std::function<void(const QString &name, QVariant &value)>;
     using TBindValueEvent = std::function<int(const QString &name)>;
-    using TGetBoundValueEvent = std::function<void(int key, TfrValue &value)>;
+    using TGetBoundValueEvent = std::function<void(int key, TfrValue &value, TfrTextStore &texts)>;
     using TEnterRectEvent = std::function<void(const QStringList &memo, TfrView *view)>;
     using TNotifyEvent = std::function<void(TfrReport *sender)>;
 

@@ -39,6 +39,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -218,7 +219,7 @@ struct EngineOnly {
                 }
         };
         report.OnBindValue = [this](const QString &name) { return int(boundNames.indexOf(name)); };
-        report.OnGetBoundValue = [this](int key, TfrValue &value) {
+        report.OnGetBoundValue = [this](int key, TfrValue &value, TfrTextStore &) {
             value = bound[size_t(key)][size_t(dataset.RecNo())];
         };
     }
@@ -294,9 +295,13 @@ void BM_EngineOnly(benchmark::State &state)
 }
 BENCHMARK(BM_EngineOnly)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The refresh's own steps one by one, so a slowdown can be traced: the
-// template load, the print list with its sort, the preparation with the
-// window's host.
+// The refresh's own steps one by one, so a slowdown can be traced: letting
+// go of the last refresh's pages and print list (which the refresh row
+// does before its timing), the template load, the print list with its
+// sort, the preparation with the window's host. Freed small chunks leave
+// the allocator work (merging them) that a later request pays for, so the
+// steps follow the freeing in the refresh's order; where the steps add up
+// to less than the refresh row, that work fell into the refresh.
 void BM_RefreshLayers(benchmark::State &state)
 {
     Setup &s = setup();
@@ -305,7 +310,14 @@ void BM_RefreshLayers(benchmark::State &state)
     s.choose(caption);
     TfrmPrint &w = *s.window;
     const QString file = w.SelectedTemplate()->text(1);
+    {
+        // Without a template a refresh only lets go of the last one.
+        const QSignalBlocker quiet(w.LvScripts);
+        w.LvScripts->clearSelection();
+    }
     for (auto _ : state) {
+        const double cFree = cpuNow();
+        w.RefreshPreview();
         const double c0 = cpuNow();
         w.frReport1->LoadFromFile(file);
         const double c1 = cpuNow();
@@ -318,6 +330,7 @@ void BM_RefreshLayers(benchmark::State &state)
             state.SkipWithError("preparation failed");
             break;
         }
+        BenchClock::Take("free " + name, c0 - cFree);
         BenchClock::Take("load " + name, c1 - c0);
         BenchClock::Take("list " + name, c2 - c1);
         BenchClock::Take("prepare " + name, c3 - c2);
@@ -429,9 +442,10 @@ void printSummary()
                     cRefresh * 1000, cEngine * 1000, cEngine > 0 ? cRefresh / cEngine : 0.0);
         std::printf("%-11s   pages of fresh memory touched: refresh %.0f, engine alone %.0f\n", n.c_str(),
                     Best("faults " + kRefresh + n), Best("faults " + kEngine + n));
-        std::printf("%-11s   its steps (processor time): template load %.1f ms, print list and sort %.1f ms, "
-                    "preparation %.0f ms\n",
-                    n.c_str(), Best("load " + n) * 1000, Best("list " + n) * 1000, Best("prepare " + n) * 1000);
+        std::printf("%-11s   its steps (processor time): letting go of the last refresh %.1f ms (outside the refresh's "
+                    "timing), template load %.1f ms, print list and sort %.1f ms, preparation %.0f ms\n",
+                    n.c_str(), Best("free " + n) * 1000, Best("load " + n) * 1000, Best("list " + n) * 1000,
+                    Best("prepare " + n) * 1000);
         std::printf("%-11s first page painted after %5.0f ms (processor %5.0f ms; target <= 1000 ms)\n", n.c_str(),
                     first * 1000, Best("cpu " + kFirstPage + n) * 1000);
         std::printf("%-11s peak memory of the refresh %.0f MB, %.2f x the catalogue (target <= 2)\n", n.c_str(),

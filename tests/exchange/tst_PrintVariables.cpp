@@ -4,6 +4,7 @@
 #include "report/TfrError.h"
 #include "report/TfrMemoView.h"
 #include "report/TfrPictureView.h"
+#include "report/TfrTextStore.h"
 #include "report/TfrValue.h"
 #include "tests/support/TestSupport.h"
 
@@ -224,17 +225,30 @@ TEST(PrintVariables, BoundValuesAreTheValuesByName)
     TMoviePtr wide = film(4, QStringLiteral("\u0141\u00f3d\u017a"), "DVD-1");
     wide->Jahr = 2001;
     list.Add(wide);
+    // Windows-1252 bytes that are no Latin-1 (the euro sign, quotes), texts
+    // longer than the sixteen bytes decoded at once, a description that
+    // needs room of its own in the store, and negative numbers.
+    TMoviePtr narrow = film(-1, QStringLiteral("\u201eDas Boot\u201c \u2013 Director\u2019s Cut f\u00fcr 5 \u20ac"));
+    narrow->SetInhalt(QStringLiteral("Ein U-Boot \u2013 \u00e4\u00f6\u00fc\u00df \u20ac. ").repeated(500));
+    narrow->FSK = -7;
+    narrow->Groesse = -1;
+    ASSERT_FALSE(narrow->IsWide());
+    list.Add(narrow);
+    TfrTextStore store; // the values are checked while it lives
     QStringList names = FieldNames();
     names << QStringLiteral("DiskNr") << QStringLiteral("DisksGesamt");
     for (const QString &name : names) {
         const int key = ValueKey(name);
         ASSERT_GE(key, 0) << name.toStdString();
         for (int recNo = 0; recNo < list.Count(); ++recNo) {
-            TfrValue bound;
+            TfrValue bound, stored;
             GetBoundValue(list, recNo, key, bound);
+            GetBoundValue(list, recNo, key, stored, &store);
             const TfrValue byName = TfrValue::FromVariant(valueOf(list, recNo, name));
             EXPECT_EQ(bound.type(), byName.type()) << name.toStdString();
             EXPECT_EQ(bound.ToText(), byName.ToText()) << name.toStdString();
+            EXPECT_EQ(stored.type(), byName.type()) << name.toStdString();
+            EXPECT_EQ(stored.ToText(), byName.ToText()) << name.toStdString();
         }
         TfrValue outside;
         GetBoundValue(list, 5, key, outside);

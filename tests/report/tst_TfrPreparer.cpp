@@ -382,7 +382,7 @@ TEST(TfrPreparer, BoundValuesPrintAsValuesAskedByName)
                 ++bindCalls;
                 return name == QLatin1String("Titel") ? 0 : name == QLatin1String("Nr") ? 1 : name == QLatin1String("PAGE#") ? 2 : -1;
             };
-            host.report.OnGetBoundValue = [&](int key, TfrValue &value) {
+            host.report.OnGetBoundValue = [&](int key, TfrValue &value, TfrTextStore &) {
                 if (key == 0)
                     value = TfrValue::FromText(host.titles.value(host.dataset.RecNo()));
                 else if (key == 1)
@@ -411,4 +411,35 @@ TEST(TfrPreparer, BoundValuesPrintAsValuesAskedByName)
     // as the band that moves to page 2 is made again there).
     EXPECT_EQ(bound.count(QStringLiteral("Titel")), 81);
     EXPECT_EQ(byName.count(QStringLiteral("Titel")), 2 * 81);
+}
+
+// Values a host builds in the pages' own store are texts of those pages:
+// lines with page numbers filled in at the end show them, and pages kept
+// (as a preview keeps them) past the next preparation still do.
+TEST(TfrPreparer, ValuesBuiltInThePagesStoreLiveAsLongAsThePages)
+{
+    ListHost host(80); // two pages
+    TfrBand *data = host.report.Page(0)->Band(1);
+    ReportFixtures::addMemo(data, 100, 0, 40, 5, {QStringLiteral("[Titel] auf [PAGE#]")});
+    host.report.OnBindValue = [](const QString &name) { return name == QLatin1String("Titel") ? 0 : -1; };
+    host.report.OnGetBoundValue = [&](int key, TfrValue &value, TfrTextStore &texts) {
+        if (key == 0)
+            value = TfrValue::FromText(texts.Add(host.titles.value(host.dataset.RecNo())));
+    };
+    ASSERT_TRUE(host.report.PrepareReport());
+    const std::shared_ptr<const TfrPreparedPages> first = host.report.SharedPreparedPages();
+    for (QString &title : host.titles)
+        title = QStringLiteral("Neu ") + title;
+    ASSERT_TRUE(host.report.PrepareReport());
+
+    QStringList before, after;
+    for (int p = 0; p < first->Count(); ++p)
+        before << texts(first->Page(p));
+    for (int p = 0; p < host.report.PreparedPages().Count(); ++p)
+        after << texts(host.report.PreparedPages().Page(p));
+    EXPECT_TRUE(before.contains(QStringLiteral("Film 1")));
+    EXPECT_TRUE(before.contains(QStringLiteral("Film 80 auf 2")));
+    EXPECT_TRUE(after.contains(QStringLiteral("Neu Film 1")));
+    EXPECT_TRUE(after.contains(QStringLiteral("Neu Film 80 auf 2")));
+    EXPECT_FALSE(before.contains(QStringLiteral("Neu Film 1")));
 }
