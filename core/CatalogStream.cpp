@@ -30,7 +30,7 @@ namespace {
 std::shared_ptr<char[]> newSharedBuffer(size_t size)
 {
     constexpr size_t kHugePage = size_t(2) << 20, kPage = 4096, kMapFrom = size_t(256) << 10;
-    if (size < kMapFrom)
+    if (size < kMapFrom || !CatalogSource::BenchMappedBuffers)
         return std::shared_ptr<char[]>(new char[size]);
     const size_t used = (size + kPage - 1) / kPage * kPage;
     const size_t mapped = used + kPage + kHugePage;

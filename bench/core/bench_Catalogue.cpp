@@ -26,10 +26,14 @@
 // time the CPU time of all threads of that same round is printed, so the
 // cost shows.
 // Hand-written low-level parts of the load and of the text codec are run
-// beside the library's way of doing the same, in processes started alike:
-// the film arena against plain `new` (with and without glibc's huge-page
-// tunable), and the Windows-1252 codec against QStringDecoder/QStringEncoder
-// and iconv on every text of the catalogue.
+// beside the library's way of doing the same, in processes started alike
+// and taken in turn: the film arena against plain `new` (with and without
+// glibc's huge-page tunable) and against std::pmr resources (a monotonic
+// buffer for each run of records, as the arena gives each run a piece, and
+// one synchronized pool for the load); the read buffers mapped on their own
+// against plain `new char[]`; the record scan with and without asking for
+// its bytes ahead; and the Windows-1252 codec against
+// QStringDecoder/QStringEncoder and iconv on every text of the catalogue.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
 #include "bench/BenchMemory.h"
@@ -387,6 +391,12 @@ enum class LoadWay {
     Program, // as the program opens a file
     WholeFileFirst, // the whole file read into memory first, the former way
     Heap, // the films and their texts each from plain `new`, no arena
+    // The program's load with one hand-written part swapped for the
+    // standard way of doing the same, through the loader's bench switches:
+    PmrMonotonic, // films and texts from a std::pmr::monotonic_buffer_resource a run
+    PmrPool, // films and texts from one std::pmr::synchronized_pool_resource
+    NewBuffers, // read buffers from plain `new char[]`, not mapped on their own
+    NoPrefetch, // the record scan asks for no bytes ahead
 };
 
 // What one child process measured: the peak resident memory of the whole
@@ -449,6 +459,12 @@ int loadChild(const QString &path, LoadWay way)
         } else if (way == LoadWay::Heap) {
             loadOnHeap(path, list, films);
         } else {
+            if (way == LoadWay::PmrMonotonic)
+                RecordBatchLoader::BenchMemory = RecordBatchLoader::BenchFilmMemory::PmrMonotonic;
+            else if (way == LoadWay::PmrPool)
+                RecordBatchLoader::BenchMemory = RecordBatchLoader::BenchFilmMemory::PmrPool;
+            CatalogSource::BenchMappedBuffers = way != LoadWay::NewBuffers;
+            RecordBatchLoader::BenchPrefetch = way != LoadWay::NoPrefetch;
             list.LoadFromFile(path);
         }
         m.seconds = now() - t;
@@ -490,17 +506,24 @@ ChildLoad loadOf(const QString &path, LoadWay way, const QStringList &environmen
 }
 
 // The ways of loading compared in child processes, each run several times
-// in turn: worst peak, best time.
+// in turn: worst peak, best time. Each but the first swaps one hand-written
+// part of the program's load for the library's way.
 struct ChildWay {
     const char *name;
     LoadWay way;
     QStringList environment;
+    const char *task; // its row in the summary
 };
 const ChildWay kChildWays[] = {
-    {"arena", LoadWay::Program, {}},
-    {"heap", LoadWay::Heap, {}},
+    {"arena", LoadWay::Program, {}, "load as the program does"},
+    {"heap", LoadWay::Heap, {}, "  films from plain new, no arena"},
     // glibc 2.35 on: its own allocations in 2 MB pages where the kernel allows
-    {"heap, glibc huge pages", LoadWay::Heap, {u"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"_qs}},
+    {"heap, glibc huge pages", LoadWay::Heap, {u"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"_qs},
+     "  the same, glibc huge pages"},
+    {"pmr monotonic", LoadWay::PmrMonotonic, {}, "  films from pmr monotonic a run"},
+    {"pmr pool", LoadWay::PmrPool, {}, "  films from pmr synchronized pool"},
+    {"new buffers", LoadWay::NewBuffers, {}, "  read buffers from new char[]"},
+    {"no prefetch", LoadWay::NoPrefetch, {}, "  record scan without prefetch"},
 };
 constexpr int kChildRounds = 3;
 
@@ -894,11 +917,11 @@ int main(int argc, char **argv)
             if (w.way == LoadWay::Program)
                 continue;
             const ChildFigures &other = g_children[std::string(w.name) + " " + kind(i)];
-            row(qPrintable(u"  load, films %1"_qs.arg(QString::fromLatin1(w.name))),
+            row(w.task,
                 u"%1 ms, %2 MB%3"_qs.arg(other.best * 1e3, 0, 'f', 0).arg(double(other.peak) / 1e6, 0, 'f', 0)
                     .arg(other.failed ? u" FAILED"_qs : QString()),
-                u"arena %1 ms, %2 MB"_qs.arg(own.best * 1e3, 0, 'f', 0).arg(double(own.peak) / 1e6, 0, 'f', 0),
-                own.best > 0 ? other.best / own.best : 0, "(time ratio; fresh process)");
+                u"program %1 ms, %2 MB"_qs.arg(own.best * 1e3, 0, 'f', 0).arg(double(own.peak) / 1e6, 0, 'f', 0),
+                own.best > 0 ? other.best / own.best : 0, "keep own part if >= 1.5");
         }
     }
     const ChildFigures &whole = g_children["whole covers"];
