@@ -525,7 +525,8 @@ const ChildWay kChildWays[] = {
     {"new buffers", LoadWay::NewBuffers, {}, "  read buffers from new char[]"},
     {"no prefetch", LoadWay::NoPrefetch, {}, "  record scan without prefetch"},
 };
-constexpr int kChildRounds = 3;
+// Five rounds: on a shared machine a fresh process's load varies by half.
+constexpr int kChildRounds = 5;
 
 struct ChildFigures {
     qint64 peak = 0;
@@ -913,14 +914,22 @@ int main(int argc, char **argv)
         row("  (of it: the process before loading)", u"%1 MB"_qs.arg(double(own.before) / 1e6, 0, 'f', 1),
             u"file %1 MB"_qs.arg(double(fx.files[i].size) / 1e6, 0, 'f', 0),
             double(own.before) / double(fx.files[i].size), "(reference)");
+        // A hand-written part stays where the library's way is 1.5 times
+        // slower, or misses the load target: each way's speed against
+        // `cat` is given beside its time.
+        const double catSeconds = Best(std::string("cat ") + kind(i));
+        auto ofCat = [catSeconds](double seconds) {
+            return seconds > 0 && catSeconds > 0 ? u", %1 of cat"_qs.arg(catSeconds / seconds, 0, 'f', 2) : QString();
+        };
         for (const ChildWay &w : kChildWays) {
             if (w.way == LoadWay::Program)
                 continue;
             const ChildFigures &other = g_children[std::string(w.name) + " " + kind(i)];
             row(w.task,
-                u"%1 ms, %2 MB%3"_qs.arg(other.best * 1e3, 0, 'f', 0).arg(double(other.peak) / 1e6, 0, 'f', 0)
-                    .arg(other.failed ? u" FAILED"_qs : QString()),
-                u"program %1 ms, %2 MB"_qs.arg(own.best * 1e3, 0, 'f', 0).arg(double(own.peak) / 1e6, 0, 'f', 0),
+                u"%1 ms, %2 MB%3%4"_qs.arg(other.best * 1e3, 0, 'f', 0).arg(double(other.peak) / 1e6, 0, 'f', 0)
+                    .arg(ofCat(other.best), other.failed ? u" FAILED"_qs : QString()),
+                u"program %1 ms, %2 MB%3"_qs.arg(own.best * 1e3, 0, 'f', 0).arg(double(own.peak) / 1e6, 0, 'f', 0)
+                    .arg(ofCat(own.best)),
                 own.best > 0 ? other.best / own.best : 0, "keep own part if >= 1.5");
         }
     }

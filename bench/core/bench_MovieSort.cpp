@@ -12,7 +12,6 @@
 #include "core/TMovieList.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -51,30 +50,13 @@ using BenchClock::Best;
 using BenchClock::Take;
 
 // The program's text sort step for step, with texts[i] the text of
-// movies[i]: empty texts first, then by a collation key made once a text.
+// movies[i] already a QString.
 void SortTextsAsQString(QList<TMoviePtr> &movies, const std::vector<QString> &texts)
 {
     const QCollator *collator = TMovieComparer::TextCollator();
-    std::vector<qsizetype> order(size_t(movies.size()));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = qsizetype(i);
-    auto firstNonEmpty =
-        std::stable_partition(order.begin(), order.end(), [&](qsizetype i) { return texts[size_t(i)].isEmpty(); });
-    std::vector<QCollatorSortKey> keys;
-    std::vector<qsizetype> keyOf(size_t(movies.size()), -1);
-    keys.reserve(size_t(order.end() - firstNonEmpty));
-    for (auto it = firstNonEmpty; it != order.end(); ++it) {
-        keyOf[size_t(*it)] = qsizetype(keys.size());
-        keys.push_back(collator->sortKey(texts[size_t(*it)]));
-    }
-    std::stable_sort(firstNonEmpty, order.end(), [&](qsizetype a, qsizetype b) {
-        return keys[size_t(keyOf[size_t(a)])].compare(keys[size_t(keyOf[size_t(b)])]) < 0;
-    });
-    QList<TMoviePtr> sorted;
-    sorted.reserve(movies.size());
-    for (qsizetype i : order)
-        sorted.append(std::move(movies[i]));
-    movies = std::move(sorted);
+    MovieSortSteps::SortByKeys(
+        movies, [&](qsizetype i) { return texts[size_t(i)].isEmpty(); },
+        [&](qsizetype i) { return collator->sortKey(texts[size_t(i)]); });
 }
 
 // CPU time of this thread so far, in seconds: the sorts run on the calling
