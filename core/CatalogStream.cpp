@@ -24,9 +24,12 @@ namespace {
 // give it 2 MB pages, with an inaccessible page after it: a read past its
 // end stops the program instead of reading stray memory (the sanitizers
 // cannot see into such a mapping).
-// Measured (bench_Catalogue, a fresh process per load, best of 5, one core):
-// 100,000 films of full texts load in 298 ms against 756 ms with the same
-// buffers from plain `new`.
+// Measured (bench_Catalogue, a fresh process per load, best of 3 to 5, the
+// two ways taken in turn in the same run, load average 10 to 12): 100,000
+// films of full texts load in 200-297 ms against 506-752 ms with the same
+// buffers from plain `new char[]` on one core (0.60 against 0.24 of `cat`'s
+// speed, where 1/3 is the target), and in 143-177 against 248-356 ms on
+// four; short films and covers gain nothing measurable either way.
 std::shared_ptr<char[]> newSharedBuffer(size_t size)
 {
     constexpr size_t kHugePage = size_t(2) << 20, kPage = 4096, kMapFrom = size_t(256) << 10;

@@ -31,8 +31,9 @@
 // glibc's huge-page tunable) and against std::pmr resources (a monotonic
 // buffer for each run of records, as the arena gives each run a piece, and
 // one synchronized pool for the load); the read buffers mapped on their own
-// against plain `new char[]`; the record scan with and without asking for
-// its bytes ahead; and the Windows-1252 codec against
+// against plain `new char[]` and the record scan with and without asking
+// for its bytes ahead (these two also in this process, against `cat`, as
+// the load's target is); and the Windows-1252 codec against
 // QStringDecoder/QStringEncoder and iconv on every text of the catalogue.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
@@ -206,15 +207,26 @@ void BM_CatBaseline(benchmark::State &state)
 }
 BENCHMARK(BM_CatBaseline)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
 
+// The load with one hand-written part swapped for the plain way, through
+// the loader's bench switches: the second argument.
+enum class Swapped { None, NoPrefetch, NewBuffers };
+const char *swappedName(int s)
+{
+    return s == int(Swapped::NoPrefetch) ? " no prefetch" : s == int(Swapped::NewBuffers) ? " new buffers" : "";
+}
+
 void BM_Load(benchmark::State &state)
 {
     const CatalogueFile &f = fixture().files[state.range(0)];
+    const std::string name = std::string("load ") + kind(int(state.range(0))) + swappedName(int(state.range(1)));
+    RecordBatchLoader::BenchPrefetch = Swapped(state.range(1)) != Swapped::NoPrefetch;
+    CatalogSource::BenchMappedBuffers = Swapped(state.range(1)) != Swapped::NewBuffers;
     for (auto _ : state) {
         auto list = std::make_unique<TMovieList>();
         const double t = now(), c = cpuNow();
         list->LoadFromFile(f.path);
-        Take(std::string("load ") + kind(int(state.range(0))), now() - t);
-        Take(std::string("load ") + kind(int(state.range(0))) + " cpu", cpuNow() - c);
+        Take(name, now() - t);
+        Take(name + " cpu", cpuNow() - c);
         state.PauseTiming();
         if (list->Count() != kFilms || list->LoadedIncomplete())
             state.SkipWithError("wrong film count");
@@ -224,9 +236,20 @@ void BM_Load(benchmark::State &state)
         malloc_trim(0);
         state.ResumeTiming();
     }
+    RecordBatchLoader::BenchPrefetch = true;
+    CatalogSource::BenchMappedBuffers = true;
     setThroughput(state, f.size);
 }
-BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(4);
+BENCHMARK(BM_Load)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4);
 
 using Pieces = std::vector<std::pair<qsizetype, qsizetype>>; // text bytes, picture bytes a film
 
@@ -879,6 +902,14 @@ int main(int argc, char **argv)
         const double cat = mbps(fx.files[i].size, Best(std::string("cat ") + kind(i)));
         row(loadTask[i], u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
             u"`cat` %1 MB/s"_qs.arg(cat, 0, 'f', 0), cat > 0 ? load / cat : 0, ">= 0.33 of cat");
+        for (int swapped : {int(Swapped::NoPrefetch), int(Swapped::NewBuffers)}) {
+            const double other = mbps(fx.files[i].size, Best(std::string("load ") + kind(i) + swappedName(swapped)));
+            if (other > 0)
+                row(swapped == int(Swapped::NoPrefetch) ? "  (record scan without prefetch)"
+                                                        : "  (read buffers from new char[])",
+                    u"%1 MB/s"_qs.arg(other, 0, 'f', 0), u"`cat` %1 MB/s"_qs.arg(cat, 0, 'f', 0),
+                    cat > 0 ? other / cat : 0, ">= 0.33 of cat, else keep");
+        }
         row("  (against the in-process read)", u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
             u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0), read > 0 ? load / read : 0, "(stricter, no target)");
         // Ratio here: CPU time over wall time of the load, how many cores it kept busy.
