@@ -25,16 +25,14 @@
 // buffers on a thread of its own while the next one fills: beside their wall
 // time the CPU time of all threads of that same round is printed, so the
 // cost shows.
-// Hand-written low-level parts of the load and of the text codec are run
-// beside the library's way of doing the same, in processes started alike
-// and taken in turn: the film arena against plain `new` (with and without
+// Hand-written low-level parts of the load are run beside the library's
+// way of doing the same, in processes started alike and taken in turn: the film arena against plain `new` (with and without
 // glibc's huge-page tunable) and against std::pmr resources (a monotonic
 // buffer for each run of records, as the arena gives each run a piece, and
 // one synchronized pool for the load); the read buffers mapped on their own
 // against plain `new char[]` and the record scan with and without asking
 // for its bytes ahead (these two also in this process, against `cat`, as
-// the load's target is); and the Windows-1252 codec against
-// QStringDecoder/QStringEncoder and iconv on every text of the catalogue.
+// the load's target is). The Windows-1252 codec is weighed in bench_Cp1252.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
 #include "bench/BenchMemory.h"
@@ -53,11 +51,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -583,131 +578,6 @@ void runChildren(const Fixture &fx)
     whole.failed = m.peak < 0;
 }
 
-// --- the Windows-1252 codec on the catalogue's texts ---
-
-// Every text field of every film of the text-only catalogue, as the films
-// keep them, and the same texts decoded.
-struct CodecTexts {
-    QByteArray bytes;
-    std::vector<std::pair<qsizetype, qsizetype>> pieces; // offset, length in bytes
-    std::vector<QString> decoded;
-    CodecTexts()
-    {
-        TMovieList list;
-        list.LoadFromFile(fixture().files[1].path);
-        for (const TMoviePtr &m : list) {
-            for (int i = 0; i < FieldCount; ++i) {
-                const TFieldText t = m->TextField(i);
-                if (t.isEmpty() || !t.isNarrow())
-                    continue;
-                pieces.emplace_back(bytes.size(), t.size());
-                bytes.append(t.narrow().data(), t.size());
-            }
-        }
-        decoded.reserve(pieces.size());
-        for (const auto &[at, n] : pieces)
-            decoded.push_back(Cp1252::decode(bytes.constData() + at, n));
-    }
-};
-
-CodecTexts &codecTexts()
-{
-    static CodecTexts t;
-    return t;
-}
-
-enum class Codec { Own, Qt, Iconv };
-const char *codecName(int c)
-{
-    return c == int(Codec::Own) ? "own" : c == int(Codec::Qt) ? "QStringConverter" : "iconv";
-}
-
-// Field by field, as the program decodes them (sorting, export, the grid),
-// into one reused buffer: only the codec's own work is timed, not the
-// memory of a new string per field.
-void BM_Decode(benchmark::State &state)
-{
-    CodecTexts &texts = codecTexts();
-    const auto codec = Codec(state.range(0));
-    QStringDecoder qt("windows-1252");
-    iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1252");
-    if (!qt.isValid() || cd == iconv_t(-1)) {
-        state.SkipWithError("no Windows-1252 decoder");
-        return;
-    }
-    std::vector<char16_t> out(size_t(texts.bytes.size()));
-    for (auto _ : state) {
-        const double t = now();
-        for (const auto &[at, n] : texts.pieces) {
-            const char *in = texts.bytes.constData() + at;
-            char16_t *o = out.data() + at;
-            if (codec == Codec::Own) {
-                Cp1252::decodeInto(in, n, o);
-            } else if (codec == Codec::Qt) {
-                qt.appendToBuffer(reinterpret_cast<QChar *>(o), QByteArrayView(in, n));
-            } else {
-                char *src = const_cast<char *>(in), *dst = reinterpret_cast<char *>(o);
-                size_t left = size_t(n), room = size_t(n) * 2;
-                iconv(cd, &src, &left, &dst, &room);
-            }
-        }
-        Take(std::string("decode ") + codecName(int(codec)), now() - t);
-        state.PauseTiming();
-        for (size_t k = 0; k < texts.pieces.size(); ++k) {
-            const auto &[at, n] = texts.pieces[k];
-            if (QStringView(out.data() + at, n) != texts.decoded[k]) {
-                state.SkipWithError("decoded other characters");
-                break;
-            }
-        }
-        std::fill(out.begin(), out.end(), u'\0');
-        state.ResumeTiming();
-    }
-    iconv_close(cd);
-    setThroughput(state, texts.bytes.size());
-}
-BENCHMARK(BM_Decode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
-
-// Field by field, as saving a wide film and the exports encode them, into
-// one reused buffer.
-void BM_Encode(benchmark::State &state)
-{
-    CodecTexts &texts = codecTexts();
-    const auto codec = Codec(state.range(0));
-    QStringEncoder qt("windows-1252");
-    iconv_t cd = iconv_open("WINDOWS-1252", "UTF-16LE");
-    if (!qt.isValid() || cd == iconv_t(-1)) {
-        state.SkipWithError("no Windows-1252 encoder");
-        return;
-    }
-    QByteArray out(texts.bytes.size(), '\0');
-    for (auto _ : state) {
-        const double t = now();
-        for (size_t k = 0; k < texts.decoded.size(); ++k) {
-            const QString &in = texts.decoded[k];
-            char *o = out.data() + texts.pieces[k].first;
-            if (codec == Codec::Own) {
-                Cp1252::encodeInto(reinterpret_cast<const char16_t *>(in.constData()), in.size(), o);
-            } else if (codec == Codec::Qt) {
-                qt.appendToBuffer(o, in);
-            } else {
-                char *src = reinterpret_cast<char *>(const_cast<QChar *>(in.constData()));
-                size_t left = size_t(in.size()) * 2, room = size_t(in.size());
-                iconv(cd, &src, &left, &o, &room);
-            }
-        }
-        Take(std::string("encode ") + codecName(int(codec)), now() - t);
-        state.PauseTiming();
-        if (out != texts.bytes)
-            state.SkipWithError("encoded other bytes");
-        out.fill('\0');
-        state.ResumeTiming();
-    }
-    iconv_close(cd);
-    setThroughput(state, texts.bytes.size());
-}
-BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
-
 // --- saving ---
 
 void BM_WriteBaseline(benchmark::State &state)
@@ -968,16 +838,6 @@ int main(int argc, char **argv)
     row("peak memory, whole file first", u"%1 MB"_qs.arg(double(whole.peak) / 1e6, 0, 'f', 0),
         u"file %1 MB"_qs.arg(double(fx.files[0].size) / 1e6, 0, 'f', 0), double(whole.peak) / double(fx.files[0].size),
         "(the former way)");
-    for (const char *direction : {"decode", "encode"}) {
-        const double own = Best(std::string(direction) + " own");
-        for (const char *library : {"QStringConverter", "iconv"}) {
-            const double other = Best(std::string(direction) + " " + library);
-            row(qPrintable(u"%1 catalogue texts, own codec"_qs.arg(QString::fromLatin1(direction))),
-                u"%1 ms"_qs.arg(own * 1e3, 0, 'f', 1),
-                u"%1 %2 ms"_qs.arg(QString::fromLatin1(library)).arg(other * 1e3, 0, 'f', 1),
-                own > 0 ? other / own : 0, "(library time / own)");
-        }
-    }
     const double save = mbps(fx.files[0].size, Best("save")), write = mbps(fx.files[0].size, Best("write"));
     row("save (with sync)", u"%1 MB/s"_qs.arg(save, 0, 'f', 0), u"same bytes written %1 MB/s"_qs.arg(write, 0, 'f', 0),
         write > 0 ? save / write : 0, "keep (about 0.9)");
