@@ -24,12 +24,13 @@ namespace {
 // give it 2 MB pages, with an inaccessible page after it: a read past its
 // end stops the program instead of reading stray memory (the sanitizers
 // cannot see into such a mapping).
-// Measured (bench_Catalogue, a fresh process per load, best of 3 to 5, the
-// two ways taken in turn in the same run, load average 10 to 12): 100,000
-// films of full texts load in 200-297 ms against 506-752 ms with the same
-// buffers from plain `new char[]` on one core (0.60 against 0.24 of `cat`'s
-// speed, where 1/3 is the target), and in 143-177 against 248-356 ms on
-// four; short films and covers gain nothing measurable either way.
+// Measured (bench_Catalogue, the two ways in turn in the same run, load
+// average 4 to 12): 100,000 films of full texts load in a fresh process in
+// 198-297 ms against 291-752 ms with the same buffers from plain
+// `new char[]` on one core, and in 88-177 against 150-356 ms on four; in
+// the benchmark's own process at 3,135 against 1,495 MB/s on four cores
+// (0.31 against 0.15 of `cat`'s speed, where 1/3 is the target). Short
+// films and covers gain nothing measurable either way.
 std::shared_ptr<char[]> newSharedBuffer(size_t size)
 {
     constexpr size_t kHugePage = size_t(2) << 20, kPage = 4096, kMapFrom = size_t(256) << 10;

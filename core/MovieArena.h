@@ -18,12 +18,12 @@
 // short films in 146-167 ms against 721-904 and 265-354 ms. The peak memory
 // is the same within 8 %. (Covers never go into the arena: with one film in
 // ten carrying one, the tunable's heap was the quicker, 5.4-5.8 s against
-// 6.7-8.8 s.) The standard library's resources in the same runs (three
-// runs, best of 3 to 5, one core, load average 10 to 12): full texts in
-// 1,204-2,357 ms with a std::pmr::monotonic_buffer_resource for each run of
-// records and 1,676-1,713 ms with one synchronized_pool_resource, against
-// the arena's 200-319 ms; short films in 412-815 and 406-703 ms against
-// 130-143 ms.
+// 6.7-8.8 s.) The standard library's resources in the same runs (best of
+// 3 to 5, load average 4 to 12): on one core full texts in 1,204-2,357 ms
+// with a std::pmr::monotonic_buffer_resource for each run of records and
+// 1,608-1,713 ms with one synchronized_pool_resource, against the arena's
+// 198-319 ms, short films in 412-815 and 406-703 ms against 115-143 ms; on
+// four cores 403 and 479 ms against 88 ms, and 150 and 159 against 53 ms.
 //
 // Nothing is given back film by film: the region goes when the last film of
 // the load goes. Copies of films (TMovie::Assign) take memory of their own,

@@ -201,11 +201,12 @@ bool Pipeline::scanWindow(CatalogReader &reader)
     // would wait for memory count after count. Asking for the bytes well
     // ahead lets those waits overlap. Measured, 100,000 films without covers
     // (214 MB): on a quiet machine 45 ms with the hint, 91 ms without (0.40
-    // against 0.22 of `cat`'s speed, where 1/3 is the target); on a busy one
-    // (load average 6 to 12), both ways in the same run, 3,135 against 2,502
-    // MB/s on four cores (0.31 against 0.25 of `cat`), a fresh process 200
-    // against 289 ms on one core and about the same on four. Short films
-    // gain nothing.
+    // against 0.22 of `cat`'s speed, where 1/3 is the target). On a busy
+    // one (load average 4 to 12), both ways in the same run, the gain is
+    // smaller and varies: 3,135 against 2,502 MB/s on four cores (0.31
+    // against 0.25 of `cat`), a fresh process 198-200 against 270-289 ms on
+    // one core and the same on four, and none on one core in the
+    // benchmark's own process. Short films gain nothing.
     const char *const end = reader.Current() + reader.Remaining();
     const char *fetched = reader.Current();
     const qsizetype fetchAhead = RecordBatchLoader::BenchPrefetch ? kFetchAhead : 0;
