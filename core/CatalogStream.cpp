@@ -24,13 +24,17 @@ namespace {
 // give it 2 MB pages, with an inaccessible page after it: a read past its
 // end stops the program instead of reading stray memory (the sanitizers
 // cannot see into such a mapping).
-// Measured (bench_Catalogue, a fresh process per load, best of 5, one core):
-// 100,000 films of full texts load in 298 ms against 756 ms with the same
-// buffers from plain `new`.
+// Measured (bench_Catalogue, the two ways in turn in the same run, load
+// average 4 to 12): 100,000 films of full texts load in a fresh process in
+// 198-297 ms against 291-752 ms with the same buffers from plain
+// `new char[]` on one core, and in 88-177 against 150-356 ms on four; in
+// the benchmark's own process at 3,135 against 1,495 MB/s on four cores
+// (0.31 against 0.15 of `cat`'s speed, where 1/3 is the target). Short
+// films and covers gain nothing measurable either way.
 std::shared_ptr<char[]> newSharedBuffer(size_t size)
 {
     constexpr size_t kHugePage = size_t(2) << 20, kPage = 4096, kMapFrom = size_t(256) << 10;
-    if (size < kMapFrom)
+    if (size < kMapFrom || !CatalogSource::BenchMappedBuffers)
         return std::shared_ptr<char[]>(new char[size]);
     const size_t used = (size + kPage - 1) / kPage * kPage;
     const size_t mapped = used + kPage + kHugePage;

@@ -6,7 +6,7 @@
 // Windows-1252 ("ANSI") text at file boundaries. Every 8-bit text the program
 // reads or writes (catalogue files, CSV, old lists, scripts, templates) goes
 // through these functions. The loops are our own, sixteen bytes at a time:
-// on every text field of a catalogue of 100,000 films (bench_Catalogue, one
+// on every text field of a catalogue of 100,000 films (bench_Cp1252, one
 // core, two runs) decoding takes 54-61 ms against 172-188 ms with
 // QStringDecoder (ICU) and 441-532 ms with iconv, encoding 91-165 ms against
 // 426-1,231 and 575-1,151 ms.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 
 // Memory for the films of one catalogue load, the film objects and their
 // texts alike, taken from one region the kernel may back with 2 MB pages.
@@ -17,7 +18,12 @@
 // short films in 146-167 ms against 721-904 and 265-354 ms. The peak memory
 // is the same within 8 %. (Covers never go into the arena: with one film in
 // ten carrying one, the tunable's heap was the quicker, 5.4-5.8 s against
-// 6.7-8.8 s.)
+// 6.7-8.8 s.) The standard library's resources in the same runs (best of
+// 3 to 5, load average 4 to 12): on one core full texts in 1,204-2,357 ms
+// with a std::pmr::monotonic_buffer_resource for each run of records and
+// 1,608-1,713 ms with one synchronized_pool_resource, against the arena's
+// 198-319 ms, short films in 412-815 and 406-703 ms against 115-143 ms; on
+// four cores 403 and 479 ms against 88 ms, and 150 and 159 against 53 ms.
 //
 // Nothing is given back film by film: the region goes when the last film of
 // the load goes. Copies of films (TMovie::Assign) take memory of their own,
@@ -45,13 +51,31 @@ public:
     {
     public:
         explicit Piece(std::shared_ptr<MovieArena> arena) : m_arena(std::move(arena)) {}
+        // For bench_Catalogue alone, which weighs the arena against the
+        // standard library's memory resources on the same load: everything
+        // comes from resource, and nothing given back to it before it goes.
+        explicit Piece(std::shared_ptr<std::pmr::memory_resource> resource) : m_resource(std::move(resource)) {}
         // size bytes aligned to align (a power of two), or nullptr once the
         // arena is used up.
-        void *Take(size_t size, size_t align = 1);
-        const MovieArena &Arena() const { return *m_arena; }
+        void *Take(size_t size, size_t align = 1)
+        {
+            return m_resource ? m_resource->allocate(size, align) : takeFromArena(size, align);
+        }
+        // Gives back what Take or, when it answered nullptr, plain `new` gave.
+        template <class T>
+        void Give(T *p, size_t n)
+        {
+            if (m_resource)
+                m_resource->deallocate(p, n * sizeof(T), alignof(T));
+            else if (!m_arena->Contains(p))
+                std::allocator<T>().deallocate(p, n);
+        }
 
     private:
+        void *takeFromArena(size_t size, size_t align);
+
         std::shared_ptr<MovieArena> m_arena;
+        std::shared_ptr<std::pmr::memory_resource> m_resource;
         char *m_next = nullptr;
         char *m_end = nullptr;
     };
@@ -74,11 +98,7 @@ public:
                 return static_cast<T *>(p);
             return std::allocator<T>().allocate(n);
         }
-        void deallocate(T *p, size_t n)
-        {
-            if (!piece->Arena().Contains(p))
-                std::allocator<T>().deallocate(p, n);
-        }
+        void deallocate(T *p, size_t n) { piece->Give(p, n); }
         template <class U>
         bool operator==(const Allocator<U> &other) const
         {

@@ -3,7 +3,6 @@
 #include "core/TMovieComparer.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 
 #include <algorithm>
 #include <vector>
@@ -41,35 +40,10 @@ void SortMoviesByField(QList<TMoviePtr> &movies, int fieldIndex)
     }
 
     const QCollator *collator = TMovieComparer::TextCollator();
-    std::vector<qsizetype> order(size_t(movies.size()));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = qsizetype(i);
-    // Empty texts sort first; only the rest need keys.
-    auto firstNonEmpty = std::stable_partition(order.begin(), order.end(), [&](qsizetype i) {
-        return movies.at(i)->TextField(fieldIndex).isEmpty();
-    });
-    if (!collator) {
-        std::vector<QString> keys(size_t(movies.size()));
-        for (auto it = firstNonEmpty; it != order.end(); ++it)
-            keys[size_t(*it)] = movies.at(*it)->TextField(fieldIndex).toString().toCaseFolded();
-        std::stable_sort(firstNonEmpty, order.end(), [&](qsizetype a, qsizetype b) {
-            return keys[size_t(a)] < keys[size_t(b)];
-        });
-    } else {
-        std::vector<QCollatorSortKey> keys;
-        std::vector<qsizetype> keyOf(size_t(movies.size()), -1);
-        keys.reserve(size_t(order.end() - firstNonEmpty));
-        for (auto it = firstNonEmpty; it != order.end(); ++it) {
-            keyOf[size_t(*it)] = qsizetype(keys.size());
-            keys.push_back(collator->sortKey(movies.at(*it)->TextField(fieldIndex).toString()));
-        }
-        std::stable_sort(firstNonEmpty, order.end(), [&](qsizetype a, qsizetype b) {
-            return keys[size_t(keyOf[size_t(a)])].compare(keys[size_t(keyOf[size_t(b)])]) < 0;
-        });
-    }
-    QList<TMoviePtr> sorted;
-    sorted.reserve(movies.size());
-    for (qsizetype i : order)
-        sorted.append(std::move(movies[i]));
-    movies = std::move(sorted);
+    auto isEmpty = [&](qsizetype i) { return movies.at(i)->TextField(fieldIndex).isEmpty(); };
+    auto textOf = [&](qsizetype i) { return movies.at(i)->TextField(fieldIndex).toString(); };
+    if (!collator)
+        MovieSortSteps::SortByKeys(movies, isEmpty, [&](qsizetype i) { return textOf(i).toCaseFolded(); });
+    else
+        MovieSortSteps::SortByKeys(movies, isEmpty, [&](qsizetype i) { return collator->sortKey(textOf(i)); });
 }

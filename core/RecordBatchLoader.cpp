@@ -7,6 +7,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <memory_resource>
 #include <new>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct Chunk {
     const char *data = nullptr; // the first record's first byte
     qint64 offset = 0; // where data lies in the file, from where reading began
     std::vector<qsizetype> ends; // where each record ends, counted from data
-    std::shared_ptr<MovieArena> arena; // where the films go, when there is one
+    std::shared_ptr<MovieArena::Piece> piece; // where the films go, when not to the heap
 
     // --- output ---
     // Set by the thread that made the run, as the last thing it does with it.
@@ -34,9 +35,6 @@ struct Chunk {
     {
         try {
             films.reserve(ends.size());
-            std::shared_ptr<MovieArena::Piece> piece;
-            if (arena)
-                piece = std::make_shared<MovieArena::Piece>(arena);
             qsizetype start = 0;
             for (const qsizetype end : ends) {
                 auto movie = piece ? std::allocate_shared<TMovie>(MovieArena::Allocator<TMovie>(piece))
@@ -64,8 +62,19 @@ public:
         // Room for a film and its texts in about twice its record's bytes:
         // every record holds at least the 216 bytes of its counts and
         // numbers. Should it run out all the same, the rest go to the heap.
-        if (source.Left() >= arenaFrom)
+        if (source.Left() < arenaFrom)
+            return;
+        switch (RecordBatchLoader::BenchMemory) {
+        case RecordBatchLoader::BenchFilmMemory::Arena:
             m_arena = MovieArena::Create(2 * source.Left());
+            break;
+        case RecordBatchLoader::BenchFilmMemory::PmrPool:
+            m_pool = std::make_shared<std::pmr::synchronized_pool_resource>(std::pmr::new_delete_resource());
+            break;
+        case RecordBatchLoader::BenchFilmMemory::PmrMonotonic:
+            m_monotonic = true;
+            break;
+        }
     }
     Pipeline(const Pipeline &) = delete;
     Pipeline &operator=(const Pipeline &) = delete;
@@ -82,6 +91,7 @@ private:
     void submit(std::unique_ptr<Chunk> chunk);
     void finishOldest();
     void releaseMadeWindows();
+    std::shared_ptr<MovieArena::Piece> newPiece(qsizetype runBytes) const;
 
     CatalogSource &m_source;
     QList<TMoviePtr> &m_films;
@@ -92,6 +102,9 @@ private:
     bool m_stopped = false;
     bool m_reserved = false;
     std::shared_ptr<MovieArena> m_arena;
+    // Only for the benchmark's ways instead of the arena.
+    std::shared_ptr<std::pmr::memory_resource> m_pool;
+    bool m_monotonic = false;
     // Last, so that it goes first: left early through a failure, no thread
     // goes on using the chunks or the source's bytes.
     ParallelWork m_work{RecordBatchLoader::Threads()};
@@ -105,6 +118,21 @@ void Pipeline::releaseMadeWindows()
     for (const Pending &pending : m_pending)
         if (pending.chunk->made.load(std::memory_order_acquire))
             pending.chunk->hold.reset();
+}
+
+// Memory for the films of a run of runBytes bytes of records; nullptr: the heap.
+std::shared_ptr<MovieArena::Piece> Pipeline::newPiece(qsizetype runBytes) const
+{
+    if (m_arena)
+        return std::make_shared<MovieArena::Piece>(m_arena);
+    if (m_pool)
+        return std::make_shared<MovieArena::Piece>(m_pool);
+    if (m_monotonic) {
+        // As much to start with as the arena allows a run.
+        return std::make_shared<MovieArena::Piece>(std::shared_ptr<std::pmr::memory_resource>(
+            std::make_shared<std::pmr::monotonic_buffer_resource>(size_t(2 * runBytes), std::pmr::new_delete_resource())));
+    }
+    return nullptr;
 }
 
 void Pipeline::submit(std::unique_ptr<Chunk> chunk)
@@ -171,15 +199,21 @@ bool Pipeline::scanWindow(CatalogReader &reader)
     // Another thread read these bytes in, so they are not in this core's
     // cache, and each count says where the next one is: stepping over them
     // would wait for memory count after count. Asking for the bytes well
-    // ahead lets those waits overlap. Measured on a quiet machine, 100,000
-    // films without covers (214 MB): 45 ms with the hint, 91 ms without, and
-    // 0.40 against 0.22 of `cat`'s speed, where 1/3 is the target.
+    // ahead lets those waits overlap. Measured, 100,000 films without covers
+    // (214 MB): on a quiet machine 45 ms with the hint, 91 ms without (0.40
+    // against 0.22 of `cat`'s speed, where 1/3 is the target). On a busy
+    // one (load average 4 to 12), both ways in the same run, the gain is
+    // smaller and varies: 3,135 against 2,502 MB/s on four cores (0.31
+    // against 0.25 of `cat`), a fresh process 198-200 against 270-289 ms on
+    // one core and the same on four, and none on one core in the
+    // benchmark's own process. Short films gain nothing.
     const char *const end = reader.Current() + reader.Remaining();
     const char *fetched = reader.Current();
+    const qsizetype fetchAhead = RecordBatchLoader::BenchPrefetch ? kFetchAhead : 0;
     for (;;) {
         // Bytes stepped over unread (a picture) need not be fetched.
         fetched = std::max(fetched, reader.Current());
-        const char *const ahead = reader.Current() + std::min<qsizetype>(kFetchAhead, end - reader.Current());
+        const char *const ahead = reader.Current() + std::min<qsizetype>(fetchAhead, end - reader.Current());
         for (; fetched < ahead; fetched += 64)
             __builtin_prefetch(fetched);
         CatalogReader probe = reader;
@@ -193,7 +227,7 @@ bool Pipeline::scanWindow(CatalogReader &reader)
             chunk->hold = m_source.HoldWindow();
             chunk->data = chunkData;
             chunk->offset = base + chunkStart;
-            chunk->arena = m_arena;
+            chunk->piece = newPiece(reader.Position() - chunkStart);
             submit(std::move(chunk));
             while (m_pending.size() > m_maxPending)
                 finishOldest();

@@ -25,11 +25,14 @@
 // buffers on a thread of its own while the next one fills: beside their wall
 // time the CPU time of all threads of that same round is printed, so the
 // cost shows.
-// Hand-written low-level parts of the load and of the text codec are run
-// beside the library's way of doing the same, in processes started alike:
-// the film arena against plain `new` (with and without glibc's huge-page
-// tunable), and the Windows-1252 codec against QStringDecoder/QStringEncoder
-// and iconv on every text of the catalogue.
+// Hand-written low-level parts of the load are run beside the library's
+// way of doing the same, in processes started alike and taken in turn: the film arena against plain `new` (with and without
+// glibc's huge-page tunable) and against std::pmr resources (a monotonic
+// buffer for each run of records, as the arena gives each run a piece, and
+// one synchronized pool for the load); the read buffers mapped on their own
+// against plain `new char[]` and the record scan with and without asking
+// for its bytes ahead (these two also in this process, against `cat`, as
+// the load's target is). The Windows-1252 codec is weighed in bench_Cp1252.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
 #include "bench/BenchMemory.h"
@@ -48,11 +51,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -202,15 +202,26 @@ void BM_CatBaseline(benchmark::State &state)
 }
 BENCHMARK(BM_CatBaseline)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
 
+// The load with one hand-written part swapped for the plain way, through
+// the loader's bench switches: the second argument.
+enum class Swapped { None, NoPrefetch, NewBuffers };
+const char *swappedName(int s)
+{
+    return s == int(Swapped::NoPrefetch) ? " no prefetch" : s == int(Swapped::NewBuffers) ? " new buffers" : "";
+}
+
 void BM_Load(benchmark::State &state)
 {
     const CatalogueFile &f = fixture().files[state.range(0)];
+    const std::string name = std::string("load ") + kind(int(state.range(0))) + swappedName(int(state.range(1)));
+    RecordBatchLoader::BenchPrefetch = Swapped(state.range(1)) != Swapped::NoPrefetch;
+    CatalogSource::BenchMappedBuffers = Swapped(state.range(1)) != Swapped::NewBuffers;
     for (auto _ : state) {
         auto list = std::make_unique<TMovieList>();
         const double t = now(), c = cpuNow();
         list->LoadFromFile(f.path);
-        Take(std::string("load ") + kind(int(state.range(0))), now() - t);
-        Take(std::string("load ") + kind(int(state.range(0))) + " cpu", cpuNow() - c);
+        Take(name, now() - t);
+        Take(name + " cpu", cpuNow() - c);
         state.PauseTiming();
         if (list->Count() != kFilms || list->LoadedIncomplete())
             state.SkipWithError("wrong film count");
@@ -220,9 +231,20 @@ void BM_Load(benchmark::State &state)
         malloc_trim(0);
         state.ResumeTiming();
     }
+    RecordBatchLoader::BenchPrefetch = true;
+    CatalogSource::BenchMappedBuffers = true;
     setThroughput(state, f.size);
 }
-BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(4);
+BENCHMARK(BM_Load)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4);
 
 using Pieces = std::vector<std::pair<qsizetype, qsizetype>>; // text bytes, picture bytes a film
 
@@ -387,6 +409,12 @@ enum class LoadWay {
     Program, // as the program opens a file
     WholeFileFirst, // the whole file read into memory first, the former way
     Heap, // the films and their texts each from plain `new`, no arena
+    // The program's load with one hand-written part swapped for the
+    // standard way of doing the same, through the loader's bench switches:
+    PmrMonotonic, // films and texts from a std::pmr::monotonic_buffer_resource a run
+    PmrPool, // films and texts from one std::pmr::synchronized_pool_resource
+    NewBuffers, // read buffers from plain `new char[]`, not mapped on their own
+    NoPrefetch, // the record scan asks for no bytes ahead
 };
 
 // What one child process measured: the peak resident memory of the whole
@@ -449,6 +477,12 @@ int loadChild(const QString &path, LoadWay way)
         } else if (way == LoadWay::Heap) {
             loadOnHeap(path, list, films);
         } else {
+            if (way == LoadWay::PmrMonotonic)
+                RecordBatchLoader::BenchMemory = RecordBatchLoader::BenchFilmMemory::PmrMonotonic;
+            else if (way == LoadWay::PmrPool)
+                RecordBatchLoader::BenchMemory = RecordBatchLoader::BenchFilmMemory::PmrPool;
+            CatalogSource::BenchMappedBuffers = way != LoadWay::NewBuffers;
+            RecordBatchLoader::BenchPrefetch = way != LoadWay::NoPrefetch;
             list.LoadFromFile(path);
         }
         m.seconds = now() - t;
@@ -490,19 +524,27 @@ ChildLoad loadOf(const QString &path, LoadWay way, const QStringList &environmen
 }
 
 // The ways of loading compared in child processes, each run several times
-// in turn: worst peak, best time.
+// in turn: worst peak, best time. Each but the first swaps one hand-written
+// part of the program's load for the library's way.
 struct ChildWay {
     const char *name;
     LoadWay way;
     QStringList environment;
+    const char *task; // its row in the summary
 };
 const ChildWay kChildWays[] = {
-    {"arena", LoadWay::Program, {}},
-    {"heap", LoadWay::Heap, {}},
+    {"arena", LoadWay::Program, {}, "load as the program does"},
+    {"heap", LoadWay::Heap, {}, "  films from plain new, no arena"},
     // glibc 2.35 on: its own allocations in 2 MB pages where the kernel allows
-    {"heap, glibc huge pages", LoadWay::Heap, {u"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"_qs}},
+    {"heap, glibc huge pages", LoadWay::Heap, {u"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"_qs},
+     "  the same, glibc huge pages"},
+    {"pmr monotonic", LoadWay::PmrMonotonic, {}, "  films from pmr monotonic a run"},
+    {"pmr pool", LoadWay::PmrPool, {}, "  films from pmr synchronized pool"},
+    {"new buffers", LoadWay::NewBuffers, {}, "  read buffers from new char[]"},
+    {"no prefetch", LoadWay::NoPrefetch, {}, "  record scan without prefetch"},
 };
-constexpr int kChildRounds = 3;
+// Five rounds: on a shared machine a fresh process's load varies by half.
+constexpr int kChildRounds = 5;
 
 struct ChildFigures {
     qint64 peak = 0;
@@ -535,131 +577,6 @@ void runChildren(const Fixture &fx)
     whole.best = m.seconds;
     whole.failed = m.peak < 0;
 }
-
-// --- the Windows-1252 codec on the catalogue's texts ---
-
-// Every text field of every film of the text-only catalogue, as the films
-// keep them, and the same texts decoded.
-struct CodecTexts {
-    QByteArray bytes;
-    std::vector<std::pair<qsizetype, qsizetype>> pieces; // offset, length in bytes
-    std::vector<QString> decoded;
-    CodecTexts()
-    {
-        TMovieList list;
-        list.LoadFromFile(fixture().files[1].path);
-        for (const TMoviePtr &m : list) {
-            for (int i = 0; i < FieldCount; ++i) {
-                const TFieldText t = m->TextField(i);
-                if (t.isEmpty() || !t.isNarrow())
-                    continue;
-                pieces.emplace_back(bytes.size(), t.size());
-                bytes.append(t.narrow().data(), t.size());
-            }
-        }
-        decoded.reserve(pieces.size());
-        for (const auto &[at, n] : pieces)
-            decoded.push_back(Cp1252::decode(bytes.constData() + at, n));
-    }
-};
-
-CodecTexts &codecTexts()
-{
-    static CodecTexts t;
-    return t;
-}
-
-enum class Codec { Own, Qt, Iconv };
-const char *codecName(int c)
-{
-    return c == int(Codec::Own) ? "own" : c == int(Codec::Qt) ? "QStringConverter" : "iconv";
-}
-
-// Field by field, as the program decodes them (sorting, export, the grid),
-// into one reused buffer: only the codec's own work is timed, not the
-// memory of a new string per field.
-void BM_Decode(benchmark::State &state)
-{
-    CodecTexts &texts = codecTexts();
-    const auto codec = Codec(state.range(0));
-    QStringDecoder qt("windows-1252");
-    iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1252");
-    if (!qt.isValid() || cd == iconv_t(-1)) {
-        state.SkipWithError("no Windows-1252 decoder");
-        return;
-    }
-    std::vector<char16_t> out(size_t(texts.bytes.size()));
-    for (auto _ : state) {
-        const double t = now();
-        for (const auto &[at, n] : texts.pieces) {
-            const char *in = texts.bytes.constData() + at;
-            char16_t *o = out.data() + at;
-            if (codec == Codec::Own) {
-                Cp1252::decodeInto(in, n, o);
-            } else if (codec == Codec::Qt) {
-                qt.appendToBuffer(reinterpret_cast<QChar *>(o), QByteArrayView(in, n));
-            } else {
-                char *src = const_cast<char *>(in), *dst = reinterpret_cast<char *>(o);
-                size_t left = size_t(n), room = size_t(n) * 2;
-                iconv(cd, &src, &left, &dst, &room);
-            }
-        }
-        Take(std::string("decode ") + codecName(int(codec)), now() - t);
-        state.PauseTiming();
-        for (size_t k = 0; k < texts.pieces.size(); ++k) {
-            const auto &[at, n] = texts.pieces[k];
-            if (QStringView(out.data() + at, n) != texts.decoded[k]) {
-                state.SkipWithError("decoded other characters");
-                break;
-            }
-        }
-        std::fill(out.begin(), out.end(), u'\0');
-        state.ResumeTiming();
-    }
-    iconv_close(cd);
-    setThroughput(state, texts.bytes.size());
-}
-BENCHMARK(BM_Decode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
-
-// Field by field, as saving a wide film and the exports encode them, into
-// one reused buffer.
-void BM_Encode(benchmark::State &state)
-{
-    CodecTexts &texts = codecTexts();
-    const auto codec = Codec(state.range(0));
-    QStringEncoder qt("windows-1252");
-    iconv_t cd = iconv_open("WINDOWS-1252", "UTF-16LE");
-    if (!qt.isValid() || cd == iconv_t(-1)) {
-        state.SkipWithError("no Windows-1252 encoder");
-        return;
-    }
-    QByteArray out(texts.bytes.size(), '\0');
-    for (auto _ : state) {
-        const double t = now();
-        for (size_t k = 0; k < texts.decoded.size(); ++k) {
-            const QString &in = texts.decoded[k];
-            char *o = out.data() + texts.pieces[k].first;
-            if (codec == Codec::Own) {
-                Cp1252::encodeInto(reinterpret_cast<const char16_t *>(in.constData()), in.size(), o);
-            } else if (codec == Codec::Qt) {
-                qt.appendToBuffer(o, in);
-            } else {
-                char *src = reinterpret_cast<char *>(const_cast<QChar *>(in.constData()));
-                size_t left = size_t(in.size()) * 2, room = size_t(in.size());
-                iconv(cd, &src, &left, &o, &room);
-            }
-        }
-        Take(std::string("encode ") + codecName(int(codec)), now() - t);
-        state.PauseTiming();
-        if (out != texts.bytes)
-            state.SkipWithError("encoded other bytes");
-        out.fill('\0');
-        state.ResumeTiming();
-    }
-    iconv_close(cd);
-    setThroughput(state, texts.bytes.size());
-}
-BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // --- saving ---
 
@@ -855,6 +772,14 @@ int main(int argc, char **argv)
         const double cat = mbps(fx.files[i].size, Best(std::string("cat ") + kind(i)));
         row(loadTask[i], u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
             u"`cat` %1 MB/s"_qs.arg(cat, 0, 'f', 0), cat > 0 ? load / cat : 0, ">= 0.33 of cat");
+        for (int swapped : {int(Swapped::NoPrefetch), int(Swapped::NewBuffers)}) {
+            const double other = mbps(fx.files[i].size, Best(std::string("load ") + kind(i) + swappedName(swapped)));
+            if (other > 0)
+                row(swapped == int(Swapped::NoPrefetch) ? "  (record scan without prefetch)"
+                                                        : "  (read buffers from new char[])",
+                    u"%1 MB/s"_qs.arg(other, 0, 'f', 0), u"`cat` %1 MB/s"_qs.arg(cat, 0, 'f', 0),
+                    cat > 0 ? other / cat : 0, ">= 0.33 of cat, else keep");
+        }
         row("  (against the in-process read)", u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
             u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0), read > 0 ? load / read : 0, "(stricter, no target)");
         // Ratio here: CPU time over wall time of the load, how many cores it kept busy.
@@ -890,31 +815,29 @@ int main(int argc, char **argv)
         row("  (of it: the process before loading)", u"%1 MB"_qs.arg(double(own.before) / 1e6, 0, 'f', 1),
             u"file %1 MB"_qs.arg(double(fx.files[i].size) / 1e6, 0, 'f', 0),
             double(own.before) / double(fx.files[i].size), "(reference)");
+        // A hand-written part stays where the library's way is 1.5 times
+        // slower, or misses the load target: each way's speed against
+        // `cat` is given beside its time.
+        const double catSeconds = Best(std::string("cat ") + kind(i));
+        auto ofCat = [catSeconds](double seconds) {
+            return seconds > 0 && catSeconds > 0 ? u", %1 of cat"_qs.arg(catSeconds / seconds, 0, 'f', 2) : QString();
+        };
         for (const ChildWay &w : kChildWays) {
             if (w.way == LoadWay::Program)
                 continue;
             const ChildFigures &other = g_children[std::string(w.name) + " " + kind(i)];
-            row(qPrintable(u"  load, films %1"_qs.arg(QString::fromLatin1(w.name))),
-                u"%1 ms, %2 MB%3"_qs.arg(other.best * 1e3, 0, 'f', 0).arg(double(other.peak) / 1e6, 0, 'f', 0)
-                    .arg(other.failed ? u" FAILED"_qs : QString()),
-                u"arena %1 ms, %2 MB"_qs.arg(own.best * 1e3, 0, 'f', 0).arg(double(own.peak) / 1e6, 0, 'f', 0),
-                own.best > 0 ? other.best / own.best : 0, "(time ratio; fresh process)");
+            row(w.task,
+                u"%1 ms, %2 MB%3%4"_qs.arg(other.best * 1e3, 0, 'f', 0).arg(double(other.peak) / 1e6, 0, 'f', 0)
+                    .arg(ofCat(other.best), other.failed ? u" FAILED"_qs : QString()),
+                u"program %1 ms, %2 MB%3"_qs.arg(own.best * 1e3, 0, 'f', 0).arg(double(own.peak) / 1e6, 0, 'f', 0)
+                    .arg(ofCat(own.best)),
+                own.best > 0 ? other.best / own.best : 0, "keep own part if >= 1.5");
         }
     }
     const ChildFigures &whole = g_children["whole covers"];
     row("peak memory, whole file first", u"%1 MB"_qs.arg(double(whole.peak) / 1e6, 0, 'f', 0),
         u"file %1 MB"_qs.arg(double(fx.files[0].size) / 1e6, 0, 'f', 0), double(whole.peak) / double(fx.files[0].size),
         "(the former way)");
-    for (const char *direction : {"decode", "encode"}) {
-        const double own = Best(std::string(direction) + " own");
-        for (const char *library : {"QStringConverter", "iconv"}) {
-            const double other = Best(std::string(direction) + " " + library);
-            row(qPrintable(u"%1 catalogue texts, own codec"_qs.arg(QString::fromLatin1(direction))),
-                u"%1 ms"_qs.arg(own * 1e3, 0, 'f', 1),
-                u"%1 %2 ms"_qs.arg(QString::fromLatin1(library)).arg(other * 1e3, 0, 'f', 1),
-                own > 0 ? other / own : 0, "(library time / own)");
-        }
-    }
     const double save = mbps(fx.files[0].size, Best("save")), write = mbps(fx.files[0].size, Best("write"));
     row("save (with sync)", u"%1 MB/s"_qs.arg(save, 0, 'f', 0), u"same bytes written %1 MB/s"_qs.arg(write, 0, 'f', 0),
         write > 0 ? save / write : 0, "keep (about 0.9)");
