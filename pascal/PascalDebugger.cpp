@@ -2,11 +2,22 @@
 // statement hook runs (pause, stepping, breakpoints, run to line, halt).
 #include "pascal/PascalInterpreter.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 // A paced hook is called about this often while the script runs.
 constexpr std::chrono::milliseconds PollInterval{5};
+// How often the pace clock is read: often enough that a turn comes little
+// later than due, seldom enough that the reading costs nothing in a loop.
+constexpr std::chrono::microseconds PaceReadSpacing{250};
+// The most statements between two readings. It bounds how late the turn
+// comes when a script turns from very fast statements to slow ones: the
+// stride adapts only at the next reading.
+constexpr int MaxPaceStride = 16384;
+// Without a paced hook the countdown still runs out now and then; it is
+// wound up this far so that this costs nothing.
+constexpr int IdleCountdown = 1 << 30;
 } // namespace
 
 void PascalInterpreter::updateChecks()
@@ -14,22 +25,18 @@ void PascalInterpreter::updateChecks()
     const bool full = m_halt || m_pauseRequested || m_mode != StepMode::Run || m_runTo >= 0 || !m_breakpoints.isEmpty()
                       || m_evaluating || (m_hook && m_hookEveryStatement);
     m_fullChecks.store(full, std::memory_order_relaxed);
-    m_checks.store(full || m_pollDue.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    m_checks.store(full, std::memory_order_relaxed);
 }
 
-// While a run has a paced hook, a ticker raises m_pollDue every
-// PollInterval; statements read only m_checks, whatever the pace.
-void PascalInterpreter::startTicker()
+// A run with a paced hook counts statements down to the next reading of the
+// clock; its first turn comes at once.
+void PascalInterpreter::startPacing()
 {
-    m_ticker.stop();
-    if (!m_running || !m_hook || m_hookEveryStatement)
-        return;
-    m_pollDue = true; // the first turn comes at once
-    m_checks = true;
-    m_ticker.start(PollInterval, [this] {
-        m_pollDue.store(true, std::memory_order_relaxed);
-        m_checks.store(true, std::memory_order_relaxed);
-    });
+    m_paced = m_running && m_hook && !m_hookEveryStatement;
+    m_paceStride = 1;
+    m_paceCountdown = m_paced ? 0 : IdleCountdown;
+    m_paceRead = PaceClock::now();
+    m_paceDue = m_paceRead;
 }
 
 void PascalInterpreter::requestHalt()
@@ -39,17 +46,40 @@ void PascalInterpreter::requestHalt()
     m_checks = true;
 }
 
+// Reached through the countdown (it has run out), or for every statement
+// while the debugger checks each one (it is counted down here then).
 void PascalInterpreter::pollHost()
 {
-    // A flag raised again right after this is only seen at the next tick:
-    // a turn comes at most one interval late, never gets lost for good.
-    const bool due = m_pollDue.exchange(false, std::memory_order_relaxed);
-    m_checks.store(m_fullChecks.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    if (!due || !m_hook)
+    if (m_paceCountdown-- > 0)
         return;
+    paceTurn();
+}
+
+void PascalInterpreter::paceTurn()
+{
+    if (!m_paced) {
+        m_paceCountdown = IdleCountdown;
+        return;
+    }
+    const PaceClock::time_point now = PaceClock::now();
+    const auto spent = now - m_paceRead;
+    if (spent < PaceReadSpacing / 2) {
+        m_paceStride = std::min(m_paceStride * 2, MaxPaceStride);
+    } else if (spent > PaceReadSpacing) {
+        // slower statements: shrink at once in proportion, so that the next
+        // turn is not held back by a stride made for fast ones
+        m_paceStride = std::max(1, int(m_paceStride * (PaceReadSpacing / std::chrono::duration<double>(spent))));
+    }
+    m_paceRead = now;
+    m_paceCountdown = m_paceStride;
+    if (now < m_paceDue || !m_hook)
+        return;
+    m_paceDue = now + PollInterval;
     m_hook();
     if (m_halt)
         throw PascalHalt{};
+    // the time the host spent is no statement's cost
+    m_paceRead = PaceClock::now();
 }
 
 // Pauses, steps and breakpoints wait for the next statement, where the
@@ -59,7 +89,7 @@ void PascalInterpreter::copyTurnSlow()
 {
     if (m_halt)
         throw PascalHalt{};
-    if (!m_running || m_evaluating || !m_hook || m_hookEveryStatement)
+    if (m_evaluating)
         return;
     pollHost();
 }
@@ -102,12 +132,10 @@ void PascalInterpreter::setBreakpoints(const QSet<int> &instrs)
 
 void PascalInterpreter::setHook(std::function<void()> hook, bool everyStatement)
 {
-    m_ticker.stop();
     m_hook = std::move(hook);
     m_hookEveryStatement = everyStatement;
-    m_pollDue = false;
     updateChecks();
-    startTicker(); // a hook changed during a run keeps or gets its pace
+    startPacing(); // a hook changed during a run keeps or gets its pace
 }
 
 void PascalInterpreter::loopStatement(PNode *n)
@@ -139,12 +167,10 @@ void PascalInterpreter::statementHook(PNode *n)
         return;
     }
     // The host's hook runs first, so a pause it requests stops at this statement.
-    if (m_hook) {
-        if (m_hookEveryStatement)
-            m_hook();
-        else
-            pollHost();
-    }
+    if (m_hook && m_hookEveryStatement)
+        m_hook();
+    else
+        pollHost();
     if (m_halt)
         throw PascalHalt{};
     bool stop = m_pauseRequested;

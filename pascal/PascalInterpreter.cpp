@@ -12,6 +12,8 @@
 namespace {
 // A single string this large is measured against the budget before it is made.
 constexpr qint64 BigAllocation = 1024 * 1024;
+// Statements a host routine call counts as on the pace countdown.
+constexpr int NativeCallPaceWeight = 32;
 
 QString nilMessage()
 {
@@ -116,16 +118,15 @@ void PascalInterpreter::run(PProgram &program)
             in.m_globals = nullptr;
             in.m_current = nullptr;
             in.m_handling.clear();
-            in.m_ticker.stop();
-            in.m_pollDue = false;
             in.updateChecks();
+            in.startPacing(); // no run: the countdown idles
             if (in.onRunningChanged)
                 in.onRunningChanged(false);
         }
     } reset{*this};
     if (onRunningChanged)
         onRunningChanged(true);
-    startTicker();
+    startPacing();
     try {
         // the units' initialisation, each after the units it uses
         for (PRoutine *u : program.units)
@@ -715,6 +716,10 @@ PValue PascalInterpreter::invokeNative(const PNative *f, PValue **args, int argc
         // host routines build text too: the same limits as the engine's own
         checkString(r.rawString().size());
     }
+    // A host routine may take far longer than a statement (a search through
+    // a page, a download): it counts as several, so that a paced hook's
+    // turn is not held back long when a script turns to such calls.
+    m_paceCountdown -= NativeCallPaceWeight;
     return r;
 }
 

@@ -4,12 +4,12 @@
 #include "pascal/PascalError.h"
 #include "pascal/PascalIntegerOps.h"
 #include "pascal/PascalLibrary.h"
-#include "pascal/PascalPollTicker.h"
 
 #include <QList>
 #include <QSet>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <random>
 
@@ -102,7 +102,7 @@ public:
     // paced host gets its turn there, as between the statements of a loop.
     void copyTurn()
     {
-        if (m_checks.load(std::memory_order_relaxed))
+        if (hookDue())
             copyTurnSlow();
     }
     // Bytes the host keeps on the script's behalf (texts handed to it);
@@ -254,13 +254,15 @@ private:
     bool appendInPlace(PNode *n, PValue *target);
     Flow tryFinally(PNode *n);
     // Whether the statement about to run must go through statementHook:
-    // always while debugging, when the ticker says so while only a paced
-    // hook is set, never without a hook. One flag read either way.
-    bool hookDue() { return m_checks.load(std::memory_order_relaxed); }
+    // always while debugging or halting, and whenever the pace countdown
+    // runs out, which then reads the clock (paceTurn). A flag read and a
+    // decrement; no thread raises anything.
+    bool hookDue() { return m_checks.load(std::memory_order_relaxed) || --m_paceCountdown < 0; }
     void statementHook(PNode *n);
     [[gnu::noinline]] void copyTurnSlow();
     void pollHost();
-    void startTicker();
+    [[gnu::noinline]] void paceTurn();
+    void startPacing();
     void loopStatement(PNode *n);
     void evaluationStep();
     void updateChecks();
@@ -284,9 +286,8 @@ private:
     qint64 m_measureAt = MemoryMeasureStep;
 
     // debugger
-    std::atomic<bool> m_checks{false};     // m_fullChecks or m_pollDue
+    std::atomic<bool> m_checks{false};     // every statement must be checked, or a halt came
     std::atomic<bool> m_fullChecks{false}; // every statement must be checked
-    std::atomic<bool> m_pollDue{false};    // the paced hook's turn has come
     bool m_hookEveryStatement = true;
     std::atomic<bool> m_halt{false};
     bool m_paused = false;
@@ -298,8 +299,18 @@ private:
     int m_runTo = -1;
     QSet<int> m_breakpoints;
     std::function<void()> m_hook;
-    // last: stopped (its thread joined) before the flags it sets go away
-    PascalPollTicker m_ticker;
+
+    // The paced hook's clock, all on the running thread. Statements count
+    // m_paceCountdown down; at zero the clock is read, and the hook is
+    // called when its time has come. The stride between two readings
+    // follows the cost of the statements, so that the clock is read about
+    // every PaceReadSpacing however fast or slow they run.
+    using PaceClock = std::chrono::steady_clock;
+    bool m_paced = false; // a run is going with a paced hook
+    int m_paceCountdown = 0;
+    int m_paceStride = 1;
+    PaceClock::time_point m_paceRead; // when the clock was last read
+    PaceClock::time_point m_paceDue;  // when the hook's next turn comes
 };
 
 int pascalCompare(const PValue &a, const PValue &b, bool &comparable);

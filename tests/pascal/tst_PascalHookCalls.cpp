@@ -2,7 +2,7 @@
 // window's) at a steady pace in every loop form, however tight; a hook
 // for every statement before each one; a breakpoint deep in a hot loop is
 // hit exactly where it is; a halt from another thread ends any loop; and
-// the pacing leaves nothing running after the script.
+// the pacing starts no thread, neither during the script nor after it.
 #include "PascalTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -163,14 +164,32 @@ TEST(PascalHookCalls, HaltFromAnotherThreadEndsATightLoop)
 TEST(PascalHookCalls, PacingRunsOnlyWhileAScriptRuns)
 {
     CapturingScripter s;
-    const int before = threadCount();
+    int turns = 0;
     int during = 0;
-    s.engine.setDebugHook([&] { during = threadCount(); }, TPascalScripter::HookPace::Paced);
+    s.engine.setDebugHook([&] {
+        during = std::max(during, threadCount());
+        if (++turns == 3)
+            s.engine.halt();
+    }, TPascalScripter::HookPace::Paced);
+    {
+        Watchdog watchdog(s.engine);
+        const int before = threadCount();
+        // turns after the first one come while the loop runs: the pace is
+        // kept, by the running thread itself
+        EXPECT_EQ(s.run("begin while True do ; end."), QStringLiteral("HALTED"));
+        EXPECT_FALSE(watchdog.fired);
+        EXPECT_EQ(turns, 3);
+        EXPECT_EQ(during, before);
+        EXPECT_EQ(threadCount(), before);
+    }
+    // the watchdog's thread is gone
+    const int before = threadCount();
+    during = 0;
     EXPECT_EQ(threadCount(), before); // a hook alone starts nothing
     EXPECT_EQ(s.run("var i: Integer; begin for i := 1 to 100000 do ; ShowMessage('fertig'); end."), "fertig");
-    EXPECT_EQ(during, before + 1);
+    EXPECT_EQ(during, before);
     EXPECT_EQ(threadCount(), before);
-    // a failing run stops it as well
+    // a failing run ends the pace as well
     EXPECT_TRUE(s.run("var i: Integer; begin i := 0; i := 1 div i; end.").startsWith("ERROR: "));
     EXPECT_EQ(threadCount(), before);
     s.engine.setDebugHook({}, TPascalScripter::HookPace::Paced);
