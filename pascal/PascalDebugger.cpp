@@ -11,30 +11,31 @@ constexpr std::chrono::milliseconds PollInterval{5};
 // How often the pace clock is read: often enough that a turn comes little
 // later than due, seldom enough that the reading costs nothing in a loop.
 constexpr std::chrono::microseconds PaceReadSpacing{250};
-// The most statements between two readings. It bounds how late the turn
-// comes when a script turns from very fast statements to slow ones: the
-// stride adapts only at the next reading.
+// The most loop rounds between two readings. It bounds how late the turn
+// comes when a script turns from very fast rounds to slow ones: the stride
+// adapts only at the next reading.
 constexpr int MaxPaceStride = 16384;
-// Without a paced hook the countdown still runs out now and then; it is
-// wound up this far so that this costs nothing.
-constexpr int IdleCountdown = 1 << 30;
+// Without a paced hook the countdown still runs out now and then: a halt
+// from another thread or a pause is seen there even in a loop without
+// statements (an empty body), which checks no flag.
+constexpr int IdleCountdown = MaxPaceStride;
 } // namespace
 
 void PascalInterpreter::updateChecks()
 {
     const bool full = m_halt || m_pauseRequested || m_mode != StepMode::Run || m_runTo >= 0 || !m_breakpoints.isEmpty()
                       || m_evaluating || (m_hook && m_hookEveryStatement);
-    m_fullChecks.store(full, std::memory_order_relaxed);
     m_checks.store(full, std::memory_order_relaxed);
 }
 
-// A run with a paced hook counts statements down to the next reading of the
-// clock; its first turn comes at once.
+// A run with a paced hook counts down to the next reading of the clock;
+// its first turn comes at once.
 void PascalInterpreter::startPacing()
 {
     m_paced = m_running && m_hook && !m_hookEveryStatement;
     m_paceStride = 1;
-    m_paceCountdown = m_paced ? 0 : IdleCountdown;
+    m_paceCountdown = 0;
+    m_checkedCountdown = 0;
     m_paceRead = PaceClock::now();
     m_paceDue = m_paceRead;
 }
@@ -42,56 +43,65 @@ void PascalInterpreter::startPacing()
 void PascalInterpreter::requestHalt()
 {
     m_halt = true;
-    m_fullChecks = true;
     m_checks = true;
 }
 
-// Reached through the countdown (it has run out), or for every statement
-// while the debugger checks each one (it is counted down here then).
-void PascalInterpreter::pollHost()
+// The countdown ran out at a loop head (head), a call or a piece of a
+// copy (nullptr). Every further round of a for or while loop passes its
+// head again, so stepping and breakpoints see the loop line as the
+// debugger user expects. Pauses, steps and breakpoints wait for the next
+// statement, where the debugger can show where the script stands; a host
+// that is called before every statement sees no more calls than statements.
+void PascalInterpreter::turnSlow(PNode *head)
 {
-    if (m_paceCountdown-- > 0)
-        return;
-    paceTurn();
-}
-
-void PascalInterpreter::paceTurn()
-{
-    if (!m_paced) {
-        m_paceCountdown = IdleCountdown;
+    if (m_checks.load(std::memory_order_relaxed)) {
+        // debugging or a halt: every loop head is a statement to check
+        m_paceCountdown = 0;
+        if (head) {
+            m_current = head;
+            statementHook(head);
+        } else if (m_halt) {
+            throw PascalHalt{};
+        }
         return;
     }
+    const int next = paceTurn();
+    // a pause the hook asked for stops at the next loop head already
+    m_paceCountdown = m_checks.load(std::memory_order_relaxed) ? 0 : next;
+}
+
+// The paced hook while every statement is checked: counted by statements,
+// as the loop heads' countdown is kept run out then.
+void PascalInterpreter::pollHost()
+{
+    if (m_checkedCountdown-- > 0)
+        return;
+    m_checkedCountdown = paceTurn();
+}
+
+int PascalInterpreter::paceTurn()
+{
+    if (!m_paced)
+        return IdleCountdown;
     const PaceClock::time_point now = PaceClock::now();
     const auto spent = now - m_paceRead;
     if (spent < PaceReadSpacing / 2) {
         m_paceStride = std::min(m_paceStride * 2, MaxPaceStride);
     } else if (spent > PaceReadSpacing) {
-        // slower statements: shrink at once in proportion, so that the next
+        // slower rounds: shrink at once in proportion, so that the next
         // turn is not held back by a stride made for fast ones
         m_paceStride = std::max(1, int(m_paceStride * (PaceReadSpacing / std::chrono::duration<double>(spent))));
     }
     m_paceRead = now;
-    m_paceCountdown = m_paceStride;
     if (now < m_paceDue || !m_hook)
-        return;
+        return m_paceStride;
     m_paceDue = now + PollInterval;
     m_hook();
     if (m_halt)
         throw PascalHalt{};
     // the time the host spent is no statement's cost
     m_paceRead = PaceClock::now();
-}
-
-// Pauses, steps and breakpoints wait for the next statement, where the
-// debugger can show where the script stands; a host that is called before
-// every statement sees no more calls than statements.
-void PascalInterpreter::copyTurnSlow()
-{
-    if (m_halt)
-        throw PascalHalt{};
-    if (m_evaluating)
-        return;
-    pollHost();
+    return m_paceStride;
 }
 
 void PascalInterpreter::setPaused(bool paused)
@@ -138,14 +148,6 @@ void PascalInterpreter::setHook(std::function<void()> hook, bool everyStatement)
     startPacing(); // a hook changed during a run keeps or gets its pace
 }
 
-void PascalInterpreter::loopStatement(PNode *n)
-{
-    // Every further round of a for or while loop passes its head again, so
-    // stepping and breakpoints see the loop line as the debugger user expects.
-    m_current = n;
-    statementHook(n);
-}
-
 void PascalInterpreter::evaluationStep()
 {
     // A watch or value hint runs inside the paused script, where the host's
@@ -162,10 +164,8 @@ void PascalInterpreter::statementHook(PNode *n)
         evaluationStep();
         return;
     }
-    if (!m_fullChecks.load(std::memory_order_relaxed)) {
-        pollHost(); // only a paced hook is set
-        return;
-    }
+    // while statements are checked, loop heads are checked too
+    m_paceCountdown = 0;
     // The host's hook runs first, so a pause it requests stops at this statement.
     if (m_hook && m_hookEveryStatement)
         m_hook();

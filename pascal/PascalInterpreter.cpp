@@ -154,7 +154,6 @@ PValue PascalInterpreter::evaluatePaused(PNode *n)
     m_evaluating = true;
     m_evalSteps = 0;
     // every step of an evaluation is counted, whatever the hook's pace
-    m_fullChecks = true;
     m_checks = true;
     PNode *savedCurrent = m_current;
     struct Restore
@@ -299,8 +298,8 @@ PascalInterpreter::Flow PascalInterpreter::execFor(PNode *n)
             return f;
         if (i == to)
             break;
-        if (hookDue())
-            loopStatement(n);
+        if (turnDue())
+            turnSlow(n);
     }
     return Flow::Normal;
 }
@@ -313,8 +312,8 @@ PascalInterpreter::Flow PascalInterpreter::execWhile(PNode *n)
             break;
         if (f == Flow::Exit)
             return f;
-        if (hookDue())
-            loopStatement(n);
+        if (turnDue())
+            turnSlow(n);
     }
     return Flow::Normal;
 }
@@ -330,8 +329,8 @@ PascalInterpreter::Flow PascalInterpreter::execRepeat(PNode *n)
         // the `until` line is a statement of its own, so that even an
         // empty loop gives the host its turn and Stop and Pause act
         m_current = n->b;
-        if (hookDue())
-            statementHook(n->b);
+        if (turnDue())
+            turnSlow(n->b);
         if (condition(n->a))
             break;
     }
@@ -560,6 +559,8 @@ PValue PascalInterpreter::callRoutine(PNode *n)
     char probe = 0;
     if (m_stackBase && std::abs(m_stackBase - &probe) > limits.maxStackBytes)
         fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion"), QStringLiteral("EStackOverflow"));
+    // recursion keeps the pace too, loops or not
+    copyTurn();
     QVarLengthArray<PValue, 16> vars(r->frameSize);
     const size_t argc = n->list.size();
     const qsizetype nargs = qsizetype(argc);
