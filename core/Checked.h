@@ -40,3 +40,30 @@ private:
     std::optional<T> m_value;
     QString m_reason;
 };
+
+// A check that answers no value, only whether it passed: a default one
+// passed, a Failed one carries its reason.
+//
+//   const Checked<void> check = checkLines(lines);
+//   if (!check)
+//       show(check.Reason());
+template <>
+class Checked<void>
+{
+public:
+    Checked() = default;
+    static Checked Failed(QString reason)
+    {
+        Q_ASSERT(!reason.isEmpty());
+        return Checked(std::move(reason));
+    }
+
+    explicit operator bool() const { return m_reason.isEmpty(); }
+    // Empty exactly when the check passed.
+    const QString &Reason() const { return m_reason; }
+
+private:
+    explicit Checked(QString reason) : m_reason(std::move(reason)) {}
+
+    QString m_reason;
+};

@@ -117,41 +117,44 @@ bool CanPaste(const QMimeData *data)
     return data && (data->hasFormat(ObjectsMime) || data->hasFormat(BandsMime));
 }
 
-bool Paste(TfrDesignDocument &document, const QMimeData *data, QString *why, const QString &stepName)
+Checked<Pasted> Paste(TfrDesignDocument &document, const QMimeData *data, const QString &stepName)
 {
     const QString step = stepName.isEmpty() ? QStringLiteral("Einfügen") : stepName;
-    const auto fail = [why](const QString &reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
+    const auto fail = [](const QString &reason) { return Checked<Pasted>::Failed(reason); };
+    const QString nothingThere = QStringLiteral("Die Zwischenablage enthält keine Objekte oder Bänder eines Berichts.");
     if (!CanPaste(data))
-        return fail(QStringLiteral("Die Zwischenablage enthält keine Objekte oder Bänder eines Berichts."));
+        return fail(nothingThere);
     const bool objects = data->hasFormat(ObjectsMime);
     auto content = TfrTemplateFile::Read(data->data(objects ? ObjectsMime : BandsMime));
     if (!content || content->Pages.empty())
         return fail(QStringLiteral("Der Inhalt der Zwischenablage ist beschädigt: %1").arg(content.Reason()));
     TfrPage &page = *content->Pages.front();
     if (objects) {
+        const QString noBand = QStringLiteral("Die Seite hat noch kein Band. Legen Sie zuerst ein Band an, "
+                                              "in das die Objekte eingefügt werden.");
         const int target = document.PasteTargetBand();
         if (target < 0)
-            return fail(QStringLiteral("Die Seite hat noch kein Band. Legen Sie zuerst ein Band an, "
-                                       "in das die Objekte eingefügt werden."));
+            return fail(noBand);
         std::vector<std::unique_ptr<TfrView>> views;
         for (int b = 0; b < page.BandCount(); ++b)
             while (page.Band(b)->ObjectCount() > 0)
                 views.push_back(page.Band(b)->TakeObject(0));
-        return insertObjects(document, target, std::move(views), step);
+        // data from elsewhere may well be a band without objects
+        if (views.empty())
+            return fail(nothingThere);
+        if (!insertObjects(document, target, std::move(views), step))
+            return fail(noBand);
+        return Pasted{};
     }
     std::vector<std::unique_ptr<TfrBand>> bands;
     while (page.BandCount() > 0)
         bands.push_back(page.TakeBand(0));
+    if (bands.empty())
+        return fail(nothingThere);
     QString refusal;
     if (insertBands(document, std::move(bands), &refusal, step) == 0)
         return fail(refusal);
-    if (why)
-        *why = refusal; // some bands may have been refused
-    return true;
+    return Pasted{refusal}; // some bands may have been refused
 }
 
 } // namespace TfrDesignClipboard

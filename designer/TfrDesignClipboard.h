@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Checked.h"
+
 #include <QString>
 
 #include <memory>
@@ -21,13 +23,19 @@ inline const QString BandsMime = QStringLiteral("application/x-reelstacker-repor
 // selected.
 std::unique_ptr<QMimeData> Encode(const TfrDesignDocument &document);
 bool CanPaste(const QMimeData *data);
+// What a paste that went in leaves to say: the German reasons why some of
+// the bands were refused, empty when all went in.
+struct Pasted
+{
+    QString Refused;
+};
+
 // Objects go onto the document's PasteTargetBand() and are selected; they
 // keep their names where free and, when they would cover objects of the
 // same place exactly, move down right. Bands go in printing order, under
-// the band rules. One step of the undo history ("Einfügen"). false with a
-// German reason in *why when nothing could be pasted; bands partly refused
-// give true with the reasons.
+// the band rules. One step of the undo history ("Einfügen"). Fails with a
+// German reason when nothing could be pasted.
 // stepName names the step in the history instead of "Einfügen".
-bool Paste(TfrDesignDocument &document, const QMimeData *data, QString *why, const QString &stepName = QString());
+Checked<Pasted> Paste(TfrDesignDocument &document, const QMimeData *data, const QString &stepName = QString());
 
 } // namespace TfrDesignClipboard

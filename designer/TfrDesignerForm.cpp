@@ -50,6 +50,16 @@ void showFailure(QWidget *parent, const QString &message)
     QMessageBox::critical(parent, QStringLiteral("Fehler"), message);
 }
 
+// Says why nothing was pasted, or which bands were refused; true when
+// something went in.
+bool showPasted(const std::function<void(const QString &)> &show, const Checked<TfrDesignClipboard::Pasted> &pasted)
+{
+    const QString &message = pasted ? pasted->Refused : pasted.Reason();
+    if (!message.isEmpty())
+        show(message);
+    return bool(pasted);
+}
+
 using TfrDesignIcons::TIcon;
 using TAlign = TfrDesignAlignment::TAlign;
 
@@ -516,11 +526,7 @@ bool TfrDesignerForm::Cut()
 
 bool TfrDesignerForm::Paste()
 {
-    QString why;
-    const bool ok = TfrDesignClipboard::Paste(*m_doc, QGuiApplication::clipboard()->mimeData(), &why);
-    if (!why.isEmpty())
-        ShowMessage(why);
-    return ok;
+    return showPasted(ShowMessage, TfrDesignClipboard::Paste(*m_doc, QGuiApplication::clipboard()->mimeData()));
 }
 
 bool TfrDesignerForm::Duplicate()
@@ -530,11 +536,9 @@ bool TfrDesignerForm::Duplicate()
     // A band goes the clipboard's way, under the band rules, but leaves the
     // clipboard as it was.
     const std::unique_ptr<QMimeData> band = TfrDesignClipboard::Encode(*m_doc);
-    QString why;
-    const bool ok = band && TfrDesignClipboard::Paste(*m_doc, band.get(), &why, QStringLiteral("Duplizieren"));
-    if (!why.isEmpty())
-        ShowMessage(why);
-    return ok;
+    if (!band)
+        return false;
+    return showPasted(ShowMessage, TfrDesignClipboard::Paste(*m_doc, band.get(), QStringLiteral("Duplizieren")));
 }
 
 void TfrDesignerForm::SetMemoText(TfrView *view, const QStringList &lines)

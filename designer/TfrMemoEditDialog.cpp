@@ -89,7 +89,7 @@ void TfrMemoEditDialog::SetLines(const QStringList &lines)
 
 QString TfrMemoEditDialog::Problem() const
 {
-    return m_checker ? m_checker(Lines()) : QString();
+    return m_checker ? m_checker(Lines()).Reason() : QString();
 }
 
 QStringList TfrMemoEditDialog::Lines() const

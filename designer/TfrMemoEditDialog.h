@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Checked.h"
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -26,7 +28,7 @@ public:
         QStringList Tips;    // tooltips, one per name (the insert when missing)
     };
 
-    using TChecker = std::function<QString(const QStringList &lines)>;
+    using TChecker = std::function<Checked<void>(const QStringList &lines)>;
 
     explicit TfrMemoEditDialog(const QList<TGroup> &groups, TChecker checker = {}, QWidget *parent = nullptr);
 

@@ -49,10 +49,10 @@ QLabel *errorLabel()
     return l;
 }
 
-void showError(QLabel *label, const QString &error)
+void showError(QLabel *label, const Checked<void> &check)
 {
-    label->setText(error);
-    label->setVisible(!error.isEmpty());
+    label->setText(check.Reason());
+    label->setVisible(!check);
 }
 
 QColor buttonColor(const QToolButton *b)
@@ -314,9 +314,9 @@ void TfrPropertyPanel::showChecks()
     edtDateFormat->setEnabled(memo && memo->DisplayFormat == TfrMemoView::Format::Date);
     const auto *shape = v && v->Kind() == TfrViewKind::Shape ? static_cast<const TfrShapeView *>(v) : nullptr;
     edtRadius->setEnabled(shape && shape->ShapeType == TfrShapeView::Shape::RoundRect);
-    showError(lblTextError, v && v->Kind() == TfrViewKind::Memo ? TfrTextTemplate::CheckObject(*v) : QString());
+    showError(lblTextError, v ? TfrTextTemplate::CheckObject(*v) : Checked<void>());
     const TfrBand *band = m_doc->CurrentPage() ? m_doc->CurrentPage()->PickedBand(m_doc->SelectedBand()) : nullptr;
-    showError(lblBandError, !v && band ? TfrTextTemplate::CheckBand(*band) : QString());
+    showError(lblBandError, !v && band ? TfrTextTemplate::CheckBand(*band) : Checked<void>());
 }
 
 void TfrPropertyPanel::showColor(QToolButton *button, const QColor &color)

@@ -2,66 +2,106 @@
 // statement hook runs (pause, stepping, breakpoints, run to line, halt).
 #include "pascal/PascalInterpreter.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 // A paced hook is called about this often while the script runs.
 constexpr std::chrono::milliseconds PollInterval{5};
+// How often the pace clock is read: often enough that a turn comes little
+// later than due, seldom enough that the reading costs nothing in a loop.
+constexpr std::chrono::microseconds PaceReadSpacing{250};
+// The most loop rounds between two readings. It bounds how late the turn
+// comes when a script turns from very fast rounds to slow ones: the stride
+// adapts only at the next reading.
+constexpr int MaxPaceStride = 16384;
+// Without a paced hook the countdown still runs out now and then: a halt
+// from another thread or a pause is seen there even in a loop without
+// statements (an empty body), which checks no flag.
+constexpr int IdleCountdown = MaxPaceStride;
 } // namespace
 
 void PascalInterpreter::updateChecks()
 {
     const bool full = m_halt || m_pauseRequested || m_mode != StepMode::Run || m_runTo >= 0 || !m_breakpoints.isEmpty()
                       || m_evaluating || (m_hook && m_hookEveryStatement);
-    m_fullChecks.store(full, std::memory_order_relaxed);
-    m_checks.store(full || m_pollDue.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    m_checks.store(full, std::memory_order_relaxed);
 }
 
-// While a run has a paced hook, a ticker raises m_pollDue every
-// PollInterval; statements read only m_checks, whatever the pace.
-void PascalInterpreter::startTicker()
+// A run with a paced hook counts down to the next reading of the clock;
+// its first turn comes at once.
+void PascalInterpreter::startPacing()
 {
-    m_ticker.stop();
-    if (!m_running || !m_hook || m_hookEveryStatement)
-        return;
-    m_pollDue = true; // the first turn comes at once
-    m_checks = true;
-    m_ticker.start(PollInterval, [this] {
-        m_pollDue.store(true, std::memory_order_relaxed);
-        m_checks.store(true, std::memory_order_relaxed);
-    });
+    m_paced = m_running && m_hook && !m_hookEveryStatement;
+    m_paceStride = 1;
+    m_paceCountdown = 0;
+    m_checkedCountdown = 0;
+    m_paceRead = PaceClock::now();
+    m_paceDue = m_paceRead;
 }
 
 void PascalInterpreter::requestHalt()
 {
     m_halt = true;
-    m_fullChecks = true;
     m_checks = true;
 }
 
+// The countdown ran out at a loop head (head), a call or a piece of a
+// copy (nullptr). Every further round of a for or while loop passes its
+// head again, so stepping and breakpoints see the loop line as the
+// debugger user expects. Pauses, steps and breakpoints wait for the next
+// statement, where the debugger can show where the script stands; a host
+// that is called before every statement sees no more calls than statements.
+void PascalInterpreter::turnSlow(PNode *head)
+{
+    if (m_checks.load(std::memory_order_relaxed)) {
+        // debugging or a halt: every loop head is a statement to check
+        m_paceCountdown = 0;
+        if (head) {
+            m_current = head;
+            statementHook(head);
+        } else if (m_halt) {
+            throw PascalHalt{};
+        }
+        return;
+    }
+    const int next = paceTurn();
+    // a pause the hook asked for stops at the next loop head already
+    m_paceCountdown = m_checks.load(std::memory_order_relaxed) ? 0 : next;
+}
+
+// The paced hook while every statement is checked: counted by statements,
+// as the loop heads' countdown is kept run out then.
 void PascalInterpreter::pollHost()
 {
-    // A flag raised again right after this is only seen at the next tick:
-    // a turn comes at most one interval late, never gets lost for good.
-    const bool due = m_pollDue.exchange(false, std::memory_order_relaxed);
-    m_checks.store(m_fullChecks.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    if (!due || !m_hook)
+    if (m_checkedCountdown-- > 0)
         return;
+    m_checkedCountdown = paceTurn();
+}
+
+int PascalInterpreter::paceTurn()
+{
+    if (!m_paced)
+        return IdleCountdown;
+    const PaceClock::time_point now = PaceClock::now();
+    const auto spent = now - m_paceRead;
+    if (spent < PaceReadSpacing / 2) {
+        m_paceStride = std::min(m_paceStride * 2, MaxPaceStride);
+    } else if (spent > PaceReadSpacing) {
+        // slower rounds: shrink at once in proportion, so that the next
+        // turn is not held back by a stride made for fast ones
+        m_paceStride = std::max(1, int(m_paceStride * (PaceReadSpacing / std::chrono::duration<double>(spent))));
+    }
+    m_paceRead = now;
+    if (now < m_paceDue || !m_hook)
+        return m_paceStride;
+    m_paceDue = now + PollInterval;
     m_hook();
     if (m_halt)
         throw PascalHalt{};
-}
-
-// Pauses, steps and breakpoints wait for the next statement, where the
-// debugger can show where the script stands; a host that is called before
-// every statement sees no more calls than statements.
-void PascalInterpreter::copyTurnSlow()
-{
-    if (m_halt)
-        throw PascalHalt{};
-    if (!m_running || m_evaluating || !m_hook || m_hookEveryStatement)
-        return;
-    pollHost();
+    // the time the host spent is no statement's cost
+    m_paceRead = PaceClock::now();
+    return m_paceStride;
 }
 
 void PascalInterpreter::setPaused(bool paused)
@@ -102,20 +142,10 @@ void PascalInterpreter::setBreakpoints(const QSet<int> &instrs)
 
 void PascalInterpreter::setHook(std::function<void()> hook, bool everyStatement)
 {
-    m_ticker.stop();
     m_hook = std::move(hook);
     m_hookEveryStatement = everyStatement;
-    m_pollDue = false;
     updateChecks();
-    startTicker(); // a hook changed during a run keeps or gets its pace
-}
-
-void PascalInterpreter::loopStatement(PNode *n)
-{
-    // Every further round of a for or while loop passes its head again, so
-    // stepping and breakpoints see the loop line as the debugger user expects.
-    m_current = n;
-    statementHook(n);
+    startPacing(); // a hook changed during a run keeps or gets its pace
 }
 
 void PascalInterpreter::evaluationStep()
@@ -134,17 +164,13 @@ void PascalInterpreter::statementHook(PNode *n)
         evaluationStep();
         return;
     }
-    if (!m_fullChecks.load(std::memory_order_relaxed)) {
-        pollHost(); // only a paced hook is set
-        return;
-    }
+    // while statements are checked, loop heads are checked too
+    m_paceCountdown = 0;
     // The host's hook runs first, so a pause it requests stops at this statement.
-    if (m_hook) {
-        if (m_hookEveryStatement)
-            m_hook();
-        else
-            pollHost();
-    }
+    if (m_hook && m_hookEveryStatement)
+        m_hook();
+    else
+        pollHost();
     if (m_halt)
         throw PascalHalt{};
     bool stop = m_pauseRequested;

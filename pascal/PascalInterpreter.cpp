@@ -12,6 +12,8 @@
 namespace {
 // A single string this large is measured against the budget before it is made.
 constexpr qint64 BigAllocation = 1024 * 1024;
+// Statements a host routine call counts as on the pace countdown.
+constexpr int NativeCallPaceWeight = 32;
 
 QString nilMessage()
 {
@@ -116,16 +118,15 @@ void PascalInterpreter::run(PProgram &program)
             in.m_globals = nullptr;
             in.m_current = nullptr;
             in.m_handling.clear();
-            in.m_ticker.stop();
-            in.m_pollDue = false;
             in.updateChecks();
+            in.startPacing(); // no run: the countdown idles
             if (in.onRunningChanged)
                 in.onRunningChanged(false);
         }
     } reset{*this};
     if (onRunningChanged)
         onRunningChanged(true);
-    startTicker();
+    startPacing();
     try {
         // the units' initialisation, each after the units it uses
         for (PRoutine *u : program.units)
@@ -153,7 +154,6 @@ PValue PascalInterpreter::evaluatePaused(PNode *n)
     m_evaluating = true;
     m_evalSteps = 0;
     // every step of an evaluation is counted, whatever the hook's pace
-    m_fullChecks = true;
     m_checks = true;
     PNode *savedCurrent = m_current;
     struct Restore
@@ -298,8 +298,8 @@ PascalInterpreter::Flow PascalInterpreter::execFor(PNode *n)
             return f;
         if (i == to)
             break;
-        if (hookDue())
-            loopStatement(n);
+        if (turnDue())
+            turnSlow(n);
     }
     return Flow::Normal;
 }
@@ -312,8 +312,8 @@ PascalInterpreter::Flow PascalInterpreter::execWhile(PNode *n)
             break;
         if (f == Flow::Exit)
             return f;
-        if (hookDue())
-            loopStatement(n);
+        if (turnDue())
+            turnSlow(n);
     }
     return Flow::Normal;
 }
@@ -329,8 +329,8 @@ PascalInterpreter::Flow PascalInterpreter::execRepeat(PNode *n)
         // the `until` line is a statement of its own, so that even an
         // empty loop gives the host its turn and Stop and Pause act
         m_current = n->b;
-        if (hookDue())
-            statementHook(n->b);
+        if (turnDue())
+            turnSlow(n->b);
         if (condition(n->a))
             break;
     }
@@ -559,6 +559,8 @@ PValue PascalInterpreter::callRoutine(PNode *n)
     char probe = 0;
     if (m_stackBase && std::abs(m_stackBase - &probe) > limits.maxStackBytes)
         fail(QStringLiteral("Stapelüberlauf: zu tiefe Rekursion"), QStringLiteral("EStackOverflow"));
+    // recursion keeps the pace too, loops or not
+    copyTurn();
     QVarLengthArray<PValue, 16> vars(r->frameSize);
     const size_t argc = n->list.size();
     const qsizetype nargs = qsizetype(argc);
@@ -715,6 +717,10 @@ PValue PascalInterpreter::invokeNative(const PNative *f, PValue **args, int argc
         // host routines build text too: the same limits as the engine's own
         checkString(r.rawString().size());
     }
+    // A host routine may take far longer than a statement (a search through
+    // a page, a download): it counts as several, so that a paced hook's
+    // turn is not held back long when a script turns to such calls.
+    m_paceCountdown -= NativeCallPaceWeight;
     return r;
 }
 

@@ -4,12 +4,12 @@
 #include "pascal/PascalError.h"
 #include "pascal/PascalIntegerOps.h"
 #include "pascal/PascalLibrary.h"
-#include "pascal/PascalPollTicker.h"
 
 #include <QList>
 #include <QSet>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <random>
 
@@ -102,8 +102,9 @@ public:
     // paced host gets its turn there, as between the statements of a loop.
     void copyTurn()
     {
-        if (m_checks.load(std::memory_order_relaxed))
-            copyTurnSlow();
+        // pieces are few and large: a stop is served at the next one
+        if (m_checks.load(std::memory_order_relaxed) || turnDue())
+            turnSlow(nullptr);
     }
     // Bytes the host keeps on the script's behalf (texts handed to it);
     // every measurement counts them with the run's own.
@@ -254,14 +255,23 @@ private:
     bool appendInPlace(PNode *n, PValue *target);
     Flow tryFinally(PNode *n);
     // Whether the statement about to run must go through statementHook:
-    // always while debugging, when the ticker says so while only a paced
-    // hook is set, never without a hook. One flag read either way.
+    // while debugging or halting. One flag read.
     bool hookDue() { return m_checks.load(std::memory_order_relaxed); }
+    // At the head of every further round of a loop, on a call of a script
+    // routine and between the pieces of a long copy: whether turnSlow is
+    // due. Only a countdown, as cheap as the flag: it runs out now and then
+    // to read the pace clock (paceTurn) or to see the flag, and is kept run
+    // out while the flag is up, so that each loop head is then checked.
+    // Straight statements between two such places are few and need not
+    // count, and no thread raises anything.
+    bool turnDue() { return --m_paceCountdown < 0; }
+    [[gnu::noinline]] void turnSlow(PNode *head);
     void statementHook(PNode *n);
-    [[gnu::noinline]] void copyTurnSlow();
     void pollHost();
-    void startTicker();
-    void loopStatement(PNode *n);
+    // Reads the pace clock and calls the paced hook when its time has come;
+    // answers the count to the next reading.
+    [[gnu::noinline]] int paceTurn();
+    void startPacing();
     void evaluationStep();
     void updateChecks();
     void measureMemory(qint64 extra);
@@ -284,9 +294,7 @@ private:
     qint64 m_measureAt = MemoryMeasureStep;
 
     // debugger
-    std::atomic<bool> m_checks{false};     // m_fullChecks or m_pollDue
-    std::atomic<bool> m_fullChecks{false}; // every statement must be checked
-    std::atomic<bool> m_pollDue{false};    // the paced hook's turn has come
+    std::atomic<bool> m_checks{false}; // every statement must be checked (debugging, a halt)
     bool m_hookEveryStatement = true;
     std::atomic<bool> m_halt{false};
     bool m_paused = false;
@@ -298,8 +306,19 @@ private:
     int m_runTo = -1;
     QSet<int> m_breakpoints;
     std::function<void()> m_hook;
-    // last: stopped (its thread joined) before the flags it sets go away
-    PascalPollTicker m_ticker;
+
+    // The paced hook's clock, all on the running thread. Statements count
+    // m_paceCountdown down; at zero the clock is read, and the hook is
+    // called when its time has come. The stride between two readings
+    // follows the cost of the statements, so that the clock is read about
+    // every PaceReadSpacing however fast or slow they run.
+    using PaceClock = std::chrono::steady_clock;
+    bool m_paced = false; // a run is going with a paced hook
+    int m_paceCountdown = 0;    // loop rounds, calls and copy pieces (see turnDue)
+    int m_checkedCountdown = 0; // checked statements, while every one is checked
+    int m_paceStride = 1;
+    PaceClock::time_point m_paceRead; // when the clock was last read
+    PaceClock::time_point m_paceDue;  // when the hook's next turn comes
 };
 
 int pascalCompare(const PValue &a, const PValue &b, bool &comparable);

@@ -422,9 +422,10 @@ Checked<std::shared_ptr<const TfrExpression>> TfrExpression::Parse(const QString
     return Result(std::move(e));
 }
 
-QString TfrExpression::Check(const QString &text)
+Checked<void> TfrExpression::Check(const QString &text)
 {
-    return Parse(text).Reason();
+    const auto parsed = Parse(text);
+    return parsed ? Checked<void>() : Checked<void>::Failed(parsed.Reason());
 }
 
 QString TfrExpression::SingleName() const

@@ -53,8 +53,8 @@ public:
     // on a fault; *overLimit tells whether the fault is the length or depth
     // bound.
     static Checked<std::shared_ptr<const TfrExpression>> Parse(const QString &text, bool *overLimit = nullptr);
-    // Empty when text is a valid expression, else the German reason.
-    static QString Check(const QString &text);
+    // Passes when text is a valid expression, else fails with Parse's reason.
+    static Checked<void> Check(const QString &text);
 
     const QString &Text() const { return m_text; }
     TfrValue Evaluate(TfrExpressionContext &ctx) const { return EvaluateNode(m_root, ctx); }

@@ -77,34 +77,35 @@ QString TfrTextTemplate::FieldError(const QString &objectName, const Field &fiel
     return QStringLiteral("Fehler im Objekt \"%1\" bei \"[%2]\": %3").arg(objectName, field.content.left(200), field.error);
 }
 
-QString TfrTextTemplate::CheckLines(const QString &objectName, const QStringList &lines)
+Checked<void> TfrTextTemplate::CheckLines(const QString &objectName, const QStringList &lines)
 {
     for (const QString &line : lines) {
         if (!line.contains(QLatin1Char('[')))
             continue;
         const TfrTextTemplate t(line);
         if (const Field *f = t.FirstError())
-            return FieldError(objectName, *f);
+            return Checked<void>::Failed(FieldError(objectName, *f));
     }
-    return QString();
+    return {};
 }
 
-QString TfrTextTemplate::CheckObject(const TfrView &view)
+Checked<void> TfrTextTemplate::CheckObject(const TfrView &view)
 {
-    return view.Kind() == TfrViewKind::Memo ? CheckLines(view.Name, view.Memo) : QString();
+    return view.Kind() == TfrViewKind::Memo ? CheckLines(view.Name, view.Memo) : Checked<void>();
 }
 
-QString TfrTextTemplate::CheckCondition(const QString &condition)
+Checked<void> TfrTextTemplate::CheckCondition(const QString &condition)
 {
     if (condition.trimmed().isEmpty())
-        return QString(); // one group over all records
-    const QString error = TfrExpression::Check(condition);
-    return error.isEmpty()
-        ? QString()
-        : QStringLiteral("Fehler in der Gruppenbedingung \"%1\": %2").arg(condition.left(200), error);
+        return {}; // one group over all records
+    const Checked<void> check = TfrExpression::Check(condition);
+    if (check)
+        return check;
+    return Checked<void>::Failed(
+        QStringLiteral("Fehler in der Gruppenbedingung \"%1\": %2").arg(condition.left(200), check.Reason()));
 }
 
-QString TfrTextTemplate::CheckBand(const TfrBand &band)
+Checked<void> TfrTextTemplate::CheckBand(const TfrBand &band)
 {
-    return band.Type == TfrBandType::GroupHeader ? CheckCondition(band.Condition) : QString();
+    return band.Type == TfrBandType::GroupHeader ? CheckCondition(band.Condition) : Checked<void>();
 }

@@ -47,16 +47,16 @@ public:
     // The first field that breaks rule 5, nullptr when there is none.
     const Field *FirstError() const;
 
-    // For the designer: a German error for the first bad field of a text
-    // object ("Fehler im Objekt "Name" bei "[..]": reason") or of a group
-    // header's condition; empty when all is well (also for other kinds of
-    // object or band, and for an empty condition, which makes one group of
-    // all records).
-    static QString CheckObject(const TfrView &view);
-    static QString CheckBand(const TfrBand &band);
+    // For the designer: fails with a German error for the first bad field
+    // of a text object ("Fehler im Objekt "Name" bei "[..]": reason") or of
+    // a group header's condition; passes when all is well (also for other
+    // kinds of object or band, and for an empty condition, which makes one
+    // group of all records).
+    static Checked<void> CheckObject(const TfrView &view);
+    static Checked<void> CheckBand(const TfrBand &band);
     // The same for loose memo lines and a loose condition.
-    static QString CheckLines(const QString &objectName, const QStringList &lines);
-    static QString CheckCondition(const QString &condition);
+    static Checked<void> CheckLines(const QString &objectName, const QStringList &lines);
+    static Checked<void> CheckCondition(const QString &condition);
 
     static QString FieldError(const QString &objectName, const Field &field);
 

@@ -120,23 +120,51 @@ TEST(TfrDesignClipboard, BandsTravelWithTheirObjectsAndTheBandRulesHold)
 TEST(TfrDesignClipboard, ForeignOrDamagedDataIsRefusedWithAReason)
 {
     Window w;
-    QString why;
     QMimeData text;
     text.setText(QStringLiteral("nur Text"));
-    EXPECT_FALSE(TfrDesignClipboard::Paste(*w.doc(), &text, &why));
-    EXPECT_TRUE(why.contains(QStringLiteral("keine Objekte"))) << why.toStdString();
+    auto pasted = TfrDesignClipboard::Paste(*w.doc(), &text);
+    EXPECT_FALSE(pasted);
+    EXPECT_TRUE(pasted.Reason().contains(QStringLiteral("keine Objekte"))) << pasted.Reason().toStdString();
 
     QMimeData broken;
     broken.setData(TfrDesignClipboard::ObjectsMime, "<ReelReport version=\"1\"><Page><Band");
-    EXPECT_FALSE(TfrDesignClipboard::Paste(*w.doc(), &broken, &why));
-    EXPECT_TRUE(why.contains(QStringLiteral("beschädigt"))) << why.toStdString();
+    pasted = TfrDesignClipboard::Paste(*w.doc(), &broken);
+    EXPECT_FALSE(pasted);
+    EXPECT_TRUE(pasted.Reason().contains(QStringLiteral("beschädigt"))) << pasted.Reason().toStdString();
 
     Window empty(false);
     w.doc()->SelectObject(w.object(0, 0));
     const auto data = TfrDesignClipboard::Encode(*w.doc());
-    EXPECT_FALSE(TfrDesignClipboard::Paste(*empty.doc(), data.get(), &why));
-    EXPECT_TRUE(why.contains(QStringLiteral("kein Band"))) << why.toStdString();
+    pasted = TfrDesignClipboard::Paste(*empty.doc(), data.get());
+    EXPECT_FALSE(pasted);
+    EXPECT_TRUE(pasted.Reason().contains(QStringLiteral("kein Band"))) << pasted.Reason().toStdString();
     EXPECT_FALSE(empty.doc()->Modified());
+}
+
+// Data of another program may hold the right format with nothing in it:
+// that is refused with a reason like foreign data, and changes nothing.
+TEST(TfrDesignClipboard, PayloadsWithNothingInThemAreRefusedWithAReason)
+{
+    TfrPage bandWithoutObjects;
+    bandWithoutObjects.AddBand(TfrBandType::MasterData, 10);
+    TfrPage pageWithoutBands;
+    const struct {
+        const char *what;
+        QString mime;
+        const TfrPage *page;
+    } rows[] = {
+        {"objects", TfrDesignClipboard::ObjectsMime, &bandWithoutObjects},
+        {"bands", TfrDesignClipboard::BandsMime, &pageWithoutBands},
+    };
+    for (const auto &r : rows) {
+        Window w;
+        QMimeData data;
+        data.setData(r.mime, TfrTemplateFile::Write({r.page}, {}));
+        const auto pasted = TfrDesignClipboard::Paste(*w.doc(), &data);
+        EXPECT_FALSE(pasted) << r.what;
+        EXPECT_TRUE(pasted.Reason().contains(QStringLiteral("keine Objekte oder Bänder"))) << r.what;
+        EXPECT_FALSE(w.doc()->Modified()) << r.what;
+    }
 }
 
 TEST(TfrDesignClipboard, DuplicatingABandKeepsTheClipboardAndFollowsTheRules)

@@ -130,7 +130,7 @@ const StepCase kSteps[] = {
          d.SelectObject(t.object(1, 1));
          const auto data = TfrDesignClipboard::Encode(d);
          d.SelectBand(0);
-         EXPECT_TRUE(TfrDesignClipboard::Paste(d, data.get(), nullptr));
+         EXPECT_TRUE(TfrDesignClipboard::Paste(d, data.get()));
      }},
     {"paste band", "Einfügen",
      [](TfrDesignDocument &d, SavedTemplate &) {
@@ -139,7 +139,7 @@ const StepCase kSteps[] = {
              if (!TfrDesignDocument::IsSingleBand(d.CurrentPage()->Band(i)->Type)) {
                  d.SelectBand(i);
                  const auto data = TfrDesignClipboard::Encode(d);
-                 EXPECT_TRUE(TfrDesignClipboard::Paste(d, data.get(), nullptr));
+                 EXPECT_TRUE(TfrDesignClipboard::Paste(d, data.get()));
                  return;
              }
      }},
@@ -258,7 +258,7 @@ TEST(TfrDesignCommand, ALongHistoryUndoesToTheSavedBytesAndRedoesToTheEnd)
     step();
     doc.SelectObjects({t.object(0, 0)});
     const auto data = TfrDesignClipboard::Encode(doc);
-    ASSERT_TRUE(TfrDesignClipboard::Paste(doc, data.get(), nullptr));
+    ASSERT_TRUE(TfrDesignClipboard::Paste(doc, data.get()));
     step();
     doc.SendToBack();
     step();

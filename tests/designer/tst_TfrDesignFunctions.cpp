@@ -12,7 +12,7 @@ TEST(TfrDesignFunctions, EveryExampleIsAValidExpressionOfItsFunction)
         ASSERT_TRUE(f.Insert.startsWith(QLatin1Char('[')) && f.Insert.endsWith(QLatin1Char(']')))
             << f.Insert.toStdString();
         const QString expression = f.Insert.mid(1, f.Insert.size() - 2);
-        EXPECT_EQ(TfrExpression::Check(expression), QString()) << expression.toStdString();
+        EXPECT_EQ(TfrExpression::Check(expression).Reason(), QString()) << expression.toStdString();
         EXPECT_TRUE(expression.startsWith(f.Name + QLatin1Char('('))) << f.Name.toStdString();
         EXPECT_FALSE(f.Help.isEmpty()) << f.Name.toStdString();
     }

@@ -1,8 +1,9 @@
 // When the engine calls the host's debug hook: a paced hook (the script
-// window's) at a steady pace in every loop form, however tight; a hook
+// window's) at a steady pace in every loop form, however tight, in a
+// recursion without loops, and when the statements turn slow; a hook
 // for every statement before each one; a breakpoint deep in a hot loop is
 // hit exactly where it is; a halt from another thread ends any loop; and
-// the pacing leaves nothing running after the script.
+// the pacing starts no thread, neither during the script nor after it.
 #include "PascalTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -49,6 +51,9 @@ const char *const kEndlessLoops[] = {
     "var i, n: Integer; begin for i := 1 to 9223372036854775807 do n := i; end.",
     "var i, n: Integer; begin n := 0; repeat for i := 1 to 3 do n := n + i mod 2; until n < 0; end.",
     "procedure Spin; begin while True do ; end; begin Spin; end.",
+    // no loop at all: recursion that would take hours
+    "function F(n: Integer): Integer; begin if n < 2 then Result := n else Result := F(n - 1) + F(n - 2); end; "
+    "begin ShowMessage(IntToStr(F(60))); end.",
 };
 
 class PascalPacedHookInLoops : public ::testing::TestWithParam<const char *>
@@ -133,6 +138,49 @@ TEST(PascalHookCalls, BreakpointDeepInAHotLoopIsHitThere)
     EXPECT_EQ(s.output, QStringList{"277777"});
 }
 
+// The pace is kept by counting statements to the next look at the clock,
+// and the count adapts to what the statements cost. A script that turns
+// from a tight loop to slow host calls must not keep the host waiting for
+// as many of those as it made of the fast ones.
+TEST(PascalHookCalls, TurnsKeepTheirPaceWhenTheStatementsTurnSlow)
+{
+    CapturingScripter s;
+    QElapsedTimer clock;
+    qint64 slowFrom = -1, slowTo = -1;
+    QList<qint64> slowTurns;
+    s.engine.ui().showMessage = [&](const QString &m) {
+        (m == QStringLiteral("langsam") ? slowFrom : slowTo) = clock.elapsed();
+    };
+    s.engine.setDebugHook([&] {
+        if (slowFrom >= 0 && slowTo < 0)
+            slowTurns << clock.elapsed();
+    }, TPascalScripter::HookPace::Paced);
+    clock.start();
+    // a search through a million characters takes some ten thousand times
+    // as long as a round of the first loop
+    EXPECT_EQ(s.run("var i, n: Integer; t: string;\n"
+                    "begin\n"
+                    "  n := 0; t := StringOfChar('x', 1000000);\n"
+                    "  for i := 1 to 3000000 do n := n + 1;\n"
+                    "  ShowMessage('langsam');\n"
+                    "  for i := 1 to 4000 do n := n + Pos('y', t);\n"
+                    "  ShowMessage('fertig');\n"
+                    "end."),
+              QString());
+    ASSERT_GE(slowFrom, 0);
+    ASSERT_GE(slowTo, slowFrom);
+    // about one turn every few milliseconds; the first comes once the count
+    // made for the fast loop has run out, a small part of the slow loop
+    EXPECT_GE(slowTurns.size(), 3) << "slow loop took " << slowTo - slowFrom << " ms";
+    qint64 longestGap = 0, previous = slowFrom;
+    for (qint64 t : slowTurns) {
+        longestGap = std::max(longestGap, t - previous);
+        previous = t;
+    }
+    longestGap = std::max(longestGap, slowTo - previous);
+    EXPECT_LE(longestGap, (slowTo - slowFrom) / 3) << "slow loop took " << slowTo - slowFrom << " ms";
+}
+
 TEST(PascalHookCalls, HaltFromAnotherThreadEndsATightLoop)
 {
     // with no hook at all, and with a paced one that keeps resetting the
@@ -163,14 +211,32 @@ TEST(PascalHookCalls, HaltFromAnotherThreadEndsATightLoop)
 TEST(PascalHookCalls, PacingRunsOnlyWhileAScriptRuns)
 {
     CapturingScripter s;
-    const int before = threadCount();
+    int turns = 0;
     int during = 0;
-    s.engine.setDebugHook([&] { during = threadCount(); }, TPascalScripter::HookPace::Paced);
+    s.engine.setDebugHook([&] {
+        during = std::max(during, threadCount());
+        if (++turns == 3)
+            s.engine.halt();
+    }, TPascalScripter::HookPace::Paced);
+    {
+        Watchdog watchdog(s.engine);
+        const int before = threadCount();
+        // turns after the first one come while the loop runs: the pace is
+        // kept, by the running thread itself
+        EXPECT_EQ(s.run("begin while True do ; end."), QStringLiteral("HALTED"));
+        EXPECT_FALSE(watchdog.fired);
+        EXPECT_EQ(turns, 3);
+        EXPECT_EQ(during, before);
+        EXPECT_EQ(threadCount(), before);
+    }
+    // the watchdog's thread is gone
+    const int before = threadCount();
+    during = 0;
     EXPECT_EQ(threadCount(), before); // a hook alone starts nothing
     EXPECT_EQ(s.run("var i: Integer; begin for i := 1 to 100000 do ; ShowMessage('fertig'); end."), "fertig");
-    EXPECT_EQ(during, before + 1);
+    EXPECT_EQ(during, before);
     EXPECT_EQ(threadCount(), before);
-    // a failing run stops it as well
+    // a failing run ends the pace as well
     EXPECT_TRUE(s.run("var i: Integer; begin i := 0; i := 1 div i; end.").startsWith("ERROR: "));
     EXPECT_EQ(threadCount(), before);
     s.engine.setDebugHook({}, TPascalScripter::HookPace::Paced);

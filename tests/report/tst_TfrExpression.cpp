@@ -210,7 +210,9 @@ TEST(TfrExpression, BadExpressionsGiveAGermanReason)
         {"[Titel", "\"]\" fehlt"},
     };
     for (const Row &r : rows) {
-        const QString error = TfrExpression::Check(QString::fromUtf8(r.expr));
+        const Checked<void> check = TfrExpression::Check(QString::fromUtf8(r.expr));
+        const QString &error = check.Reason();
+        EXPECT_FALSE(check) << r.expr;
         EXPECT_TRUE(error.contains(QString::fromUtf8(r.value))) << r.expr << " -> " << error.toStdString();
     }
 }
@@ -218,14 +220,19 @@ TEST(TfrExpression, BadExpressionsGiveAGermanReason)
 TEST(TfrExpression, HostileNestingAndLengthAreRefusedNotRecursed)
 {
     EXPECT_TRUE(TfrExpression::Check(QString(200, QLatin1Char('(')) + QStringLiteral("1") + QString(200, QLatin1Char(')')))
+                    .Reason()
                     .contains(QStringLiteral("zu tief verschachtelt")));
     EXPECT_TRUE(TfrExpression::Check(QString(200, QLatin1Char('-')) + QStringLiteral("1"))
+                    .Reason()
                     .contains(QStringLiteral("zu tief verschachtelt")));
     EXPECT_TRUE(TfrExpression::Check(QStringLiteral("not ").repeated(200) + QStringLiteral("1"))
+                    .Reason()
                     .contains(QStringLiteral("zu tief verschachtelt")));
     EXPECT_TRUE(TfrExpression::Check(QStringLiteral("IF(").repeated(100) + QStringLiteral("1"))
+                    .Reason()
                     .contains(QStringLiteral("zu tief verschachtelt")));
     EXPECT_TRUE(TfrExpression::Check(QStringLiteral("1+").repeated(3000) + QStringLiteral("1"))
+                    .Reason()
                     .contains(QStringLiteral("länger als")));
     // Nesting within the bound still works.
     EXPECT_EQ(eval(QString(30, QLatin1Char('(')) + QStringLiteral("2") + QString(30, QLatin1Char(')'))),
@@ -281,12 +288,13 @@ TEST(TfrTextTemplate, FieldsAreNamesOrExpressionsAndBadOnesNameTheObject)
     EXPECT_EQ(t.FirstError(), nullptr);
 
     EXPECT_EQ(TfrTextTemplate::CheckLines(QStringLiteral("Summe"), {QStringLiteral("ok [Titel]"),
-                                                                    QStringLiteral("[SUM(Laenge]")}),
+                                                                    QStringLiteral("[SUM(Laenge]")})
+                  .Reason(),
               QStringLiteral("Fehler im Objekt \"Summe\" bei \"[SUM(Laenge]\": Nach den Argumenten von SUM fehlt \")\"."));
-    EXPECT_TRUE(TfrTextTemplate::CheckLines(QStringLiteral("a"), {QStringLiteral("[siehe Anhang] [PAGE#]")}).isEmpty());
-    EXPECT_TRUE(TfrTextTemplate::CheckCondition(QStringLiteral("Genre")).isEmpty());
-    EXPECT_TRUE(TfrTextTemplate::CheckCondition(QString()).isEmpty());
-    EXPECT_TRUE(TfrTextTemplate::CheckCondition(QStringLiteral("COPY(Titel, 1")).startsWith(
+    EXPECT_TRUE(TfrTextTemplate::CheckLines(QStringLiteral("a"), {QStringLiteral("[siehe Anhang] [PAGE#]")}));
+    EXPECT_TRUE(TfrTextTemplate::CheckCondition(QStringLiteral("Genre")));
+    EXPECT_TRUE(TfrTextTemplate::CheckCondition(QString()));
+    EXPECT_TRUE(TfrTextTemplate::CheckCondition(QStringLiteral("COPY(Titel, 1")).Reason().startsWith(
         QStringLiteral("Fehler in der Gruppenbedingung \"COPY(Titel, 1\": ")));
 }
 
@@ -306,10 +314,11 @@ TEST(TfrTextTemplate, NestingPastTheBoundIsAnErrorWhateverTheNesting)
         {"functions", QStringLiteral("TRIM(").repeated(100) + QStringLiteral("1") + QString(100, QLatin1Char(')'))},
     };
     for (const auto &r : rows) {
-        const QString error = TfrTextTemplate::CheckLines(QStringLiteral("Feld"), {QLatin1Char('[') + r.content + QLatin1Char(']')});
+        const QString error =
+            TfrTextTemplate::CheckLines(QStringLiteral("Feld"), {QLatin1Char('[') + r.content + QLatin1Char(']')}).Reason();
         EXPECT_TRUE(error.startsWith(QStringLiteral("Fehler im Objekt \"Feld\"")) && error.contains(QStringLiteral("zu tief verschachtelt")))
             << r.what << ": " << error.toStdString();
     }
     // Name characters within the bound stay an unknown name.
-    EXPECT_TRUE(TfrTextTemplate::CheckLines(QStringLiteral("Feld"), {QStringLiteral("[Nr. 1-2]")}).isEmpty());
+    EXPECT_TRUE(TfrTextTemplate::CheckLines(QStringLiteral("Feld"), {QStringLiteral("[Nr. 1-2]")}));
 }

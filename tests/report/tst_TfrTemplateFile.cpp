@@ -598,10 +598,10 @@ TEST(TfrTemplateFile, TheShippedTemplatesLoad)
         // Every text and condition in them is valid.
         for (int i = 0; i < r.Page(0)->BandCount(); ++i) {
             const TfrBand *b = r.Page(0)->Band(i);
-            EXPECT_TRUE(TfrTextTemplate::CheckBand(*b).isEmpty());
+            EXPECT_TRUE(TfrTextTemplate::CheckBand(*b)) << TfrTextTemplate::CheckBand(*b).Reason().toStdString();
             for (int k = 0; k < b->ObjectCount(); ++k)
-                EXPECT_TRUE(TfrTextTemplate::CheckObject(*b->Object(k)).isEmpty())
-                    << TfrTextTemplate::CheckObject(*b->Object(k)).toStdString();
+                EXPECT_TRUE(TfrTextTemplate::CheckObject(*b->Object(k)))
+                    << TfrTextTemplate::CheckObject(*b->Object(k)).Reason().toStdString();
         }
     }
 }
