@@ -120,7 +120,9 @@ QString fieldInStore(const TMovie &movie, int field, TfrTextStore &texts)
 // every film lies where loading put it: reading one waited for memory
 // twice, for the film and then for its texts (a fifth of the film list's
 // preparation). Asking for the film after next, and for this field of the
-// next film, lets those waits overlap the work on the current one.
+// next film, lets those waits overlap the work on the current one. On a
+// quiet machine the film list's refresh took 1.16-1.17 times the engine
+// alone with it and 1.38-1.44 times without it (the target being 1.5).
 void askAhead(const TMovieList &movies, int recNo, int key)
 {
     if (recNo + 2 >= movies.Count())
