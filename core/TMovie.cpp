@@ -132,10 +132,9 @@ QString TMovie::GetField(int index) const
     if (index < 0 || index >= FieldCount)
         return QString();
     if (IsIntegerField(index)) {
-        const qint32 v = GetIntField(index);
-        if (v == -1 && index != fieldNummer)
+        if (IntFieldReadsEmpty(index))
             return QString();
-        return QString::number(v);
+        return QString::number(GetIntField(index));
     }
     return TextField(index).toString();
 }

@@ -121,6 +121,8 @@ public:
     void SetFieldByName(const QString &name, const QString &value);
     // Value of an integer field; -1 for every other index.
     qint32 GetIntField(int index) const;
+    // Whether an integer field reads as empty text: -1, except for Nummer.
+    bool IntFieldReadsEmpty(int index) const { return GetIntField(index) == -1 && index != fieldNummer; }
     // View of a text field as the film keeps it, without a copy; valid until
     // the film changes. Empty for integer fields and indices outside 0..50.
     TFieldText TextField(int index) const;

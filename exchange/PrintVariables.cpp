@@ -98,11 +98,10 @@ QImage coverOf(const TMovie &movie, const QString &catalogueFolder)
 QString fieldInStore(const TMovie &movie, int field, TfrTextStore &texts)
 {
     if (IsIntegerField(field)) {
-        const qint32 v = movie.GetIntField(field);
-        if (v == -1 && field != fieldNummer)
+        if (movie.IntFieldReadsEmpty(field))
             return QString();
         char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        const auto end = std::to_chars(digits, digits + sizeof digits, movie.GetIntField(field)).ptr;
         const qsizetype size = end - digits;
         char16_t *room = texts.Reserve(size);
         std::copy(digits, end, room);
