@@ -13,38 +13,22 @@
 
 namespace {
 
-// The style's black glyphs (the double arrows) vanish on a dark palette;
-// there they take the button text's colour. Coloured pictures stay as they
-// are.
-QIcon legibleIcon(const QIcon &icon, const QPalette &palette)
+// The style's double arrows are black glyphs, which vanish on a dark
+// palette; there they take the button text's colour.
+QIcon legibleGlyph(const QIcon &icon, const QPalette &palette)
 {
     if (palette.color(QPalette::Button).lightness() >= 128)
         return icon;
     QIcon result;
-    QList<QSize> sizes = icon.availableSizes();
-    if (sizes.isEmpty())
-        sizes = {QSize(16, 16), QSize(24, 24), QSize(32, 32)};
-    for (QSize size : sizes) {
+    for (int size : {16, 24, 32}) {
         QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        qint64 lightness = 0, opaque = 0, coloured = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = QColor::fromRgba(image.pixel(x, y));
-                if (c.alpha() < 128)
-                    continue;
-                ++opaque;
-                lightness += c.lightness();
-                coloured += c.hslSaturation() > 60;
-            }
-        if (opaque == 0 || coloured > 0 || lightness / opaque >= 80)
-            return icon;
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(image.rect(), palette.color(QPalette::ButtonText));
         p.end();
         result.addPixmap(QPixmap::fromImage(image));
     }
-    return result.isNull() ? icon : result;
+    return result;
 }
 
 QStringList texts(const QListWidget *list)
@@ -143,7 +127,10 @@ QToolButton *TColumnPicker::PictureButton(QStyle::StandardPixmap pixmap, const c
     auto *b = new QToolButton;
     b->setObjectName(QLatin1String(name));
     b->setAutoRaise(true);
-    b->setIcon(legibleIcon(QApplication::style()->standardIcon(pixmap), QApplication::palette()));
+    QIcon icon = QApplication::style()->standardIcon(pixmap);
+    if (pixmap == QStyle::SP_MediaSeekForward || pixmap == QStyle::SP_MediaSeekBackward)
+        icon = legibleGlyph(icon, QApplication::palette());
+    b->setIcon(icon);
     b->setFixedSize(24, 22);
     return b;
 }
