@@ -1,9 +1,9 @@
 // Speed of the list grid on a big catalogue of realistic films (every text
 // field filled, contents of 500 to 1,500 characters, a cover in one film of
 // ten): keystrokes in the search box (a new filter condition over every row),
-// the index bar, sorting by title (the first sort after a refill and a
-// repeated one), and the first sort of a catalogue of 1,000,000 films by
-// title and by contents.
+// painting the shown grid, the index bar, sorting by title (the first sort
+// after a refill and a repeated one), and the first sort of a catalogue of
+// 1,000,000 films by title and by contents.
 // Target: a keystroke over 100,000 films, repaint included, within one frame
 // (16 ms), for a search the grid has not remembered; sorting 100,000 titles
 // under 150 ms; the first sort of 1,000,000 films by title within 1.5 s, by
@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -186,6 +188,45 @@ void BM_SearchBoxContents(benchmark::State &state)
                  "contents");
 }
 BENCHMARK(BM_SearchBoxContents)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// Painting the shown grid alone, as part of each keystroke above: the
+// standard cell painter against the grid's, on a page of rows neither has
+// drawn before (the grid's painter shapes each cell's line once), and the
+// grid's painter on the same page again (from the lines it kept).
+void BM_PaintGrid(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.grid.show();
+    QCoreApplication::processEvents();
+    QAbstractItemDelegate *own = f.grid.itemDelegate();
+    QStyledItemDelegate standard;
+    QScrollBar *rows = f.grid.verticalScrollBar();
+    int page = 0;
+    auto timedRepaint = [&f] {
+        const double t = Now();
+        f.grid.viewport()->repaint();
+        return Now() - t;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        page += 40;
+        rows->setValue(page % std::max(rows->maximum(), 1));
+        f.grid.setItemDelegate(&standard);
+        state.ResumeTiming();
+        BenchClock::Take("paint: standard painter, new rows", timedRepaint());
+        state.PauseTiming();
+        f.grid.setItemDelegate(own);
+        state.ResumeTiming();
+        BenchClock::Take("paint: grid painter, new rows", timedRepaint());
+        BenchClock::Take("paint: grid painter, same rows", timedRepaint());
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    rows->setValue(0);
+    f.grid.hide();
+}
+BENCHMARK(BM_PaintGrid)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The same while the grid is sorted by title.
 void BM_SearchKeystrokeSortedByTitle(benchmark::State &state)
@@ -544,6 +585,11 @@ int main(int argc, char **argv)
             std::printf("%s %.2f ms, %s %.2f ms, ratio %.2fx faster\n", bytes, ours * 1e3, wide, utf16 * 1e3,
                         utf16 / ours);
     }
+    const double standardPaint = median(BenchClock::Rounds()["paint: standard painter, new rows"]);
+    const double ownPaint = median(BenchClock::Rounds()["paint: grid painter, new rows"]);
+    if (standardPaint > 0 && ownPaint > 0)
+        std::printf("paint of new rows: grid painter %.2f ms, standard painter %.2f ms, ratio %.2fx faster\n",
+                    ownPaint * 1e3, standardPaint * 1e3, standardPaint / ownPaint);
     // The filter part of a keystroke against the plain filter of the same
     // texts (medians).
     for (const char *kind : {"title", "contents"}) {

@@ -1,5 +1,9 @@
 #include "window/grid/TGridItemDelegate.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QTextLayout>
+
 namespace {
 
 bool isLineBreak(char16_t c)
@@ -18,6 +22,25 @@ bool isPlainVisible(char16_t c)
     if (c >= 0xa0 && c <= 0x2ff)
         return c != 0xad;
     return (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205e) || (c >= 0x20a0 && c <= 0x20cf);
+}
+
+// Style sheets a cell's drawing may follow: the application's and those of
+// the windows around the grid (a skin's). The grid's own sheet only colours
+// its lines.
+bool followsAStyleSheet(const QWidget *view)
+{
+    if (!qApp->styleSheet().isEmpty())
+        return true;
+    for (const QWidget *w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (!w->styleSheet().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool isFusion(const QStyle *style)
+{
+    return style && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -62,4 +85,76 @@ void TGridItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QMod
     QStyledItemDelegate::initStyleOption(option, index);
     if (!option->text.isEmpty())
         option->text = ShownText(option->text, option->rect.width());
+}
+
+bool TGridItemDelegate::drawsItself(const QStyleOptionViewItem &option, const QWidget *view)
+{
+    constexpr auto others = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
+                            | QStyleOptionViewItem::WrapText;
+    if (option.features & others)
+        return false;
+    if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing))
+        return false;
+    // A line of characters that lay out left to right on their own, in the
+    // cell's font as every text font has them; the laid-out width leaves out
+    // trailing blanks while eliding counts them, so such a text goes to the
+    // style.
+    const QString &text = option.text;
+    for (const QChar c : text) {
+        if (!isPlainVisible(c.unicode()))
+            return false;
+    }
+    if (!text.isEmpty() && text.back().isSpace())
+        return false;
+    // The widget's style is the application's, or the sheet style the grid's
+    // own sheet puts over it; either way the cell is drawn by the
+    // application's style.
+    if (!isFusion(QApplication::style()))
+        return false;
+    const QStyle *style = view ? view->style() : QApplication::style();
+    if (style != QApplication::style() && !style->inherits("QStyleSheetStyle"))
+        return false;
+    return !followsAStyleSheet(view);
+}
+
+void TGridItemDelegate::drawLine(QPainter *painter, const QStyleOptionViewItem &option, const QStyle *style,
+                                 const QWidget *view) const
+{
+    painter->save();
+    painter->setClipRect(option.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, view);
+    if (!option.text.isEmpty()) {
+        QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+        // Elided as the style elides (it returns the text as it is when the
+        // text fits), laid out as the style lays out its one line, and placed
+        // where the style places it.
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(option.direction);
+        textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
+        const QTextLayout &layout =
+            m_lines.Line(option.text, option.font, textRect.width(), option.textElideMode, textOption);
+        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment,
+                                                 layout.boundingRect().size().toSize(), textRect);
+        layout.draw(painter, QPointF(textRect.x(), placed.top()));
+    }
+    painter->restore();
+}
+
+void TGridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget *view = option.widget;
+    const QStyle *style = view ? view->style() : QApplication::style();
+    if (drawsItself(cell, view))
+        drawLine(painter, cell, style, view);
+    else
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
 }

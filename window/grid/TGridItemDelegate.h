@@ -1,10 +1,15 @@
 #pragma once
+#include "window/grid/TLaidOutLines.h"
+
 #include <QStyledItemDelegate>
 
 // The list grid's cell painter: the standard one, but a cell text far longer
-// than its cell is cut before it is laid out. A film's contents run to 1,500
-// characters while a cell shows a few dozen; laying out and eliding the whole
-// text made repainting the grid cost more than filtering 100,000 films.
+// than its cell is cut before it is laid out, and a plain one-line cell is
+// laid out once and kept. A film's contents run to 1,500 characters while a
+// cell shows a few dozen; the standard painter shapes a cell's text to
+// measure it, again to find where to elide, again to elide and once more to
+// draw, and on a search over 100,000 films repainting the grid cost more
+// than filtering them.
 class TGridItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -16,6 +21,22 @@ public:
     // unchanged where a character could be narrower than one pixel.
     static QString ShownText(const QString &text, int widthPx);
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // How many laid-out cell lines are kept for the next paint.
+    qsizetype KeptLines() const { return m_lines.Count(); }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    // Whether the cell is one the delegate draws itself with the very steps
+    // the standard style takes: a single line of plain text, no check box or
+    // picture, no focus frame, drawn by the Fusion style with no style sheet
+    // but the grid's own. Anything else goes to the style.
+    static bool drawsItself(const QStyleOptionViewItem &option, const QWidget *view);
+    void drawLine(QPainter *painter, const QStyleOptionViewItem &option, const QStyle *style,
+                  const QWidget *view) const;
+
+    mutable TLaidOutLines m_lines;
 };

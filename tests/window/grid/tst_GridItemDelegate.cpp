@@ -1,6 +1,7 @@
 #include "window/grid/TGridItemDelegate.h"
 
 #include <QImage>
+#include <QPalette>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -35,9 +36,42 @@ TEST(GridItemDelegate, CutsOnlyLinesFarWiderThanTheCell)
     EXPECT_EQ(TGridItemDelegate::ShownText(prose, 0), prose.left(32));
 }
 
-QImage paintTable(QAbstractItemModel &model, QAbstractItemDelegate *delegate)
+struct Look {
+    const char *what;
+    QString sheet;
+    bool dark;
+    bool enabled;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+};
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::AlternateBase, QColor(0x28, 0x28, 0x28));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    // Colours of their own for a window in the background and a disabled
+    // one, so that the wrong group shows.
+    dark.setColor(QPalette::Inactive, QPalette::Text, QColor(0xc0, 0xd0, 0x80));
+    dark.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(0xff, 0xe0, 0x40));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    return dark;
+}
+
+// Grabs the table twice: the second time the grid draws its lines from
+// what it kept of the first.
+std::pair<QImage, QImage> paintTable(QAbstractItemModel &model, QAbstractItemDelegate *delegate, const Look &look)
 {
     QTableView view;
+    view.setStyleSheet(look.sheet);
+    if (look.dark)
+        view.setPalette(darkPalette());
+    view.setEnabled(look.enabled);
+    view.setLayoutDirection(look.direction);
     view.setItemDelegate(delegate);
     view.setWordWrap(false);
     view.setModel(&model);
@@ -46,29 +80,86 @@ QImage paintTable(QAbstractItemModel &model, QAbstractItemDelegate *delegate)
     view.setColumnWidth(1, 180);
     view.setColumnWidth(2, 400);
     view.selectRow(1);
-    return view.grab().toImage();
+    const QImage first = view.grab().toImage();
+    return {first, view.grab().toImage()};
 }
 
-// The cut is invisible: the grid paints exactly the pixels the standard
-// painter paints, for long single-line texts, texts with line breaks,
-// texts with soft hyphens, and a selected row.
+void fill(QStandardItemModel &model, const QStringList &texts)
+{
+    model.setRowCount(int(texts.size()));
+    model.setColumnCount(3);
+    for (int row = 0; row < texts.size(); ++row) {
+        for (int column = 0; column < 3; ++column) {
+            auto *item = new QStandardItem(texts[(row + column) % texts.size()]);
+            // Numbers stand on the right, as the grid shows them.
+            if (column == 2 && row % 2 == 1)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            model.setItem(row, column, item);
+        }
+    }
+}
+
+// The cut and the kept lines are invisible: the grid paints exactly the
+// pixels the standard painter paints, for long and short single-line texts,
+// texts standing on the right, texts with line breaks, soft hyphens, right
+// to left or trailing blanks, and a selected row; with the grid's own style
+// sheet, on a dark palette, in a window in the background, disabled, and
+// laid out right to left.
 TEST(GridItemDelegate, PaintsTheSamePixelsAsTheStandardPainter)
 {
     const QString prose = repeated(QStringLiteral("Ein „Schatten“ über der Stadt, Straße und ſonst … "), 30);
-    const QStringList texts = {prose, QStringLiteral("Kurz"), prose + u'\n' + prose,
-                               QStringLiteral("Zeile eins\nZeile zwei"), repeated(QStringLiteral("Wort\u00ad"), 200),
-                               repeated(QStringLiteral("iiii.llll "), 200), QString()};
-    QStandardItemModel model(int(texts.size()), 3);
-    for (int row = 0; row < texts.size(); ++row) {
-        for (int column = 0; column < 3; ++column)
-            model.setItem(row, column, new QStandardItem(texts[(row + column) % texts.size()]));
+    const QStringList texts = {prose,
+                               QStringLiteral("Kurz"),
+                               prose + u'\n' + prose,
+                               QStringLiteral("Zeile eins\nZeile zwei"),
+                               repeated(QStringLiteral("Wort\u00ad"), 200),
+                               repeated(QStringLiteral("iiii.llll "), 200),
+                               QString(),
+                               QStringLiteral("1.234,50 €"),
+                               QStringLiteral("Am Ende leer   "),
+                               QStringLiteral("\u05e9\u05dc\u05d5\u05dd Welt"),
+                               QStringLiteral("Œuvre – „Žižek“ ‰ ™ • ‹›")};
+    QStandardItemModel model;
+    fill(model, texts);
+    const Look looks[] = {
+        {"plain", QString(), false, true},
+        {"grid's sheet", QStringLiteral("QTableView { gridline-color: silver; }"), false, true},
+        {"dark", QStringLiteral("QTableView { gridline-color: silver; }"), true, true},
+        {"dark, disabled", QString(), true, false},
+        {"right to left", QString(), false, true, Qt::RightToLeft},
+    };
+    for (const Look &look : looks) {
+        QStyledItemDelegate standard;
+        TGridItemDelegate cutting;
+        const QImage expected = paintTable(model, &standard, look).first;
+        const auto [actual, again] = paintTable(model, &cutting, look);
+        ASSERT_EQ(expected.size(), actual.size()) << look.what;
+        EXPECT_TRUE(expected == actual) << look.what;
+        EXPECT_TRUE(expected == again) << look.what;
+        // The plain lines were drawn by the grid itself, not handed on.
+        EXPECT_GT(cutting.KeptLines(), 0) << look.what;
     }
+}
+
+// Where a style sheet may style the cells (a skin's, put on the window
+// around the grid), every cell goes to the style.
+TEST(GridItemDelegate, LeavesCellsToTheStyleUnderASkin)
+{
+    QStandardItemModel model;
+    fill(model, {QStringLiteral("Kurz"), QStringLiteral("Ein langer Titel über die Stadt")});
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QTableView::item { color: #c00000; padding-left: 6px; }"));
+    QTableView view(&window);
+    view.setWordWrap(false);
+    view.setModel(&model);
+    view.resize(400, 120);
     QStyledItemDelegate standard;
+    view.setItemDelegate(&standard);
+    const QImage expected = view.grab().toImage();
     TGridItemDelegate cutting;
-    const QImage expected = paintTable(model, &standard);
-    const QImage actual = paintTable(model, &cutting);
-    ASSERT_EQ(expected.size(), actual.size());
-    EXPECT_TRUE(expected == actual);
+    view.setItemDelegate(&cutting);
+    EXPECT_TRUE(view.grab().toImage() == expected);
+    EXPECT_EQ(cutting.KeptLines(), 0);
 }
 
 } // namespace

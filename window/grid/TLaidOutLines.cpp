@@ -1,0 +1,31 @@
+#include "window/grid/TLaidOutLines.h"
+
+#include <QFontMetrics>
+#include <QHashFunctions>
+
+size_t qHash(const TLaidOutLines::Key &key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.text, key.font, key.lineHeight, key.width, int(key.mode), int(key.alignment),
+                      int(key.direction), int(key.wrap));
+}
+
+const QTextLayout &TLaidOutLines::Line(const QString &text, const QFont &font, int width, Qt::TextElideMode mode,
+                                       const QTextOption &option)
+{
+    const QFontMetrics metrics(font);
+    Key key{text, font, metrics.height(), width, mode, option.alignment(), option.textDirection(), option.wrapMode()};
+    if (const QTextLayout *kept = m_lines.object(key))
+        return *kept;
+    auto *layout = new QTextLayout(metrics.elidedText(text, mode, width), font);
+    layout->setTextOption(option);
+    // Keeps the shaped glyphs after the layout ends, which is what is kept
+    // the line for.
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    m_lines.insert(std::move(key), layout);
+    return *layout;
+}

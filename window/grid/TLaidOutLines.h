@@ -1,0 +1,44 @@
+#pragma once
+#include <QCache>
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+#include <QTextOption>
+
+// The grid's cell lines, elided to their cell and laid out, kept for the
+// next paint. Shaping a line costs a cell far more than drawing it, and from
+// one keystroke to the next most rows a search shows stay where they were;
+// a cell is shaped again only when its text, font, width or alignment
+// changes. Holds the lines of about two full screens of cells, the least
+// recently drawn going first.
+class TLaidOutLines
+{
+public:
+    static constexpr qsizetype MaxLines = 4096;
+
+    // The text elided to width as the standard cell painter elides it and
+    // laid out as its single line, at (0, 0) and width wide.
+    const QTextLayout &Line(const QString &text, const QFont &font, int width, Qt::TextElideMode mode,
+                            const QTextOption &option);
+
+    qsizetype Count() const { return m_lines.count(); }
+    void Clear() { m_lines.clear(); }
+
+private:
+    struct Key {
+        QString text;
+        QFont font;
+        // The font's pixel size, which a change of screen resolution alters
+        // while the font compares equal.
+        int lineHeight;
+        int width;
+        Qt::TextElideMode mode;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction;
+        QTextOption::WrapMode wrap;
+        bool operator==(const Key &other) const = default;
+    };
+    friend size_t qHash(const Key &key, size_t seed) noexcept;
+
+    QCache<Key, QTextLayout> m_lines{MaxLines};
+};
