@@ -24,15 +24,17 @@ bool isPlainVisible(char16_t c)
     return (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205e) || (c >= 0x20a0 && c <= 0x20cf);
 }
 
-// Style sheets a cell's drawing may follow: the application's and those of
-// the windows around the grid (a skin's). The grid's own sheet only colours
-// its lines.
-bool followsAStyleSheet(const QWidget *view)
+// Whether a style sheet in force for the grid (the application's, a skin's
+// on the windows around it, the grid's own) may style its cells: only rules
+// for "::item" do; colours and fonts reach a cell through the palette and
+// font it is drawn with either way.
+bool sheetStylesCells(const QWidget *view)
 {
-    if (!qApp->styleSheet().isEmpty())
+    const auto styles = [](const QString &sheet) { return sheet.contains(u"::item", Qt::CaseInsensitive); };
+    if (styles(qApp->styleSheet()))
         return true;
-    for (const QWidget *w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (!w->styleSheet().isEmpty())
+    for (const QWidget *w = view; w; w = w->parentWidget()) {
+        if (styles(w->styleSheet()))
             return true;
     }
     return false;
@@ -95,10 +97,9 @@ bool TGridItemDelegate::drawsItself(const QStyleOptionViewItem &option, const QW
         return false;
     if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing))
         return false;
-    // A line of characters that lay out left to right on their own, in the
-    // cell's font as every text font has them; the laid-out width leaves out
-    // trailing blanks while eliding counts them, so such a text goes to the
-    // style.
+    // A line of characters that lay out left to right on their own and that
+    // every text font has. The laid-out width leaves out trailing blanks
+    // while eliding counts them, so a text ending in one goes to the style.
     const QString &text = option.text;
     for (const QChar c : text) {
         if (!isPlainVisible(c.unicode()))
@@ -106,15 +107,15 @@ bool TGridItemDelegate::drawsItself(const QStyleOptionViewItem &option, const QW
     }
     if (!text.isEmpty() && text.back().isSpace())
         return false;
-    // The widget's style is the application's, or the sheet style the grid's
-    // own sheet puts over it; either way the cell is drawn by the
-    // application's style.
+    // The widget's style is the application's, or the sheet style a style
+    // sheet puts over it; either way a cell no sheet rule styles is drawn by
+    // the application's style.
     if (!isFusion(QApplication::style()))
         return false;
     const QStyle *style = view ? view->style() : QApplication::style();
     if (style != QApplication::style() && !style->inherits("QStyleSheetStyle"))
         return false;
-    return !followsAStyleSheet(view);
+    return !sheetStylesCells(view);
 }
 
 void TGridItemDelegate::drawLine(QPainter *painter, const QStyleOptionViewItem &option, const QStyle *style,

@@ -32,8 +32,8 @@ protected:
 private:
     // Whether the cell is one the delegate draws itself with the very steps
     // the standard style takes: a single line of plain text, no check box or
-    // picture, no focus frame, drawn by the Fusion style with no style sheet
-    // but the grid's own. Anything else goes to the style.
+    // picture, no focus frame, drawn by the Fusion style with no style-sheet
+    // rule for cells. Anything else goes to the style.
     static bool drawsItself(const QStyleOptionViewItem &option, const QWidget *view);
     void drawLine(QPainter *painter, const QStyleOptionViewItem &option, const QStyle *style,
                   const QWidget *view) const;

@@ -141,25 +141,37 @@ TEST(GridItemDelegate, PaintsTheSamePixelsAsTheStandardPainter)
     }
 }
 
-// Where a style sheet may style the cells (a skin's, put on the window
-// around the grid), every cell goes to the style.
-TEST(GridItemDelegate, LeavesCellsToTheStyleUnderASkin)
+// Where a style sheet may style the cells (a skin's rule for them, put on
+// the window around the grid), every cell goes to the style. A skin that
+// only colours the windows leaves the grid drawing its cells.
+TEST(GridItemDelegate, LeavesCellsToTheStyleWhereASkinStylesThem)
 {
     QStandardItemModel model;
     fill(model, {QStringLiteral("Kurz"), QStringLiteral("Ein langer Titel über die Stadt")});
-    QWidget window;
-    window.setStyleSheet(QStringLiteral("QTableView::item { color: #c00000; padding-left: 6px; }"));
-    QTableView view(&window);
-    view.setWordWrap(false);
-    view.setModel(&model);
-    view.resize(400, 120);
-    QStyledItemDelegate standard;
-    view.setItemDelegate(&standard);
-    const QImage expected = view.grab().toImage();
-    TGridItemDelegate cutting;
-    view.setItemDelegate(&cutting);
-    EXPECT_TRUE(view.grab().toImage() == expected);
-    EXPECT_EQ(cutting.KeptLines(), 0);
+    const struct {
+        const char *sheet;
+        bool drawnByTheGrid;
+    } skins[] = {
+        {"QTableView::item { color: #c00000; padding-left: 6px; }", false},
+        {"QAbstractItemView::Item:selected { background: #204060; }", false},
+        {"QWidget { color: #204060; background: #f0e8d0; selection-background-color: #806020; }", true},
+    };
+    for (const auto &skin : skins) {
+        QWidget window;
+        window.setStyleSheet(QString::fromUtf8(skin.sheet));
+        QTableView view(&window);
+        view.setWordWrap(false);
+        view.setModel(&model);
+        view.resize(400, 120);
+        view.selectRow(1);
+        QStyledItemDelegate standard;
+        view.setItemDelegate(&standard);
+        const QImage expected = view.grab().toImage();
+        TGridItemDelegate cutting;
+        view.setItemDelegate(&cutting);
+        EXPECT_TRUE(view.grab().toImage() == expected) << skin.sheet;
+        EXPECT_EQ(cutting.KeptLines() > 0, skin.drawnByTheGrid) << skin.sheet;
+    }
 }
 
 } // namespace
