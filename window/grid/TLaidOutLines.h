@@ -9,8 +9,8 @@
 // next paint. Shaping a line costs a cell far more than drawing it, and from
 // one keystroke to the next most rows a search shows stay where they were;
 // a cell is shaped again only when its text, font, width or alignment
-// changes. Holds the lines of about two full screens of cells, the least
-// recently drawn going first.
+// changes. Holds the lines of about two full screens of cells (8 MB for
+// lines of 140 characters), the least recently drawn going first.
 //
 // Painting a 900 x 500 grid of 100,000 films: 3.1-3.5 ms from kept lines,
 // 4.7-5.2 ms shaping every cell's line once, 7.6-8.3 ms for the standard
