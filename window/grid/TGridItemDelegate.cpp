@@ -24,17 +24,47 @@ bool isPlainVisible(char16_t c)
     return (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205e) || (c >= 0x20a0 && c <= 0x20cf);
 }
 
-// Whether a style sheet in force for the grid (the application's, a skin's
-// on the windows around it, the grid's own) may style its cells: only rules
-// for "::item" do; colours and fonts reach a cell through the palette and
+// Whether a style sheet has a rule for the "::item" pseudo-element whose
+// selector may match the view: one naming no type, "*", or a class the view
+// is or derives from (QTableView, QAbstractItemView, QWidget, ...). A skin's
+// rules for menu items name their own classes and leave the cells alone.
+// Colours and fonts without "::item" reach a cell through the palette and
 // font it is drawn with either way.
+bool sheetStylesCellsOf(const QString &sheet, const QWidget *view)
+{
+    static constexpr QStringView selectorEnds = u" \t\r\n,>+~{}/";
+    static constexpr QStringView typeEnds = u"#.[:";
+    qsizetype at = 0;
+    while ((at = sheet.indexOf(u"::item", at, Qt::CaseInsensitive)) >= 0) {
+        qsizetype start = at;
+        while (start > 0 && !selectorEnds.contains(sheet[start - 1]))
+            --start;
+        QStringView type = QStringView(sheet).mid(start, at - start);
+        for (qsizetype i = 0; i < type.size(); ++i) {
+            if (typeEnds.contains(type[i])) {
+                type = type.left(i);
+                break;
+            }
+        }
+        if (type.isEmpty() || type == u"*" || !view)
+            return true;
+        for (const QMetaObject *m = view->metaObject(); m; m = m->superClass()) {
+            if (type.compare(QLatin1StringView(m->className()), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        at += 6;
+    }
+    return false;
+}
+
+// The same for every sheet in force for the grid: the application's, a
+// skin's on the windows around it, and the grid's own.
 bool sheetStylesCells(const QWidget *view)
 {
-    const auto styles = [](const QString &sheet) { return sheet.contains(u"::item", Qt::CaseInsensitive); };
-    if (styles(qApp->styleSheet()))
+    if (sheetStylesCellsOf(qApp->styleSheet(), view))
         return true;
     for (const QWidget *w = view; w; w = w->parentWidget()) {
-        if (styles(w->styleSheet()))
+        if (sheetStylesCellsOf(w->styleSheet(), view))
             return true;
     }
     return false;

@@ -142,8 +142,9 @@ TEST(GridItemDelegate, PaintsTheSamePixelsAsTheStandardPainter)
 }
 
 // Where a style sheet may style the cells (a skin's rule for them, put on
-// the window around the grid), every cell goes to the style. A skin that
-// only colours the windows leaves the grid drawing its cells.
+// the window around the grid), every cell goes to the style. A skin whose
+// rules style other things (the windows' colours, menu items) leaves the
+// grid drawing its cells, and they look the same.
 TEST(GridItemDelegate, LeavesCellsToTheStyleWhereASkinStylesThem)
 {
     QStandardItemModel model;
@@ -154,12 +155,23 @@ TEST(GridItemDelegate, LeavesCellsToTheStyleWhereASkinStylesThem)
     } skins[] = {
         {"QTableView::item { color: #c00000; padding-left: 6px; }", false},
         {"QAbstractItemView::Item:selected { background: #204060; }", false},
+        {"QWidget#liste::item { color: #c00000; }", false},
+        {"QFrame QTableView[showGrid=\"true\"]::item { padding-left: 6px; }", false},
+        {"::item { color: #c00000; }", false},
+        {"*::item { color: #c00000; }", false},
+        {".QTableView::item { color: #c00000; }", false},
         {"QWidget { color: #204060; background: #f0e8d0; selection-background-color: #806020; }", true},
+        {"QMainWindow { background-color: #34476a; color: #e8edf5; }\n"
+         "QMenuBar::item { background: transparent; color: #e8edf5; }\n"
+         "QMenuBar::item:selected, QMenu::item:selected { background-color: #4f6fa3; color: #ffffff; }\n"
+         "QComboBox::item { color: #c00000; }",
+         true},
     };
     for (const auto &skin : skins) {
         QWidget window;
         window.setStyleSheet(QString::fromUtf8(skin.sheet));
         QTableView view(&window);
+        view.setObjectName(QStringLiteral("liste"));
         view.setWordWrap(false);
         view.setModel(&model);
         view.resize(400, 120);
