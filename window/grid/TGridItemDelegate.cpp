@@ -57,19 +57,6 @@ bool sheetStylesCellsOf(const QString &sheet, const QWidget *view)
     return false;
 }
 
-// The same for every sheet in force for the grid: the application's, a
-// skin's on the windows around it, and the grid's own.
-bool sheetStylesCells(const QWidget *view)
-{
-    if (sheetStylesCellsOf(qApp->styleSheet(), view))
-        return true;
-    for (const QWidget *w = view; w; w = w->parentWidget()) {
-        if (sheetStylesCellsOf(w->styleSheet(), view))
-            return true;
-    }
-    return false;
-}
-
 bool isFusion(const QStyle *style)
 {
     return style && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
@@ -119,7 +106,7 @@ void TGridItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QMod
         option->text = ShownText(option->text, option->rect.width());
 }
 
-bool TGridItemDelegate::drawsItself(const QStyleOptionViewItem &option, const QWidget *view)
+bool TGridItemDelegate::drawsItself(const QStyleOptionViewItem &option, const QWidget *view) const
 {
     constexpr auto others = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
                             | QStyleOptionViewItem::WrapText;
@@ -145,7 +132,34 @@ bool TGridItemDelegate::drawsItself(const QStyleOptionViewItem &option, const QW
     const QStyle *style = view ? view->style() : QApplication::style();
     if (style != QApplication::style() && !style->inherits("QStyleSheetStyle"))
         return false;
-    return !sheetStylesCells(view);
+    // Every sheet in force for the grid: the application's, a skin's on the
+    // windows around it, and the grid's own.
+    if (sheetStylesCells(qApp->styleSheet(), view))
+        return false;
+    for (const QWidget *w = view; w; w = w->parentWidget()) {
+        if (sheetStylesCells(w->styleSheet(), view))
+            return false;
+    }
+    return true;
+}
+
+bool TGridItemDelegate::sheetStylesCells(const QString &sheet, const QWidget *view) const
+{
+    if (sheet.isEmpty())
+        return false;
+    // A kept sheet holds on to its text, so text at the same address is the
+    // same sheet.
+    const QMetaObject *kind = view ? view->metaObject() : nullptr;
+    for (const SheetVerdict &verdict : m_sheetVerdicts) {
+        if (verdict.sheet.constData() == sheet.constData() && verdict.sheet.size() == sheet.size()
+            && verdict.view == kind)
+            return verdict.stylesCells;
+    }
+    const bool styles = sheetStylesCellsOf(sheet, view);
+    if (m_sheetVerdicts.size() == MaxSheetVerdicts)
+        m_sheetVerdicts.erase(m_sheetVerdicts.begin());
+    m_sheetVerdicts.push_back({sheet, kind, styles});
+    return styles;
 }
 
 void TGridItemDelegate::drawLine(QPainter *painter, const QStyleOptionViewItem &option, const QStyle *style,

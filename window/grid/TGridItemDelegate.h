@@ -3,6 +3,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <vector>
+
 // The list grid's cell painter: the standard one, but a cell text far longer
 // than its cell is cut before it is laid out, and a plain one-line cell is
 // laid out once and kept. A film's contents run to 1,500 characters while a
@@ -34,9 +36,19 @@ private:
     // the standard style takes: a single line of plain text, no check box or
     // picture, no focus frame, drawn by the Fusion style with no style-sheet
     // rule for cells. Anything else goes to the style.
-    static bool drawsItself(const QStyleOptionViewItem &option, const QWidget *view);
+    bool drawsItself(const QStyleOptionViewItem &option, const QWidget *view) const;
+    // Whether the sheet has a rule for cells that may match the view. A
+    // skin's sheet is read once, not for every cell of every paint.
+    bool sheetStylesCells(const QString &sheet, const QWidget *view) const;
     void drawLine(QPainter *painter, const QStyleOptionViewItem &option, const QStyle *style,
                   const QWidget *view) const;
 
     mutable TLaidOutLines m_lines;
+    struct SheetVerdict {
+        QString sheet;
+        const QMetaObject *view;
+        bool stylesCells;
+    };
+    static constexpr qsizetype MaxSheetVerdicts = 4;
+    mutable std::vector<SheetVerdict> m_sheetVerdicts;
 };

@@ -186,4 +186,28 @@ TEST(GridItemDelegate, LeavesCellsToTheStyleWhereASkinStylesThem)
     }
 }
 
+// A skin switched while the grid is shown: the grid follows the sheet in
+// force now, not the one it last looked at.
+TEST(GridItemDelegate, FollowsASkinSwitchedWhileShown)
+{
+    QStandardItemModel model;
+    fill(model, {QStringLiteral("Kurz"), QStringLiteral("Ein langer Titel über die Stadt")});
+    QWidget window;
+    QTableView view(&window);
+    view.setWordWrap(false);
+    view.setModel(&model);
+    view.resize(400, 120);
+    QStyledItemDelegate standard;
+    TGridItemDelegate cutting;
+    const QString menus = QStringLiteral("QMenu::item:selected { background-color: #4f6fa3; }");
+    const QString cells = QStringLiteral("QTableView::item { color: #c00000; padding-left: 6px; }");
+    for (const QString &sheet : {menus, cells, QString(), cells, QString(menus).append(u' ')}) {
+        window.setStyleSheet(sheet);
+        view.setItemDelegate(&standard);
+        const QImage expected = view.grab().toImage();
+        view.setItemDelegate(&cutting);
+        EXPECT_TRUE(view.grab().toImage() == expected) << sheet.toStdString();
+    }
+}
+
 } // namespace
