@@ -18,8 +18,8 @@ const QTextLayout &TLaidOutLines::Line(const QString &text, const QFont &font, i
         return *kept;
     auto *layout = new QTextLayout(metrics.elidedText(text, mode, width), font);
     layout->setTextOption(option);
-    // Keeps the shaped glyphs after the layout ends, which is what is kept
-    // the line for.
+    // The shaped glyphs are what the line is kept for: without this the
+    // layout lets them go once it ends.
     layout->setCacheEnabled(true);
     layout->beginLayout();
     QTextLine line = layout->createLine();

@@ -79,6 +79,7 @@ std::pair<QImage, QImage> paintTable(QAbstractItemModel &model, QAbstractItemDel
     view.setColumnWidth(0, 64);
     view.setColumnWidth(1, 180);
     view.setColumnWidth(2, 400);
+    view.setColumnWidth(3, 5);
     view.selectRow(1);
     const QImage first = view.grab().toImage();
     return {first, view.grab().toImage()};
@@ -87,9 +88,9 @@ std::pair<QImage, QImage> paintTable(QAbstractItemModel &model, QAbstractItemDel
 void fill(QStandardItemModel &model, const QStringList &texts)
 {
     model.setRowCount(int(texts.size()));
-    model.setColumnCount(3);
+    model.setColumnCount(4);
     for (int row = 0; row < texts.size(); ++row) {
-        for (int column = 0; column < 3; ++column) {
+        for (int column = 0; column < 4; ++column) {
             auto *item = new QStandardItem(texts[(row + column) % texts.size()]);
             // Numbers stand on the right, as the grid shows them.
             if (column == 2 && row % 2 == 1)
@@ -102,7 +103,8 @@ void fill(QStandardItemModel &model, const QStringList &texts)
 // The cut and the kept lines are invisible: the grid paints exactly the
 // pixels the standard painter paints, for long and short single-line texts,
 // texts standing on the right, texts with line breaks, soft hyphens, right
-// to left or trailing blanks, and a selected row; with the grid's own style
+// to left or trailing blanks, a column narrower than its margins, and a
+// selected row; with the grid's own style
 // sheet, on a dark palette, in a window in the background, disabled, and
 // laid out right to left.
 TEST(GridItemDelegate, PaintsTheSamePixelsAsTheStandardPainter)
