@@ -104,9 +104,8 @@ void fill(QStandardItemModel &model, const QStringList &texts)
 // pixels the standard painter paints, for long and short single-line texts,
 // texts standing on the right, texts with line breaks, soft hyphens, right
 // to left or trailing blanks, a column narrower than its margins, and a
-// selected row; with the grid's own style
-// sheet, on a dark palette, in a window in the background, disabled, and
-// laid out right to left.
+// selected row; with the grid's own style sheet, on a dark palette, in a
+// window in the background, disabled, and laid out right to left.
 TEST(GridItemDelegate, PaintsTheSamePixelsAsTheStandardPainter)
 {
     const QString prose = repeated(QStringLiteral("Ein „Schatten“ über der Stadt, Straße und ſonst … "), 30);
