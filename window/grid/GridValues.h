@@ -28,7 +28,8 @@ std::optional<double> ReadNumber(QStringView text);
 // as a Julian day number. Two-digit years fall into 1950..2049.
 std::optional<qint64> ReadDate(QStringView text);
 
-// A running time as whole milliseconds, or nothing when the text is none. A
+// A running time as whole milliseconds, or nothing when the text is none:
+// ReadRunningTimeMs (core/RunningTime.h), the rule printed totals share. A
 // text with ":" is a time of day "h:mm[:ss]" (hours 0..23); any other text is
 // a number of minutes up to its first blank ("95", "95 min"), 0..1439.
 std::optional<qint64> TryParseDurationMs(QStringView text);
