@@ -10,6 +10,7 @@ const QList<TEntry> &Entries()
         {u"FORMATDATETIME"_qs, u"[FORMATDATETIME('dd.mm.yyyy', DATE)]"_qs, u"Ein Datum im angegebenen Format"_qs},
         {u"STR"_qs, u"[STR(Wert)]"_qs, u"Ein Wert als Text"_qs},
         {u"VAL"_qs, u"[VAL(Text)]"_qs, u"Ein Text als Zahl"_qs},
+        {u"MINUTES"_qs, u"[MINUTES(Laenge)]"_qs, u"Eine Laufzeit (\"95\", \"1:36:00\") in Minuten, wie das Hauptfenster sie zählt"_qs},
         {u"COPY"_qs, u"[COPY(Text, 1, 10)]"_qs, u"Ein Teil eines Textes: ab Zeichen 1, 10 Zeichen lang"_qs},
         {u"LENGTH"_qs, u"[LENGTH(Text)]"_qs, u"Die Länge eines Textes"_qs},
         {u"POS"_qs, u"[POS('a', Text)]"_qs, u"Wo ein Text in einem anderen beginnt (0: gar nicht)"_qs},

@@ -1,12 +1,14 @@
 #include "report/TfrExpression.h"
 
+#include "core/RunningTime.h"
+
 #include <cmath>
 
 namespace {
 
 enum Func {
     FnIf, FnFormatFloat, FnFormatDateTime, FnStr, FnCopy, FnLength, FnUpper, FnLower, FnTrim, FnPos,
-    FnDate, FnTime, FnVal
+    FnDate, FnTime, FnVal, FnMinutes
 };
 
 struct FuncInfo {
@@ -30,6 +32,7 @@ const FuncInfo kFuncs[] = {
     {"DATE", FnDate, 0, 0, false},
     {"TIME", FnTime, 0, 0, false},
     {"VAL", FnVal, 1, 1, false},
+    {"MINUTES", FnMinutes, 1, 1, false},
     {"SUM", int(TfrExpression::AggregateKind::Sum), 1, 1, true},
     {"COUNT", int(TfrExpression::AggregateKind::Count), 0, 1, true},
     {"AVG", int(TfrExpression::AggregateKind::Avg), 1, 1, true},
@@ -50,8 +53,11 @@ bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') 
 
 } // namespace
 
-// One parser function per grammar rule; depth counts nested rules so a
-// hostile "((((..." ends in an error, not in a stack overflow.
+// One parser function per grammar rule. Every way back into a rule from
+// inside itself (parentheses, a sign, "not", a function's arguments) is one
+// level of nesting: depth counts them, so a hostile "((((..." ends in an
+// error, not in a stack overflow, and the bound is exactly the nesting a
+// template author sees.
 class TfrExpressionParser
 {
 public:
@@ -60,39 +66,32 @@ public:
 
     TfrExpressionParser(const QString &text, TfrExpression &out) : s(text), e(out) {}
 
-    bool run(QString *error)
+    // Parses the whole text; the reason when it is no expression.
+    Checked<void> run()
     {
         skip();
         if (pos >= s.size())
-            return fail(QStringLiteral("Der Ausdruck ist leer."), error);
+            return Checked<void>::Failed(QStringLiteral("Der Ausdruck ist leer."));
         e.m_root = orExpr();
         if (err.isEmpty()) {
             skip();
             if (pos < s.size())
                 unexpected();
         }
-        return err.isEmpty() || fail(err, error);
+        return err.isEmpty() ? Checked<void>() : Checked<void>::Failed(err);
     }
+    // After run: whether it stopped at the nesting bound.
+    bool TooDeep() const { return tooDeep; }
 
 private:
     const QString &s;
     TfrExpression &e;
     int pos = 0;
-    int depth = 0;
+    int depth = 0; // levels of nesting entered, see enter()
     int inAggregate = 0;
+    bool tooDeep = false;
     QString err;
 
-public:
-    bool overLimit = false;
-
-private:
-
-    static bool fail(const QString &msg, QString *error)
-    {
-        if (error)
-            *error = msg;
-        return false;
-    }
     int error(const QString &msg)
     {
         if (err.isEmpty())
@@ -137,7 +136,7 @@ private:
     bool enter()
     {
         if (++depth > TfrExpression::MaxDepth) {
-            overLimit = true;
+            tooDeep = true;
             error(QStringLiteral("Der Ausdruck ist zu tief verschachtelt."));
             return false;
         }
@@ -162,12 +161,9 @@ private:
     // or := and { "or" and }
     int orExpr()
     {
-        if (!enter())
-            return -1;
         int l = andExpr();
         while (err.isEmpty() && acceptWord("or"))
             l = binary(Op::Or, l, andExpr());
-        --depth;
         return l;
     }
     // and := not { "and" not }
@@ -265,7 +261,10 @@ private:
         const QChar c = s.at(pos);
         if (c == QLatin1Char('(')) {
             ++pos;
+            if (!enter())
+                return -1;
             const int inner = orExpr();
+            --depth;
             if (inner >= 0 && !accept(")"))
                 return error(QStringLiteral("Eine schließende Klammer \")\" fehlt."));
             return inner;
@@ -400,26 +399,39 @@ private:
     }
 };
 
-Checked<std::shared_ptr<const TfrExpression>> TfrExpression::Parse(const QString &text, bool *overLimit)
+namespace {
+
+QString tooLong()
+{
+    return QStringLiteral("Der Ausdruck ist länger als %1 Zeichen.").arg(TfrExpression::MaxLength);
+}
+
+} // namespace
+
+Checked<std::shared_ptr<const TfrExpression>> TfrExpression::Parse(const QString &text)
 {
     using Result = Checked<std::shared_ptr<const TfrExpression>>;
-    if (overLimit)
-        *overLimit = false;
-    if (text.size() > MaxLength) {
-        if (overLimit)
-            *overLimit = true;
-        return Result::Failed(QStringLiteral("Der Ausdruck ist länger als %1 Zeichen.").arg(MaxLength));
-    }
+    if (text.size() > MaxLength)
+        return Result::Failed(tooLong());
     auto e = std::make_shared<TfrExpression>();
     e->m_text = text;
     TfrExpressionParser p(e->m_text, *e);
-    QString error;
-    if (!p.run(&error)) {
-        if (overLimit)
-            *overLimit = p.overLimit;
-        return Result::Failed(error);
-    }
+    const Checked<void> parsed = p.run();
+    if (!parsed)
+        return Result::Failed(parsed.Reason());
     return Result(std::move(e));
+}
+
+Checked<void> TfrExpression::CheckBounds(const QString &text)
+{
+    if (text.size() > MaxLength)
+        return Checked<void>::Failed(tooLong());
+    // The depth is only known by parsing; this runs for texts that did not
+    // parse, so it costs nothing on the way of a good template.
+    TfrExpression e;
+    TfrExpressionParser p(text, e);
+    const Checked<void> parsed = p.run();
+    return p.TooDeep() ? parsed : Checked<void>();
 }
 
 Checked<void> TfrExpression::Check(const QString &text)
@@ -457,6 +469,78 @@ TfrValue TfrExpression::compare(Op op, const TfrValue &l, const TfrValue &r) con
     }
 }
 
+namespace {
+
+constexpr qint64 MsPerDay = 24 * 60 * 60 * 1000;
+
+// A date moved by days (a fraction moves the clock), worked on the date and
+// the time of day apart, so that a change to summer time does not shift
+// the time by an hour. Invalid when the distance is beyond any calendar.
+QDateTime shiftedByDays(const QDateTime &d, double days)
+{
+    if (!(std::fabs(days) < 1e8))
+        return {};
+    const double whole = std::floor(days);
+    const qint64 ms = d.time().msecsSinceStartOfDay() + std::llround((days - whole) * double(MsPerDay));
+    return QDateTime(d.date().addDays(qint64(whole) + ms / MsPerDay), QTime::fromMSecsSinceStartOfDay(int(ms % MsPerDay)));
+}
+
+// The date, date and time, or time of day a value holds; kind is the type
+// the result of moving it keeps (a text counts as what it is written as).
+bool momentOf(const TfrValue &v, QDateTime &at, TfrValue::Type &kind)
+{
+    if (v.type() == TfrValue::Type::Text) {
+        bool hasTime = false;
+        if (!TfrValue::ReadDateTime(v.ToText(), at, &hasTime))
+            return false;
+        kind = hasTime ? TfrValue::Type::DateTime : TfrValue::Type::Date;
+        return true;
+    }
+    kind = v.type();
+    return v.ToDateTime(at);
+}
+
+TfrValue movedMoment(const QDateTime &at, TfrValue::Type kind, double days)
+{
+    if (kind == TfrValue::Type::Date) // whole days, as a calendar counts
+        return TfrValue::FromDate(at.date().addDays(qint64(std::trunc(qBound(-1e8, days, 1e8)))));
+    const QDateTime moved = shiftedByDays(at, days);
+    if (kind == TfrValue::Type::Time) // the clock goes round, the day is none
+        return TfrValue::FromTime(moved.time());
+    return TfrValue::FromDateTime(moved);
+}
+
+} // namespace
+
+TfrValue TfrExpression::dateArithmetic(Op op, const TfrValue &l, bool ld, const TfrValue &r, bool rd)
+{
+    QDateTime a, b;
+    TfrValue::Type ka = TfrValue::Type::Date, kb = TfrValue::Type::Date;
+    double days = 0;
+    switch (op) {
+    case Op::Add:
+        if (ld && rd)
+            break;
+        if (ld ? r.IsEmpty() : l.IsEmpty())
+            return {};
+        if (ld && r.ToNumber(days) && momentOf(l, a, ka))
+            return movedMoment(a, ka, days);
+        if (rd && l.ToNumber(days) && momentOf(r, b, kb))
+            return movedMoment(b, kb, days);
+        break; // a date and a text without a number: joined
+    case Op::Sub:
+        if (ld && rd && momentOf(l, a, ka) && momentOf(r, b, kb))
+            return TfrValue::FromNumber(double(b.date().daysTo(a.date()))
+                                        + double(a.time().msecsSinceStartOfDay() - b.time().msecsSinceStartOfDay())
+                                              / double(MsPerDay));
+        if (ld && !rd && r.ToNumber(days) && momentOf(l, a, ka))
+            return movedMoment(a, ka, -days);
+        return {};
+    default: return {}; // a date has no number to multiply or divide
+    }
+    return TfrValue::FromText(l.ToText() + r.ToText());
+}
+
 TfrValue TfrExpression::EvaluateNode(int index, TfrExpressionContext &ctx) const
 {
     const Node &n = m_nodes[size_t(index)];
@@ -469,8 +553,9 @@ TfrValue TfrExpression::EvaluateNode(int index, TfrExpressionContext &ctx) const
     case Op::And: return TfrValue::FromBool(EvaluateNode(n.a, ctx).ToBool() && EvaluateNode(n.b, ctx).ToBool());
     case Op::Or: return TfrValue::FromBool(EvaluateNode(n.a, ctx).ToBool() || EvaluateNode(n.b, ctx).ToBool());
     case Op::Neg: {
-        double v = 0;
-        return EvaluateNode(n.a, ctx).ToNumber(v) ? TfrValue::FromNumber(-v) : TfrValue();
+        const TfrValue v = EvaluateNode(n.a, ctx);
+        double x = 0;
+        return !v.IsDate() && v.ToNumber(x) ? TfrValue::FromNumber(-x) : TfrValue();
     }
     case Op::Concat: return TfrValue::FromText(EvaluateNode(n.a, ctx).ToText() + EvaluateNode(n.b, ctx).ToText());
     case Op::Eq:
@@ -484,27 +569,21 @@ TfrValue TfrExpression::EvaluateNode(int index, TfrExpressionContext &ctx) const
 
     const TfrValue l = EvaluateNode(n.a, ctx);
     const TfrValue r = EvaluateNode(n.b, ctx);
+    // Dates before numbers: "31.12.2024" also starts with the number 31,12.
+    const bool ld = l.IsDate(), rd = r.IsDate();
+    if (ld || rd)
+        return dateArithmetic(n.op, l, ld, r, rd);
     double x = 0, y = 0;
     if (n.op == Op::Add) {
-        if (l.IsEmpty() && r.IsEmpty())
-            return {};
-        // A date plus days; dates are read before numbers, as "31.12.2024"
-        // also starts with one.
-        QDateTime d;
-        const bool rn = r.ToNumber(y);
-        if (rn && !r.IsDate() && l.IsDate() && l.ToDateTime(d)) {
-            bool hasTime = l.type() == TfrValue::Type::DateTime || l.type() == TfrValue::Type::Time;
-            if (l.type() == TfrValue::Type::Text)
-                TfrValue::ReadDateTime(l.ToText(), d, &hasTime);
-            return hasTime ? TfrValue::FromDateTime(d.addSecs(qint64(y * 86400)))
-                           : TfrValue::FromDate(d.date().addDays(qint64(y)));
-        }
         // The same reading of numbers as for the other operators, so that
         // "120 Min." + 10 is 130 just as "120 Min." * 2 is 240.
         const bool ln = l.ToNumber(x);
+        const bool rn = r.ToNumber(y);
         if (ln && rn)
             return TfrValue::FromNumber(x + y);
-        if ((ln && r.IsEmpty()) || (rn && l.IsEmpty()))
+        // A number plus nothing is unknown, as with every other operator;
+        // only a text without a number is joined to.
+        if (l.IsEmpty() ? (rn || r.IsEmpty()) : (ln && r.IsEmpty()))
             return {};
         return TfrValue::FromText(l.ToText() + r.ToText());
     }
@@ -543,6 +622,10 @@ TfrValue TfrExpression::call(const Node &n, TfrExpressionContext &ctx) const
     }
     case FnStr: return TfrValue::FromText(a[0].ToText());
     case FnVal: return a[0].ToNumber(x) ? TfrValue::FromNumber(x) : TfrValue();
+    case FnMinutes: {
+        const std::optional<qint64> ms = ReadRunningTimeMs(a[0].ToText());
+        return ms ? TfrValue::FromNumber(double(*ms) / 60000.0) : TfrValue();
+    }
     case FnCopy: {
         if (!a[1].ToNumber(x) || !a[2].ToNumber(y))
             return TfrValue::FromText(QString());

@@ -34,13 +34,21 @@ public:
 // other characters is written in brackets. Keywords and function names
 // ignore case, variable names do not. Arithmetic reads numbers by one rule,
 // TfrValue::ReadNumber: a text that starts with a number is that number
-// ("120 Min." is 120). '+' adds when both sides have a number, adds days to
-// a date, and otherwise joins the texts; an empty operand or a division by
+// ("120 Min." is 120), except a date (TfrValue::IsDate), which has none:
+// date + n and n + date are the date n days later, date - n the date n days
+// before, date - date the days between (a number); a time of day moved by
+// days stays a time (the clock goes round); any other arithmetic with a
+// date is empty. '+' adds when both sides have a number; a side that is
+// empty makes the result empty when the other side has a number or is empty
+// too, as for every operator; otherwise '+' joins the texts. A division by
 // zero gives an empty value. Comparisons follow TfrValue::Compare (numbers
-// as numbers, dates as dates, texts in German order).
+// as numbers, dates as dates, texts in German order). MINUTES reads a
+// film's running time by the main window's rule (core/RunningTime.h).
 //
-// Parsing is bounded (length and nesting), so evaluation, which recurses
-// along the parsed tree, is bounded too.
+// Parsing is bounded: at most MaxLength characters, and at most MaxDepth
+// levels of nesting, each pair of parentheses, sign, "not" and function
+// call one level. Evaluation, which recurses along the parsed tree, is
+// bounded with it.
 class TfrExpression
 {
 public:
@@ -50,9 +58,11 @@ public:
     enum class AggregateKind { Sum, Count, Avg, Min, Max };
 
     // The compiled expression, or a German reason (without the text itself)
-    // on a fault; *overLimit tells whether the fault is the length or depth
-    // bound.
-    static Checked<std::shared_ptr<const TfrExpression>> Parse(const QString &text, bool *overLimit = nullptr);
+    // on a fault.
+    static Checked<std::shared_ptr<const TfrExpression>> Parse(const QString &text);
+    // Fails, with Parse's reason, only when text breaks the length or the
+    // nesting bound, whether or not it is otherwise an expression.
+    static Checked<void> CheckBounds(const QString &text);
     // Passes when text is a valid expression, else fails with Parse's reason.
     static Checked<void> Check(const QString &text);
 
@@ -83,6 +93,8 @@ private:
     };
     TfrValue call(const Node &n, TfrExpressionContext &ctx) const;
     TfrValue compare(Op op, const TfrValue &l, const TfrValue &r) const;
+    // l op r where ld or rd tells that side is a date.
+    [[gnu::noinline]] static TfrValue dateArithmetic(Op op, const TfrValue &l, bool ld, const TfrValue &r, bool rd);
 
     QString m_text;
     std::vector<Node> m_nodes;

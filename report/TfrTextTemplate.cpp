@@ -42,15 +42,14 @@ TfrTextTemplate::TfrTextTemplate(const QString &text)
         Field f;
         f.content = text.mid(i + 1, j - i - 2).trimmed();
         if (!f.content.isEmpty()) {
-            bool overLimit = false;
-            auto parsed = TfrExpression::Parse(f.content, &overLimit);
+            auto parsed = TfrExpression::Parse(f.content);
             if (parsed)
                 f.expr = std::move(*parsed);
             else
                 f.error = parsed.Reason();
             // Too long or too deep is an error even in name characters
             // ("[------…1]"), as it is for "[((((…1]".
-            f.plainName = !overLimit && isPlainName(f.content);
+            f.plainName = isPlainName(f.content) && (parsed || TfrExpression::CheckBounds(f.content));
             f.simpleName = f.expr && f.expr->SingleName() == f.content;
         } else {
             f.plainName = true;

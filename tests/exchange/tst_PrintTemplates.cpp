@@ -114,12 +114,13 @@ TEST_F(TemplatesFixture, TheShippedTemplatesAreListed)
 }
 
 // The list by genre gathers the films of a genre whatever the sort order
-// chosen in the window, with count and length per genre and in total.
+// chosen in the window, with count and length per genre and in total; a
+// length is read as the main window reads it, also as hours.
 TEST_F(TemplatesFixture, GenreListGroupsTheFilmsWithTheirTotals)
 {
     catalog.Items(0)->SetGenre(QStringLiteral("Komödie"));
     catalog.Items(0)->SetLaenge(QStringLiteral("95"));
-    catalog.Items(1)->SetLaenge(QStringLiteral("1.005"));
+    catalog.Items(1)->SetLaenge(QStringLiteral("1:36:00"));
     catalog.Items(2)->SetLaenge(QStringLiteral("120 Min."));
     TMovie *none = catalog.AddNew();
     none->Nummer = 4;
@@ -136,9 +137,9 @@ TEST_F(TemplatesFixture, GenreListGroupsTheFilmsWithTheirTotals)
     EXPECT_EQ(after(QStringLiteral("(ohne Genre)")).mid(0, 2), (QStringList{"(ohne Genre)", "1 Film"}));
     EXPECT_TRUE(lines.contains(QStringLiteral("Summe (ohne Genre): 1 Film, 0 Min.")));
     EXPECT_LT(lines.indexOf(QStringLiteral("Drama")), lines.indexOf(QStringLiteral("Komödie")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Summe Drama: 2 Filme, 1.125 Min.")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Summe Drama: 2 Filme, 216 Min.")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Summe Komödie: 1 Film, 95 Min.")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Gesamt: 4 Filme (3 mit Genre), 1.220 Min. (20,3 Std.)")))
+    EXPECT_TRUE(lines.contains(QStringLiteral("Gesamt: 4 Filme (3 mit Genre), 311 Min. (5,2 Std.)")))
         << lines.join(QLatin1Char('|')).toStdString();
 }
 

@@ -21,6 +21,8 @@ struct FakeContext : TfrExpressionContext
         {QStringLiteral("DiskNr"), 2},
         {QStringLiteral("Lücke"), QStringLiteral("unbekannt")},
         {QStringLiteral("Dauer"), QStringLiteral("120 Min.")},
+        {QStringLiteral("Ende"), QStringLiteral("31.12.2024")},
+        {QStringLiteral("Zeitpunkt"), QDateTime(QDate(2024, 3, 31), QTime(1, 30))},
     };
     QStringList lengths{QStringLiteral("120 Min."), QStringLiteral("1.234"), QString(), QStringLiteral("nix"),
                         QStringLiteral("96")};
@@ -91,7 +93,6 @@ TEST(TfrExpression, ValuesOfExpressions)
         {"[Laenge] - 17", "100"},
         {"DiskNr * 10", "20"},
         {"Lücke * 2", ""},
-        {"[Verliehen an] + 5", ""},
         // every operator reads a text that starts with a number as that
         // number, '+' too; '+' joins only where a side has no number
         {"Dauer + 10", "130"},
@@ -103,7 +104,7 @@ TEST(TfrExpression, ValuesOfExpressions)
         {"'Folge ' + DiskNr", "Folge 2"},
         {"DiskNr + '. Folge'", "2. Folge"},
         {"Jahr + ' - ' + Titel", "1979 - Alien"},
-        // a date plus days, also a text that is a date
+        // a date plus days, also a text that is a date (more below)
         {"[Verliehen seit] + 1", "02.02.2024"},
         {"#31.12.2024# + 1", "01.01.2025"},
         // '+' joins texts, '&' always joins
@@ -147,6 +148,107 @@ TEST(TfrExpression, ValuesOfExpressions)
         {"AVG(Laenge)", "483,3333333333"},
         {"MIN(Laenge)", "96"},
         {"MAX(Laenge) - MIN(Laenge)", "1138"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(eval(QString::fromUtf8(r.expr)), QString::fromUtf8(r.value)) << r.expr;
+}
+
+// A date has no number: with a number it moves by days, two dates give the
+// days between them, and nothing else is calculated with it (a field such as
+// "01.02.2024" would otherwise be the number 1,02).
+TEST(TfrExpression, DatesInArithmetic)
+{
+    const Row rows[] = {
+        // date + n, n + date, date - n: a date that many days later or before
+        {"[Verliehen seit] + 1", "02.02.2024"},
+        {"1 + [Verliehen seit]", "02.02.2024"},
+        {"[Verliehen seit] - 1", "31.01.2024"},
+        {"5 + #31.12.2024#", "05.01.2025"},
+        {"#31.12.2024# + 5", "05.01.2025"},
+        {"#01.03.2024# - 1", "29.02.2024"},
+        {"Ende + '2 Tage'", "02.01.2025"},
+        {"#31.12.2024# + 1.5", "01.01.2025"},
+        {"FORMATDATETIME('d. mmmm', [Verliehen seit] + 30)", "2. März"},
+        // date - date: the days between, a number to calculate with
+        {"DATE() - [Verliehen seit]", "33"},
+        {"[Verliehen seit] - DATE()", "-33"},
+        {"Ende - [Verliehen seit]", "334"},
+        {"#31.12.2024# - #01.01.2024#", "365"},
+        {"(DATE() - [Verliehen seit]) * 2", "66"},
+        {"#31.12.2024 18:00# - #31.12.2024#", "0,75"},
+        // a date and time moves by days and fractions of days
+        {"Zeitpunkt + 1", "01.04.2024 01:30:00"},
+        {"Zeitpunkt + 0.25", "31.03.2024 07:30:00"},
+        {"Zeitpunkt - 0.5", "30.03.2024 13:30:00"},
+        // a time of day stays a time: the clock goes round
+        {"TIME() + 1", "14:07:09"},
+        {"TIME() + 1 / 24", "15:07:09"},
+        {"TIME() - 1 / 24", "13:07:09"},
+        {"TIME() + 0.5", "02:07:09"},
+        {"TIME() - TIME()", "0"},
+        // an empty side leaves the result empty, as with numbers
+        {"DATE() - [Verliehen an]", ""},
+        {"[Verliehen an] + DATE()", ""},
+        {"[Verliehen seit] + [Verliehen an]", ""},
+        // '+' with a text that has no number joins, as for numbers
+        {"[Verliehen seit] + ' bis heute'", "01.02.2024 bis heute"},
+        {"#31.12.2024# + #01.01.2025#", "31.12.202401.01.2025"},
+        // nothing else calculates with a date
+        {"100 - [Verliehen seit]", ""},
+        {"[Verliehen seit] * 2", ""},
+        {"[Verliehen seit] / 2", ""},
+        {"[Verliehen seit] div 2", ""},
+        {"[Verliehen seit] mod 2", ""},
+        {"-[Verliehen seit]", ""},
+        {"-DATE()", ""},
+        // a text that is not a date as a whole is read as a number
+        {"'01.02.2024 ab' + 1", "2,02"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(eval(QString::fromUtf8(r.expr)), QString::fromUtf8(r.value)) << r.expr;
+}
+
+// '+' adds two numbers and joins a text without a number; an empty side is
+// an unknown value, which leaves a sum empty, but joins to a text.
+TEST(TfrExpression, PlusWithAnEmptySide)
+{
+    const Row rows[] = {
+        {"[Verliehen an] + 5", ""},
+        {"5 + [Verliehen an]", ""},
+        {"Dauer + [Verliehen an]", ""},
+        {"[Verliehen an] + [Verliehen an]", ""},
+        {"'Folge ' + [Verliehen an]", "Folge "},
+        {"[Verliehen an] + 'x'", "x"},
+        {"Lücke + [Verliehen an]", "unbekannt"},
+        {"Lücke + 1", "unbekannt1"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(eval(QString::fromUtf8(r.expr)), QString::fromUtf8(r.value)) << r.expr;
+}
+
+// MINUTES reads a running time as the main window's total does: "h:mm[:ss]"
+// or whole minutes up to the first blank, under a day; nothing else.
+TEST(TfrExpression, MinutesReadRunningTimesAsTheMainWindowDoes)
+{
+    const Row rows[] = {
+        {"MINUTES('95')", "95"},
+        {"MINUTES('95 min')", "95"},
+        {"MINUTES('1:36:00')", "96"},
+        {"MINUTES(' 1:36:30 ')", "96,5"},
+        {"MINUTES('0:45')", "45"},
+        {"MINUTES('0')", "0"},
+        {"MINUTES('1439')", "1439"},
+        {"MINUTES('1440')", ""},
+        {"MINUTES('24:00')", ""},
+        {"MINUTES('7,5')", ""},
+        {"MINUTES('1.005')", ""},
+        {"MINUTES('95min')", ""},
+        {"MINUTES(' 95')", ""},
+        {"MINUTES('unbekannt')", ""},
+        {"MINUTES('')", ""},
+        {"MINUTES(95)", "95"},
+        {"MINUTES(TIME())", "847,15"},
+        {"minutes(Dauer) + 1", "121"},
     };
     for (const Row &r : rows)
         EXPECT_EQ(eval(QString::fromUtf8(r.expr)), QString::fromUtf8(r.value)) << r.expr;
@@ -239,6 +341,63 @@ TEST(TfrExpression, HostileNestingAndLengthAreRefusedNotRecursed)
               QStringLiteral("2"));
     // A long flat chain within the length bound evaluates.
     EXPECT_EQ(eval(QStringLiteral("1+").repeated(1900) + QStringLiteral("1")), QStringLiteral("1901"));
+}
+
+namespace {
+
+// Text nested n levels deep by one kind of nesting, or by all kinds in turn.
+QString nested(const char *kind, int n)
+{
+    static const struct {
+        const char *open, *close;
+    } kinds[] = {{"(", ")"}, {"-", ""}, {"+", ""}, {"not ", ""}, {"TRIM(", ")"}, {"IF(1, ", ", 0)"}};
+    QString open, close;
+    for (int i = 0; i < n; ++i) {
+        // Mixed in an order the grammar allows: "not" only where an
+        // expression starts, not after a sign.
+        static const int mixed[] = {0, 3, 1, 2, 4, 5};
+        const int k = qstrcmp(kind, "mixed") == 0 ? mixed[i % 6]
+                    : qstrcmp(kind, "(") == 0     ? 0
+                    : qstrcmp(kind, "-") == 0     ? 1
+                    : qstrcmp(kind, "+") == 0     ? 2
+                    : qstrcmp(kind, "not") == 0   ? 3
+                    : qstrcmp(kind, "TRIM") == 0  ? 4
+                                                  : 5;
+        open += QLatin1String(kinds[k].open);
+        close.prepend(QLatin1String(kinds[k].close));
+    }
+    return open + QStringLiteral("1") + close;
+}
+
+} // namespace
+
+// The bound is MaxDepth levels, whatever the kind of nesting: each pair of
+// parentheses, sign, "not" and function call is one level.
+TEST(TfrExpression, NestingUpToTheBoundIsReadAndOneMoreIsRefused)
+{
+    for (const char *kind : {"(", "-", "+", "not", "TRIM", "IF", "mixed"}) {
+        const QString deepest = nested(kind, TfrExpression::MaxDepth);
+        EXPECT_TRUE(TfrExpression::Check(deepest)) << kind << ": " << TfrExpression::Check(deepest).Reason().toStdString();
+        EXPECT_TRUE(TfrExpression::CheckBounds(deepest)) << kind;
+        EXPECT_TRUE(TfrTextTemplate::CheckLines(QStringLiteral("Feld"), {QLatin1Char('[') + deepest + QLatin1Char(']')}))
+            << kind;
+        const QString tooDeep = nested(kind, TfrExpression::MaxDepth + 1);
+        EXPECT_EQ(TfrExpression::Check(tooDeep).Reason(), QStringLiteral("Der Ausdruck ist zu tief verschachtelt.")) << kind;
+        EXPECT_EQ(TfrExpression::CheckBounds(tooDeep).Reason(), QStringLiteral("Der Ausdruck ist zu tief verschachtelt."))
+            << kind;
+    }
+    EXPECT_EQ(eval(nested("(", TfrExpression::MaxDepth)), QStringLiteral("1"));
+    EXPECT_EQ(eval(nested("-", TfrExpression::MaxDepth)), QStringLiteral("1"));
+}
+
+// The bounds alone: a text that is no expression but keeps to them passes.
+TEST(TfrExpression, BoundsAreCheckedApartFromTheGrammar)
+{
+    EXPECT_TRUE(TfrExpression::CheckBounds(QStringLiteral("Verliehen seit")));
+    EXPECT_TRUE(TfrExpression::CheckBounds(QStringLiteral("1 +")));
+    EXPECT_EQ(TfrExpression::CheckBounds(QString(TfrExpression::MaxLength + 1, QLatin1Char('a'))).Reason(),
+              QStringLiteral("Der Ausdruck ist länger als 4000 Zeichen."));
+    EXPECT_TRUE(TfrExpression::CheckBounds(QString(TfrExpression::MaxLength, QLatin1Char('a'))));
 }
 
 TEST(TfrValue, NumbersAreReadTheGermanWay)

@@ -11,6 +11,7 @@
 #include "exchange/TfrmLoan.h"
 #include "exchange/TfrmPrint.h"
 #include "report/TfrMemoView.h"
+#include "report/TfrPreparedPages.h"
 #include "report/TfrReport.h"
 #include "window/TMainActions.h"
 #include "window/card/TMovieFrame.h"
@@ -21,9 +22,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTabWidget>
+
+#include <cmath>
+#include <iterator>
 
 using TestSupport::readFile;
 using TestSupport::writeFile;
@@ -266,6 +274,64 @@ TEST_F(MainExchangeTest, PrintMarkingEdgeCases)
     });
     trigger("ActionProgramPrint");
     EXPECT_TRUE(opened);
+}
+
+// The shipped list by genre totals the lengths exactly as the main window's
+// "Gesamtdauer" does, on a catalogue where lengths are written as minutes,
+// as hours and in ways neither counts.
+TEST_F(MainExchangeTest, GenreListTotalsTheLengthsAsTheMainWindowDoes)
+{
+    const QString templates = AppDir() + QStringLiteral("Templates/");
+    QDir().mkpath(templates);
+    QFile::remove(templates + QStringLiteral("Genreliste.frf"));
+    ASSERT_TRUE(QFile::copy(TestSupport::sourceDir() + QStringLiteral("/resources/Templates/Genreliste.frf"),
+                            templates + QStringLiteral("Genreliste.frf")));
+    // A third as h:mm:ss, a third as minutes, the rest of every other kind.
+    const char *const odd[] = {"", "unbekannt", "1.005", "7,5", "95min", "1500", " 95", "120 Min.", "0:45", "24:00"};
+    QRandomGenerator random(7);
+    TMovieList list;
+    for (int i = 0; i < 300; ++i) {
+        TMovie *film = list.AddNew();
+        film->Nummer = i + 1;
+        film->SetTitel(QStringLiteral("Film %1").arg(i + 1));
+        film->SetGenre(i % 4 == 0 ? QString() : QStringLiteral("Genre %1").arg(i % 4));
+        const int minutes = random.bounded(40, 200);
+        if (i % 3 == 0)
+            film->SetLaenge(QStringLiteral("%1:%2:%3").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                                .arg(random.bounded(60), 2, 10, QLatin1Char('0')));
+        else if (i % 3 == 1)
+            film->SetLaenge(i % 2 ? QString::number(minutes) : QStringLiteral("%1 min").arg(minutes));
+        else
+            film->SetLaenge(QLatin1String(odd[(i / 3) % std::size(odd)]));
+    }
+    catalog = dir + QStringLiteral("laengen.qxc");
+    list.SaveToFile(catalog);
+    TfrmMain *m = start();
+    m->FileManager->Open(catalog);
+
+    const QRegularExpressionMatch total =
+        QRegularExpression(QStringLiteral("Gesamtdauer: (\\d+):(\\d\\d):(\\d\\d) h")).match(m->gbListe->title());
+    ASSERT_TRUE(total.hasMatch()) << m->gbListe->title().toStdString();
+    const double seconds = total.captured(1).toDouble() * 3600 + total.captured(2).toDouble() * 60
+                         + total.captured(3).toDouble();
+    ASSERT_GT(seconds, 0);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QString expected = QStringLiteral("Gesamt: 300 Filme (225 mit Genre), %1 Min. (%2 Std.)")
+                                 .arg(german.toString(qint64(std::llround(seconds / 60))))
+                                 .arg(german.toString(std::round(seconds / 360) / 10, 'f', 1));
+
+    QString printed;
+    whenModal<TfrmPrint>([&](TfrmPrint *dlg) {
+        ASSERT_TRUE(dlg->SelectTemplate(QStringLiteral("Genreliste")));
+        const TfrPreparedPages &pages = dlg->frReport1->PreparedPages();
+        for (int p = 0; p < pages.Count(); ++p)
+            for (const auto &v : pages.Page(p)->Objects)
+                if (v->Memo.value(0).startsWith(QStringLiteral("Gesamt:")))
+                    printed = v->Memo.value(0);
+        dlg->reject();
+    });
+    trigger("ActionProgramPrint");
+    EXPECT_EQ(printed.toStdString(), expected.toStdString());
 }
 
 TEST_F(MainExchangeTest, PrintStoresTheCardOnlyIntoAModifiedCatalogue)
