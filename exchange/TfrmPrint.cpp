@@ -342,18 +342,15 @@ void TfrmPrint::RefreshPreview()
     WaitCursor wait;
 
     if (QTreeWidgetItem *item = SelectedTemplate()) {
+        bool loaded = false;
         try {
-            frReport1->LoadFromFile(item->text(1));
+            // A template that is no report has been reported by the engine.
+            loaded = frReport1->LoadFromFile(item->text(1));
         } catch (const TfrError &e) {
             showError(QStringLiteral("Template zur Vorschau konnte nicht geladen werden: %1").arg(e.Message()));
-            {
-                // The refresh under way prepares the report without records.
-                const QSignalBlocker block(LvScripts);
-                LvScripts->clearSelection();
-                LvScripts->setCurrentItem(nullptr);
-            }
-            updateCaption();
         }
+        if (!loaded)
+            dropTemplate();
     }
 
     PrintMovies->Clear();
@@ -367,6 +364,19 @@ void TfrmPrint::RefreshPreview()
 
     frReport1->ShowReport();
     frPreview1->SetZoom(zoom);
+}
+
+void TfrmPrint::dropTemplate()
+{
+    // The report still holds the template loaded before, which must not be
+    // shown or printed under the failed one's name: the window holds none.
+    frReport1->Clear();
+    {
+        const QSignalBlocker block(LvScripts);
+        LvScripts->clearSelection();
+        LvScripts->setCurrentItem(nullptr);
+    }
+    updateCaption();
 }
 
 void TfrmPrint::frReport1GetValue(const QString &name, QVariant &value)
@@ -426,8 +436,7 @@ void TfrmPrint::ActionPreviewPageWidthExecute()
 void TfrmPrint::ActionPrintExecute()
 {
     // The job is named after the template; without one there is nothing of
-    // the user's choosing to print (the preview may still show an earlier
-    // template that could not be reloaded).
+    // the user's choosing to print.
     const QTreeWidgetItem *item = SelectedTemplate();
     if (!item)
         return;

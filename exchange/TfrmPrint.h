@@ -92,6 +92,9 @@ public:
     static QString TemplateFolder();
 
     void FillTemplateList();
+    // Loads the selected template and prepares it over the chosen films. A
+    // template that fails to load (reported by the engine or here) leaves
+    // the window with none: no selection, an empty report and preview.
     void RefreshPreview();
     void ChangeZoom(const QString &text, int change);
     QString ZoomText() const;
@@ -132,6 +135,8 @@ private:
     QGroupBox *radioGroup(const QString &title, const QStringList &items, QButtonGroup *&group);
     void showError(const QString &text);
     void updateCaption();
+    // After a failed load: no template in the report, none selected.
+    void dropTemplate();
     void applyListWidth();
 
     QButtonGroup *m_include = nullptr;

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSplitter>
@@ -25,6 +26,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -208,15 +211,81 @@ TEST_F(PrintFixture, TemplateThatCannotBeOpenedIsDeselected)
     EXPECT_TRUE(w->PrintMovies->IsEmpty());
 }
 
-TEST_F(PrintFixture, DamagedTemplateIsReportedByTheEngineAndTheRefreshGoesOn)
+// A template that fails to load, in any way, leaves the window with no
+// template at all: not the one shown before under the failed one's name.
+// Picking a good template afterwards works as before.
+TEST_F(PrintFixture, FailedLoadLeavesNoTemplateToShowOrPrint)
 {
-    TestSupport::writeFile(templates() + QStringLiteral("Kaputt.frf"), "kein Bericht");
-    auto w = open();
-    w->SelectTemplate(QStringLiteral("Kaputt"));
-    EXPECT_EQ(errors.Messages.size(), 1);
-    EXPECT_TRUE(box.Texts.isEmpty());
-    EXPECT_NE(w->SelectedTemplate(), nullptr);
-    EXPECT_EQ(w->PrintMovies->Count(), 3);
+    const QString good = templates() + QStringLiteral("Liste.frf");
+    const QString bad = templates() + QStringLiteral("Kaputt.frf");
+    writeListTemplate(good);
+    const QByteArray goodBytes = TestSupport::readFile(good);
+    const struct {
+        const char *what;
+        std::function<void()> spoil; // after the list was filled
+        bool engineReports;          // the engine's box, else the window's
+    } cases[] = {
+        {"no template at all", [&] { TestSupport::writeFile(bad, "kein Bericht"); }, true},
+        {"XML cut off", [&] { TestSupport::writeFile(bad, goodBytes.left(goodBytes.size() / 2)); }, true},
+        {"band type that does not exist",
+         [&] {
+             QByteArray bytes = goodBytes;
+             bytes.replace("type=\"MasterData\"", "type=\"Gibtsnicht\"");
+             ASSERT_NE(bytes, goodBytes);
+             TestSupport::writeFile(bad, bytes);
+         },
+         true},
+        {"missing", [&] { QFile::remove(bad); }, false},
+        {"not a file", [&] { QFile::remove(bad); QDir().mkpath(bad); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(bad);
+        QDir(bad).removeRecursively();
+        TestSupport::writeFile(bad, "x");
+        box.Texts.clear();
+        errors.Messages.clear();
+        auto w = open();
+        c.spoil();
+
+        ASSERT_TRUE(w->SelectTemplate(QStringLiteral("Liste")));
+        ASSERT_GT(w->frPreview1->AllPages(), 0);
+        ASSERT_TRUE(w->SelectTemplate(QStringLiteral("Kaputt")));
+
+        EXPECT_EQ(errors.Messages.size(), c.engineReports ? 1 : 0);
+        EXPECT_EQ(box.Texts.size(), c.engineReports ? 0 : 1);
+        EXPECT_EQ(w->SelectedTemplate(), nullptr);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Drucken - <keine Vorlage gewählt>"));
+        EXPECT_EQ(w->frReport1->PageCount(), 0);
+        EXPECT_EQ(w->frReport1->PreparedPages().Count(), 0);
+        EXPECT_EQ(w->frPreview1->AllPages(), 0);
+        EXPECT_TRUE(w->PrintMovies->IsEmpty());
+
+        // "Drucken" opens no print dialog, and there is nothing for a PDF.
+        bool dialogShown = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *dlg = QApplication::activeModalWidget()) {
+                dialogShown = true;
+                dlg->close();
+            }
+        });
+        w->ActionPrint->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(dialogShown);
+        EXPECT_TRUE(w->frReport1->Title.isEmpty());
+        const QString pdf = TestSupport::makeTempDir(QStringLiteral("pdf")) + QStringLiteral("leer.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        EXPECT_FALSE(w->frPreview1->PrintTo(printer));
+        EXPECT_FALSE(w->frReport1->ExportToPdf(pdf));
+
+        ASSERT_TRUE(w->SelectTemplate(QStringLiteral("Liste")));
+        EXPECT_EQ(preparedTexts(*w->frReport1),
+                  QStringList({"Erster: Film A", "Film A 0", "Film B 0", "Film C 0"}));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Drucken - %1").arg(good));
+        EXPECT_EQ(errors.Messages.size() + box.Texts.size(), 1);
+    }
 }
 
 TEST_F(PrintFixture, LinkedCoversResolveAgainstTheCatalogueFolder)
