@@ -6,8 +6,8 @@ class TfrDesignerForm;
 class TfrReport;
 
 // The report designer program's one form: never shown, it holds the report
-// being designed and runs the engine's designer window on it, with the film
-// fields of the catalogue offered as report variables.
+// being designed and runs the program's designer window (TfrDesignerForm)
+// on it, with the film fields of the catalogue offered as report variables.
 class TForm1 : public QWidget
 {
     Q_OBJECT

@@ -26,7 +26,7 @@ class TfrDesignPage;
 class TfrReport;
 class TfrView;
 
-// The report engine's designer window: edits the pages of a report with its
+// The designer program's main window: edits the pages of a report with its
 // bands and objects, shows the properties of the selection and the report's
 // variables (a double click puts "[name]" into the selected memo), and opens
 // and saves templates ("*.frf"). The report is edited in place.
