@@ -40,6 +40,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // A designer window over a report with a page header and a data band.
@@ -633,6 +635,50 @@ TEST(TfrDesignerForm, ToolBarsHavePicturesAndTooltipsAndRulersFollowTheZoom)
     h.form->ActionZoomIn->trigger();
     QApplication::processEvents();
     EXPECT_NE(h.form->HorizontalRuler()->grab().toImage(), before);
+}
+
+// The ruler shades the selection's extent in the palette's highlight and
+// writes its numbers there in the highlight's text colour: readable in a
+// light and in a dark palette alike.
+TEST(TfrDesignerForm, RulerNumbersStayReadableOverTheSelection)
+{
+    const auto lightness = [](QRgb c) { return (0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c)) / 255; };
+    const struct {
+        const char *what;
+        QColor window, text, highlight, highlightedText;
+    } palettes[] = {
+        {"light", QColor(0xef, 0xef, 0xef), Qt::black, QColor(0x30, 0x8c, 0xc6), Qt::white},
+        {"dark", QColor(0x35, 0x35, 0x35), Qt::white, QColor(0x2a, 0x82, 0xda), Qt::white},
+    };
+    for (const auto &c : palettes) {
+        SCOPED_TRACE(c.what);
+        DesignerHost h;
+        QPalette pal = h.form->palette();
+        pal.setColor(QPalette::Window, c.window);
+        pal.setColor(QPalette::WindowText, c.text);
+        pal.setColor(QPalette::Highlight, c.highlight);
+        pal.setColor(QPalette::HighlightedText, c.highlightedText);
+        h.form->setPalette(pal);
+        TfrView *v = h.doc()->AddObject(TfrViewKind::Memo, 1, QRectF(10, 2, 60, 6));
+        h.doc()->SelectObject(v);
+        QApplication::processEvents();
+        TfrDesignRuler *ruler = h.form->HorizontalRuler();
+        const QImage image = ruler->grab().toImage();
+        const QRectF sel = h.doc()->ObjectRect(v);
+        const double scale = h.page()->PixelsPerMm();
+        const int from = int(std::ceil(ruler->Origin() + sel.left() * scale)) + 1;
+        const int to = int(std::floor(ruler->Origin() + sel.right() * scale)) - 1;
+        ASSERT_LT(from + 20, to);
+        const QRgb fill = image.pixel((from + to) / 2, 0);
+        EXPECT_EQ(QColor(fill), c.highlight);
+        // The numbers and ticks over the shade: the one farthest from its
+        // lightness must stand out clearly.
+        double contrast = 0;
+        for (int x = from; x <= to; ++x)
+            for (int y = 0; y < image.height() - 1; ++y)
+                contrast = qMax(contrast, std::fabs(lightness(image.pixel(x, y)) - lightness(fill)));
+        EXPECT_GT(contrast, 0.4);
+    }
 }
 
 TEST(TfrDesignerForm, TheUsualKeysWorkOnThePage)
