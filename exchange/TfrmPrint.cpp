@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -138,8 +140,18 @@ void TfrmPrint::buildControls()
     ToolPrint->addAction(ActionPreviewZoomOut);
     edtZoom = new QLineEdit(ToolPrint);
     edtZoom->setObjectName(QStringLiteral("edtZoom"));
-    // Narrow enough that the whole tool bar fits the window's first size.
-    edtZoom->setFixedWidth(52);
+    // As wide as the widest zoom it shows, in the font it shows it in (a
+    // fixed width cut "100 %" off under a larger system font), and no wider,
+    // so that the whole tool bar fits the window's first size.
+    {
+        QStyleOptionFrame opt;
+        opt.initFrom(edtZoom);
+        opt.lineWidth = edtZoom->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edtZoom);
+        const QFontMetrics fm(edtZoom->font());
+        const int lineEditMargins = 2 * 2; // QLineEdit's own space beside the text
+        const QSize text(fm.horizontalAdvance(QStringLiteral("2000 %")) + lineEditMargins, fm.height());
+        edtZoom->setFixedWidth(edtZoom->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, edtZoom).width());
+    }
     ToolPrint->addWidget(edtZoom);
     ToolPrint->addAction(ActionPreviewZoomIn);
 

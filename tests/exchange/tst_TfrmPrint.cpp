@@ -369,6 +369,35 @@ TEST_F(PrintFixture, ZoomCommands)
     EXPECT_EQ(w->frPreview1->ZoomMode(), TfrPreview::TZoomMode::PageWidth);
 }
 
+// Under a larger system font the zoom field still shows the zoom whole:
+// with the cursor after the text, the field has not scrolled its start away.
+TEST_F(PrintFixture, ZoomFieldShowsTheWholeZoomInALargerFont)
+{
+    struct KeepFont {
+        QFont font = QApplication::font();
+        ~KeepFont() { QApplication::setFont(font); }
+    } keep;
+    const auto cursorX = [](QLineEdit *edit, int position) {
+        edit->setCursorPosition(position);
+        edit->repaint(); // the field scrolls to its cursor while it paints
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    for (int points : {9, 14, 20}) {
+        QFont font = keep.font;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        auto w = open();
+        for (const char *zoom : {"100", "2000"}) {
+            w->ChangeZoom(QLatin1String(zoom), 0);
+            const int start = cursorX(w->edtZoom, 0);
+            const int end = cursorX(w->edtZoom, int(w->edtZoom->text().size()));
+            EXPECT_GE(end - start, QFontMetrics(w->edtZoom->font()).horizontalAdvance(w->edtZoom->text()) - 1)
+                << points << " pt, " << w->edtZoom->text().toStdString();
+            EXPECT_LT(end, w->edtZoom->width()) << points << " pt";
+        }
+    }
+}
+
 TEST_F(PrintFixture, RefreshKeepsTheZoomAndPagingStaysInRange)
 {
     writeListTemplate(templates() + QStringLiteral("Liste.frf"));
