@@ -1,6 +1,7 @@
 #pragma once
 #include <QCache>
 #include <QFont>
+#include <QSize>
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
@@ -12,20 +13,31 @@
 // changes. Holds the lines of about two full screens of cells (8 MB for
 // lines of 140 characters), the least recently drawn going first.
 //
-// Painting a 900 x 500 grid of 100,000 films: 3.1-3.5 ms from kept lines,
-// 4.7-5.2 ms shaping every cell's line once, 7.6-8.3 ms for the standard
-// painter. A keystroke of a search over the contents took 7.5-8.5 ms with
-// the kept lines, 10.8-15.5 ms shaping each cell on every paint, and
-// 13-21 ms with the standard painter.
+// Measured in one run of bench_GridFilter (medians of two runs, load 10-12
+// on 8 shared cores), 100,000 films whose texts do not repeat, on a full-HD
+// grid (1800 x 1000): repainting the same page 8.6-11.7 ms from kept lines
+// against 12.6-18.3 ms by a painter that kept none; a keystroke of a search
+// over the titles 14.9-16.6 ms against 19.9-27.6 ms, over the contents
+// 15.3-23.8 ms against 17.9-35.4 ms, since most cells of the next page
+// (genre, codec, language, the rows still shown) were drawn before. A page
+// of rows never drawn costs more with the lines kept (15.8-21.3 ms), as each
+// new line lets an old one go.
 class TLaidOutLines
 {
 public:
     static constexpr qsizetype MaxLines = 4096;
 
+    struct TLine {
+        QTextLayout Layout;
+        // Layout.boundingRect().size(), worked out once: asked on every
+        // paint, it walks the layout's lines each time.
+        QSize Size;
+    };
+
     // The text elided to width as the standard cell painter elides it and
     // laid out as its single line, at (0, 0) and width wide.
-    const QTextLayout &Line(const QString &text, const QFont &font, int width, Qt::TextElideMode mode,
-                            const QTextOption &option);
+    const TLine &Line(const QString &text, const QFont &font, int width, Qt::TextElideMode mode,
+                      const QTextOption &option);
 
     qsizetype Count() const { return m_lines.count(); }
     void Clear() { m_lines.clear(); }
@@ -46,5 +58,5 @@ private:
     };
     friend size_t qHash(const Key &key, size_t seed) noexcept;
 
-    QCache<Key, QTextLayout> m_lines{MaxLines};
+    QCache<Key, TLine> m_lines{MaxLines};
 };
