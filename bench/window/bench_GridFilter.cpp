@@ -180,6 +180,15 @@ double processCpu()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// The CPU time of the calling thread: on a machine shared with other work
+// it counts the work of a keystroke without the waits for a free core.
+double threadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Keystrokes as the user makes them: the search box's text changes, the
 // condition is built and put in force, and the shown grid repaints. Each
 // word is typed letter by letter and erased again; a keystroke that extends
@@ -238,6 +247,7 @@ void typeAndErase(benchmark::State &state, Fixture &f, const QString &column, co
         }
         const QString text = texts[i % texts.size()];
         const double cpu = processCpu();
+        const double ownCpu = threadCpu();
         const double t = Now();
         bar.edtFilter->setText(text);
         const double filtered = Now() - t;
@@ -245,12 +255,14 @@ void typeAndErase(benchmark::State &state, Fixture &f, const QString &column, co
         QCoreApplication::processEvents();
         const double took = Now() - t;
         const double cpuTook = processCpu() - cpu;
+        const double ownCpuTook = threadCpu() - ownCpu;
         const bool first = previous.isEmpty();
         const bool extends = text.size() > previous.size();
         const std::string step = kind + (first ? " first letter" : extends ? " typing" : " erasing");
         BenchClock::Take(kind + " - of which filter and new rows", filtered);
         BenchClock::Take(step, took);
         BenchClock::Take(step + " (CPU of all threads)", cpuTook);
+        BenchClock::Take(step + " (CPU of the window's thread)", ownCpuTook);
 
         state.PauseTiming();
         const TFilterCondition condition(SearchCondition(column, QStringLiteral("="), text));
@@ -335,10 +347,13 @@ void paintGrid(benchmark::State &state, Fixture &f, const std::string &kind)
     QStyledItemDelegate standard;
     QScrollBar *rows = f.grid.verticalScrollBar();
     int page = 0;
-    auto timedRepaint = [&f] {
+    // Wall clock and CPU time of one repaint.
+    auto timedRepaint = [&f, &kind](const char *what) {
+        const double cpu = threadCpu();
         const double t = Now();
         f.grid.viewport()->repaint();
-        return Now() - t;
+        BenchClock::Take(kind + what, Now() - t);
+        BenchClock::Take(kind + what + " (CPU)", threadCpu() - cpu);
     };
     for (auto _ : state) {
         state.PauseTiming();
@@ -347,17 +362,17 @@ void paintGrid(benchmark::State &state, Fixture &f, const std::string &kind)
         rows->setValue(page % std::max(rows->maximum(), 1));
         f.grid.setItemDelegate(&standard);
         state.ResumeTiming();
-        BenchClock::Take(kind + ": standard painter, new rows", timedRepaint());
+        timedRepaint(": standard painter, new rows");
         state.PauseTiming();
         f.grid.setItemDelegate(own);
         state.ResumeTiming();
-        BenchClock::Take(kind + ": grid painter, new rows", timedRepaint());
-        BenchClock::Take(kind + ": grid painter, same rows", timedRepaint());
+        timedRepaint(": grid painter, new rows");
+        timedRepaint(": grid painter, same rows");
         state.PauseTiming();
         const std::unique_ptr<TGridItemDelegate> fresh = painterWithNothingKept(f);
         f.grid.setItemDelegate(fresh.get());
         state.ResumeTiming();
-        BenchClock::Take(kind + ": grid painter, same rows, nothing kept", timedRepaint());
+        timedRepaint(": grid painter, same rows, nothing kept");
         state.PauseTiming();
         f.grid.setItemDelegate(own);
         QCoreApplication::processEvents();
