@@ -13,15 +13,16 @@
 // changes. Holds the lines of about two full screens of cells (8 MB for
 // lines of 140 characters), the least recently drawn going first.
 //
-// Measured in one run of bench_GridFilter (medians of two runs, load 10-12
-// on 8 shared cores), 100,000 films whose texts do not repeat, on a full-HD
-// grid (1800 x 1000): repainting the same page 8.6-11.7 ms from kept lines
-// against 12.6-18.3 ms by a painter that kept none; a keystroke of a search
-// over the titles 14.9-16.6 ms against 19.9-27.6 ms, over the contents
-// 15.3-23.8 ms against 17.9-35.4 ms, since most cells of the next page
-// (genre, codec, language, the rows still shown) were drawn before. A page
-// of rows never drawn costs more with the lines kept (15.8-21.3 ms), as each
-// new line lets an old one go.
+// Measured by bench_GridFilter on 100,000 films whose texts do not repeat,
+// in a full-HD grid (1800 x 1000), as CPU time of the window's thread
+// (medians of three runs, against a painter that kept no line in the same
+// runs; 8 cores shared at a load of 20): a keystroke of a search over the
+// titles 11.2-12.0 ms against 18.1-18.6 ms, over the contents 12.0-13.0 ms
+// against 16.9-18.8 ms, as most cells of the next page (genre, codec,
+// language, the rows still shown) were drawn before; repainting the same
+// page 7.7-8.9 ms against 13.0-14.7 ms. A page of rows never drawn costs
+// 14.8-16.3 ms, a little more than with nothing kept, as each new line lets
+// an old one go.
 class TLaidOutLines
 {
 public:
