@@ -44,7 +44,7 @@ QImage DecodeStored(const QByteArray &bytes, const QString &extension)
     return QImage::fromData(bytes, format);
 }
 
-QImage LoadFile(const QString &fileName, QString *error)
+Checked<QImage> LoadFile(const QString &fileName)
 {
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(false);
@@ -54,8 +54,10 @@ QImage LoadFile(const QString &fileName, QString *error)
         QImageReader byContent(fileName);
         byContent.setDecideFormatFromContent(true);
         image = byContent.read();
-        if (image.isNull() && error)
-            *error = reader.errorString();
+        if (image.isNull()) {
+            const QString reason = reader.errorString();
+            return Checked<QImage>::Failed(reason.isEmpty() ? QStringLiteral("Unknown error") : reason);
+        }
     }
     return image;
 }

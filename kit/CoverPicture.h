@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Checked.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
@@ -18,8 +20,8 @@ const char *FormatOfExtension(const QString &extension);
 // image when the extension is unknown or the bytes do not decode.
 QImage DecodeStored(const QByteArray &bytes, const QString &extension);
 // A picture file loaded by the picture loader (format by extension, else by
-// content). A null image on failure, with the reason in error when given.
-QImage LoadFile(const QString &fileName, QString *error = nullptr);
+// content); refused with the picture loader's reason.
+Checked<QImage> LoadFile(const QString &fileName);
 
 // The card's fitting: the picture keeps its proportions inside the frame
 // less 10 pixels each way and is centred in the frame. An empty rectangle

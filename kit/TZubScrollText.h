@@ -18,10 +18,6 @@ public:
     void Stop();
     bool Active() const { return m_timer.isActive(); }
 
-    // Milliseconds per one-pixel step.
-    int Delay() const { return m_timer.interval(); }
-    void SetDelay(int ms) { m_timer.setInterval(ms); }
-
     // How far the text has moved up; it starts just below the bottom edge.
     int Offset() const { return m_offset; }
     // One step of the scrolling (what the timer does).

@@ -52,12 +52,11 @@ bool TfrmCover::LoadFromStream(const QString &caption, const QByteArray &picture
 
 void TfrmCover::LoadFromFile(const QString &caption, const QString &fileName)
 {
-    QString error;
-    const QImage image = CoverPicture::LoadFile(fileName, &error);
-    if (image.isNull())
+    const Checked<QImage> image = CoverPicture::LoadFile(fileName);
+    if (!image)
         throw Exception(QStringLiteral("Die Bilddatei \"%1\" kann nicht geladen werden: %2")
-                            .arg(fileName, error));
-    takePicture(caption, image);
+                            .arg(fileName, image.Reason()));
+    takePicture(caption, *image);
 }
 
 void TfrmCover::ShowFromStream(const QString &caption, const QByteArray &picture,

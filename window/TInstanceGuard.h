@@ -26,8 +26,6 @@ public:
     bool IsHeld() const { return m_held; }
     void Release();
 
-    QString LockFileName() const { return m_path; }
-
     // Where guards made without a folder keep their lock: the user's runtime
     // folder unless set otherwise (a test run keeps its own).
     static QString DefaultFolder();

@@ -15,13 +15,8 @@ QUrl TUpdateChecker::DefaultInfoUrl()
     return QUrl(QStringLiteral("https://update.vividreelstacker.de/reelstacker2/version.ini"));
 }
 
-bool TUpdateInfo::Parse(const QByteArray &text, TUpdateInfo &info, QString *error)
+Checked<TUpdateInfo> TUpdateInfo::Parse(const QByteArray &text)
 {
-    auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     TUpdateInfo result;
     bool inSection = false;
     bool haveNumber = false;
@@ -56,7 +51,7 @@ bool TUpdateInfo::Parse(const QByteArray &text, TUpdateInfo &info, QString *erro
         }
     }
     if (!haveNumber)
-        return fail(QStringLiteral("Die Update-Informationen enthalten keine Versionsnummer."));
+        return Checked<TUpdateInfo>::Failed(QStringLiteral("Die Update-Informationen enthalten keine Versionsnummer."));
     if (result.Page.isValid()) {
         const QString scheme = result.Page.scheme().toLower();
         if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || result.Page.host().isEmpty())
@@ -66,8 +61,7 @@ bool TUpdateInfo::Parse(const QByteArray &text, TUpdateInfo &info, QString *erro
     }
     if (result.Version.isEmpty())
         result.Version = QString::number(result.Number);
-    info = result;
-    return true;
+    return result;
 }
 
 TUpdateChecker::TUpdateChecker(QObject *parent)
@@ -134,16 +128,17 @@ void TUpdateChecker::replyFinished()
         return;
     }
     const QByteArray body = reply->read(MaxInfoSize + 1);
-    TUpdateInfo info;
-    QString error;
-    if (body.size() > MaxInfoSize || !TUpdateInfo::Parse(body, info, &error)) {
+    const Checked<TUpdateInfo> info = body.size() > MaxInfoSize
+                                          ? Checked<TUpdateInfo>::Failed(QStringLiteral("Die Update-Informationen sind ungültig."))
+                                          : TUpdateInfo::Parse(body);
+    if (!info) {
         if (report)
-            emit CheckFailed(error.isEmpty() ? QStringLiteral("Die Update-Informationen sind ungültig.") : error);
+            emit CheckFailed(info.Reason());
         emit Finished();
         return;
     }
-    if (info.Number > OwnNumber)
-        emit UpdateAvailable(info);
+    if (info->Number > OwnNumber)
+        emit UpdateAvailable(*info);
     else if (report)
         emit NoUpdate();
     emit Finished();

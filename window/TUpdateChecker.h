@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Checked.h"
+
 #include <QMetaType>
 #include <QObject>
 #include <QPointer>
@@ -25,8 +27,8 @@ struct TUpdateInfo
     QString Version;
     QUrl Page;
 
-    // False with a German reason when the text is not a usable information file.
-    static bool Parse(const QByteArray &text, TUpdateInfo &info, QString *error = nullptr);
+    // Refused with a German reason when the text is not a usable information file.
+    static Checked<TUpdateInfo> Parse(const QByteArray &text);
 };
 
 Q_DECLARE_METATYPE(TUpdateInfo)

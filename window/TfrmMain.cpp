@@ -539,27 +539,6 @@ void TfrmMain::setBarVisible(QToolBar *bar, const char *action, bool &setting)
     setting = on;
 }
 
-void TfrmMain::ActionAnsichtShortCutExecute()
-{
-    QAction *a = Actions->Action(QStringLiteral("ActionAnsichtShortCut"));
-    a->setChecked(!a->isChecked());
-    setBarVisible(ToolbarMain, "ActionAnsichtShortCut", settings().ShowShortCut);
-}
-
-void TfrmMain::ActionAnsichtSucheExecute()
-{
-    QAction *a = Actions->Action(QStringLiteral("ActionAnsichtSuche"));
-    a->setChecked(!a->isChecked());
-    setBarVisible(ToolWinSuche, "ActionAnsichtSuche", settings().ShowSuche);
-}
-
-void TfrmMain::ActionAnsichtIndexExecute()
-{
-    QAction *a = Actions->Action(QStringLiteral("ActionAnsichtIndex"));
-    a->setChecked(!a->isChecked());
-    setBarVisible(ToolbarIndex, "ActionAnsichtIndex", settings().ShowIndex);
-}
-
 void TfrmMain::ActionCatalogNewExecute() { Documents->ActionCatalogNewExecute(); }
 void TfrmMain::ActionCatalogOpenExecute() { Documents->ActionCatalogOpenExecute(); }
 void TfrmMain::ActionCatalogSaveExecute() { Documents->ActionCatalogSaveExecute(); }

@@ -110,9 +110,6 @@ public:
     void ActionProgramExitExecute();
     void ActionProgramHelpExecute();
     void ActionProgramUpdateExecute();
-    void ActionAnsichtShortCutExecute();
-    void ActionAnsichtSucheExecute();
-    void ActionAnsichtIndexExecute();
 
     // --- catalogue document commands (delegated to Documents) ---
     void ActionCatalogNewExecute();

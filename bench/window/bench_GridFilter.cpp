@@ -4,6 +4,12 @@
 // painting the shown grid, the index bar, sorting by title (the first sort
 // after a refill and a repeated one), and the first sort of a catalogue of
 // 1,000,000 films by title and by contents.
+// The keystrokes and the painting are measured twice: on a 900 x 500 grid
+// over those films, whose titles, names and first words of the contents come
+// from small pools and so repeat, and as the user meets them on a full-HD
+// screen (a 1800 x 1000 grid) over films whose free texts (titles, names,
+// contents, comments) never repeat, so that no cell's line drawn for one
+// film serves another.
 // Target: a keystroke over 100,000 films, repaint included, within one frame
 // (16 ms), for a search the grid has not remembered; sorting 100,000 titles
 // under 150 ms; the first sort of 1,000,000 films by title within 1.5 s, by
@@ -16,13 +22,18 @@
 #include "window/grid/GridText.h"
 #include "window/grid/IndexFilter.h"
 #include "window/grid/TFilterCondition.h"
+#include "window/grid/TGridItemDelegate.h"
 #include "window/grid/TListGrid.h"
 #include "window/grid/TMovieFilterProxy.h"
 #include "window/grid/TMovieGridModel.h"
 #include "window/grid/TSearchBar.h"
+#include "window/grid/TTextWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -33,6 +44,8 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,14 +63,63 @@ TColumnModel defaultColumns()
     return columns;
 }
 
+// A word of three or four syllables that stands for n alone (n below
+// 24^4): a film's free texts get such words, so that no two films share one.
+QString distinctWord(quint32 n)
+{
+    static const char *syllables[] = {"ka", "lo", "mi", "ru", "te", "zan", "bor", "fel", "gi", "hau", "jo", "kel",
+                                      "lun", "mar", "nis", "ob", "pra", "quen", "ris", "sal", "tor", "ul", "ve", "wen"};
+    constexpr quint32 base = std::size(syllables);
+    // Neighbouring numbers differ in their first syllable.
+    n = (n * 2654435761u) % (base * base * base * base);
+    QString word;
+    for (int k = 0; k < 4 && (k < 3 || n); ++k, n /= base)
+        word += QLatin1String(syllables[n % base]);
+    word[0] = word[0].toUpper();
+    return word;
+}
+
+// Makes every free text of every film its own: a word no other film has
+// comes first in the contents, comments, notes and extras (the part a cell
+// shows) and last in the titles and names. Fields whose values come from a
+// short list in any catalogue (genre, codec, language, quality) stay as
+// they are.
+void makeTextsDistinct(TMovieList &list)
+{
+    static constexpr int leading[] = {fieldInhalt, fieldKommentar, fieldInfo, fieldExtras, fieldEpisodentitel};
+    static constexpr int trailing[] = {fieldTitel,   fieldOriginalTitel, fieldRegie,  fieldDarsteller,
+                                       fieldDrehbuch, fieldKamera,       fieldMusik,  fieldAlternativTitel,
+                                       fieldSerientitel, fieldVerliehenAn};
+    constexpr quint32 fields = std::size(leading) + std::size(trailing);
+    quint32 n = 0;
+    for (const TMoviePtr &m : list) {
+        quint32 k = 0;
+        for (const int field : leading) {
+            const QString text = m->TextField(field).toString();
+            if (!text.isEmpty())
+                m->SetField(field, distinctWord(n * fields + k) + u' ' + text);
+            ++k;
+        }
+        for (const int field : trailing) {
+            const QString text = m->TextField(field).toString();
+            if (!text.isEmpty())
+                m->SetField(field, text + u' ' + distinctWord(n * fields + k));
+            ++k;
+        }
+        ++n;
+    }
+}
+
 struct Fixture {
     TMovieList list;
     TColumnModel columns = defaultColumns();
     TListGrid grid;
-    explicit Fixture(int films = FilmCount, int pictureEvery = 10)
+    explicit Fixture(int films = FilmCount, int pictureEvery = 10, QSize size = {900, 500}, bool distinct = false)
     {
         BenchCatalogue::Fill(list, films, pictureEvery);
-        grid.resize(900, 500);
+        if (distinct)
+            makeTextsDistinct(list);
+        grid.resize(size);
         grid.SetColumns(&columns);
         grid.SetupColumns();
         grid.SetMovieList(&list);
@@ -69,6 +131,17 @@ Fixture &fixture()
 {
     static Fixture f;
     return f;
+}
+
+// The grid as a full-HD screen shows it, over films of texts that do not
+// repeat; made for the benchmarks that ask for it.
+Fixture &fullHdFixture()
+{
+    static Fixture *f = [] {
+        std::printf("building %d films of distinct texts ...\n", FilmCount);
+        return new Fixture(FilmCount, 10, {1800, 1000}, true);
+    }();
+    return *f;
 }
 
 // Every search benchmark starts as a user who has not searched yet: no
@@ -107,6 +180,15 @@ double processCpu()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// The CPU time of the calling thread: on a machine shared with other work
+// it counts the work of a keystroke without the waits for a free core.
+double threadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Keystrokes as the user makes them: the search box's text changes, the
 // condition is built and put in force, and the shown grid repaints. Each
 // word is typed letter by letter and erased again; a keystroke that extends
@@ -116,10 +198,29 @@ double processCpu()
 // Baseline: the same condition tested on every film's cell one after
 // another, the plain way (no earlier result, no threads, no folded copy).
 // Its count must equal the rows the grid shows.
-void typeAndErase(benchmark::State &state, const QString &column, const QStringList &words, const std::string &kind)
+// A grid painter that kept no line, its work per font done: it draws one
+// cell elsewhere first.
+std::unique_ptr<TGridItemDelegate> painterWithNothingKept(Fixture &f)
 {
-    Fixture &f = fixture();
+    auto fresh = std::make_unique<TGridItemDelegate>();
+    QImage scratch(200, 20, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    QStyleOptionViewItem option;
+    option.initFrom(f.grid.viewport());
+    option.rect = QRect(0, 0, 200, 19);
+    option.widget = &f.grid;
+    fresh->paint(&painter, option, f.grid.model()->index(0, 0));
+    return fresh;
+}
+
+// nothingKept: every keystroke is painted by a grid painter that kept no
+// line of the keystrokes before, to show what the kept lines spare.
+void typeAndErase(benchmark::State &state, Fixture &f, const QString &column, const QStringList &words,
+                  const std::string &kind, bool nothingKept = false)
+{
     startCold(f);
+    QAbstractItemDelegate *own = f.grid.itemDelegate();
+    std::unique_ptr<TGridItemDelegate> fresh;
     TSearchBar bar;
     bar.SetGrid(&f.grid);
     bar.cbFilterColumn->setCurrentText(column);
@@ -136,8 +237,17 @@ void typeAndErase(benchmark::State &state, const QString &column, const QStringL
     qsizetype i = 0;
     QString previous;
     for (auto _ : state) {
+        if (nothingKept) {
+            state.PauseTiming();
+            f.grid.setItemDelegate(own);
+            fresh = painterWithNothingKept(f);
+            f.grid.setItemDelegate(fresh.get());
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
         const QString text = texts[i % texts.size()];
         const double cpu = processCpu();
+        const double ownCpu = threadCpu();
         const double t = Now();
         bar.edtFilter->setText(text);
         const double filtered = Now() - t;
@@ -145,12 +255,14 @@ void typeAndErase(benchmark::State &state, const QString &column, const QStringL
         QCoreApplication::processEvents();
         const double took = Now() - t;
         const double cpuTook = processCpu() - cpu;
+        const double ownCpuTook = threadCpu() - ownCpu;
         const bool first = previous.isEmpty();
         const bool extends = text.size() > previous.size();
         const std::string step = kind + (first ? " first letter" : extends ? " typing" : " erasing");
         BenchClock::Take(kind + " - of which filter and new rows", filtered);
         BenchClock::Take(step, took);
         BenchClock::Take(step + " (CPU of all threads)", cpuTook);
+        BenchClock::Take(step + " (CPU of the window's thread)", ownCpuTook);
 
         state.PauseTiming();
         const TFilterCondition condition(SearchCondition(column, QStringLiteral("="), text));
@@ -166,67 +278,187 @@ void typeAndErase(benchmark::State &state, const QString &column, const QStringL
         previous = text;
         ++i;
     }
+    f.grid.setItemDelegate(own);
     f.grid.hide();
     f.grid.ClearFilter();
 }
 
+const QStringList &titleWords()
+{
+    static const QStringList words = {u"sterne"_qs, u"nacht"_qs, u"krieg"_qs, u"reise"_qs, u"winter"_qs,
+                                      u"engel"_qs,  u"mörder"_qs, u"glück"_qs, u"brücke"_qs, u"ode"_qs};
+    return words;
+}
+
+const QStringList &contentWords()
+{
+    static const QStringList words = {u"schatten"_qs, u"wolken"_qs, u"mörder"_qs, u"leben"_qs, u"feuer"_qs};
+    return words;
+}
+
 void BM_SearchBoxTitle(benchmark::State &state)
 {
-    typeAndErase(state, QStringLiteral("Titel"),
-                 {QStringLiteral("sterne"), QStringLiteral("nacht"), QStringLiteral("krieg"), QStringLiteral("reise"),
-                  QStringLiteral("winter"), QStringLiteral("engel"), QStringLiteral("mörder"), QStringLiteral("glück"),
-                  QStringLiteral("brücke"), QStringLiteral("ode")},
-                 "title");
+    typeAndErase(state, fixture(), QStringLiteral("Titel"), titleWords(), "title");
 }
 BENCHMARK(BM_SearchBoxTitle)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_SearchBoxContents(benchmark::State &state)
 {
-    typeAndErase(state, QStringLiteral("Inhalt"),
-                 {QStringLiteral("schatten"), QStringLiteral("wolken"), QStringLiteral("mörder"),
-                  QStringLiteral("leben"), QStringLiteral("feuer")},
-                 "contents");
+    typeAndErase(state, fixture(), QStringLiteral("Inhalt"), contentWords(), "contents");
 }
 BENCHMARK(BM_SearchBoxContents)->Unit(benchmark::kMillisecond)->Iterations(60);
 
+// The same keystrokes on the full-HD grid over texts that do not repeat.
+void BM_SearchBoxTitleFullHd(benchmark::State &state)
+{
+    typeAndErase(state, fullHdFixture(), QStringLiteral("Titel"), titleWords(), "full-HD title");
+}
+BENCHMARK(BM_SearchBoxTitleFullHd)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_SearchBoxContentsFullHd(benchmark::State &state)
+{
+    typeAndErase(state, fullHdFixture(), QStringLiteral("Inhalt"), contentWords(), "full-HD contents");
+}
+BENCHMARK(BM_SearchBoxContentsFullHd)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_SearchBoxTitleFullHdNothingKept(benchmark::State &state)
+{
+    typeAndErase(state, fullHdFixture(), QStringLiteral("Titel"), titleWords(), "full-HD title, nothing kept", true);
+}
+BENCHMARK(BM_SearchBoxTitleFullHdNothingKept)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_SearchBoxContentsFullHdNothingKept(benchmark::State &state)
+{
+    typeAndErase(state, fullHdFixture(), QStringLiteral("Inhalt"), contentWords(), "full-HD contents, nothing kept",
+                 true);
+}
+BENCHMARK(BM_SearchBoxContentsFullHdNothingKept)->Unit(benchmark::kMillisecond)->Iterations(60);
+
 // Painting the shown grid alone, as part of each keystroke above: the
 // standard cell painter against the grid's, on a page of rows neither has
-// drawn before (the grid's painter shapes each cell's line once), and the
-// grid's painter on the same page again (from the lines it kept).
-void BM_PaintGrid(benchmark::State &state)
+// drawn before (the grid's painter shapes each cell's line once), the grid's
+// painter on the same page again (from the lines it kept), and the same page
+// by a grid painter that kept no line: what the kept lines spare a repaint.
+void paintGrid(benchmark::State &state, Fixture &f, const std::string &kind)
 {
-    Fixture &f = fixture();
     f.grid.show();
     QCoreApplication::processEvents();
     QAbstractItemDelegate *own = f.grid.itemDelegate();
     QStyledItemDelegate standard;
     QScrollBar *rows = f.grid.verticalScrollBar();
     int page = 0;
-    auto timedRepaint = [&f] {
+    // Wall clock and CPU time of one repaint.
+    auto timedRepaint = [&f, &kind](const char *what) {
+        const double cpu = threadCpu();
         const double t = Now();
         f.grid.viewport()->repaint();
-        return Now() - t;
+        BenchClock::Take(kind + what, Now() - t);
+        BenchClock::Take(kind + what + " (CPU)", threadCpu() - cpu);
     };
     for (auto _ : state) {
         state.PauseTiming();
-        page += 40;
+        // A page down at least, so that no row was drawn before.
+        page += std::max(40, f.grid.viewport()->height() / f.grid.verticalHeader()->defaultSectionSize() + 1);
         rows->setValue(page % std::max(rows->maximum(), 1));
         f.grid.setItemDelegate(&standard);
         state.ResumeTiming();
-        BenchClock::Take("paint: standard painter, new rows", timedRepaint());
+        timedRepaint(": standard painter, new rows");
         state.PauseTiming();
         f.grid.setItemDelegate(own);
         state.ResumeTiming();
-        BenchClock::Take("paint: grid painter, new rows", timedRepaint());
-        BenchClock::Take("paint: grid painter, same rows", timedRepaint());
+        timedRepaint(": grid painter, new rows");
+        timedRepaint(": grid painter, same rows");
         state.PauseTiming();
+        const std::unique_ptr<TGridItemDelegate> fresh = painterWithNothingKept(f);
+        f.grid.setItemDelegate(fresh.get());
+        state.ResumeTiming();
+        timedRepaint(": grid painter, same rows, nothing kept");
+        state.PauseTiming();
+        f.grid.setItemDelegate(own);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     rows->setValue(0);
     f.grid.hide();
 }
+
+void BM_PaintGrid(benchmark::State &state)
+{
+    paintGrid(state, fixture(), "paint");
+}
 BENCHMARK(BM_PaintGrid)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_PaintGridFullHd(benchmark::State &state)
+{
+    paintGrid(state, fullHdFixture(), "paint full-HD");
+}
+BENCHMARK(BM_PaintGridFullHd)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// What the copied heads and find windows of the contents spare a keystroke:
+// the search over every film's contents as the grid runs it for a word typed
+// letter by letter (a new word from the start of each text; a longer one only
+// over the rows found so far, from where the shorter one was found), once
+// through TTextWindows and once on the films' own texts, both on one thread
+// and with the same steps. Erasing takes no search (the grid remembers the
+// results). Both must find the same rows.
+void BM_ContentsWindows(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const int column = int(DefaultColumnTitles().indexOf(u"Inhalt"));
+    const int field = TMovieGridModel::OwnTextField(column);
+    const TMovieGridModel &model = *f.grid.GridModel();
+    const int rows = model.rowCount();
+    QStringList texts;
+    for (const QString &word : contentWords())
+        for (qsizetype n = 1; n <= word.size(); ++n)
+            texts << word.left(n);
+    auto cellOf = [&model, field](int row) { return TFieldText{model.MovieAt(row)->TextField(field)}; };
+    TTextWindows windows;
+    std::vector<quint8> acceptedCopies(size_t(rows), 1), acceptedOwn(size_t(rows), 1);
+    std::vector<int> firstCopies(size_t(rows), -1), firstOwn(size_t(rows), -1);
+    std::optional<TFilterCondition> previous;
+    QString previousLiteral;
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const QString text = texts[i % texts.size()];
+        const TFilterCondition condition(SearchCondition(QStringLiteral("Inhalt"), QStringLiteral("="), text));
+        QString literal;
+        condition.ContainsLiteral(literal);
+        const bool narrow = previous && condition.Narrows(*previous);
+        const qsizetype shift = narrow ? literal.indexOf(previousLiteral) : -1;
+        auto search = [&](std::vector<quint8> &accepted, std::vector<int> &first, auto find) {
+            int found = 0;
+            for (int row = 0; row < rows; ++row) {
+                if (narrow && !accepted[size_t(row)])
+                    continue;
+                const qsizetype start = shift < 0 ? 0 : std::max<qsizetype>(0, first[size_t(row)] - shift);
+                const qsizetype at = find(row, start);
+                accepted[size_t(row)] = at >= 0 ? 1 : 0;
+                first[size_t(row)] = int(at);
+                found += at >= 0;
+            }
+            return found;
+        };
+        const std::string step = narrow ? "typing" : "first letter";
+        double t = Now();
+        windows.Prepare(column, rows);
+        const int withCopies = search(acceptedCopies, firstCopies, [&](int row, qsizetype start) {
+            return windows.Find(condition, literal.size(), row, start, shift == 0, cellOf);
+        });
+        BenchClock::Take("contents search, " + step + ": through the copies", Now() - t);
+        t = Now();
+        const int onOwnTexts = search(acceptedOwn, firstOwn, [&](int row, qsizetype start) {
+            return condition.IndexIn(cellOf(row), start);
+        });
+        BenchClock::Take("contents search, " + step + ": on the films' texts", Now() - t);
+        if (withCopies != onOwnTexts)
+            state.SkipWithError("the copies find other rows than the films' texts");
+        previous = condition;
+        previousLiteral = literal;
+        ++i;
+    }
+}
+BENCHMARK(BM_ContentsWindows)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The same while the grid is sorted by title.
 void BM_SearchKeystrokeSortedByTitle(benchmark::State &state)
@@ -554,8 +786,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n| %-42s | %8s | %8s | %8s | %5s | %-10s |\n", "task (100,000 films)", "median", "worst", "best",
-                "n", "target");
+    std::printf("\n| %-42s | %8s | %8s | %5s | %-10s |\n", "task (100,000 films)", "median", "worst", "n", "target");
     for (auto &[kind, times] : BenchClock::Rounds()) {
         std::sort(times.begin(), times.end());
         const bool cpu = kind.find("CPU") != std::string::npos;
@@ -566,8 +797,8 @@ int main(int argc, char **argv)
         const char *target = sort ? "< 150 ms" : info || kind.rfind("sort", 0) == 0 ? "" : "<= 16 ms";
         if (million)
             target = cpu ? "" : kind.find("title") != std::string::npos ? "<= 1.5 s" : "<= 5 s";
-        std::printf("| %-42s | %6.1fms | %6.1fms | %6.1fms | %5zu | %-10s |\n", kind.c_str(),
-                    times[times.size() / 2] * 1e3, times.back() * 1e3, times.front() * 1e3, times.size(), target);
+        std::printf("| %-42s | %6.1fms | %6.1fms | %5zu | %-10s |\n", kind.c_str(), times[times.size() / 2] * 1e3,
+                    times.back() * 1e3, times.size(), target);
     }
     // Each form of the texts against UTF-16 (medians).
     auto median = [](std::vector<double> v) {
@@ -590,9 +821,33 @@ int main(int argc, char **argv)
     if (standardPaint > 0 && ownPaint > 0)
         std::printf("paint of new rows: grid painter %.2f ms, standard painter %.2f ms, ratio %.2fx faster\n",
                     ownPaint * 1e3, standardPaint * 1e3, standardPaint / ownPaint);
+    for (const char *step : {"first letter", "typing"}) {
+        const std::string kind = std::string("contents search, ") + step;
+        const double copies = median(BenchClock::Rounds()[kind + ": through the copies"]);
+        const double own = median(BenchClock::Rounds()[kind + ": on the films' texts"]);
+        if (copies > 0 && own > 0)
+            std::printf("%s: through the copies %.2f ms, on the films' texts %.2f ms, ratio %.2fx faster\n",
+                        kind.c_str(), copies * 1e3, own * 1e3, own / copies);
+    }
+    for (const char *kind : {"paint", "paint full-HD"}) {
+        const double kept = median(BenchClock::Rounds()[std::string(kind) + ": grid painter, same rows"]);
+        const double none = median(BenchClock::Rounds()[std::string(kind) + ": grid painter, same rows, nothing kept"]);
+        if (kept > 0 && none > 0)
+            std::printf("%s, same rows: kept lines %.2f ms, nothing kept %.2f ms, ratio %.2fx faster\n", kind,
+                        kept * 1e3, none * 1e3, none / kept);
+    }
+    for (const char *kind : {"full-HD title", "full-HD contents"}) {
+        for (const char *step : {" first letter", " typing", " erasing"}) {
+            const double kept = median(BenchClock::Rounds()[std::string(kind) + step]);
+            const double none = median(BenchClock::Rounds()[std::string(kind) + ", nothing kept" + step]);
+            if (kept > 0 && none > 0)
+                std::printf("%s%s: kept lines %.1f ms, nothing kept %.1f ms, ratio %.2fx faster\n", kind, step,
+                            kept * 1e3, none * 1e3, none / kept);
+        }
+    }
     // The filter part of a keystroke against the plain filter of the same
     // texts (medians).
-    for (const char *kind : {"title", "contents"}) {
+    for (const char *kind : {"title", "contents", "full-HD title", "full-HD contents"}) {
         const double ours = median(BenchClock::Rounds()[std::string(kind) + " - of which filter and new rows"]);
         const double plain = median(BenchClock::Rounds()[std::string(kind) + " - baseline: plain filter"]);
         if (ours > 0 && plain > 0)

@@ -1,7 +1,9 @@
 // Opening a big catalogue into the main window: reading the file, the new
 // list in the grid with its totals line, the first film on the card.
 // Target: 100,000 films open and the grid ready in under 2 s; a sort of the
-// grid by title in well under a second.
+// grid by title in well under a second. Each round is timed on its own; the
+// summary gives the median and the worst.
+#include "bench/BenchClock.h"
 #include "core/AppDir.h"
 #include "core/IMessageBox.h"
 #include "core/TFileManager.h"
@@ -16,6 +18,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -65,6 +70,8 @@ struct Fixture {
         InitApplication();
         window = CreateStartupWindows(dir.filePath(QStringLiteral("bench.dat")));
         SetFrmMessageBox(&box);
+        // The window as a full-HD screen shows it.
+        window->resize(1920, 1080);
         window->show();
     }
 };
@@ -79,12 +86,14 @@ void BM_OpenCatalogueIntoWindow(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
+        const double t = BenchClock::Now();
         f.window->FileManager->Open(f.file);
+        BenchClock::Take("open 100,000 films into the window", BenchClock::Now() - t);
         benchmark::DoNotOptimize(f.window->asgListe->FilmRowCount());
     }
     state.counters["films"] = double(f.window->MovieList->Count());
 }
-BENCHMARK(BM_OpenCatalogueIntoWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenCatalogueIntoWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A header click on "Titel" with 100,000 films in the grid: every click sorts
 // all rows by title ignoring case, in turn ascending and descending.
@@ -96,14 +105,16 @@ void BM_SortGridByTitle(benchmark::State &state)
     TListGrid *grid = f.window->asgListe;
     const int titel = f.window->ColumnOf(QStringLiteral("Titel"));
     for (auto _ : state) {
+        const double t = BenchClock::Now();
         grid->ClickSort(titel);
+        BenchClock::Take("sort the grid by title", BenchClock::Now() - t);
         benchmark::DoNotOptimize(grid->Cells(titel, 1));
     }
     // Back to the start-up order for the benchmarks that follow.
     grid->ClickSort(f.window->ColumnOf(QStringLiteral("Nummer")));
     state.counters["films"] = double(grid->FilmRowCount());
 }
-BENCHMARK(BM_SortGridByTitle)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_SortGridByTitle)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // Saving the open catalogue through the window (card stored, grid refilled,
 // backup renamed, file written).
@@ -112,10 +123,13 @@ void BM_SaveCatalogueFromWindow(benchmark::State &state)
     Fixture &f = fixture();
     if (f.window->FileManager->FileName() != f.file)
         f.window->FileManager->Open(f.file);
-    for (auto _ : state)
+    for (auto _ : state) {
+        const double t = BenchClock::Now();
         f.window->ActionCatalogSaveExecute();
+        BenchClock::Take("save 100,000 films from the window", BenchClock::Now() - t);
+    }
 }
-BENCHMARK(BM_SaveCatalogueFromWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveCatalogueFromWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -127,5 +141,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("\n| %-36s | %8s | %8s | %3s |\n", "task", "median", "worst", "n");
+    for (auto &[kind, times] : BenchClock::Rounds()) {
+        std::sort(times.begin(), times.end());
+        std::printf("| %-36s | %6.1fms | %6.1fms | %3zu |\n", kind.c_str(), times[times.size() / 2] * 1e3,
+                    times.back() * 1e3, times.size());
+    }
     return 0;
 }

@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, CloseSavesPlacementRecentFilesAndToolbarLayout)
     m->resize(1000, 750);
     m->FileManager->Open(a);
     m->Actions->ToolbarMainItems.at(0)->setVisible(false);
-    m->ActionAnsichtIndexExecute();
+    m->Actions->Action("ActionAnsichtIndex")->trigger();
     EXPECT_FALSE(m->ToolbarIndex->isVisibleTo(m));
     EXPECT_FALSE(m->Actions->Action("ActionAnsichtIndex")->isChecked());
     EXPECT_FALSE(Settings()->ShowIndex);
@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, CloseSavesPlacementRecentFilesAndToolbarLayout)
     EXPECT_TRUE(m->Actions->ToolbarMainItems.at(1)->isVisible());
     EXPECT_EQ(m->TBMRUList1->Items(), QStringList{a});
     // The view switch shows the bar again.
-    m->ActionAnsichtIndexExecute();
+    m->Actions->Action("ActionAnsichtIndex")->trigger();
     EXPECT_TRUE(m->ToolbarIndex->isVisibleTo(m));
     EXPECT_TRUE(Settings()->ShowIndex);
 }

@@ -63,20 +63,24 @@ struct Spies {
 
 TEST(UpdateInfo, ParseReadsNumberVersionAndOnlyWebPages)
 {
-    TUpdateInfo info;
-    ASSERT_TRUE(TUpdateInfo::Parse("; comment\n[Update]\nNumber=2\nVersion=2.1.0\nPage=https://example.org/dl.html\n", info));
-    EXPECT_EQ(info.Number, 2);
-    EXPECT_EQ(info.Version, QStringLiteral("2.1.0"));
-    EXPECT_EQ(info.Page, QUrl("https://example.org/dl.html"));
+    Checked<TUpdateInfo> info =
+        TUpdateInfo::Parse("; comment\n[Update]\nNumber=2\nVersion=2.1.0\nPage=https://example.org/dl.html\n");
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info.Reason().isEmpty());
+    EXPECT_EQ(info->Number, 2);
+    EXPECT_EQ(info->Version, QStringLiteral("2.1.0"));
+    EXPECT_EQ(info->Page, QUrl("https://example.org/dl.html"));
 
-    ASSERT_TRUE(TUpdateInfo::Parse("[Update]\nNumber=3\nPage=file:///usr/bin/evil\n", info));
-    EXPECT_FALSE(info.Page.isValid()) << "only http and https pages are offered";
-    EXPECT_EQ(info.Version, QStringLiteral("3"));
+    info = TUpdateInfo::Parse("[Update]\nNumber=3\nPage=file:///usr/bin/evil\n");
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->Page.isValid()) << "only http and https pages are offered";
+    EXPECT_EQ(info->Version, QStringLiteral("3"));
 
-    QString error;
-    EXPECT_FALSE(TUpdateInfo::Parse("<html>not found</html>", info, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(TUpdateInfo::Parse("[Other]\nNumber=5\n", info));
+    for (const char *text : {"<html>not found</html>", "[Other]\nNumber=5\n"}) {
+        info = TUpdateInfo::Parse(text);
+        EXPECT_FALSE(info) << text;
+        EXPECT_EQ(info.Reason(), QStringLiteral("Die Update-Informationen enthalten keine Versionsnummer.")) << text;
+    }
 }
 
 TEST(UpdateChecker, AutomaticCheckWaits20SecondsAfterSwitchedOn)

@@ -254,8 +254,11 @@ void TCoverCommands::ShowCover(TMovie *movie)
     QImage image;
     if (movie->HasPicture())
         image = CoverPicture::DecodeStored(movie->Picture, movie->PictureFile);
-    else if (!movie->PictureFile.isEmpty() && !IsForeignAbsolutePath(movie->PictureFile))
-        image = CoverPicture::LoadFile(m_context.ResolveCoverPath(movie->PictureFile));
+    else if (!movie->PictureFile.isEmpty() && !IsForeignAbsolutePath(movie->PictureFile)) {
+        // A linked cover that does not load shows no picture, as a missing one does.
+        if (const Checked<QImage> loaded = CoverPicture::LoadFile(m_context.ResolveCoverPath(movie->PictureFile)))
+            image = *loaded;
+    }
     if (image.isNull())
         return;
 

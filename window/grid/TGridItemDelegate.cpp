@@ -1,8 +1,12 @@
 #include "window/grid/TGridItemDelegate.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -64,12 +68,14 @@ bool isFusion(const QStyle *style)
 
 } // namespace
 
-QString TGridItemDelegate::ShownText(const QString &text, int widthPx)
+QString TGridItemDelegate::ShownText(const QString &text, int widthPx, qreal narrowestPx)
 {
-    // Each kept character is at least one pixel wide, so a line cut to this
-    // length still overflows the cell and is elided at the same place; the
-    // margin keeps kerning at the cut far from the visible part.
-    const qsizetype keep = 2 * qsizetype(std::max(widthPx, 0)) + 32;
+    // Each kept character is at least narrowestPx wide, so a line cut to
+    // this length still overflows the cell twice over and is elided at the
+    // same place; the margin keeps kerning at the cut far from the visible
+    // part. Shaping the kept part is most of the cost of a cell not drawn
+    // before, so it is kept no longer than that.
+    const qsizetype keep = qsizetype(std::ceil(2 * std::max(widthPx, 0) / std::max<qreal>(narrowestPx, 1))) + 32;
     if (text.size() <= keep)
         return text;
     QString shown;
@@ -82,6 +88,10 @@ QString TGridItemDelegate::ShownText(const QString &text, int widthPx)
         qsizetype cut = end;
         if (end - start > keep) {
             cut = start + keep;
+            // A cut line ending in a blank would go to the style, which
+            // counts trailing blanks where a laid-out line does not.
+            while (cut < end && text[cut - 1].isSpace())
+                ++cut;
             for (qsizetype i = start; i < cut; ++i) {
                 if (!isPlainVisible(text[i].unicode())) {
                     cut = end;
@@ -99,11 +109,29 @@ QString TGridItemDelegate::ShownText(const QString &text, int widthPx)
     return shown;
 }
 
+qreal TGridItemDelegate::NarrowestAdvance(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    qreal narrowest = std::numeric_limits<qreal>::max();
+    for (char32_t c = 0x20; c <= 0x20cf; ++c) {
+        if (isPlainVisible(char16_t(c)))
+            narrowest = std::min(narrowest, metrics.horizontalAdvance(QChar(c)));
+    }
+    return std::max<qreal>(narrowest, 1);
+}
+
 void TGridItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (!option->text.isEmpty())
-        option->text = ShownText(option->text, option->rect.width());
+    if (option->text.isEmpty())
+        return;
+    const int lineHeight = option->fontMetrics.height();
+    if (lineHeight != m_narrowestLineHeight || option->font != m_narrowestFont) {
+        m_narrowestFont = option->font;
+        m_narrowestLineHeight = lineHeight;
+        m_narrowest = NarrowestAdvance(option->font);
+    }
+    option->text = ShownText(option->text, option->rect.width(), m_narrowest);
 }
 
 bool TGridItemDelegate::drawsItself(const QStyleOptionViewItem &option, const QWidget *view) const
@@ -167,7 +195,10 @@ void TGridItemDelegate::drawLine(QPainter *painter, const QStyleOptionViewItem &
 {
     painter->save();
     painter->setClipRect(option.rect);
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, view);
+    // The style's panel of an unselected cell without a background of its
+    // own is empty; asking the style for it costs a cell more than its text.
+    if ((option.state & QStyle::State_Selected) || option.backgroundBrush.style() != Qt::NoBrush)
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, view);
     if (!option.text.isEmpty()) {
         QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
@@ -183,11 +214,11 @@ void TGridItemDelegate::drawLine(QPainter *painter, const QStyleOptionViewItem &
         textOption.setWrapMode(QTextOption::ManualWrap);
         textOption.setTextDirection(option.direction);
         textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
-        const QTextLayout &layout =
+        const TLaidOutLines::TLine &line =
             m_lines.Line(option.text, option.font, textRect.width(), option.textElideMode, textOption);
-        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment,
-                                                 layout.boundingRect().size().toSize(), textRect);
-        layout.draw(painter, QPointF(textRect.x(), placed.top()));
+        const QRect placed =
+            QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment, line.Size, textRect);
+        line.Layout.draw(painter, QPointF(textRect.x(), placed.top()));
     }
     painter->restore();
 }

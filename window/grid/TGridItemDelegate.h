@@ -19,9 +19,14 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     // The text as shown in a cell widthPx wide, with every line longer than
-    // the cell can show cut to a length that still overflows it; the text
-    // unchanged where a character could be narrower than one pixel.
-    static QString ShownText(const QString &text, int widthPx);
+    // the cell can show cut to a length that still overflows it, never just
+    // after a blank; the text unchanged where a character could be narrower
+    // than one pixel. narrowestPx: the least advance any character that may
+    // be kept has in the cell's font (1 when unknown).
+    static QString ShownText(const QString &text, int widthPx, qreal narrowestPx = 1);
+    // The least advance of the characters ShownText keeps, in the font's
+    // pixels, at least 1.
+    static qreal NarrowestAdvance(const QFont &font);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
@@ -44,6 +49,12 @@ private:
                   const QWidget *view) const;
 
     mutable TLaidOutLines m_lines;
+    // NarrowestAdvance of the font the cells were last drawn in (all cells
+    // of the grid share one), with the font's line height, which a change
+    // of screen resolution alters while the font compares equal.
+    mutable QFont m_narrowestFont;
+    mutable int m_narrowestLineHeight = -1;
+    mutable qreal m_narrowest = 1;
     struct SheetVerdict {
         QString sheet;
         const QMetaObject *view;

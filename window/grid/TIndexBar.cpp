@@ -5,13 +5,6 @@
 
 #include <QAction>
 
-namespace {
-constexpr int AlleIndex = 0;
-constexpr int ZahlIndex = 1;
-constexpr int FirstLetterIndex = 2;
-constexpr int SonstIndex = 28;
-} // namespace
-
 TIndexBar::TIndexBar(QWidget *parent)
     : QToolBar(QStringLiteral("ToolbarIndex"), parent)
 {
@@ -49,28 +42,6 @@ QAction *TIndexBar::Button(const QString &name) const
             return a;
     }
     return nullptr;
-}
-
-void TIndexBar::FilterAlleClick()
-{
-    buttonClick(AlleIndex);
-}
-
-void TIndexBar::FilterZahlClick()
-{
-    buttonClick(ZahlIndex);
-}
-
-void TIndexBar::FilterLetterClick(QChar letter)
-{
-    const QChar upper = letter.toUpper();
-    if (upper >= u'A' && upper <= u'Z')
-        buttonClick(FirstLetterIndex + (upper.unicode() - u'A'));
-}
-
-void TIndexBar::FilterSonstClick()
-{
-    buttonClick(SonstIndex);
 }
 
 void TIndexBar::buttonClick(int index)

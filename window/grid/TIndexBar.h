@@ -25,38 +25,6 @@ public:
     QAction *Button(int index) const;
     QAction *Button(const QString &name) const;
 
-    // What a click on a button does.
-    void FilterAlleClick();
-    void FilterZahlClick();
-    void FilterLetterClick(QChar letter);
-    void FilterAClick() { FilterLetterClick(u'A'); }
-    void FilterBClick() { FilterLetterClick(u'B'); }
-    void FilterCClick() { FilterLetterClick(u'C'); }
-    void FilterDClick() { FilterLetterClick(u'D'); }
-    void FilterEClick() { FilterLetterClick(u'E'); }
-    void FilterFClick() { FilterLetterClick(u'F'); }
-    void FilterGClick() { FilterLetterClick(u'G'); }
-    void FilterHClick() { FilterLetterClick(u'H'); }
-    void FilterIClick() { FilterLetterClick(u'I'); }
-    void FilterJClick() { FilterLetterClick(u'J'); }
-    void FilterKClick() { FilterLetterClick(u'K'); }
-    void FilterLClick() { FilterLetterClick(u'L'); }
-    void FilterMClick() { FilterLetterClick(u'M'); }
-    void FilterNClick() { FilterLetterClick(u'N'); }
-    void FilterOClick() { FilterLetterClick(u'O'); }
-    void FilterPClick() { FilterLetterClick(u'P'); }
-    void FilterQClick() { FilterLetterClick(u'Q'); }
-    void FilterRClick() { FilterLetterClick(u'R'); }
-    void FilterSClick() { FilterLetterClick(u'S'); }
-    void FilterTClick() { FilterLetterClick(u'T'); }
-    void FilterUClick() { FilterLetterClick(u'U'); }
-    void FilterVClick() { FilterLetterClick(u'V'); }
-    void FilterWClick() { FilterLetterClick(u'W'); }
-    void FilterXClick() { FilterLetterClick(u'X'); }
-    void FilterYClick() { FilterLetterClick(u'Y'); }
-    void FilterZClick() { FilterLetterClick(u'Z'); }
-    void FilterSonstClick();
-
 signals:
     // The list page should come to the front. Sent before the filter
     // changes, so that whatever showing the page does (storing the card,

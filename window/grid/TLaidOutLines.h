@@ -1,6 +1,7 @@
 #pragma once
 #include <QCache>
 #include <QFont>
+#include <QSize>
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
@@ -12,20 +13,32 @@
 // changes. Holds the lines of about two full screens of cells (8 MB for
 // lines of 140 characters), the least recently drawn going first.
 //
-// Painting a 900 x 500 grid of 100,000 films: 3.1-3.5 ms from kept lines,
-// 4.7-5.2 ms shaping every cell's line once, 7.6-8.3 ms for the standard
-// painter. A keystroke of a search over the contents took 7.5-8.5 ms with
-// the kept lines, 10.8-15.5 ms shaping each cell on every paint, and
-// 13-21 ms with the standard painter.
+// Measured by bench_GridFilter on 100,000 films whose texts do not repeat,
+// in a full-HD grid (1800 x 1000), as CPU time of the window's thread
+// (medians of three runs, against a painter that kept no line in the same
+// runs; 8 cores shared at a load of 20): a keystroke of a search over the
+// titles 11.2-12.0 ms against 18.1-18.6 ms, over the contents 12.0-13.0 ms
+// against 16.9-18.8 ms, as most cells of the next page (genre, codec,
+// language, the rows still shown) were drawn before; repainting the same
+// page 7.7-8.9 ms against 13.0-14.7 ms. A page of rows never drawn costs
+// 14.8-16.3 ms, a little more than with nothing kept, as each new line lets
+// an old one go.
 class TLaidOutLines
 {
 public:
     static constexpr qsizetype MaxLines = 4096;
 
+    struct TLine {
+        QTextLayout Layout;
+        // Layout.boundingRect().size(), worked out once: asked on every
+        // paint, it walks the layout's lines each time.
+        QSize Size;
+    };
+
     // The text elided to width as the standard cell painter elides it and
     // laid out as its single line, at (0, 0) and width wide.
-    const QTextLayout &Line(const QString &text, const QFont &font, int width, Qt::TextElideMode mode,
-                            const QTextOption &option);
+    const TLine &Line(const QString &text, const QFont &font, int width, Qt::TextElideMode mode,
+                      const QTextOption &option);
 
     qsizetype Count() const { return m_lines.count(); }
     void Clear() { m_lines.clear(); }
@@ -46,5 +59,5 @@ private:
     };
     friend size_t qHash(const Key &key, size_t seed) noexcept;
 
-    QCache<Key, QTextLayout> m_lines{MaxLines};
+    QCache<Key, TLine> m_lines{MaxLines};
 };

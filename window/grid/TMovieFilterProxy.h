@@ -41,7 +41,6 @@ public:
 
     // Removes all conditions.
     void ClearFilters();
-    const QList<TFilterData> &Filters() const { return m_filters; }
 
     void SetFilterActive(bool active);
     // Replaces all conditions by one and switches the filter on, evaluating

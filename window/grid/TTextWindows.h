@@ -27,6 +27,14 @@
 // are always searched where they stand. The copies belong to the rows they
 // were made from: Clear() when the rows change. Costs HeadBytes +
 // WindowBytes + 4 bytes a row (16 MB for 100,000 films).
+//
+// Measured in one run of bench_GridFilter (BM_ContentsWindows, one thread,
+// medians of two runs, load 10-12 on 8 shared cores), the contents of
+// 100,000 films: a letter typed onto a word 1.5-1.8 ms through the copies
+// against 15.1-19.6 ms on the films' own texts, the first letter of a word
+// 5.5-7.1 ms against 21.7-27.9 ms. The grid spreads the search over the
+// worker threads, so a keystroke waits a fraction of that, but the films'
+// texts are read from scattered memory by every thread.
 class TTextWindows
 {
 public:

@@ -200,7 +200,10 @@ TEST(CoverViewer, ShowFromFileLoadsOrRaises)
             viewer.ShowFromFile(QStringLiteral("Datei"), bad);
             ADD_FAILURE() << "no error for " << bad.toStdString();
         } catch (const Exception &e) {
-            EXPECT_TRUE(e.Message().contains(bad)) << e.what();
+            // The loader's reason follows the prefix.
+            const QString prefix = QStringLiteral("Die Bilddatei \"%1\" kann nicht geladen werden: ").arg(bad);
+            EXPECT_TRUE(e.Message().startsWith(prefix)) << e.what();
+            EXPECT_GT(e.Message().size(), prefix.size()) << e.what();
         }
         QApplication::processEvents();
         EXPECT_FALSE(clicker.ran);

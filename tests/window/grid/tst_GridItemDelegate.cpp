@@ -1,5 +1,7 @@
 #include "window/grid/TGridItemDelegate.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPalette>
 #include <QStandardItemModel>
@@ -33,7 +35,34 @@ TEST(GridItemDelegate, CutsOnlyLinesFarWiderThanTheCell)
         const QString text = odd + prose;
         EXPECT_EQ(TGridItemDelegate::ShownText(text, 64), text) << int(odd.unicode());
     }
-    EXPECT_EQ(TGridItemDelegate::ShownText(prose, 0), prose.left(32));
+    // prose[31] is a blank: the cut moves past it.
+    ASSERT_EQ(prose[31], u' ');
+    EXPECT_EQ(TGridItemDelegate::ShownText(prose, 0), prose.left(33));
+}
+
+TEST(GridItemDelegate, KeepsFewerCharactersWhereNoneIsNarrow)
+{
+    const QString prose = repeated(QStringLiteral("Schatten, Straße und Stadt "), 40);
+    // Characters at least 4 pixels wide: 2 * 64 / 4 + 32 characters still
+    // overflow a 64-pixel cell twice over; 1 is the pixel of the plain rule
+    // and never less.
+    // prose[63] is a blank, so the cut takes one more.
+    EXPECT_EQ(TGridItemDelegate::ShownText(prose, 64, 4), prose.left(65));
+    EXPECT_EQ(TGridItemDelegate::ShownText(prose, 64, 2.5), prose.left(84));
+    EXPECT_EQ(TGridItemDelegate::ShownText(prose, 64, 0.25), prose.left(160));
+    // A cut that would end just after a blank takes the next character too.
+    const QString words = repeated(QStringLiteral("abc "), 100);
+    EXPECT_EQ(TGridItemDelegate::ShownText(words, 64, 4), words.left(65));
+}
+
+TEST(GridItemDelegate, NarrowestAdvanceIsTheNarrowestKeptCharacter)
+{
+    const QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    const qreal narrowest = TGridItemDelegate::NarrowestAdvance(font);
+    EXPECT_GE(narrowest, 1);
+    for (const QChar c : QStringLiteral("il.,;:'|!ı ABCmW„“–€"))
+        EXPECT_LE(narrowest, std::max<qreal>(metrics.horizontalAdvance(c), 1)) << int(c.unicode());
 }
 
 struct Look {

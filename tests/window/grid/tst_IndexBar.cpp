@@ -121,15 +121,12 @@ TEST_F(IndexBarTest, ListPageComesBeforeTheFilter)
     EXPECT_EQ(rowsWhenAsked, list.Count());
 }
 
-TEST_F(IndexBarTest, NamedHandlers)
+TEST_F(IndexBarTest, ButtonsByNameReplaceTheFilterInTurn)
 {
-    bar.FilterBClick();
-    EXPECT_EQ(shownTitles(), QStringList({"Brazil"}));
-    bar.FilterZahlClick();
-    EXPECT_EQ(shownTitles(), sorted({"2001 Odyssee", "7"}));
-    bar.FilterLetterClick(u'z');
-    EXPECT_EQ(shownTitles(), QStringList({"zorro"}));
-    bar.FilterAlleClick();
+    EXPECT_EQ(click("FilterB"), QStringList({"Brazil"}));
+    EXPECT_EQ(click("FilterZahl"), sorted({"2001 Odyssee", "7"}));
+    EXPECT_EQ(click("FilterZ"), QStringList({"zorro"}));
+    click("FilterAlle");
     EXPECT_EQ(grid.FilmRowCount(), list.Count());
 }
 
@@ -138,9 +135,8 @@ TEST(IndexBarWithoutGrid, StillAsksForTheListPage)
     TIndexBar bar;
     int asked = 0;
     QObject::connect(&bar, &TIndexBar::ListPageWanted, [&] { ++asked; });
-    bar.FilterAClick();
-    bar.FilterAlleClick();
-    bar.FilterSonstClick();
+    for (const char *name : {"FilterA", "FilterAlle", "FilterSonst"})
+        bar.Button(QLatin1String(name))->trigger();
     EXPECT_EQ(asked, 2);
 }
 

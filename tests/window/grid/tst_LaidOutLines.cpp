@@ -21,9 +21,10 @@ TEST(LaidOutLines, KeepsALineForEachWayOfDrawingIt)
     TLaidOutLines lines;
     const QFont font;
     const QString text = QStringLiteral("Ein „Schatten“ über der Stadt – 5 € …");
-    const QTextLayout *first = &lines.Line(text, font, 64, Qt::ElideRight, leftToRight());
-    EXPECT_EQ(first->text(), QFontMetrics(font).elidedText(text, Qt::ElideRight, 64));
-    EXPECT_EQ(first->lineCount(), 1);
+    const TLaidOutLines::TLine *first = &lines.Line(text, font, 64, Qt::ElideRight, leftToRight());
+    EXPECT_EQ(first->Layout.text(), QFontMetrics(font).elidedText(text, Qt::ElideRight, 64));
+    EXPECT_EQ(first->Layout.lineCount(), 1);
+    EXPECT_EQ(first->Size, first->Layout.boundingRect().size().toSize());
     EXPECT_EQ(&lines.Line(text, font, 64, Qt::ElideRight, leftToRight()), first);
     EXPECT_EQ(lines.Count(), 1);
 
@@ -31,7 +32,7 @@ TEST(LaidOutLines, KeepsALineForEachWayOfDrawingIt)
     bold.setBold(true);
     const struct {
         const char *what;
-        const QTextLayout &line;
+        const TLaidOutLines::TLine &line;
         QString shown;
     } others[] = {
         {"wider", lines.Line(text, font, 400, Qt::ElideRight, leftToRight()), text},
@@ -44,7 +45,7 @@ TEST(LaidOutLines, KeepsALineForEachWayOfDrawingIt)
     };
     for (const auto &other : others) {
         EXPECT_NE(&other.line, first) << other.what;
-        EXPECT_EQ(other.line.text(), other.shown) << other.what;
+        EXPECT_EQ(other.line.Layout.text(), other.shown) << other.what;
     }
     EXPECT_EQ(lines.Count(), 5);
     lines.Clear();
@@ -60,8 +61,8 @@ TEST(LaidOutLines, KeepsTheLinesDrawnLast)
         lines.Line(QString::number(i), font, 64, Qt::ElideRight, leftToRight());
     EXPECT_EQ(lines.Count(), TLaidOutLines::MaxLines);
     const QString last = QString::number(TLaidOutLines::MaxLines + 99);
-    const QTextLayout *kept = &lines.Line(last, font, 64, Qt::ElideRight, leftToRight());
-    EXPECT_EQ(kept->text(), last);
+    const TLaidOutLines::TLine *kept = &lines.Line(last, font, 64, Qt::ElideRight, leftToRight());
+    EXPECT_EQ(kept->Layout.text(), last);
     EXPECT_EQ(lines.Count(), TLaidOutLines::MaxLines);
 }
 
