@@ -42,8 +42,9 @@ JOBS=$jobs BUILD_DIR=$build bash "$root/tools/build.sh" >/dev/null
 cdeb=$(ls "$out"/cpack/vividreelstacker_*.deb)
 
 status=0
-# Mode, owner and name of every entry.
-files() { dpkg-deb -c "$1" | awk '{ $3 = $4 = $5 = ""; print }' | sort; }
+# Mode, owner and name of every entry; the archive's root entry "./",
+# which dpkg-deb writes and cpack does not, is no file of the package.
+files() { dpkg-deb -c "$1" | awk '$6 != "./" { $3 = $4 = $5 = ""; print }' | sort; }
 echo
 echo "== files: $(basename "$cdeb") (cpack) against $(basename "$deb") (dpkg-buildpackage)"
 if diff <(files "$cdeb") <(files "$deb"); then

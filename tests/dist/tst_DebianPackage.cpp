@@ -88,18 +88,22 @@ TEST_F(DebianPackage, HoldsTheProgramsTheirFilesAndDocuments)
         EXPECT_TRUE(contents.output.contains(QString(f) + "\n")) << f;
 }
 
-// Lintian applies the overrides the package ships; any error or warning it
-// still reports is a fault of the package.
-TEST_F(DebianPackage, LintianReportsNoErrorOrWarningThatIsNotOverridden)
+// Lintian applies the overrides the package ships; any finding it still
+// reports, even among its informational and pedantic ones, is a fault of the
+// package.
+TEST_F(DebianPackage, LintianFindsNothingThatIsNotOverridden)
 {
     const QString lintian = QStandardPaths::findExecutable("lintian");
     if (lintian.isEmpty())
         GTEST_SKIP() << "lintian is not installed";
-    const ProcessRun r = RunProcess(lintian, {"--fail-on", "none", "--tag-display-limit", "0", s_deb}, 600000);
+    const ProcessRun r = RunProcess(
+        lintian, {"-I", "--pedantic", "--fail-on", "none", "--tag-display-limit", "0", s_deb}, 600000);
     ASSERT_EQ(r.code, 0) << r.output.toStdString();
+    static const QRegularExpression tag(QStringLiteral("^[EWIPX]: "));
     QStringList findings;
     for (const QString &line : r.output.split('\n')) {
-        if (line.startsWith("E: ") || line.startsWith("W: "))
+        // An unhardened build is what it is; the hardening has its own test.
+        if (tag.match(line).hasMatch() && (Hardened || !line.contains("hardening")))
             findings << line;
     }
     EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
