@@ -36,7 +36,8 @@ const TAppLocations &locations()
 } // namespace
 
 TAppLocations DecideAppLocations(const QString &programDir, bool programDirWritable, bool installedShareExists,
-                                 const QString &configRoot, const QString &dataRoot, const QString &baseName)
+                                 const QString &configRoot, const QString &dataRoot, const QString &baseName,
+                                 const QString &documentsDir)
 {
     TAppLocations l;
     l.ProgramDir = withSlash(programDir);
@@ -45,11 +46,13 @@ TAppLocations DecideAppLocations(const QString &programDir, bool programDirWrita
     if (l.Portable) {
         l.ShippedDir = l.ProgramDir;
         l.UserDir = l.ProgramDir;
+        l.CatalogDir = l.ProgramDir + QStringLiteral("Catalogs/");
         l.SettingsFile = l.ProgramDir + baseName + QStringLiteral(".dat");
         return l;
     }
     l.ShippedDir = withSlash(QDir::cleanPath(l.ProgramDir + QStringLiteral("../share/") + folder));
     l.UserDir = withSlash(withSlash(dataRoot) + folder);
+    l.CatalogDir = documentsDir.isEmpty() ? l.UserDir : withSlash(documentsDir);
     l.SettingsFile = withSlash(withSlash(configRoot) + folder) + baseName + QStringLiteral(".dat");
     return l;
 }
@@ -62,15 +65,26 @@ TAppLocations CurrentAppLocations()
     const bool installed =
         QFileInfo(program + QStringLiteral("/../share/") + QLatin1String(AppFolderName)).isDir()
         && info.fileName() == QStringLiteral("bin");
+    // A documents folder that was never made (no desktop set it up) would
+    // send the dialogs back to the hidden data folder; the home folder is
+    // the next place the user looks.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir())
+        documents = QDir::homePath();
     return DecideAppLocations(program, writable, installed,
                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                              QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+                              QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(), documents);
 }
 
 QString AppDir()
 {
     return locations().UserDir;
+}
+
+QString CatalogDir()
+{
+    return locations().CatalogDir;
 }
 
 QString ProgramDir()

@@ -12,7 +12,12 @@ struct TAppLocations {
     bool Portable = true;
     QString ProgramDir;   // the binaries (the report designer, libraries beside the program)
     QString ShippedDir;   // read-only shipped files: Codecs.ini, help, the seeds of UserDir
-    QString UserDir;      // AppDir(): Templates, Scripts, Skins, Catalogs
+    QString UserDir;      // AppDir(): Templates, Scripts, Skins
+    // Where the dialogs for catalogues, covers, exports and imports start
+    // until the user picks a folder: "Catalogs" beside a portable program,
+    // the user's documents folder for an installed one, whose UserDir is a
+    // hidden folder the user would not look in.
+    QString CatalogDir;
     QString SettingsFile; // the settings file
 };
 
@@ -26,14 +31,19 @@ inline constexpr auto AppFolderName = "vividReelstacker";
 // folder or that sits in a bin folder beside share/<AppFolderName> (root may
 // write anywhere, yet must not write into an installation). All folder
 // results end with a separator.
+// documentsDir: the user's documents folder; when empty, an installed
+// program's CatalogDir is UserDir.
 TAppLocations DecideAppLocations(const QString &programDir, bool programDirWritable, bool installedShareExists,
-                                 const QString &configRoot, const QString &dataRoot, const QString &baseName);
+                                 const QString &configRoot, const QString &dataRoot, const QString &baseName,
+                                 const QString &documentsDir = QString());
 
 // Decides once from the running binary and the user's standard folders.
 TAppLocations CurrentAppLocations();
 
 // The user's program folder (UserDir above) with a trailing separator.
 QString AppDir();
+// CatalogDir above, with a trailing separator.
+QString CatalogDir();
 // The folder of the binaries and the folder of the shipped read-only files.
 QString ProgramDir();
 QString ShippedDir();

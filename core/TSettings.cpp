@@ -329,7 +329,7 @@ static QString defaultFolderPath(int index)
     case 6:
         return AppDir();
     default:
-        return AppDir() + u"Catalogs/"_s;
+        return CatalogDir();
     }
 }
 

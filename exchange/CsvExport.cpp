@@ -8,11 +8,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
-const QString CrLf = QStringLiteral("\r\n");
-
 QString saveError(const QString &fileName, const QString &cause)
 {
     return QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
@@ -25,7 +24,10 @@ QString CsvExport::Value(const QString &text) const
     QString v = text;
     if (!Delimiter.isEmpty())
         v.replace(Delimiter, Replacement);
-    v.replace(CrLf, QStringLiteral(" "));
+    // A lone CR or LF ends a line for every CSV reader as CR LF does, so it
+    // goes the same way, or the film's line would split in two.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    v.replace(lineBreak, QStringLiteral(" "));
     v.replace(QLatin1Char('"'), QLatin1Char('\''));
     return v;
 }

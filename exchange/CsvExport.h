@@ -21,8 +21,8 @@ public:
     // Adds the column "Coverbild" and puts each film's cover beside the file.
     bool Covers = false;
 
-    // A value as it goes into a line: delimiter -> replacement, CR LF -> one
-    // blank, double quote -> single quote.
+    // A value as it goes into a line: delimiter -> replacement, a line break
+    // (CR LF, or a lone CR or LF) -> one blank, double quote -> single quote.
     QString Value(const QString &text) const;
     QString HeaderLine() const;
     // One film's line without the line end; writes the cover file on the way

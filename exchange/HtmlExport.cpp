@@ -98,21 +98,26 @@ bool holdsText(const QString &text)
     return false;
 }
 
-// A page's bytes: the text followed by CR LF.
-QByteArray pageBytes(const QString &page)
+// A page's bytes, in the encoding its template declares: the text followed
+// by CR LF.
+QByteArray pageBytes(const QString &page, TextFileEncoding::Encoding encoding)
 {
     QByteArray bytes;
-    bytes.reserve(page.size() + 2);
-    Cp1252::encodeAppend(page, bytes);
+    if (encoding == TextFileEncoding::Encoding::Utf8) {
+        bytes = page.toUtf8();
+    } else {
+        bytes.reserve(page.size() + 2);
+        Cp1252::encodeAppend(page, bytes);
+    }
     bytes += "\r\n";
     return bytes;
 }
 
 // Characters the 8-bit page cannot hold go in as character references, so
 // that a Polish or Japanese title reaches the browser instead of a "?".
-QString withCharacterReferences(const QString &page)
+QString withCharacterReferences(const QString &page, TextFileEncoding::Encoding encoding)
 {
-    if (AnsiLoss::CanHold(page))
+    if (encoding == TextFileEncoding::Encoding::Utf8 || AnsiLoss::CanHold(page))
         return page;
     QString out;
     out.reserve(page.size() + 64);
@@ -322,6 +327,7 @@ void HtmlExport::Prepare()
     // card and the loan window write it; Qt's own short form has two.
     m_date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     m_time = longTimeText(QTime::currentTime());
+    m_detailEncoding = HtmlTemplateFile::DeclaredEncoding(DetailTemplate);
 }
 
 QString HtmlExport::ReplaceGlobalVars(QString text) const
@@ -475,6 +481,7 @@ QString HtmlExport::RemoveColorBlock(QString &text)
 
 QString HtmlExport::BuildOverview(QString text)
 {
+    const TextFileEncoding::Encoding encoding = HtmlTemplateFile::DeclaredEncoding(text);
     QString out = RemoveColorBlock(text);
     text = ReplaceColors(ReplaceGlobalVars(text), FullColors);
     while (!text.isEmpty()) {
@@ -500,7 +507,7 @@ QString HtmlExport::BuildOverview(QString text)
             text.remove(0, take);
         }
     }
-    return withCharacterReferences(out);
+    return withCharacterReferences(out, encoding);
 }
 
 QString HtmlExport::BuildDetail(const TMovie &movie, int recNr)
@@ -515,12 +522,13 @@ QString HtmlExport::detailPage(const CutTemplate &cut, const QString &text, cons
     QString out;
     if (PassByPass || !cut.usable || !expandFilm(out, cut, movie, recNr, DetailColors, cover))
         out = ReplaceColors(replaceMovieVars(text, movie, recNr, cover ? &*cover : nullptr), DetailColors);
-    return withCharacterReferences(out);
+    return withCharacterReferences(out, m_detailEncoding);
 }
 
 void HtmlExport::writeOverview(TBatchFileWriter &writer, QStringList &errors)
 {
-    const QString error = writer.Write(ExportFileName, pageBytes(BuildOverview(FullTemplate)));
+    const QString error = writer.Write(
+        ExportFileName, pageBytes(BuildOverview(FullTemplate), HtmlTemplateFile::DeclaredEncoding(FullTemplate)));
     if (!error.isEmpty())
         errors.append(error);
 }
@@ -549,7 +557,7 @@ QStringList HtmlExport::Run()
                 if (BeforeDetailPage)
                     BeforeDetailPage(recNr);
                 const QString page = detailPage(cut, text, *m, recNr++);
-                const QString error = writer.Write(Naming->DetailFileName(*m), pageBytes(page));
+                const QString error = writer.Write(Naming->DetailFileName(*m), pageBytes(page, m_detailEncoding));
                 if (!error.isEmpty())
                     errors.append(error);
             }
@@ -601,7 +609,7 @@ void HtmlExport::writeDetails(TBatchFileWriter &writer, const CutTemplate &cut, 
             // A page a value makes unfit for the one-pass making is left
             // to the writing thread: made pass by pass it may copy a cover.
             if (expandFilm(page, cut, *movies[i], i + 1, DetailColors, cover))
-                pages[size_t(k)] = pageBytes(withCharacterReferences(page));
+                pages[size_t(k)] = pageBytes(withCharacterReferences(page, m_detailEncoding), m_detailEncoding);
         }
         chunks[size_t(c)] = std::move(pages);
     };
@@ -633,7 +641,7 @@ void HtmlExport::writeDetails(TBatchFileWriter &writer, const CutTemplate &cut, 
             if (pages[size_t(k)].isNull()) {
                 const QString *cover = covers[size_t(i)] ? &*covers[size_t(i)] : nullptr;
                 const QString page = ReplaceColors(replaceMovieVars(text, *movies[i], i + 1, cover), DetailColors);
-                pages[size_t(k)] = pageBytes(withCharacterReferences(page));
+                pages[size_t(k)] = pageBytes(withCharacterReferences(page, m_detailEncoding), m_detailEncoding);
             }
             const QString error = writer.Write(files[i], pages[size_t(k)]);
             if (!error.isEmpty())

@@ -19,8 +19,11 @@ class TMovieList;
 //
 // Film and catalogue texts go into a page as they are stored, apart from
 // line breaks in the multi-line fields: users keep links and markup in
-// comments and contents, and the template decides the page. Characters the
-// 8-bit page cannot hold become character references ("&#321;").
+// comments and contents, and the template decides the page. A page is
+// written in the encoding its template declares (UTF-8 or Windows-1252, see
+// HtmlTemplateFile::DeclaredEncoding), so that a browser reads it as
+// written; characters an 8-bit page cannot hold become character
+// references ("&#321;").
 class HtmlExport
 {
 public:
@@ -97,6 +100,8 @@ private:
     void writeDetails(TBatchFileWriter &writer, const CutTemplate &cut, const QString &text, bool withOverview,
                       QStringList &errors);
 
+    // What the detail template declares; set by Prepare.
+    TextFileEncoding::Encoding m_detailEncoding = TextFileEncoding::Encoding::Cp1252;
     QString m_totalDuration;
     QString m_totalSize;
     QString m_totalDisks;

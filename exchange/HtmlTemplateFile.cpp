@@ -196,9 +196,24 @@ QString Load(const QString &fileName, QList<THtmlColorRow> &table)
     return Parse(TextFileEncoding::Decode(file.readAll()), table);
 }
 
+TextFileEncoding::Encoding DeclaredEncoding(const QString &text)
+{
+    static const QRegularExpression meta(QStringLiteral("<meta\\b[^>]*?\\bcharset\\s*=\\s*[\"']?\\s*([^\\s\"';>/]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString charset = meta.match(text).captured(1).toLower();
+    if (charset == u"utf-8" || charset == u"utf8" || charset == u"unicode-1-1-utf-8")
+        return TextFileEncoding::Encoding::Utf8;
+    return TextFileEncoding::Encoding::Cp1252;
+}
+
+QByteArray Encode(const QString &text, TextFileEncoding::Encoding encoding)
+{
+    return encoding == TextFileEncoding::Encoding::Utf8 ? text.toUtf8() : Cp1252::encode(text);
+}
+
 void Save(const QString &fileName, const QList<THtmlColorRow> &table, const QString &text)
 {
-    const QByteArray bytes = Cp1252::encode(Build(table, text));
+    const QByteArray bytes = Encode(Build(table, text), DeclaredEncoding(text));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/TextFileEncoding.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -20,8 +22,9 @@ struct THtmlColorRow {
 //   $$COLOR_ENDE
 //   <html>...               (the template text, line by line)
 //
-// Written as 8-bit text (Windows-1252), lines ending CR LF; read as UTF-8
-// or Windows-1252, as TextFileEncoding tells them apart. The block may stand anywhere
+// Written as 8-bit text (Windows-1252), lines ending CR LF, unless the
+// template declares UTF-8 for its pages (see DeclaredEncoding); read as
+// UTF-8 or Windows-1252, as TextFileEncoding tells them apart. The block may stand anywhere
 // in a file written by hand. A template text in memory is its lines, each
 // ending with CR LF (the last one too), as the file holds them after the
 // block; the editor shows it without the break after the last line.
@@ -39,8 +42,22 @@ QString Parse(const QString &fileText, QList<THtmlColorRow> &table);
 // The file's text for a colour table and a template text.
 QString Build(const QList<THtmlColorRow> &table, const QString &text);
 
+// The encoding a template text declares for its pages, found as a browser
+// finds it: the first <meta> tag that names a charset, as charset="..." or
+// inside a content="text/html; charset=..." attribute. UTF-8 when that
+// charset is UTF-8 (labels "utf-8", "utf8", "unicode-1-1-utf-8", any letter
+// case); Windows-1252 for any other charset and when none is named, which
+// is what browsers take for ISO-8859-1 as well. A browser reads the page's
+// bytes in the declared charset, so a page declaring UTF-8 shows each
+// umlaut written as Windows-1252 as a replacement mark: its pages, and the
+// template file itself, are written in UTF-8.
+TextFileEncoding::Encoding DeclaredEncoding(const QString &text);
+// Text as bytes in an encoding.
+QByteArray Encode(const QString &text, TextFileEncoding::Encoding encoding);
+
 // Reading and writing the file; both throw Exception with a message for the
-// user. Save replaces the file only once the new one is complete.
+// user. Save replaces the file only once the new one is complete; it writes
+// in the encoding the template text declares.
 QString Load(const QString &fileName, QList<THtmlColorRow> &table);
 void Save(const QString &fileName, const QList<THtmlColorRow> &table, const QString &text);
 

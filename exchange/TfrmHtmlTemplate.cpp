@@ -378,9 +378,13 @@ void TfrmHtmlTemplate::TemplateSave(TFileManager *manager, const QString &fileNa
     accept = true;
     TakeTemplatesFromEditors();
     // Not saved when the user keeps text the 8-bit file cannot hold: the
-    // changes stay marked.
-    const QList<int> lost =
-        AnsiLoss::LinesConcerned(HtmlTemplateFile::Build(ColorTableOf(manager)->Rows(), TemplateOf(manager)));
+    // changes stay marked. A template declaring UTF-8 is saved in UTF-8 and
+    // holds every character.
+    const bool eightBit =
+        HtmlTemplateFile::DeclaredEncoding(TemplateOf(manager)) == TextFileEncoding::Encoding::Cp1252;
+    const QList<int> lost = eightBit ? AnsiLoss::LinesConcerned(HtmlTemplateFile::Build(
+                                           ColorTableOf(manager)->Rows(), TemplateOf(manager)))
+                                     : QList<int>();
     if (!lost.isEmpty() && !confirm(AnsiLoss::TextQuestion(lost, fileName, QStringLiteral("speichern")))) {
         accept = false;
         return;

@@ -1,6 +1,7 @@
 // Where the program's files live: beside a portable program, in the user's
 // folders for an installed one, and never written into an installation.
 #include "core/AppDir.h"
+#include "core/FieldTables.h"
 #include "core/TSettings.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@ struct LocationCase {
     QString shipped;
     QString user;
     QString settings;
+    QString catalogs; // where the catalogue dialogs start
 };
 
 class RestoreLocations : public ::testing::Test
@@ -57,30 +59,33 @@ TEST(AppLocations, DecisionForPortableAndInstalledFolders)
 {
     const QString cfg = "/home/u/.config";
     const QString data = "/home/u/.local/share";
+    const QString documents = "/home/u/Dokumente";
     const LocationCase cases[] = {
         {"build folder", "/src/build/bin", true, false, true, "/src/build/bin/", "/src/build/bin/",
-         "/src/build/bin/vividReelstacker.dat"},
+         "/src/build/bin/vividReelstacker.dat", "/src/build/bin/Catalogs/"},
         {"copied portable folder", "/media/stick/reel/", true, false, true, "/media/stick/reel/",
-         "/media/stick/reel/", "/media/stick/reel/vividReelstacker.dat"},
+         "/media/stick/reel/", "/media/stick/reel/vividReelstacker.dat", "/media/stick/reel/Catalogs/"},
         {"installed, read-only", "/usr/bin", false, true, false, "/usr/share/vividReelstacker/",
-         "/home/u/.local/share/vividReelstacker/", "/home/u/.config/vividReelstacker/vividReelstacker.dat"},
+         "/home/u/.local/share/vividReelstacker/", "/home/u/.config/vividReelstacker/vividReelstacker.dat",
+         "/home/u/Dokumente/"},
         {"installed, writable for root", "/usr/local/bin", true, true, false,
          "/usr/local/share/vividReelstacker/", "/home/u/.local/share/vividReelstacker/",
-         "/home/u/.config/vividReelstacker/vividReelstacker.dat"},
+         "/home/u/.config/vividReelstacker/vividReelstacker.dat", "/home/u/Dokumente/"},
         {"read-only folder without share", "/opt/reel/bin", false, false, false,
          "/opt/reel/share/vividReelstacker/", "/home/u/.local/share/vividReelstacker/",
-         "/home/u/.config/vividReelstacker/vividReelstacker.dat"},
+         "/home/u/.config/vividReelstacker/vividReelstacker.dat", "/home/u/Dokumente/"},
     };
     for (const LocationCase &c : cases) {
         SCOPED_TRACE(c.name);
         const TAppLocations l = DecideAppLocations(c.programDir, c.writable, c.installedShare, cfg, data,
-                                                   "vividReelstacker");
+                                                   "vividReelstacker", documents);
         EXPECT_EQ(l.Portable, c.portable);
         EXPECT_EQ(l.ProgramDir, QDir::fromNativeSeparators(c.programDir).endsWith('/')
                                     ? c.programDir : c.programDir + '/');
         EXPECT_EQ(l.ShippedDir, c.shipped);
         EXPECT_EQ(l.UserDir, c.user);
         EXPECT_EQ(l.SettingsFile, c.settings);
+        EXPECT_EQ(l.CatalogDir, c.catalogs);
     }
 }
 
@@ -171,4 +176,21 @@ TEST_F(RestoreLocations, PortableFolderKeepsEverythingBesideTheProgram)
     EXPECT_EQ(QDir(dir.path() + "/Templates").entryList(QDir::Files), QStringList{"a.frf"});
     TSettings s;
     EXPECT_EQ(QFileInfo(s.FileName).path() + '/', AppDir());
+}
+
+// The data folder of an installed program is hidden; with no folder chosen
+// yet, the dialogs for catalogues, covers, exports and imports start in the
+// user's documents instead.
+TEST_F(RestoreLocations, InstalledProgramStartsTheCatalogueDialogsInTheDocumentsFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString documents = root.path() + "/Dokumente/";
+    ASSERT_TRUE(QDir().mkpath(documents));
+    SetAppLocations(DecideAppLocations("/usr/bin", false, true, root.path() + "/config", root.path() + "/data",
+                                       "vividReelstacker", documents));
+    TSettings settings; // its file does not exist: a first start
+    settings.Load();
+    for (int folder : {0, 1, 2, 4})
+        EXPECT_EQ(settings.Folders[folder].GetPath(), documents) << FolderNames().at(folder).toStdString();
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 using namespace TestSupport;
 
 namespace {
+
+// Sanitizer, fuzzing and debug builds go without the hardening flags.
+constexpr bool Hardened = REEL_HARDENED;
 
 class DebianPackage : public ::testing::Test
 {
@@ -84,32 +88,118 @@ TEST_F(DebianPackage, HoldsTheProgramsTheirFilesAndDocuments)
         EXPECT_TRUE(contents.output.contains(QString(f) + "\n")) << f;
 }
 
-// Lintian applies the overrides the package ships; any error or warning it
-// still reports is a fault of the package.
-TEST_F(DebianPackage, LintianReportsNoErrorOrWarningThatIsNotOverridden)
+// Lintian applies the overrides the package ships; any finding it still
+// reports, even among its informational and pedantic ones, is a fault of the
+// package.
+TEST_F(DebianPackage, LintianFindsNothingThatIsNotOverridden)
 {
     const QString lintian = QStandardPaths::findExecutable("lintian");
     if (lintian.isEmpty())
         GTEST_SKIP() << "lintian is not installed";
-    const ProcessRun r = RunProcess(lintian, {"--fail-on", "none", "--no-tag-display-limit", s_deb}, 600000);
+    const ProcessRun r = RunProcess(
+        lintian, {"-I", "--pedantic", "--fail-on", "none", "--tag-display-limit", "0", s_deb}, 600000);
     ASSERT_EQ(r.code, 0) << r.output.toStdString();
+    static const QRegularExpression tag(QStringLiteral("^[EWIPX]: "));
     QStringList findings;
     for (const QString &line : r.output.split('\n')) {
-        if (line.startsWith("E: ") || line.startsWith("W: "))
+        // An unhardened build is what it is; the hardening has its own test.
+        if (tag.match(line).hasMatch() && (Hardened || !line.contains("hardening")))
             findings << line;
     }
     EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
 }
 
+// Built with Debian's hardening flags: read-only relocations bound at start,
+// checked string functions, stack protection; and no run path, which would
+// make /usr/bin a library search path. Lintian's pedantic look names the
+// first three; the symbols show the stack protector.
+TEST_F(DebianPackage, ProgramsAreHardenedAndCarryNoRunPath)
+{
+    const QString lintian = QStandardPaths::findExecutable("lintian");
+    if (!lintian.isEmpty() && Hardened) {
+        const ProcessRun r = RunProcess(
+            lintian, {"-I", "--pedantic", "--fail-on", "none", "--tag-display-limit", "0", s_deb}, 600000);
+        ASSERT_EQ(r.code, 0) << r.output.toStdString();
+        static const QRegularExpression tag(QStringLiteral("^[EWIPX]: .*(hardening|rpath|runpath|search-path)"));
+        QStringList findings;
+        for (const QString &line : r.output.split('\n')) {
+            if (tag.match(line).hasMatch())
+                findings << line;
+        }
+        EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
+    }
+
+    const QString root = makeTempDir("unpacked");
+    const ProcessRun unpack = RunProcess("dpkg-deb", {"-x", s_deb, root});
+    ASSERT_EQ(unpack.code, 0) << unpack.output.toStdString();
+    for (const char *program : {"vividReelstacker", "QXReport"}) {
+        SCOPED_TRACE(program);
+        const QString binary = root + "usr/bin/" + program;
+        const ProcessRun dynamic = RunProcess("readelf", {"--dynamic", binary});
+        ASSERT_EQ(dynamic.code, 0) << dynamic.output.toStdString();
+        EXPECT_FALSE(dynamic.output.contains("(RUNPATH)") || dynamic.output.contains("(RPATH)"))
+            << dynamic.output.toStdString();
+        if (!Hardened)
+            continue;
+        EXPECT_TRUE(dynamic.output.contains("BIND_NOW"));
+        const ProcessRun headers = RunProcess("readelf", {"--program-headers", binary});
+        EXPECT_TRUE(headers.output.contains("GNU_RELRO"));
+        const ProcessRun symbols = RunProcess("readelf", {"--dyn-syms", "--wide", binary});
+        EXPECT_TRUE(symbols.output.contains("__stack_chk_fail")) << "stack protector";
+    }
+}
+
+// The checked string functions show in a binary only where a buffer's size
+// is known when compiling, so the compile commands show what the binaries
+// cannot: every object is compiled with each hardening flag dpkg-buildflags
+// gives (the optimization, debug and path flags are the build type's).
+TEST_F(DebianPackage, EveryObjectIsCompiledWithDebiansHardeningFlags)
+{
+    if (!Hardened)
+        GTEST_SKIP() << "a sanitizer or debug build is not hardened";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList wanted;
+    for (const char *kind : {"CPPFLAGS", "CXXFLAGS"}) {
+        QProcess p;
+        env.insert("DEB_BUILD_MAINT_OPTIONS", "hardening=+all");
+        p.setProcessEnvironment(env);
+        p.start("dpkg-buildflags", {"--get", kind});
+        ASSERT_TRUE(p.waitForFinished());
+        for (const QString &flag : QString::fromLocal8Bit(p.readAllStandardOutput()).simplified().split(' ', Qt::SkipEmptyParts)) {
+            static const QRegularExpression notHardening(QStringLiteral("^-(g|O\\d|ffile-prefix-map=.*|Wdate-time)$"));
+            if (!notHardening.match(flag).hasMatch())
+                wanted << flag;
+        }
+    }
+    ASSERT_TRUE(wanted.contains("-D_FORTIFY_SOURCE=2")) << wanted.join(' ').toStdString();
+    const QString commands = QString::fromUtf8(readFile(QString(REEL_BINARY_DIR) + "/compile_commands.json"));
+    static const QRegularExpression command(QStringLiteral("\"command\": \"([^\"\\\\]*(?:\\\\.[^\"\\\\]*)*)\""));
+    int checked = 0;
+    for (auto it = command.globalMatch(commands); it.hasNext();) {
+        const QStringList flags = it.next().captured(1).split(' ', Qt::SkipEmptyParts);
+        for (const QString &flag : wanted)
+            EXPECT_TRUE(flags.contains(flag)) << flag.toStdString() << " missing in " << flags.join(' ').toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// Each override, or each group of overrides with one reason, comes right
+// after the comment that gives the reason; in the binary package's file and
+// in the source package's.
 TEST_F(DebianPackage, EveryLintianOverrideGivesItsReason)
 {
-    const QStringList lines =
-        QString::fromUtf8(readFile(sourceDir() + "dist/debian/lintian-overrides")).split('\n');
-    QString previous;
-    for (const QString &line : lines) {
-        if (!line.trimmed().isEmpty() && !line.startsWith('#')) {
-            EXPECT_TRUE(previous.startsWith('#')) << "no reason above: " << line.toStdString();
+    for (const char *file : {"debian/vividreelstacker.lintian-overrides", "debian/source/lintian-overrides"}) {
+        SCOPED_TRACE(file);
+        const QStringList lines = QString::fromUtf8(readFile(sourceDir() + file)).split('\n');
+        bool reasoned = false;
+        for (const QString &line : lines) {
+            if (line.trimmed().isEmpty())
+                reasoned = false;
+            else if (line.startsWith('#'))
+                reasoned = true;
+            else
+                EXPECT_TRUE(reasoned) << "no reason above: " << line.toStdString();
         }
-        previous = line;
     }
 }

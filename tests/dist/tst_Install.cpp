@@ -110,6 +110,7 @@ TEST_F(Install, DesktopEntriesIconsAndFileTypesAreValid)
     const QString globs = QString::fromUtf8(readFile(mime + "/globs2"));
     EXPECT_TRUE(globs.contains("application/x-vividreelstacker-catalog:*.qxc"));
     EXPECT_TRUE(globs.contains("application/x-vividreelstacker-script:*.qxs"));
+    EXPECT_TRUE(globs.contains("application/x-vividreelstacker-chain:*.qxv"));
     EXPECT_TRUE(globs.contains("application/x-vividreelstacker-report:*.frf"));
 
     // Each type opens in the program meant for it.
@@ -117,6 +118,7 @@ TEST_F(Install, DesktopEntriesIconsAndFileTypesAreValid)
     const QString designer = QString::fromUtf8(readFile(share + "applications/QXReport.desktop"));
     EXPECT_TRUE(main.contains("application/x-vividreelstacker-catalog;"));
     EXPECT_TRUE(main.contains("application/x-vividreelstacker-script;"));
+    EXPECT_TRUE(main.contains("application/x-vividreelstacker-chain;"));
     EXPECT_FALSE(main.contains("report"));
     EXPECT_TRUE(designer.contains("MimeType=application/x-vividreelstacker-report;"));
 }
@@ -204,12 +206,24 @@ TEST_F(Install, AppStreamMetadataIsValidAndMatchesTheDesktopEntries)
         EXPECT_EQ(provided, opened);
     }
 
-    // The validator takes a screenshot only from a web address, and none
-    // serves one: the metadata names no address at all, and the picture of
-    // the main window ships in the package's documentation instead.
+    // The project has no web address, so the metadata names none, and no
+    // screenshot (the validator takes one only from a web address).
     const QString main = QString::fromUtf8(readFile(share + "metainfo/de.vividreelstacker.vividreelstacker.metainfo.xml"));
     EXPECT_FALSE(main.contains("http://") || main.contains("https://"));
-    EXPECT_EQ(QImageReader(share + "doc/vividreelstacker/screenshots/hauptfenster.png").format(), "png");
+    EXPECT_FALSE(main.contains("<screenshot"));
+    EXPECT_FALSE(QFileInfo::exists(share + "doc/vividreelstacker/screenshots"));
+}
+
+// The catalogue program asks a server for the newest version by default, so
+// its rating says so as AppStream defines that; the designer goes online
+// for nothing.
+TEST_F(Install, ContentRatingDeclaresTheVersionCheck)
+{
+    const QString share = s_prefix + "/share/metainfo/";
+    const QString main = QString::fromUtf8(readFile(share + "de.vividreelstacker.vividreelstacker.metainfo.xml"));
+    EXPECT_TRUE(main.contains("<content_attribute id=\"social-info\">mild</content_attribute>")) << main.toStdString();
+    const QString designer = QString::fromUtf8(readFile(share + "de.vividreelstacker.qxreport.metainfo.xml"));
+    EXPECT_TRUE(designer.contains("<content_rating type=\"oars-1.1\"/>"));
 }
 
 TEST_F(Install, ManualPagesCopyrightAndChangeLogAreInstalled)

@@ -2,7 +2,9 @@
 #include "core/Exception.h"
 #include "core/TMovieList.h"
 #include "exchange/CsvExport.h"
+#include "exchange/CsvReader.h"
 #include "exchange/ExportNaming.h"
+#include "exchange/ImportMapping.h"
 #include "TestSupport.h"
 #include "ExportTestHelpers.h"
 
@@ -105,8 +107,10 @@ TEST(CsvExport, ValueReplacesDelimiterLineBreaksAndQuotes)
         {";", "", "a;b;c", "abc"},
         {"", ",", "a;b", "a;b"},
         {"\t", " ", "a\tb", "a b"},
-        // Only CR LF is a line break here.
-        {";", ",", "a\nb", "a\nb"},
+        // A lone LF or CR breaks a line as CR LF does, and goes the same way.
+        {";", ",", "a\nb", "a b"},
+        {";", ",", "a\rb", "a b"},
+        {";", ",", "a\n\r\r\nb", "a   b"},
     };
     for (const Case &c : cases) {
         CsvExport csv;
@@ -305,4 +309,50 @@ TEST_F(CsvFileTest, UnwritableTargetThrowsAndKeepsTheOldFile)
     EXPECT_EQ(QByteArray("alt\r\n"), readFile(target));
 }
 
+}
+
+// What the export writes, the import reads back as the same films: one line
+// per film whatever line breaks its texts hold, each break one blank.
+TEST_F(CsvFileTest, ExportedFilmsImportBackAsTheSameFilms)
+{
+    struct Case {
+        const char *what;
+        QString value, imported;
+    };
+    const Case cases[] = {
+        {"CR LF", "eins\r\nzwei", "eins zwei"},
+        {"a lone LF", "eins\nzwei", "eins zwei"},
+        {"a lone CR", "eins\rzwei", "eins zwei"},
+        {"LF CR, read as two breaks", "eins\n\rzwei", "eins  zwei"},
+        {"a break at the end", "eins\n", "eins "},
+        {"breaks of every kind", "\reins\n\nzwei\r\ndrei", " eins  zwei drei"},
+        {"no break", "eins zwei", "eins zwei"},
+    };
+    csv.ColumnTitles = true;
+    csv.Columns = QStringList{QStringLiteral("Nummer"), QStringLiteral("Titel"), QStringLiteral("Kommentar")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TMovieList films;
+        for (int number : {1, 2}) {
+            TMovie *film = films.AddNew();
+            film->Nummer = number;
+            film->SetTitel(QStringLiteral("Film %1").arg(number));
+            film->SetKommentar(c.value);
+        }
+        csv.Write(target, films, naming);
+
+        const TCsvTable table = CsvReader::ReadFile(target);
+        EXPECT_TRUE(table.Problem.isEmpty()) << table.Problem.toStdString();
+        ASSERT_EQ(table.Rows.size(), 3) << "the column titles and one line per film";
+        QList<int> fields;
+        for (const QString &title : table.Rows.at(0))
+            fields << ImportMapping::FieldOfChoice(title);
+        for (int row = 1; row < table.Rows.size(); ++row) {
+            TMovie film;
+            ImportMapping::ApplyRow(film, fields, table.Rows.at(row));
+            EXPECT_EQ(film.Nummer, row);
+            EXPECT_EQ(film.Titel(), QStringLiteral("Film %1").arg(row));
+            EXPECT_EQ(film.Kommentar(), c.imported);
+        }
+    }
 }

@@ -218,6 +218,39 @@ TEST_F(HtmlExportTest, CharactersThePageCannotHoldBecomeReferences)
         << readFile(html.ExportFileName).toStdString();
 }
 
+// A browser reads a page in the charset the page declares: Windows-1252
+// bytes under a UTF-8 declaration would show every umlaut as a replacement
+// mark. Pages of a template that declares UTF-8 are written in UTF-8, every
+// character as it is; other pages stay Windows-1252.
+TEST_F(HtmlExportTest, PagesAreWrittenInTheEncodingTheirTemplateDeclares)
+{
+    movies[0]->SetTitel(QString::fromUtf8("Größe – Łódź"));
+    struct Case {
+        const char *what;
+        QString head;
+        QByteArray title; // the first film's title as the page's bytes hold it
+    };
+    const Case cases[] = {
+        {"UTF-8 declared", "<meta charset=\"utf-8\">", QByteArray("Gr\xC3\xB6\xC3\x9F" "e \xE2\x80\x93 \xC5\x81\xC3\xB3" "d\xC5\xBA")},
+        {"UTF-8 declared in a content type",
+         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">",
+         QByteArray("Gr\xC3\xB6\xC3\x9F" "e \xE2\x80\x93 \xC5\x81\xC3\xB3" "d\xC5\xBA")},
+        {"Windows-1252 declared", "<meta charset=\"windows-1252\">",
+         QByteArray("Gr\xF6\xDF" "e \x96 &#321;\xF3" "d&#378;")},
+        {"nothing declared", "<title>Filme</title>", QByteArray("Gr\xF6\xDF" "e \x96 &#321;\xF3" "d&#378;")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        html.FullTemplate = c.head + QStringLiteral("\r\n$$FILM_ANFANG$$FILM_TITEL|$$FILM_ENDE\r\n");
+        html.DetailTemplate = c.head + QStringLiteral("\r\n<h1>$$FILM_TITEL</h1>\r\n");
+        EXPECT_TRUE(html.Run().isEmpty());
+        const QByteArray overview = readFile(html.ExportFileName);
+        const QByteArray detail = readFile(dir + QStringLiteral("liste_3.html"));
+        EXPECT_TRUE(overview.contains(c.title + '|')) << overview.toStdString();
+        EXPECT_TRUE(detail.contains("<h1>" + c.title + "</h1>")) << detail.toStdString();
+    }
+}
+
 TEST_F(HtmlExportTest, BlankTemplatesWriteNothing)
 {
     html.FullTemplate = QStringLiteral(" \t\r\n");

@@ -90,6 +90,57 @@ TEST(HtmlTemplateFile, ParseCases)
     }
 }
 
+TEST(HtmlTemplateFile, DeclaredEncodingIsTheFirstCharsetAMetaTagNames)
+{
+    using TextFileEncoding::Encoding;
+    struct Case {
+        const char *text;
+        Encoding declared;
+    };
+    const Case cases[] = {
+        {"<meta charset=\"utf-8\">", Encoding::Utf8},
+        {"<META CHARSET=UTF-8>", Encoding::Utf8},
+        {"<meta charset='utf8' />", Encoding::Utf8},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">", Encoding::Utf8},
+        {"<meta name=\"author\" content=\"Anna\">\r\n<meta charset=\"utf-8\">", Encoding::Utf8},
+        // The first charset named counts, as in a browser.
+        {"<meta charset=\"iso-8859-1\"><meta charset=\"utf-8\">", Encoding::Cp1252},
+        {"<meta charset=\"windows-1252\">", Encoding::Cp1252},
+        {"<meta charset=\"utf-16\">", Encoding::Cp1252},
+        {"<html><p>charset=utf-8</p></html>", Encoding::Cp1252},
+        {"", Encoding::Cp1252},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DeclaredEncoding(QString::fromUtf8(c.text)), c.declared) << c.text;
+}
+
+// A template saved by the editor comes back in the encoding it declares:
+// one read as UTF-8 with a UTF-8 declaration is no Windows-1252 file
+// afterwards, and reads back the same, characters beyond Windows-1252
+// included; one that declares nothing stays Windows-1252.
+TEST(HtmlTemplateFile, SavesInTheEncodingTheTemplateDeclares)
+{
+    const QString dir = makeTempDir(QStringLiteral("tplenc"));
+    struct Case {
+        const char *what;
+        QString text;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"UTF-8", QString::fromUtf8("<meta charset=\"utf-8\">\r\n<p>Größe – Łódź</p>\r\n"), true},
+        {"nothing declared", QString::fromUtf8("<p>Größe – Mäuse</p>\r\n"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir + QStringLiteral("Detail.html");
+        Save(file, DefaultRows(), c.text);
+        const QString fileText = Build(DefaultRows(), c.text);
+        EXPECT_EQ(readFile(file), c.utf8 ? fileText.toUtf8() : Cp1252::encode(fileText));
+        QList<THtmlColorRow> rows = DefaultRows();
+        EXPECT_EQ(Load(file, rows), c.text);
+    }
+}
+
 TEST(HtmlTemplateFile, UnreadableAndUnwritableFiles)
 {
     const QString dir = makeTempDir(QStringLiteral("tpl-errors"));
