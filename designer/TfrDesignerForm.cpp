@@ -587,13 +587,13 @@ bool TfrDesignerForm::PreparePreview(TfrReport &target)
     dataset->SetRecordCount(SampleRecordCount);
     target.SetDataset(dataset.get());
     const auto sample = SampleValue;
-    target.OnGetValue = [dataset, sample](const QString &name, QVariant &value) {
+    target.SetValuesByName([dataset, sample](const QString &name, QVariant &value) {
         if (sample)
             value = sample(dataset->RecNo(), name);
-    };
+    });
     const bool ok = target.PrepareReport();
     target.SetDataset(nullptr);
-    target.OnGetValue = nullptr;
+    target.SetValuesByName(nullptr);
     return ok;
 }
 

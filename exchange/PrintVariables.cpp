@@ -6,15 +6,12 @@
 #include "core/TMovieList.h"
 #include "report/TfrError.h"
 #include "report/TfrPictureView.h"
-#include "report/TfrTextStore.h"
 #include "report/TfrValue.h"
 
 #include <QFile>
 #include <QHash>
 #include <QImage>
 
-#include <algorithm>
-#include <charconv>
 
 namespace PrintVariables {
 
@@ -35,9 +32,11 @@ int fieldOfName(const QString &name)
     return fields.value(name, -1);
 }
 
-// Keys of the per-disk numbers, after the field indices.
+// Keys: the field indices for the current record's fields, then the
+// per-disk numbers, then the first record's fields.
 constexpr int keyDiskNr = FieldCount;
 constexpr int keyDisksGesamt = FieldCount + 1;
+constexpr int keyFirstRecord = FieldCount + 2;
 
 const TMovie *recordAt(const TMovieList &movies, int recNo)
 {
@@ -92,47 +91,6 @@ QImage coverOf(const TMovie &movie, const QString &catalogueFolder)
     return decode(f.readAll(), format, movie.PictureFile);
 }
 
-// A field's text as GetField gives it, built in texts: a list of 100,000
-// films asks for some 600,000 of them, and one heap string each cost more
-// than the rest of the preparation.
-QString fieldInStore(const TMovie &movie, int field, TfrTextStore &texts)
-{
-    if (IsIntegerField(field)) {
-        if (movie.IntFieldReadsEmpty(field))
-            return QString();
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, movie.GetIntField(field)).ptr;
-        const qsizetype size = end - digits;
-        char16_t *room = texts.Reserve(size);
-        std::copy(digits, end, room);
-        return TfrTextStore::View(room, size);
-    }
-    const TFieldText text = movie.TextField(field);
-    if (!text.isNarrow())
-        return texts.Add(text.wide());
-    char16_t *room = texts.Reserve(text.size());
-    Cp1252::decodeInto(text.narrow().data(), text.size(), room);
-    return TfrTextStore::View(room, text.size());
-}
-
-// A preparation reads the films in print order, a few fields each, and
-// every film lies where loading put it: reading one waited for memory
-// twice, for the film and then for its texts (a fifth of the film list's
-// preparation). Asking for the film after next, and for this field of the
-// next film, lets those waits overlap the work on the current one. On a
-// quiet machine the film list's refresh took 1.16-1.17 times the engine
-// alone with it and 1.38-1.44 times without it (the target being 1.5).
-void askAhead(const TMovieList &movies, int recNo, int key)
-{
-    if (recNo + 2 >= movies.Count())
-        return;
-    const char *film = reinterpret_cast<const char *>(movies.Items(recNo + 2));
-    for (size_t at = 0; at < sizeof(TMovie); at += 64)
-        __builtin_prefetch(film + at);
-    const TFieldText next = movies.Items(recNo + 1)->TextField(key);
-    __builtin_prefetch(next.isNarrow() ? static_cast<const void *>(next.narrow().data()) : next.wide().utf16());
-}
-
 } // namespace
 
 int SortField(int sortIndex)
@@ -168,34 +126,6 @@ void BuildPrintList(const TMovieList &catalog, int includeMode, int sortIndex, T
         out.SortByField(SortField(sortIndex));
 }
 
-void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant &value)
-{
-    if (movies.IsEmpty())
-        return;
-    if (const TMovie *movie = recordAt(movies, recNo)) {
-        const int field = fieldOfName(name);
-        if (field >= 0) {
-            value = movie->GetField(field);
-            return;
-        }
-        if (name == QLatin1String("DiskNr")) {
-            value = int(movie->DiskNr);
-            return;
-        }
-        if (name == QLatin1String("DisksGesamt")) {
-            value = int(movie->DisksGesamt);
-            return;
-        }
-    }
-    const qsizetype underscore = name.indexOf(QLatin1Char('_'));
-    if (underscore >= 0) {
-        const QString joined = name.left(underscore) + name.mid(underscore + 1);
-        const int field = fieldOfName(joined);
-        if (field >= 0)
-            value = movies.Items(0)->GetField(field);
-    }
-}
-
 int ValueKey(const QString &name)
 {
     const int field = fieldOfName(name);
@@ -205,21 +135,41 @@ int ValueKey(const QString &name)
         return keyDiskNr;
     if (name == QLatin1String("DisksGesamt"))
         return keyDisksGesamt;
+    const qsizetype underscore = name.indexOf(QLatin1Char('_'));
+    if (underscore >= 0) {
+        const int first = fieldOfName(name.left(underscore) + name.mid(underscore + 1));
+        if (first >= 0)
+            return keyFirstRecord + first;
+    }
     return -1;
 }
 
-void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value, TfrTextStore *texts)
+TfrValue Value(const TMovieList &movies, int recNo, int key)
 {
+    if (key >= keyFirstRecord && key < keyFirstRecord + FieldCount)
+        return movies.IsEmpty() ? TfrValue() : TfrValue::FromText(movies.Items(0)->GetField(key - keyFirstRecord));
     const TMovie *movie = recordAt(movies, recNo);
     if (!movie)
-        return;
-    askAhead(movies, recNo, key);
+        return {};
     if (key == keyDiskNr)
-        value = TfrValue::FromNumber(movie->DiskNr);
-    else if (key == keyDisksGesamt)
-        value = TfrValue::FromNumber(movie->DisksGesamt);
-    else if (key >= 0 && key < FieldCount)
-        value = TfrValue::FromText(texts ? fieldInStore(*movie, key, *texts) : movie->GetField(key));
+        return TfrValue::FromNumber(movie->DiskNr);
+    if (key == keyDisksGesamt)
+        return TfrValue::FromNumber(movie->DisksGesamt);
+    if (key >= 0 && key < FieldCount)
+        return TfrValue::FromText(movie->GetField(key));
+    return {};
+}
+
+void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant &value)
+{
+    const TfrValue v = Value(movies, recNo, ValueKey(name));
+    if (v.type() == TfrValue::Type::Number) {
+        double number = 0;
+        v.ToNumber(number);
+        value = int(number);
+    } else if (v.type() == TfrValue::Type::Text) {
+        value = v.ToText();
+    }
 }
 
 void EnterRect(const TMovieList &movies, int recNo, const QStringList &memo, TfrView *view,

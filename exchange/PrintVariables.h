@@ -1,11 +1,11 @@
 #pragma once
+#include "report/TfrValue.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 class TMovieList;
-class TfrTextStore;
-class TfrValue;
 class TfrView;
 
 // What report templates read from the films being printed.
@@ -29,21 +29,19 @@ void BuildPrintList(const TMovieList &catalog, int includeMode, int sortIndex, T
 // The field a sort choice sorts by.
 int SortField(int sortIndex);
 
-// The value of a report variable for record recNo of movies. Leaves value
-// untouched for names that are not film data, so that the report engine
-// resolves them (page numbers, date); also for a record number outside the
-// list, and for every name while the list is empty.
-void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant &value);
-
-// The same values through a key found once per preparation: the key of a
-// name GetBoundValue answers, -1 for a name that is no field of the current
-// record ("_Titel" and the engine's own names stay with GetValue).
+// The key of a report variable, found once per preparation: a field name,
+// "DiskNr", "DisksGesamt", or a field name with one underscore put in
+// ("_Titel", "Tit_el": the first record's field); -1 for any other name,
+// which the report engine resolves itself (page numbers, date).
 int ValueKey(const QString &name);
-// The value of key for record recNo, as GetValue gives it for the key's
-// name; value left empty where GetValue leaves it untouched. With texts,
-// the value's text is built in that store (the prepared pages' own) instead
-// of on the heap, and is valid as long as the store.
-void GetBoundValue(const TMovieList &movies, int recNo, int key, TfrValue &value, TfrTextStore *texts = nullptr);
+// The value of key for record recNo of movies: a field's text as GetField
+// gives it, the per-disk numbers as numbers. Empty (not film data) for a
+// key of -1, for every key while the list is empty, and for a key of the
+// current record when recNo lies outside the list.
+TfrValue Value(const TMovieList &movies, int recNo, int key);
+// Value by name, as a QVariant (a string, or an int for the per-disk
+// numbers); value is left untouched where Value is empty.
+void GetValue(const TMovieList &movies, int recNo, const QString &name, QVariant &value);
 
 // Fills a picture object marked "[Cover]" or "[_Cover]" with the cover of
 // its film; any other object is left alone. Throws TfrError for a marker on

@@ -63,11 +63,8 @@ TfrmPrint::TfrmPrint(QWidget *owner)
     frReport1 = new TfrReport(this);
     frReport1->setObjectName(QStringLiteral("frReport1"));
     frReport1->SetDataset(&frUserDataset1);
-    frReport1->OnGetValue = [this](const QString &name, QVariant &value) { frReport1GetValue(name, value); };
     frReport1->OnBindValue = [](const QString &name) { return PrintVariables::ValueKey(name); };
-    frReport1->OnGetBoundValue = [this](int key, TfrValue &value, TfrTextStore &texts) {
-        PrintVariables::GetBoundValue(*PrintMovies, frUserDataset1.RecNo(), key, value, &texts);
-    };
+    frReport1->OnGetValue = [this](int key, TfrValue &value) { frReport1GetValue(key, value); };
     frReport1->OnEnterRect = [this](const QStringList &memo, TfrView *view) { frReport1EnterRect(memo, view); };
 
     buildControls();
@@ -83,9 +80,8 @@ TfrmPrint::~TfrmPrint()
     // Destroying the items must not start a refresh.
     if (LvScripts)
         LvScripts->disconnect(this);
-    frReport1->OnGetValue = nullptr;
     frReport1->OnBindValue = nullptr;
-    frReport1->OnGetBoundValue = nullptr;
+    frReport1->OnGetValue = nullptr;
     frReport1->OnEnterRect = nullptr;
 }
 
@@ -391,9 +387,9 @@ void TfrmPrint::dropTemplate()
     updateCaption();
 }
 
-void TfrmPrint::frReport1GetValue(const QString &name, QVariant &value)
+void TfrmPrint::frReport1GetValue(int key, TfrValue &value)
 {
-    PrintVariables::GetValue(*PrintMovies, frUserDataset1.RecNo(), name, value);
+    value = PrintVariables::Value(*PrintMovies, frUserDataset1.RecNo(), key);
 }
 
 void TfrmPrint::frReport1EnterRect(const QStringList &memo, TfrView *view)

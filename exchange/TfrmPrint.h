@@ -22,6 +22,7 @@ class QTreeWidgetItem;
 class TMovieList;
 class TfrPreview;
 class TfrReport;
+class TfrValue;
 class TfrView;
 
 // The print window: lists the report templates of the program's
@@ -101,7 +102,9 @@ public:
     void ApplyToolbarColor();
 
     void LvScriptsSelectItem();
-    void frReport1GetValue(const QString &name, QVariant &value);
+    // The report's value of a variable's key (PrintVariables::ValueKey) for
+    // the current record.
+    void frReport1GetValue(int key, TfrValue &value);
     void frReport1EnterRect(const QStringList &memo, TfrView *view);
     void ActionPreviewRefreshExecute() { RefreshPreview(); }
     void ActionPreviewPageFirstExecute();

@@ -1,6 +1,5 @@
 #pragma once
 #include "report/TfrPage.h"
-#include "report/TfrTextStore.h"
 #include "report/TfrView.h"
 
 #include <QSizeF>
@@ -23,8 +22,7 @@ struct TfrPreparedPage
 };
 
 // The result of preparing a report: what the preview shows and the printer
-// prints. Texts of its objects may be views into Texts(), which therefore
-// lives exactly as long as the pages.
+// prints.
 class TfrPreparedPages
 {
 public:
@@ -48,11 +46,7 @@ public:
         return m_pages.back().get();
     }
     void Clear() { m_pages.clear(); }
-    // Room for the texts of these pages (what a host's values are built in
-    // while they are prepared).
-    TfrTextStore &Texts() { return m_texts; }
 
 private:
-    TfrTextStore m_texts; // before the pages, so it goes after them
     std::vector<std::unique_ptr<TfrPreparedPage>> m_pages;
 };

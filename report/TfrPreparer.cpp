@@ -9,9 +9,7 @@
 #include "report/TfrTextTemplate.h"
 #include "report/TfrUserDataset.h"
 
-#include <QDate>
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -26,26 +24,6 @@ const QChar kTotalMark(0xFDD1);
 constexpr double kEps = 1e-6;
 // A band split over more pages than this is a broken template, not a report.
 constexpr int kMaxSplitPages = 10000;
-
-// A host's value shown plainly, as hosts have always had it shown.
-QString valueText(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QLocale(QLocale::German).toString(v.toDouble(), 'g', 15);
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return v.toString();
-    }
-}
 
 double bandsHeight(const TfrPage &page, TfrBandType type)
 {
@@ -618,15 +596,31 @@ const TfrPreparer::CompiledText &TfrPreparer::compiled(const TfrView &source)
         for (const QString &line : source.Memo) {
             const TfrTextTemplate &t = text.lines.emplace_back(line);
             std::vector<int> keys(t.Fields().size(), -1);
-            if (m_report.OnBindValue && m_report.OnGetBoundValue)
-                for (size_t f = 0; f < keys.size(); ++f)
-                    if (!t.Fields()[f].content.isEmpty())
-                        keys[f] = m_report.OnBindValue(t.Fields()[f].content);
+            for (size_t f = 0; f < keys.size(); ++f)
+                keys[f] = hostKey(t.Fields()[f].content);
             text.hostKeys.push_back(std::move(keys));
         }
         it = m_compiled.emplace(&source, std::move(text)).first;
     }
     return it->second;
+}
+
+int TfrPreparer::hostKey(const QString &name)
+{
+    if (name.isEmpty() || !m_report.OnBindValue)
+        return -1;
+    const auto it = m_hostKeys.constFind(name);
+    if (it != m_hostKeys.cend())
+        return *it;
+    return *m_hostKeys.insert(name, m_report.OnBindValue(name));
+}
+
+TfrValue TfrPreparer::hostValue(int key)
+{
+    TfrValue v;
+    if (key >= 0 && m_report.OnGetValue)
+        m_report.OnGetValue(key, v);
+    return v;
 }
 
 void TfrPreparer::expandMemo(const TfrView &source, TfrMemoView &memo, BandContext &context)
@@ -639,7 +633,10 @@ void TfrPreparer::expandMemo(const TfrView &source, TfrMemoView &memo, BandConte
                 const TfrTextTemplate t(line);
                 QString out;
                 for (const auto &part : t.Parts())
-                    out += part.literal + (part.field >= 0 ? fieldText(&memo, memo.Name, part.field, t, context) : QString());
+                    out += part.literal
+                           + (part.field >= 0 ? fieldText(&memo, memo.Name, part.field, t, context,
+                                                          hostKey(t.Fields()[size_t(part.field)].content))
+                                              : QString());
                 line = out;
             }
         return;
@@ -668,24 +665,14 @@ void TfrPreparer::expandMemo(const TfrView &source, TfrMemoView &memo, BandConte
 }
 
 QString TfrPreparer::fieldText(const TfrMemoView *memo, const QString &objectName, int index,
-                               const TfrTextTemplate &t, BandContext &context, int hostKey)
+                               const TfrTextTemplate &t, BandContext &context, int key)
 {
     const TfrTextTemplate::Field &f = t.Fields()[size_t(index)];
     if (f.content.isEmpty())
         return QString();
     auto show = [memo](const TfrValue &v) { return memo ? memo->ShowValue(v) : v.ToText(); };
-    if (hostKey >= 0) {
-        TfrValue v;
-        m_report.OnGetBoundValue(hostKey, v, m_out.Texts());
-        if (v.type() != TfrValue::Type::Empty)
-            return show(v);
-    } else if (m_report.OnGetValue) {
-        QVariant v;
-        m_report.OnGetValue(f.content, v);
-        if (v.isValid())
-            return !memo || memo->DisplayFormat == TfrMemoView::Format::Plain ? valueText(v)
-                                                                              : memo->ShowValue(TfrValue::FromVariant(v));
-    }
+    if (const TfrValue v = hostValue(key); v.type() != TfrValue::Type::Empty)
+        return show(v);
     if (f.content == QLatin1String("PAGE#")) {
         context.pageMarks = true;
         return QString(kPageMark);
@@ -709,18 +696,17 @@ QString TfrPreparer::Expand(const QString &text)
     BandContext context(*this, Scope{});
     QString out;
     for (const auto &part : t.Parts())
-        out += part.literal + (part.field >= 0 ? fieldText(nullptr, QString(), part.field, t, context) : QString());
+        out += part.literal
+               + (part.field >= 0
+                      ? fieldText(nullptr, QString(), part.field, t, context, hostKey(t.Fields()[size_t(part.field)].content))
+                      : QString());
     return out;
 }
 
 TfrValue TfrPreparer::variable(const QString &name, BandContext &context)
 {
-    if (m_report.OnGetValue) {
-        QVariant v;
-        m_report.OnGetValue(name, v);
-        if (v.isValid())
-            return TfrValue::FromVariant(v);
-    }
+    if (TfrValue v = hostValue(hostKey(name)); v.type() != TfrValue::Type::Empty)
+        return v;
     if (name == QLatin1String("PAGE#"))
         return TfrValue::FromNumber(m_out.Count());
     if (name == QLatin1String("TOTALPAGES")) {

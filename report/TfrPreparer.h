@@ -3,6 +3,7 @@
 #include "report/TfrTextTemplate.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <map>
@@ -110,7 +111,11 @@ private:
     void put(Placed &object, double top);
     void expandMemo(const TfrView &source, TfrMemoView &memo, BandContext &context);
     QString fieldText(const TfrMemoView *memo, const QString &objectName, int field, const TfrTextTemplate &t,
-                      BandContext &context, int hostKey = -1);
+                      BandContext &context, int key);
+    // The host's key for a name, bound once per preparation (-1: not the
+    // host's), and the host's value of a key for the current record.
+    int hostKey(const QString &name);
+    TfrValue hostValue(int key);
     const CompiledText &compiled(const TfrView &source);
     Scope reportScope() const;
     Scope groupScope(int level) const;
@@ -149,6 +154,7 @@ private:
     int m_openLevels = 0;    // group headers reprinted on a new page
 
     std::unordered_map<const TfrView *, CompiledText> m_compiled;
+    QHash<QString, int> m_hostKeys;
     std::map<std::tuple<const TfrExpression *, int, int, int>, TfrValue> m_totals;
 
     // Memos whose text holds page numbers to fill in when all pages exist.

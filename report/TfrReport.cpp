@@ -6,10 +6,12 @@
 #include "report/TfrPreparer.h"
 #include "report/TfrRenderer.h"
 #include "report/TfrTemplateFile.h"
+#include "report/TfrValue.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -68,6 +70,36 @@ QStringList TfrReport::CategoryVariables(const QString &category) const
             out << line.mid(1);
     }
     return out;
+}
+
+void TfrReport::SetValuesByName(TGetValueByNameEvent byName)
+{
+    if (!byName) {
+        OnBindValue = nullptr;
+        OnGetValue = nullptr;
+        return;
+    }
+    // Keys number the names in the order they were first bound; a name keeps
+    // its key over later preparations, so the list stays as long as the set
+    // of names the templates use.
+    struct Names {
+        QStringList list;
+        QHash<QString, int> keys;
+    };
+    auto names = std::make_shared<Names>();
+    OnBindValue = [names](const QString &name) {
+        const auto it = names->keys.constFind(name);
+        if (it != names->keys.cend())
+            return *it;
+        names->list << name;
+        return *names->keys.insert(name, int(names->list.size()) - 1);
+    };
+    OnGetValue = [names, byName = std::move(byName)](int key, TfrValue &value) {
+        QVariant v;
+        byName(names->list.at(key), v);
+        if (v.isValid())
+            value = TfrValue::FromVariant(v);
+    };
 }
 
 void TfrReport::Clear()

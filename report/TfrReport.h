@@ -16,7 +16,6 @@ class IReportErrorBox;
 class IReportPreview;
 class QPrinter;
 class TfrUserDataset;
-class TfrTextStore;
 class TfrValue;
 class TfrView;
 
@@ -24,26 +23,20 @@ class TfrView;
 // and what was prepared from it.
 //
 // Hooks (plain callables, each may be left empty):
-// - OnGetValue(name, value) is asked first for every [..] in a memo, with
-//   the field's whole content (blanks around it dropped), and for every
-//   name inside an expression; a value left invalid means "not mine" and
-//   the engine's own names follow ([PAGE#], [TOTALPAGES], [DATE], [TIME],
-//   [LINE#]), then the content as an expression (report/EXPRESSIONS.md,
-//   TfrTextTemplate); unknown names give an empty text. The current record
-//   is Dataset()->RecNo(); for totals and group conditions the engine
-//   visits other records too, setting RecNo() to each.
-// - OnBindValue(name), with OnGetBoundValue, spares a host with a fixed set
-//   of names the name lookup per record: it is asked once per preparation
-//   for each field of a text ("Titel" of "[Titel]") and answers a key >= 0
-//   for a name of its own, -1 otherwise. For a bound field the engine asks
-//   OnGetBoundValue(key, value, texts) instead of OnGetValue; a value left
-//   empty means "not mine" for the current record, as with OnGetValue.
-//   texts is the store of the pages being prepared: a host that makes a new
-//   text per value may build it there (TfrTextStore::Reserve and View)
-//   instead of on the heap; such a text lives as long as those pages, so
-//   the host keeps no copy of it. Plain
-//   texts show a value as TfrValue::ToText does. Names inside expressions
-//   still go to OnGetValue, so both must answer alike.
+// - OnBindValue(name) and OnGetValue(key, value) are the host's values, the
+//   one way a template reads data. Every name a template reads is bound
+//   once per preparation: the whole content of a [..] field (blanks around
+//   it dropped: "Titel" of "[Titel]", "Verliehen an") and every name inside
+//   an expression or group condition. The host answers a key >= 0 for a
+//   name of its own, -1 otherwise. For a bound name the engine asks
+//   OnGetValue(key, value) at every use; a value left empty means "not
+//   mine" for the current record, and the engine's own names follow
+//   ([PAGE#], [TOTALPAGES], [DATE], [TIME], [LINE#]), then the content as
+//   an expression (report/EXPRESSIONS.md, TfrTextTemplate); unknown names
+//   give an empty text. The current record is Dataset()->RecNo(); for
+//   totals and group conditions the engine visits other records too,
+//   setting RecNo() to each. Texts show a value as TfrMemoView::ShowValue
+//   does. A host that answers by name sets both through SetValuesByName.
 // - OnEnterRect(memo, view) runs before each object is placed on a prepared
 //   page, with the template's memo lines and the object's copy on that page
 //   (set a picture object's Picture there). Throwing a TfrError (or any
@@ -54,9 +47,9 @@ class TfrReport : public QObject
 {
     Q_OBJECT
 public:
-    using TGetValueEvent = std::function<void(const QString &name, QVariant &value)>;
     using TBindValueEvent = std::function<int(const QString &name)>;
-    using TGetBoundValueEvent = std::function<void(int key, TfrValue &value, TfrTextStore &texts)>;
+    using TGetValueEvent = std::function<void(int key, TfrValue &value)>;
+    using TGetValueByNameEvent = std::function<void(const QString &name, QVariant &value)>;
     using TEnterRectEvent = std::function<void(const QStringList &memo, TfrView *view)>;
     using TNotifyEvent = std::function<void(TfrReport *sender)>;
 
@@ -75,11 +68,16 @@ public:
     // The folder a designer's open and save dialogs start in.
     QString DesignInitialDir;
 
-    TGetValueEvent OnGetValue;
     TBindValueEvent OnBindValue;
-    TGetBoundValueEvent OnGetBoundValue;
+    TGetValueEvent OnGetValue;
     TEnterRectEvent OnEnterRect;
     TNotifyEvent OnReportLoaded;
+
+    // Sets OnBindValue and OnGetValue for a host that answers by name (a
+    // designer's sample record, a small test): every name is bound, and
+    // asked by name at every use; a value left invalid means "not mine".
+    // An empty byName clears both hooks.
+    void SetValuesByName(TGetValueByNameEvent byName);
 
     // Template pages; the report owns them.
     int PageCount() const { return m_pages.Count(); }

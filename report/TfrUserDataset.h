@@ -11,11 +11,6 @@ public:
     void SetRecordCount(int count) { m_count = count < 0 ? 0 : count; }
 
     int RecNo() const { return m_recNo; }
-    void First() { m_recNo = 0; }
-    void Next() { ++m_recNo; }
-    // Back on the last record (or 0 without records).
-    void Last() { m_recNo = m_count > 0 ? m_count - 1 : 0; }
-    bool Eof() const { return m_recNo >= m_count; }
     // Jumps to a record (the engine revisits the records of a group for its
     // totals); clamped to 0..RecordCount.
     void SetRecNo(int recNo) { m_recNo = recNo < 0 ? 0 : (recNo > m_count ? m_count : recNo); }

@@ -1,16 +1,22 @@
-// Printing 100,000 films through the print window, as the user starts it,
-// over a catalogue of realistic texts loaded from its file. Targets:
-//  - the refresh (template loaded from disk, print list, sort, preparation)
-//    of the shipped "Genreliste" and "Filmliste": under one second each, and
-//    at most 1.5 times the engine alone preparing the same pages in the same
-//    run (template already in memory, records already in print order, a
-//    host that hands out ready texts: the floor of that preparation);
-//  - the first page on screen after the refresh starts, painted through the
-//    real preview (offscreen): under one second;
+// Printing 100,000 films through the print window, as the user meets it,
+// over a catalogue of realistic texts loaded from its file, sorted by number
+// and by title. Targets, each timed from the click on the template to the
+// first page painted through the real preview (offscreen, full-HD window):
+//  - the first pick after opening the catalogue, in a fresh process that has
+//    done nothing else: at most one second;
+//  - every later pick (another template picked after the last one, whose
+//    pages are let go of on the way): at most one second.
+// Beside each pick, the engine alone prepares the same pages in the same run
+// (template already in memory, records already in print order, a host that
+// hands out ready values by the same keys the window's host binds, letting
+// go of its previous pages as the window does): what the window adds over
+// that floor (the template load, the print list, its values' texts) is
+// traced there, not a target of its own.
 //  - a PDF of all pages of "Genreliste": at most twice drawing the same text
 //    runs and lines with QPdfWriter and QPainter directly, same resolution;
 //  - the peak memory a refresh adds (the process's high-water mark, reset
 //    before): at most twice the catalogue's size in memory.
+// Every row gives the median and the worst of its rounds.
 // The catalogue carries no covers: neither template prints them, and their
 // bytes would only make the memory comparison look better than it is.
 #include "bench/BenchCatalogue.h"
@@ -50,7 +56,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -58,7 +66,9 @@ namespace {
 
 constexpr int kFilms = 100000;
 const QStringList kTemplates{QStringLiteral("Genreliste"), QStringLiteral("Filmliste")};
-
+const QStringList kSorts{QStringLiteral("Nummer"), QStringLiteral("Titel")};
+constexpr int kSortIndex[] = {0, 1}; // rgSortBy's items for kSorts
+constexpr int kFirstPickRounds = 5;
 
 // Processor time of this thread: the whole refresh runs on the GUI thread,
 // and on a shared machine its wall time says more about the neighbours.
@@ -78,6 +88,12 @@ double minorFaults()
     return double(u.ru_minflt);
 }
 
+double loadAverage()
+{
+    double l[1] = {0};
+    return getloadavg(l, 1) == 1 ? l[0] : -1.0;
+}
+
 struct Errors : IReportErrorBox {
     QStringList Messages;
     void ShowError(const QString &message) override { Messages << message; }
@@ -94,8 +110,14 @@ struct PaintCounter : QObject {
     }
 };
 
+std::string rowName(int templ, int sort)
+{
+    return kTemplates.at(templ).toStdString() + " by " + kSorts.at(sort).toStdString();
+}
+
 struct Setup {
-    QTemporaryDir dir;
+    QTemporaryDir ownDir;
+    QString dir;
     QString catalogueFile;
     TMovieList catalog;
     qint64 catalogueBytes = 0; // resident memory the loaded catalogue holds
@@ -103,23 +125,28 @@ struct Setup {
     std::unique_ptr<TfrmPrint> window;
     PaintCounter paints;
 
-    Setup()
+    // A fresh folder with the templates and the catalogue, or the folder a
+    // parent process made (a first pick runs in a process of its own).
+    explicit Setup(const QString &madeDir = QString())
     {
-        SetAppDir(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/Templates"));
-        const QString shipped = QStringLiteral(REEL_SOURCE_DIR "/resources/Templates/");
-        for (const QString &name : kTemplates)
-            QFile::copy(shipped + name + QStringLiteral(".frf"),
-                        dir.path() + QStringLiteral("/Templates/") + name + QStringLiteral(".frf"));
-        catalogueFile = dir.path() + QStringLiteral("/Filme.qxc");
-        // Made by another process: making 100,000 films here would leave
-        // this process's heap full of holes that the program never has
-        // after opening a catalogue, and every allocation would pay for them.
-        QProcess maker;
-        maker.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                    {QStringLiteral("--make-catalogue"), catalogueFile});
-        if (!maker.waitForFinished(300000) || maker.exitCode() != 0)
-            std::fprintf(stderr, "the catalogue could not be made\n");
+        dir = madeDir.isEmpty() ? ownDir.path() : madeDir;
+        SetAppDir(dir);
+        catalogueFile = dir + QStringLiteral("/Filme.qxc");
+        if (madeDir.isEmpty()) {
+            QDir().mkpath(dir + QStringLiteral("/Templates"));
+            const QString shipped = QStringLiteral(REEL_SOURCE_DIR "/resources/Templates/");
+            for (const QString &name : kTemplates)
+                QFile::copy(shipped + name + QStringLiteral(".frf"),
+                            dir + QStringLiteral("/Templates/") + name + QStringLiteral(".frf"));
+            // Made by another process: making 100,000 films here would leave
+            // this process's heap full of holes that the program never has
+            // after opening a catalogue, and every allocation would pay for them.
+            QProcess maker;
+            maker.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                        {QStringLiteral("--make-catalogue"), catalogueFile});
+            if (!maker.waitForFinished(300000) || maker.exitCode() != 0)
+                std::fprintf(stderr, "the catalogue could not be made\n");
+        }
         malloc_trim(0);
         const qint64 before = BenchMemory::StatusKb("VmRSS");
         catalog.LoadFromFile(catalogueFile);
@@ -131,7 +158,7 @@ struct Setup {
         window->CatalogMovies = &catalog;
         window->CatalogFileName = catalogueFile;
         window->FillTemplateList();
-        window->resize(1000, 800);
+        window->resize(1920, 1080);
         window->show();
         QApplication::processEvents();
         window->frPreview1->viewport()->installEventFilter(&paints);
@@ -142,6 +169,36 @@ struct Setup {
     {
         if (!window->SelectTemplate(caption))
             std::fprintf(stderr, "no template %s\n", qPrintable(caption));
+    }
+    // The user's click on a sort choice, with no template chosen (cheap).
+    void sortBy(int sort)
+    {
+        choose(QString());
+        window->SetSortByIndex(kSortIndex[sort]);
+    }
+
+    struct Pick {
+        double refresh = 0, firstPage = 0, cpu = 0, faults = 0;
+        bool ok = false;
+    };
+    // Picks a template and paints the preview: the wait the user sees.
+    Pick pick(const QString &caption)
+    {
+        errors.Messages.clear();
+        const int paintsBefore = paints.Paints;
+        Pick p;
+        const double t0 = BenchClock::Now(), c0 = cpuNow(), f0 = minorFaults();
+        choose(caption); // the refresh
+        const double t1 = BenchClock::Now();
+        window->frPreview1->viewport()->repaint();
+        const double t2 = BenchClock::Now(), c2 = cpuNow(), f2 = minorFaults();
+        p.refresh = t1 - t0;
+        p.firstPage = t2 - t0;
+        p.cpu = c2 - c0;
+        p.faults = f2 - f0;
+        p.ok = errors.Messages.isEmpty() && window->frReport1->PreparedPages().Count() >= 100
+               && paints.Paints != paintsBefore && window->frPreview1->Page() == 1;
+        return p;
     }
 };
 
@@ -154,160 +211,165 @@ Setup &setup()
     return *g_setup;
 }
 
+// The first pick as the user meets it: a process that has just loaded the
+// catalogue and opened the print window, chosen the sort and nothing else.
+// Prints "<first page> <refresh> <processor> <faults>" in seconds.
+int firstPickChild(const QString &dir, int templ, int sort)
+{
+    Setup s(dir);
+    s.sortBy(sort);
+    const Setup::Pick p = s.pick(kTemplates.at(templ));
+    if (!p.ok)
+        return 1;
+    std::printf("%.6f %.6f %.6f %.0f\n", p.firstPage, p.refresh, p.cpu, p.faults);
+    std::fflush(stdout);
+    return 0;
+}
+
+void BM_FirstPick(benchmark::State &state)
+{
+    Setup &s = setup();
+    const int templ = int(state.range(0)), sort = int(state.range(1));
+    const std::string row = rowName(templ, sort);
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                    {QStringLiteral("--first-pick"), s.dir, QString::number(templ), QString::number(sort)});
+        double first = 0, refresh = 0, cpu = 0, faults = 0;
+        if (!child.waitForFinished(300000) || child.exitCode() != 0
+            || std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %lf %lf", &first, &refresh, &cpu,
+                           &faults) != 4) {
+            state.SkipWithError("the first pick failed");
+            break;
+        }
+        state.SetIterationTime(first);
+        BenchClock::Take("first pick " + row, first);
+        BenchClock::Take("first pick refresh " + row, refresh);
+        BenchClock::Take("first pick cpu " + row, cpu);
+        BenchClock::Take("first pick faults " + row, faults);
+    }
+}
+BENCHMARK(BM_FirstPick)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(kFirstPickRounds)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// A later pick: the other template was shown before, so its pages are let
+// go of on the way, as when the user goes from one template to the next.
+void BM_Pick(benchmark::State &state)
+{
+    Setup &s = setup();
+    const int templ = int(state.range(0)), sort = int(state.range(1));
+    const std::string row = rowName(templ, sort);
+    const QString other = kTemplates.at(1 - templ);
+    s.sortBy(sort);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.choose(other);
+        state.ResumeTiming();
+        const Setup::Pick p = s.pick(kTemplates.at(templ));
+        if (!p.ok) {
+            state.SkipWithError("refresh failed or nothing painted");
+            break;
+        }
+        BenchClock::Take("pick " + row, p.firstPage);
+        BenchClock::Take("pick refresh " + row, p.refresh);
+        BenchClock::Take("pick cpu " + row, p.cpu);
+        BenchClock::Take("pick faults " + row, p.faults);
+    }
+    state.counters["pages"] = s.window->frReport1->PreparedPages().Count();
+}
+BENCHMARK(BM_Pick)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The engine alone over the same records: the same template, already in
 // memory, the print list's order, and per record the ready values of the
-// names the template asks for, through the same hooks the window's host
-// serves: the names it binds once per preparation by their key, the
-// others by name.
+// names the window's host answers, bound by the same keys.
 struct EngineOnly {
     TfrReport report;
     TfrUserDataset dataset;
     Errors errors;
-    std::vector<std::pair<QString, std::vector<QVariant>>> columns;
-    QStringList boundNames;
-    std::vector<std::vector<TfrValue>> bound; // by key: boundNames' index
+    std::vector<std::vector<TfrValue>> values; // [key][record]
 
-    explicit EngineOnly(TfrmPrint &window)
-    {
-        const int count = window.PrintMovies->Count();
-        report.SetErrorBox(&errors);
-        report.LoadFromFile(window.SelectedTemplate()->text(1));
-        report.SetDataset(&dataset);
-        dataset.SetRecordCount(count);
-        // The names the window's host answered, with every record's answer.
-        TfrReport &probe = *window.frReport1;
-        const auto host = probe.OnGetValue;
-        const auto bind = probe.OnBindValue;
-        QStringList names;
-        probe.OnGetValue = [&](const QString &name, QVariant &value) {
-            host(name, value);
-            if (value.isValid() && !names.contains(name))
-                names << name;
-        };
-        probe.OnBindValue = [&](const QString &name) {
-            const int key = bind(name);
-            if (key >= 0 && !boundNames.contains(name))
-                boundNames << name;
-            return key;
-        };
-        probe.PrepareReport();
-        probe.OnGetValue = host;
-        probe.OnBindValue = bind;
-        for (const QString &name : names) {
-            std::vector<QVariant> values(static_cast<size_t>(count));
-            for (int r = 0; r < count; ++r) {
-                window.frUserDataset1.SetRecNo(r);
-                host(name, values[size_t(r)]);
-            }
-            columns.emplace_back(name, std::move(values));
-        }
-        for (const QString &name : boundNames) {
-            std::vector<TfrValue> values(static_cast<size_t>(count));
-            for (int r = 0; r < count; ++r) {
-                window.frUserDataset1.SetRecNo(r);
-                QVariant v;
-                host(name, v);
-                values[size_t(r)] = TfrValue::FromVariant(v);
-            }
-            bound.push_back(std::move(values));
-        }
-        report.OnGetValue = [this](const QString &name, QVariant &value) {
-            for (const auto &c : columns)
-                if (c.first == name) {
-                    value = c.second[size_t(dataset.RecNo())];
-                    return;
-                }
-        };
-        report.OnBindValue = [this](const QString &name) { return int(boundNames.indexOf(name)); };
-        report.OnGetBoundValue = [this](int key, TfrValue &value, TfrTextStore &) {
-            value = bound[size_t(key)][size_t(dataset.RecNo())];
-        };
-    }
+    explicit EngineOnly(TfrmPrint &window);
 };
 
-
-const std::string kRefresh = "refresh ";
-const std::string kEngine = "engine ";
-const std::string kFirstPage = "first page ";
-
-void BM_PrintWindowRefresh(benchmark::State &state)
+EngineOnly::EngineOnly(TfrmPrint &window)
 {
-    Setup &s = setup();
-    const QString caption = kTemplates.at(int(state.range(0)));
-    const std::string name = caption.toStdString();
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.choose(QString());
-        s.errors.Messages.clear();
-        const int paintsBefore = s.paints.Paints;
-        state.ResumeTiming();
-        const double t0 = BenchClock::Now(), c0 = cpuNow(), f0 = minorFaults();
-        s.choose(caption); // the refresh
-        const double t1 = BenchClock::Now(), c1 = cpuNow(), f1 = minorFaults();
-        // What the user sees: the preview painting its first page.
-        s.window->frPreview1->viewport()->repaint();
-        const double t2 = BenchClock::Now(), c2 = cpuNow();
-        state.PauseTiming();
-        if (!s.errors.Messages.isEmpty() || s.window->frReport1->PreparedPages().Count() < 100
-            || s.paints.Paints == paintsBefore || s.window->frPreview1->Page() != 1) {
-            state.SkipWithError("refresh failed or nothing painted");
-            break;
+    const int count = window.PrintMovies->Count();
+    report.SetErrorBox(&errors);
+    report.LoadFromFile(window.SelectedTemplate()->text(1));
+    report.SetDataset(&dataset);
+    dataset.SetRecordCount(count);
+    // The keys the window's host gave, with every record's answer.
+    TfrReport &probe = *window.frReport1;
+    const auto bind = probe.OnBindValue;
+    const auto host = probe.OnGetValue;
+    std::vector<int> keys;
+    probe.OnBindValue = [&](const QString &name) {
+        const int key = bind(name);
+        if (key >= 0 && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+        return key;
+    };
+    probe.PrepareReport();
+    probe.OnBindValue = bind;
+    for (int key : keys) {
+        if (size_t(key) >= values.size())
+            values.resize(size_t(key) + 1);
+        values[size_t(key)].resize(size_t(count));
+        for (int r = 0; r < count; ++r) {
+            window.frUserDataset1.SetRecNo(r);
+            host(key, values[size_t(key)][size_t(r)]);
         }
-        BenchClock::Take(kRefresh + name, t1 - t0);
-        BenchClock::Take(kFirstPage + name, t2 - t0);
-        BenchClock::Take("cpu " + kRefresh + name, c1 - c0);
-        BenchClock::Take("faults " + kRefresh + name, f1 - f0);
-        BenchClock::Take("cpu " + kFirstPage + name, c2 - c0);
-        state.ResumeTiming();
     }
-    state.counters["pages"] = s.window->frReport1->PreparedPages().Count();
+    report.OnBindValue = bind;
+    report.OnGetValue = [this](int key, TfrValue &value) {
+        const auto &column = values[size_t(key)];
+        if (!column.empty())
+            value = column[size_t(dataset.RecNo())];
+    };
 }
-BENCHMARK(BM_PrintWindowRefresh)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EngineOnly(benchmark::State &state)
 {
     Setup &s = setup();
-    const QString caption = kTemplates.at(int(state.range(0)));
-    const std::string name = caption.toStdString();
-    s.choose(caption);
+    const int templ = int(state.range(0)), sort = int(state.range(1));
+    const std::string row = rowName(templ, sort);
+    s.sortBy(sort);
+    s.choose(kTemplates.at(templ));
     EngineOnly engine(*s.window);
     const auto &windowPages = s.window->frReport1->PreparedPages();
-    const int count = engine.dataset.RecordCount();
+    // Pages of an earlier preparation to let go of, as the window has.
+    engine.report.PrepareReport();
     for (auto _ : state) {
-        // The window frees its earlier pages outside its timing too.
-        state.PauseTiming();
-        engine.dataset.SetRecordCount(0);
-        engine.report.PrepareReport();
-        engine.dataset.SetRecordCount(count);
-        state.ResumeTiming();
         const double t0 = BenchClock::Now(), c0 = cpuNow(), f0 = minorFaults();
         const bool ok = engine.report.PrepareReport();
         const double t1 = BenchClock::Now(), c1 = cpuNow(), f1 = minorFaults();
+        state.PauseTiming();
         if (!ok || !BenchPreparedPages::Same(engine.report.PreparedPages(), windowPages)) {
             state.SkipWithError("engine pages differ from the window's");
             break;
         }
-        BenchClock::Take(kEngine + name, t1 - t0);
-        BenchClock::Take("cpu " + kEngine + name, c1 - c0);
-        BenchClock::Take("faults " + kEngine + name, f1 - f0);
+        BenchClock::Take("engine " + row, t1 - t0);
+        BenchClock::Take("engine cpu " + row, c1 - c0);
+        BenchClock::Take("engine faults " + row, f1 - f0);
+        state.ResumeTiming();
     }
     state.counters["pages"] = engine.report.PreparedPages().Count();
 }
-BENCHMARK(BM_EngineOnly)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineOnly)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The refresh's own steps one by one, so a slowdown can be traced: letting
-// go of the last refresh's pages and print list (which the refresh row
-// does before its timing), the template load, the print list with its
-// sort, the preparation with the window's host. Freed small chunks leave
-// the allocator work (merging them) that a later request pays for, so the
-// steps follow the freeing in the refresh's order; where the steps add up
-// to less than the refresh row, that work fell into the refresh.
+// go of the last refresh's pages and print list, the template load, the
+// print list with its sort, the preparation with the window's host.
 void BM_RefreshLayers(benchmark::State &state)
 {
     Setup &s = setup();
-    const QString caption = kTemplates.at(int(state.range(0)));
-    const std::string name = caption.toStdString();
-    s.choose(caption);
+    const int templ = int(state.range(0)), sort = int(state.range(1));
+    const std::string row = rowName(templ, sort);
+    s.sortBy(sort);
+    s.choose(kTemplates.at(templ));
     TfrmPrint &w = *s.window;
     const QString file = w.SelectedTemplate()->text(1);
     {
@@ -330,18 +392,19 @@ void BM_RefreshLayers(benchmark::State &state)
             state.SkipWithError("preparation failed");
             break;
         }
-        BenchClock::Take("free " + name, c0 - cFree);
-        BenchClock::Take("load " + name, c1 - c0);
-        BenchClock::Take("list " + name, c2 - c1);
-        BenchClock::Take("prepare " + name, c3 - c2);
+        BenchClock::Take("free " + row, c0 - cFree);
+        BenchClock::Take("load " + row, c1 - c0);
+        BenchClock::Take("list " + row, c2 - c1);
+        BenchClock::Take("prepare " + row, c3 - c2);
     }
 }
-BENCHMARK(BM_RefreshLayers)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RefreshLayers)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PeakMemoryOfRefresh(benchmark::State &state)
 {
     Setup &s = setup();
     const QString caption = kTemplates.at(int(state.range(0)));
+    s.sortBy(0);
     for (auto _ : state) {
         s.choose(QString());
         malloc_trim(0);
@@ -399,8 +462,9 @@ void drawDirectly(const TfrPreparedPages &pages, const QString &file, int dpi)
 void BM_PdfOfAllPages(benchmark::State &state)
 {
     Setup &s = setup();
+    s.sortBy(0);
     s.choose(kTemplates.at(0));
-    const QString file = s.dir.path() + QStringLiteral("/liste.pdf");
+    const QString file = s.dir + QStringLiteral("/liste.pdf");
     const bool direct = state.range(0) == 1;
     for (auto _ : state) {
         QFile::remove(file);
@@ -425,33 +489,48 @@ void BM_PdfOfAllPages(benchmark::State &state)
 }
 BENCHMARK(BM_PdfOfAllPages)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// "median / worst ms" of a row's rounds.
+std::string medianWorst(const std::string &name, double scale = 1000)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%5.0f / %5.0f", BenchClock::Median(name) * scale, BenchClock::Worst(name) * scale);
+    return buf;
+}
+
 void printSummary()
 {
-    using BenchClock::Best;
+    using BenchClock::Median;
     const Setup &s = setup();
-    std::printf("\n%d films, catalogue %.0f MB in memory, load average %.1f\n", kFilms, s.catalogueBytes / 1e6,
-                [] { double l[1] = {0}; return getloadavg(l, 1) == 1 ? l[0] : -1.0; }());
+    std::printf("\n%d films, catalogue %.0f MB in memory, load average %.1f; every figure median / worst of its "
+                "rounds, in ms (processor time where said)\n",
+                kFilms, s.catalogueBytes / 1e6, loadAverage());
+    for (int templ = 0; templ < kTemplates.size(); ++templ)
+        for (int sort = 0; sort < kSorts.size(); ++sort) {
+            const std::string n = rowName(templ, sort);
+            const char *c = n.c_str();
+            std::printf("%-20s first pick, fresh process: first page %s (refresh %s, processor %s; target <= 1000)\n",
+                        c, medianWorst("first pick " + n).c_str(), medianWorst("first pick refresh " + n).c_str(),
+                        medianWorst("first pick cpu " + n).c_str());
+            std::printf("%-20s later pick: first page %s (refresh %s, processor %s; target <= 1000)\n", c,
+                        medianWorst("pick " + n).c_str(), medianWorst("pick refresh " + n).c_str(),
+                        medianWorst("pick cpu " + n).c_str());
+            const double pick = Median("pick refresh " + n), engine = Median("engine " + n);
+            std::printf("%-20s engine alone %s (processor %s), later pick's refresh / engine alone: median %.2f\n",
+                        c, medianWorst("engine " + n).c_str(), medianWorst("engine cpu " + n).c_str(),
+                        engine > 0 ? pick / engine : 0.0);
+            std::printf("%-20s fresh memory pages touched (median): first pick %.0f, later pick %.0f, engine alone %.0f\n",
+                        c, Median("first pick faults " + n), Median("pick faults " + n), Median("engine faults " + n));
+            std::printf("%-20s its steps (processor): letting go of the last refresh %s, template load %s, print list "
+                        "and sort %s, preparation %s\n",
+                        c, medianWorst("free " + n).c_str(), medianWorst("load " + n).c_str(),
+                        medianWorst("list " + n).c_str(), medianWorst("prepare " + n).c_str());
+        }
     for (const QString &caption : kTemplates) {
-        const std::string n = caption.toStdString();
-        const double refresh = Best(kRefresh + n), engine = Best(kEngine + n), first = Best(kFirstPage + n);
-        const double peak = Best("peak " + n);
-        const double cRefresh = Best("cpu " + kRefresh + n), cEngine = Best("cpu " + kEngine + n);
-        std::printf("%-11s refresh %5.0f ms, engine alone %5.0f ms, ratio %.2f (target <= 1.5, <= 1000 ms)\n",
-                    n.c_str(), refresh * 1000, engine * 1000, engine > 0 ? refresh / engine : 0.0);
-        std::printf("%-11s   processor time: refresh %5.0f ms, engine alone %5.0f ms, ratio %.2f\n", n.c_str(),
-                    cRefresh * 1000, cEngine * 1000, cEngine > 0 ? cRefresh / cEngine : 0.0);
-        std::printf("%-11s   pages of fresh memory touched: refresh %.0f, engine alone %.0f\n", n.c_str(),
-                    Best("faults " + kRefresh + n), Best("faults " + kEngine + n));
-        std::printf("%-11s   its steps (processor time): letting go of the last refresh %.1f ms (outside the refresh's "
-                    "timing), template load %.1f ms, print list and sort %.1f ms, preparation %.0f ms\n",
-                    n.c_str(), Best("free " + n) * 1000, Best("load " + n) * 1000, Best("list " + n) * 1000,
-                    Best("prepare " + n) * 1000);
-        std::printf("%-11s first page painted after %5.0f ms (processor %5.0f ms; target <= 1000 ms)\n", n.c_str(),
-                    first * 1000, Best("cpu " + kFirstPage + n) * 1000);
-        std::printf("%-11s peak memory of the refresh %.0f MB, %.2f x the catalogue (target <= 2)\n", n.c_str(),
-                    peak / 1e6, peak / double(s.catalogueBytes));
+        const double peak = Median("peak " + caption.toStdString());
+        std::printf("%-20s peak memory of the refresh %.0f MB, %.2f x the catalogue (target <= 2)\n",
+                    caption.toStdString().c_str(), peak / 1e6, peak / double(s.catalogueBytes));
     }
-    const double pdf = Best("pdf window"), direct = Best("pdf direct");
+    const double pdf = Median("pdf window"), direct = Median("pdf direct");
     std::printf("PDF of all pages: %.0f ms, drawn directly %.0f ms, ratio %.2f (target <= 2)\n", pdf * 1000,
                 direct * 1000, direct > 0 ? pdf / direct : 0.0);
 }
@@ -469,6 +548,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 5 && std::string(argv[1]) == "--first-pick")
+        return firstPickChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

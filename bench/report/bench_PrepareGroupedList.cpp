@@ -59,7 +59,7 @@ std::vector<Film> makeFilms(int n)
 struct Host {
     std::vector<Film> films = makeFilms(kFilms);
     TfrUserDataset dataset;
-    TfrReport::TGetValueEvent getValue;
+    TfrReport::TGetValueByNameEvent getValue;
 
     Host()
     {
@@ -222,7 +222,7 @@ struct Fixture {
     {
         makeTemplate(report);
         report.SetDataset(&host.dataset);
-        report.OnGetValue = host.getValue;
+        report.SetValuesByName(host.getValue);
     }
 };
 

@@ -36,12 +36,12 @@ struct ListReport {
             titles << QStringLiteral("Ein Film mit dem Titel Nummer %1").arg(i);
         dataset.SetRecordCount(records);
         report.SetDataset(&dataset);
-        report.OnGetValue = [this](const QString &name, QVariant &value) {
+        report.SetValuesByName([this](const QString &name, QVariant &value) {
             if (name == QLatin1String("Titel"))
                 value = titles.at(dataset.RecNo());
             else if (name == QLatin1String("Nummer"))
                 value = dataset.RecNo() + 1;
-        };
+        });
     }
 };
 

@@ -4,7 +4,6 @@
 #include "report/TfrError.h"
 #include "report/TfrMemoView.h"
 #include "report/TfrPictureView.h"
-#include "report/TfrTextStore.h"
 #include "report/TfrValue.h"
 #include "tests/support/TestSupport.h"
 
@@ -208,10 +207,12 @@ TEST(PrintVariables, EveryFieldNameReadsItsField)
     }
 }
 
-// A name bound once answers for every record what asking by the name
-// answers; names GetValue resolves otherwise (first record, not film data)
-// get no key, and outside the records a key leaves the value empty.
-TEST(PrintVariables, BoundValuesAreTheValuesByName)
+// The key a name gets once per preparation answers for every record what
+// the name stands for: a field's text as GetField gives it, the per-disk
+// numbers as numbers, the first record's field for a name with an
+// underscore put in. Outside the records only the first record's names
+// answer; names that are no film data get no key.
+TEST(PrintVariables, EveryKeyAnswersWhatItsNameStandsFor)
 {
     TMovieList list;
     TMoviePtr m = film(3, "Titel", "DVD-1");
@@ -225,40 +226,41 @@ TEST(PrintVariables, BoundValuesAreTheValuesByName)
     TMoviePtr wide = film(4, QStringLiteral("\u0141\u00f3d\u017a"), "DVD-1");
     wide->Jahr = 2001;
     list.Add(wide);
-    // Windows-1252 bytes that are no Latin-1 (the euro sign, quotes), texts
-    // longer than the sixteen bytes decoded at once, a description that
-    // needs room of its own in the store, and negative numbers.
+    // Windows-1252 bytes that are no Latin-1 (the euro sign, quotes), a long
+    // description, and negative numbers.
     TMoviePtr narrow = film(-1, QStringLiteral("\u201eDas Boot\u201c \u2013 Director\u2019s Cut f\u00fcr 5 \u20ac"));
     narrow->SetInhalt(QStringLiteral("Ein U-Boot \u2013 \u00e4\u00f6\u00fc\u00df \u20ac. ").repeated(500));
     narrow->FSK = -7;
     narrow->Groesse = -1;
     ASSERT_FALSE(narrow->IsWide());
     list.Add(narrow);
-    TfrTextStore store; // the values are checked while it lives
-    QStringList names = FieldNames();
-    names << QStringLiteral("DiskNr") << QStringLiteral("DisksGesamt");
-    for (const QString &name : names) {
-        const int key = ValueKey(name);
+    for (int i = 0; i < FieldCount; ++i) {
+        const QString name = FieldNames().at(i);
+        const int field = int(FieldNames().indexOf(name)); // the first of equal names
+        const int key = ValueKey(name), first = ValueKey(QLatin1Char('_') + name);
         ASSERT_GE(key, 0) << name.toStdString();
+        ASSERT_GE(first, 0) << name.toStdString();
         for (int recNo = 0; recNo < list.Count(); ++recNo) {
-            TfrValue bound, stored;
-            GetBoundValue(list, recNo, key, bound);
-            GetBoundValue(list, recNo, key, stored, &store);
-            const TfrValue byName = TfrValue::FromVariant(valueOf(list, recNo, name));
-            EXPECT_EQ(bound.type(), byName.type()) << name.toStdString();
-            EXPECT_EQ(bound.ToText(), byName.ToText()) << name.toStdString();
-            EXPECT_EQ(stored.type(), byName.type()) << name.toStdString();
-            EXPECT_EQ(stored.ToText(), byName.ToText()) << name.toStdString();
+            const TfrValue v = Value(list, recNo, key), f = Value(list, recNo, first);
+            EXPECT_EQ(v.type(), TfrValue::Type::Text) << name.toStdString();
+            EXPECT_EQ(v.ToText(), list.Items(recNo)->GetField(field)) << name.toStdString();
+            EXPECT_EQ(f.ToText(), list.Items(0)->GetField(field)) << name.toStdString();
         }
-        TfrValue outside;
-        GetBoundValue(list, 5, key, outside);
-        EXPECT_EQ(outside.type(), TfrValue::Type::Empty) << name.toStdString();
+        EXPECT_EQ(Value(list, 5, key).type(), TfrValue::Type::Empty) << name.toStdString();
+        EXPECT_EQ(Value(list, 5, first).ToText(), list.Items(0)->GetField(field)) << name.toStdString();
     }
-    for (const char *none : {"titel", "_Titel", "Titel_", "PAGE#", "Beschreibung", ""})
+    const int diskNr = ValueKey(QStringLiteral("DiskNr")), disks = ValueKey(QStringLiteral("DisksGesamt"));
+    const TfrValue nr = Value(list, 0, diskNr), total = Value(list, 0, disks);
+    EXPECT_EQ(nr.type(), TfrValue::Type::Number);
+    EXPECT_EQ(nr.ToText(), QStringLiteral("2"));
+    EXPECT_EQ(total.ToText(), QStringLiteral("3"));
+    EXPECT_EQ(Value(list, 1, diskNr).ToText(), QStringLiteral("0"));
+    EXPECT_EQ(Value(list, 5, diskNr).type(), TfrValue::Type::Empty);
+    for (const char *none : {"titel", "_DiskNr", "Film_Titel", "PAGE#", "Beschreibung", ""})
         EXPECT_EQ(ValueKey(QString::fromUtf8(none)), -1) << none;
-    TfrValue empty;
-    GetBoundValue(TMovieList(), 0, ValueKey(QStringLiteral("Titel")), empty);
-    EXPECT_EQ(empty.type(), TfrValue::Type::Empty);
+    EXPECT_EQ(Value(list, 0, -1).type(), TfrValue::Type::Empty);
+    for (const char *name : {"Titel", "_Titel", "DiskNr"})
+        EXPECT_EQ(Value(TMovieList(), 0, ValueKey(QString::fromUtf8(name))).type(), TfrValue::Type::Empty) << name;
 }
 
 TEST(PrintVariables, UnderscoreReadsTheFirstRecord)

@@ -38,10 +38,10 @@ struct PrintHost {
         dataset.SetRecordCount(records);
         report.SetDataset(&dataset);
         report.SetErrorBox(&box);
-        report.OnGetValue = [this](const QString &name, QVariant &value) {
+        report.SetValuesByName([this](const QString &name, QVariant &value) {
             if (name == QLatin1String("Titel"))
                 value = QStringLiteral("Größe %1").arg(dataset.RecNo() + 1);
-        };
+        });
         report.Title = QStringLiteral("vividReelstacker - Filme.qxc - Liste");
     }
 };

@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TfrUserDataset ds;
     ds.SetRecordCount(3);
     report.SetDataset(&ds);
-    report.OnGetValue = [](const QString &name, QVariant &value) {
+    report.SetValuesByName([](const QString &name, QVariant &value) {
         if (name.size() % 2)
             value = QStringLiteral("Wert eines Feldes mit etwas Text");
-    };
+    });
     if (report.PrepareReport() && !report.PreparedPages().IsEmpty())
         TfrRenderer::RenderToImage(*report.PreparedPages().Page(0), 4.0);
     return 0;

@@ -9,6 +9,7 @@
 #include "report/TfrValue.h"
 
 #include <QDate>
+#include <QMap>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -42,10 +43,10 @@ struct ListHost {
         dataset.SetRecordCount(count);
         report.SetDataset(&dataset);
         report.SetErrorBox(&box);
-        report.OnGetValue = [this](const QString &name, QVariant &value) {
+        report.SetValuesByName([this](const QString &name, QVariant &value) {
             if (name == QLatin1String("Titel"))
                 value = titles.value(dataset.RecNo());
-        };
+        });
     }
 };
 
@@ -165,13 +166,12 @@ TEST(TfrPreparer, PageHeaderTotalsCoverTheFilmsOfTheirPage)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
         ListHost host(120);
-        const auto titles = host.report.OnGetValue;
-        host.report.OnGetValue = [&](const QString &name, QVariant &value) {
+        host.report.SetValuesByName([&](const QString &name, QVariant &value) {
             if (name == QLatin1String("Nr"))
                 value = host.dataset.RecNo() + 1;
-            else
-                titles(name, value);
-        };
+            else if (name == QLatin1String("Titel"))
+                value = host.titles.value(host.dataset.RecNo());
+        });
         TfrPage *page = host.report.Page(0);
         ReportFixtures::addMemo(page->FindBand(TfrBandType::PageHeader), 100, 0, 90, 8, {QString::fromUtf8(row.text)});
         ReportFixtures::addMemo(page->FindBand(TfrBandType::PageFooter), 100, 0, 90, 6, {QString::fromUtf8(row.text)});
@@ -194,7 +194,7 @@ TEST(TfrPreparer, ValueHookSeesTheRecordAndComesBeforeTheEngineNames)
     TfrBand *data = host.report.Page(0)->FindBand(TfrBandType::MasterData);
     data->Object(0)->Memo = QStringList{QStringLiteral("[LINE#]. [Titel] [Unbekannt]|[ PAGE# ]|[Nr]")};
     QList<QPair<QString, int>> calls;
-    host.report.OnGetValue = [&](const QString &name, QVariant &value) {
+    host.report.SetValuesByName([&](const QString &name, QVariant &value) {
         calls.append({name, host.dataset.RecNo()});
         if (name == QLatin1String("Titel"))
             value = host.titles.value(host.dataset.RecNo());
@@ -202,7 +202,7 @@ TEST(TfrPreparer, ValueHookSeesTheRecordAndComesBeforeTheEngineNames)
             value = QStringLiteral("S");
         else if (name == QLatin1String("Nr"))
             value = host.dataset.RecNo() * 10;
-    };
+    });
     ASSERT_TRUE(host.report.PrepareReport());
     const QStringList t = texts(host.report.PreparedPages().Page(0));
     EXPECT_EQ(t.mid(1, 3), (QStringList{QStringLiteral("1. Film 1 |S|0"), QStringLiteral("2. Film 2 |S|10"),
@@ -230,13 +230,13 @@ TEST(TfrPreparer, EngineNamesAndBracketEdgeCases)
     EXPECT_EQ(prep.Expand(QStringLiteral("zu ] bleibt")), QStringLiteral("zu ] bleibt"));
 
     QString asked;
-    report.OnGetValue = [&](const QString &name, QVariant &value) {
+    report.SetValuesByName([&](const QString &name, QVariant &value) {
         asked = name;
         if (name == QLatin1String("a[b]"))
             value = QStringLiteral("verschachtelt");
         if (name == QLatin1String("Datum"))
             value = QDate(2024, 2, 29);
-    };
+    });
     EXPECT_EQ(prep.Expand(QStringLiteral("[a[b]]")), QStringLiteral("verschachtelt"));
     EXPECT_EQ(prep.Expand(QStringLiteral("[Datum]")), QStringLiteral("29.02.2024"));
     EXPECT_EQ(prep.Expand(QStringLiteral("[titel]")), QString());
@@ -301,7 +301,7 @@ TEST(TfrPreparer, AHookFailureIsReportedAndLeavesThePreviewEmpty)
 
     // Any other exception of a hook is reported the same way.
     host.report.OnEnterRect = nullptr;
-    host.report.OnGetValue = [](const QString &, QVariant &) { throw std::runtime_error("kaputt"); };
+    host.report.SetValuesByName([](const QString &, QVariant &) { throw std::runtime_error("kaputt"); });
     EXPECT_FALSE(host.report.PrepareReport());
     EXPECT_EQ(host.box.Messages.value(1), QStringLiteral("Fehler beim Aufbereiten des Berichts: kaputt"));
 }
@@ -361,71 +361,75 @@ TEST(TfrPreparer, EmptyReportPreparesNoPages)
     EXPECT_TRUE(box.Messages.isEmpty());
 }
 
-// A host that binds its names once per preparation gets the same pages as
-// one asked by name; a bound value left empty falls back to the engine's
-// own names, and names inside expressions are still asked by name.
-TEST(TfrPreparer, BoundValuesPrintAsValuesAskedByName)
+// Every name a template reads reaches the host the same way: bound once per
+// preparation (fields of texts by their whole content, names inside
+// expressions by themselves), then asked by key at every use; a value left
+// empty falls back to the engine's own names.
+TEST(TfrPreparer, EveryNameIsBoundOncePerPreparationAndAskedByKey)
 {
-    const auto prepare = [](bool bind, QStringList &askedByName, int &bindCalls) {
-        ListHost host(80); // two pages
-        TfrBand *data = host.report.Page(0)->Band(1);
-        ReportFixtures::addMemo(data, 100, 0, 40, 5, {QStringLiteral("[Nr] / [PAGE#] / [Titel + '!']")});
-        host.report.OnGetValue = [&](const QString &name, QVariant &value) {
-            askedByName << name;
-            if (name == QLatin1String("Titel"))
-                value = host.titles.value(host.dataset.RecNo());
-            else if (name == QLatin1String("Nr"))
-                value = host.dataset.RecNo() + 1;
-        };
-        if (bind) {
-            host.report.OnBindValue = [&](const QString &name) {
-                ++bindCalls;
-                return name == QLatin1String("Titel") ? 0 : name == QLatin1String("Nr") ? 1 : name == QLatin1String("PAGE#") ? 2 : -1;
-            };
-            host.report.OnGetBoundValue = [&](int key, TfrValue &value, TfrTextStore &) {
-                if (key == 0)
-                    value = TfrValue::FromText(host.titles.value(host.dataset.RecNo()));
-                else if (key == 1)
-                    value = TfrValue::FromNumber(host.dataset.RecNo() + 1);
-            };
-        }
-        EXPECT_TRUE(host.report.PrepareReport());
-        QStringList all;
-        for (int p = 0; p < host.report.PreparedPages().Count(); ++p)
-            all << texts(host.report.PreparedPages().Page(p));
-        return all;
+    ListHost host(80); // two pages
+    TfrBand *data = host.report.Page(0)->Band(1);
+    ReportFixtures::addMemo(data, 100, 0, 40, 5, {QStringLiteral("[Nr] / [PAGE#] / [Titel + '!']")});
+    QStringList bound;
+    QMap<int, int> asked; // key -> uses
+    host.report.OnBindValue = [&](const QString &name) {
+        bound << name;
+        return name == QLatin1String("Titel") ? 0 : name == QLatin1String("Nr") ? 1 : name == QLatin1String("PAGE#") ? 2 : -1;
     };
-    QStringList byName, bound;
-    int noBinds = 0, binds = 0;
-    const QStringList plain = prepare(false, byName, noBinds);
-    const QStringList fast = prepare(true, bound, binds);
-    EXPECT_EQ(fast, plain);
-    EXPECT_TRUE(plain.contains(QStringLiteral("Film 80")));
-    EXPECT_TRUE(plain.contains(QStringLiteral("80 / 2 / Film 80!")));
-    // Each field of each text once: [PAGE#] twice (footer and data), [Titel]
-    // and [Nr] once, [TOTALPAGES] once; the expression's field is bound by
-    // its whole content, which the host does not know.
-    EXPECT_EQ(binds, 6);
-    EXPECT_FALSE(bound.contains(QStringLiteral("Nr")));
-    // Asked by name only inside the expression now: half as often (81 each,
-    // as the band that moves to page 2 is made again there).
-    EXPECT_EQ(bound.count(QStringLiteral("Titel")), 81);
-    EXPECT_EQ(byName.count(QStringLiteral("Titel")), 2 * 81);
+    host.report.OnGetValue = [&](int key, TfrValue &value) {
+        ++asked[key];
+        if (key == 0)
+            value = TfrValue::FromText(host.titles.value(host.dataset.RecNo()));
+        else if (key == 1)
+            value = TfrValue::FromNumber(host.dataset.RecNo() + 1);
+    };
+    ASSERT_TRUE(host.report.PrepareReport());
+    QStringList all;
+    for (int p = 0; p < host.report.PreparedPages().Count(); ++p)
+        all << texts(host.report.PreparedPages().Page(p));
+    EXPECT_TRUE(all.contains(QStringLiteral("Film 80")));
+    EXPECT_TRUE(all.contains(QStringLiteral("80 / 2 / Film 80!")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Seite 2 von 2")));
+    // Each name once, whatever the number of texts and records that use it:
+    // the expression's whole content, which the host does not know, and the
+    // name inside it.
+    bound.sort();
+    EXPECT_EQ(bound, (QStringList{QStringLiteral("Nr"), QStringLiteral("PAGE#"), QStringLiteral("TOTALPAGES"),
+                                  QStringLiteral("Titel"), QStringLiteral("Titel + '!'")}));
+    // [Titel] in its own text and inside the expression, 81 records each
+    // (the band that moves to page 2 is made again there).
+    EXPECT_EQ(asked.value(0), 2 * 81);
+    EXPECT_EQ(asked.value(1), 81);
+    EXPECT_FALSE(asked.contains(-1));
 }
 
-// Values a host builds in the pages' own store are texts of those pages:
-// lines with page numbers filled in at the end show them, and pages kept
-// (as a preview keeps them) past the next preparation still do.
-TEST(TfrPreparer, ValuesBuiltInThePagesStoreLiveAsLongAsThePages)
+// A host's value by name is shown as the engine shows values: dates as
+// dates, numbers without separators.
+TEST(TfrPreparer, ValuesByNameShowAsTheEngineShowsValues)
+{
+    ListHost host(1);
+    TfrBand *data = host.report.Page(0)->Band(1);
+    ReportFixtures::addMemo(data, 100, 0, 60, 5, {QStringLiteral("[Datum]|[Zahl]|[Bruch]|[Ja]|[Datum + 1]")});
+    host.report.SetValuesByName([](const QString &name, QVariant &value) {
+        if (name == QLatin1String("Datum"))
+            value = QDate(2024, 2, 29);
+        else if (name == QLatin1String("Zahl"))
+            value = 1234567;
+        else if (name == QLatin1String("Bruch"))
+            value = 2.5;
+        else if (name == QLatin1String("Ja"))
+            value = true;
+    });
+    ASSERT_TRUE(host.report.PrepareReport());
+    EXPECT_TRUE(texts(host.report.PreparedPages().Page(0)).contains(QStringLiteral("29.02.2024|1234567|2,5|1|01.03.2024")));
+}
+
+// Pages a preview keeps past the next preparation keep their own texts.
+TEST(TfrPreparer, PagesKeptPastTheNextPreparationKeepTheirTexts)
 {
     ListHost host(80); // two pages
     TfrBand *data = host.report.Page(0)->Band(1);
     ReportFixtures::addMemo(data, 100, 0, 40, 5, {QStringLiteral("[Titel] auf [PAGE#]")});
-    host.report.OnBindValue = [](const QString &name) { return name == QLatin1String("Titel") ? 0 : -1; };
-    host.report.OnGetBoundValue = [&](int key, TfrValue &value, TfrTextStore &texts) {
-        if (key == 0)
-            value = TfrValue::FromText(texts.Add(host.titles.value(host.dataset.RecNo())));
-    };
     ASSERT_TRUE(host.report.PrepareReport());
     const std::shared_ptr<const TfrPreparedPages> first = host.report.SharedPreparedPages();
     for (QString &title : host.titles)

@@ -64,7 +64,7 @@ struct GenreList {
         dataset.SetRecordCount(int(films.size()));
         report.SetDataset(&dataset);
         report.SetErrorBox(&box);
-        report.OnGetValue = [this](const QString &name, QVariant &value) {
+        report.SetValuesByName([this](const QString &name, QVariant &value) {
             const Film &f = films.at(size_t(dataset.RecNo()));
             if (name == QLatin1String("Genre"))
                 value = f.genre;
@@ -74,7 +74,7 @@ struct GenreList {
                 value = f.titel;
             else if (name == QLatin1String("Laenge"))
                 value = f.laenge;
-        };
+        });
     }
 };
 

@@ -74,10 +74,10 @@ TEST(TfrPreparerSplit, AStretchedTextTallerThanAPageContinuesLineByLine)
     dataset.SetRecordCount(3);
     report.SetDataset(&dataset);
     report.SetErrorBox(&box);
-    report.OnGetValue = [&](const QString &name, QVariant &value) {
+    report.SetValuesByName([&](const QString &name, QVariant &value) {
         if (name == QLatin1String("Titel"))
             value = dataset.RecNo() == 1 ? longText(300) : QStringLiteral("kurz %1").arg(dataset.RecNo());
-    };
+    });
     ASSERT_TRUE(report.PrepareReport());
     const TfrPreparedPages &pages = report.PreparedPages();
     ASSERT_GE(pages.Count(), 3);
@@ -112,14 +112,14 @@ TEST(TfrPreparerSplit, TheShippedFilmCardPrintsALongContentCompletely)
     ASSERT_TRUE(report.LoadFromFile(TestSupport::sourceDir() + QStringLiteral("/resources/Templates/Filmkarte.frf")));
     dataset.SetRecordCount(2);
     report.SetDataset(&dataset);
-    report.OnGetValue = [&](const QString &name, QVariant &value) {
+    report.SetValuesByName([&](const QString &name, QVariant &value) {
         if (name == QLatin1String("Inhalt"))
             value = dataset.RecNo() == 0 ? longText(300) : QStringLiteral("Kurzer Inhalt.");
         else if (name == QLatin1String("Kommentar"))
             value = QStringLiteral("Kommentar %1").arg(dataset.RecNo());
         else if (name == QLatin1String("Titel"))
             value = QStringLiteral("Film %1").arg(dataset.RecNo());
-    };
+    });
     ASSERT_TRUE(report.PrepareReport()) << box.Messages.join(QLatin1Char('\n')).toStdString();
     const TfrPreparedPages &pages = report.PreparedPages();
     expectEachLineOnce(pages, 300);
