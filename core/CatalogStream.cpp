@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr size_t kHugePage = size_t(2) << 20;
+
 // Buffers of the size a large catalogue is read in. Fresh memory in small
 // pages costs a fault every 4 KB, which on some machines is much of a load,
 // so from 256 KB on a buffer is mapped on its own where the kernel can
@@ -33,7 +35,7 @@ namespace {
 // films and covers gain nothing measurable either way.
 std::shared_ptr<char[]> newSharedBuffer(size_t size)
 {
-    constexpr size_t kHugePage = size_t(2) << 20, kPage = 4096, kMapFrom = size_t(256) << 10;
+    constexpr size_t kPage = 4096, kMapFrom = size_t(256) << 10;
     if (size < kMapFrom || !CatalogSource::BenchMappedBuffers)
         return std::shared_ptr<char[]>(new char[size]);
     const size_t used = (size + kPage - 1) / kPage * kPage;
@@ -48,6 +50,20 @@ std::shared_ptr<char[]> newSharedBuffer(size_t size)
     // Should the shared pointer fail to take the memory it needs, it calls
     // the deleter itself.
     return std::shared_ptr<char[]>(begin, [mapping, mapped](char *) { munmap(mapping, mapped); });
+}
+
+// The buffers of a load are memory beside the films: a smaller file gets
+// smaller windows, so that they stay a small part of the file. Past a
+// megabyte a window is a whole number of 2 MB pages, as the kernel backs a
+// buffer with them only where a whole one fits: a window of 1.5 MB took a
+// fault every 4 KB, a few hundred each time a buffer is made, and made the
+// reading thread that sets the load's pace wait for them.
+qsizetype windowFor(qint64 fileLeft, qsizetype asked)
+{
+    qint64 shrunk = std::max<qint64>(fileLeft / 96, CatalogSource::MinWindow);
+    if (shrunk > qint64(kHugePage / 2))
+        shrunk = (shrunk + qint64(kHugePage) - 1) / qint64(kHugePage) * qint64(kHugePage);
+    return qsizetype(std::min<qint64>({qint64(asked), std::max<qint64>(fileLeft, 1), shrunk}));
 }
 
 }
@@ -230,10 +246,7 @@ private:
 CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
     : m_device(&device)
     , m_deviceLeft(std::max<qint64>(0, device.size() - device.pos()))
-    // The buffers of a load are memory beside the films: a smaller file gets
-    // smaller windows, so that they stay a small part of the file.
-    , m_capacity(qsizetype(std::min<qint64>({qint64(windowSize), std::max<qint64>(m_deviceLeft, 1),
-                                             std::max<qint64>(m_deviceLeft / 96, MinWindow)})))
+    , m_capacity(windowFor(m_deviceLeft, windowSize))
 {
     if (m_deviceLeft > 4 * qint64(m_capacity) && !device.isSequential()) {
         // An eighth of the window in front of each block takes the end of
