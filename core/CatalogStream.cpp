@@ -36,7 +36,7 @@ constexpr size_t kHugePage = size_t(2) << 20;
 std::shared_ptr<char[]> newSharedBuffer(size_t size)
 {
     constexpr size_t kPage = 4096, kMapFrom = size_t(256) << 10;
-    if (size < kMapFrom || !CatalogSource::BenchMappedBuffers)
+    if (size < kMapFrom)
         return std::shared_ptr<char[]>(new char[size]);
     const size_t used = (size + kPage - 1) / kPage * kPage;
     const size_t mapped = used + kPage + kHugePage;
