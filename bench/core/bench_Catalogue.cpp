@@ -613,9 +613,9 @@ struct Compared {
     QString program;
 };
 std::vector<Compared> g_compared;
-// Seven rounds, every build and `cat` once a round and profile, in turn:
+// Fifteen rounds, every build and `cat` once a round and profile, in turn:
 // a busy spell of the machine falls on all of them alike.
-constexpr int kCompareRounds = 7;
+constexpr int kCompareRounds = 15;
 
 void runCompared(const Fixture &fx)
 {
