@@ -32,7 +32,11 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // `new char[]` on one core, and in 88-177 against 150-356 ms on four; in
 // the benchmark's own process at 3,135 against 1,495 MB/s on four cores
 // (0.31 against 0.15 of `cat`'s speed, where 1/3 is the target). Short
-// films and covers gain nothing measurable either way.
+// films and covers gain nothing measurable either way. Again with the load
+// probe (bench/probe) built both ways, a fresh process each, ten rounds in
+// turn, eight cores, load average 11: a usual collection of 143 MB (1 film
+// in 50 with a cover) in 53 against 79 ms (median; 16,000 against 22,300
+// faults), the text catalogue in 58 against 65 ms, short films the same.
 std::shared_ptr<char[]> newSharedBuffer(size_t size)
 {
     constexpr size_t kPage = 4096, kMapFrom = size_t(256) << 10;

@@ -175,7 +175,11 @@ bool Pipeline::scanWindow(CatalogReader &reader)
     // smaller and varies: 3,135 against 2,502 MB/s on four cores (0.31
     // against 0.25 of `cat`), a fresh process 198-200 against 270-289 ms on
     // one core and the same on four, and none on one core in the
-    // benchmark's own process. Short films gain nothing.
+    // benchmark's own process. Short films gain nothing. Again with the
+    // load probe (bench/probe) built with and without the hint, a fresh
+    // process each, ten rounds in turn, eight cores, load average 11: the
+    // text catalogue in 57 against 72 ms (median), short films in 23 against
+    // 25 ms, a usual collection (1 film in 50 with a cover) the same.
     const char *const end = reader.Current() + reader.Remaining();
     const char *fetched = reader.Current();
     for (;;) {
