@@ -510,8 +510,8 @@ ChildLoad loadOf(const QString &path, LoadWay way, const QStringList &environmen
 }
 
 // The ways of loading compared in child processes, each run several times
-// in turn: worst peak, best time. Each but the first swaps one hand-written
-// part of the program's load for the library's way.
+// in turn: worst peak, median and worst time. Each but the first puts the
+// films on the heap instead of the program's arena.
 struct ChildWay {
     const char *name;
     LoadWay way;
@@ -840,7 +840,7 @@ int main(int argc, char **argv)
     auto ms = [](const std::string &name) {
         return u"%1 (%2) ms"_qs.arg(Median(name) * 1e3, 0, 'f', 0).arg(Worst(name) * 1e3, 0, 'f', 0);
     };
-    std::printf("\nRelWithDebInfo-like build, median (worst) of the rounds above; loading uses the reading thread and "
+    std::printf("\nmedian (worst) of the rounds above; loading uses the reading thread and "
                 "up to %d threads making films (%d cores); saving, the calling thread and one writing thread\n",
                 RecordBatchLoader::Threads(), QThread::idealThreadCount());
     std::printf("| %-34s | %-22s | %-30s | %7s | %-28s |\n", "task", "now", "baseline (same run)", "ratio", "target");
