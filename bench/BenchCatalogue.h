@@ -192,4 +192,57 @@ inline void FillShort(TMovieList &list, int count, quint32 seed = 2025)
     }
 }
 
+// Fills list with count films as a long-kept collection holds them: the
+// fields most collectors fill (title, original title, year, country, genre,
+// director, a handful of actors, a content of 150 to 650 characters, now and
+// then a comment), the technical fields of the medium, and a stored cover of
+// 20 to 40 KB in one film out of fifty. Most records are small and a few are
+// large, so the reading thread steps over long runs of small records between
+// the covers.
+inline void FillRealistic(TMovieList &list, int count, quint32 seed = 2026)
+{
+    QRandomGenerator rng(seed);
+    const Words w;
+    list.Properties.OwnerName = u"Hans Müller"_qs;
+    list.Properties.Description = u"Meine Filmsammlung"_qs;
+    for (int i = 0; i < count; ++i) {
+        TMovie *m = list.AddNew();
+        m->Nummer = i + 1;
+        m->SetMedienLabel(u"DVD-%1"_qs.arg(i / 4 + 1, 5, 10, QLatin1Char('0')));
+        const int titleWords = 1 + int(rng.bounded(4));
+        QStringList title;
+        for (int k = 0; k < titleWords; ++k)
+            title << ((k % 2 == 0) ? pick(rng, w.nouns) : pick(rng, w.fill));
+        m->SetTitel(title.join(u' '));
+        if (rng.bounded(2))
+            m->SetOriginalTitel(u"The %1 of %2"_qs.arg(pick(rng, w.nouns), pick(rng, w.nouns)));
+        m->SetLand(pick(rng, w.countries));
+        m->Jahr = 1950 + int(rng.bounded(75));
+        m->Groesse = 700 + int(rng.bounded(8000));
+        m->SetCodec(pick(rng, w.codecs));
+        m->SetSprache(u"Deutsch"_qs);
+        m->SetLaenge(u"1:%1:00"_qs.arg(10 + int(rng.bounded(49))));
+        m->SetRegie(pick(rng, w.names));
+        m->SetDarsteller(names(rng, w, 3 + int(rng.bounded(4))));
+        m->SetStand(date(rng));
+        m->SetGenre(pick(rng, w.genres));
+        m->SetVerliehenSeit(u"30.12.1899"_qs);
+        m->FSK = int(rng.bounded(5)) * 4 + 2;
+        m->SetInhalt(prose(rng, w, 150 + int(rng.bounded(501))));
+        if (i % 5 == 0)
+            m->SetKommentar(prose(rng, w, 30 + int(rng.bounded(120))));
+        m->SetMedientyp(u"DVD"_qs);
+        const bool stored = i % 50 == 0;
+        m->SetCoverVorhanden(stored ? u"ja"_qs : u"nein"_qs);
+        if (stored) {
+            m->PictureFile = u".jpg"_qs;
+            QByteArray cover((20 + int(rng.bounded(21))) * 1024, Qt::Uninitialized);
+            rng.fillRange(reinterpret_cast<quint32 *>(cover.data()), cover.size() / 4);
+            cover[0] = char(0xFF);
+            cover[1] = char(0xD8);
+            m->Picture = cover;
+        }
+    }
+}
+
 } // namespace BenchCatalogue

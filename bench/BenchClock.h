@@ -1,7 +1,7 @@
 #pragma once
 // Wall-clock timing shared by the benchmarks: each measured round is kept
-// by name, so that a benchmark's summary can print a task's rounds beside
-// its baseline's from the same run.
+// by name, so that a benchmark's summary can print the median and worst
+// rounds of a task beside those of its baseline from the same run.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -40,21 +40,22 @@ inline double Best(const std::string &name)
     return r.empty() ? 0 : *std::min_element(r.begin(), r.end());
 }
 
-// The median round (the upper one of an even count); 0 when it did not run.
-inline double Median(const std::string &name)
-{
-    std::vector<double> r = RoundsOf(name);
-    if (r.empty())
-        return 0;
-    std::nth_element(r.begin(), r.begin() + std::ptrdiff_t(r.size() / 2), r.end());
-    return r[r.size() / 2];
-}
-
 // The slowest round; 0 when it did not run.
 inline double Worst(const std::string &name)
 {
     const auto &r = RoundsOf(name);
     return r.empty() ? 0 : *std::max_element(r.begin(), r.end());
+}
+
+// The median round of a task in seconds; 0 when it did not run.
+inline double Median(const std::string &name)
+{
+    const auto it = Rounds().find(name);
+    if (it == Rounds().end() || it->second.empty())
+        return 0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 } // namespace BenchClock

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr size_t kHugePage = size_t(2) << 20;
+
 // Buffers of the size a large catalogue is read in. Fresh memory in small
 // pages costs a fault every 4 KB, which on some machines is much of a load,
 // so from 256 KB on a buffer is mapped on its own where the kernel can
@@ -30,11 +32,15 @@ namespace {
 // `new char[]` on one core, and in 88-177 against 150-356 ms on four; in
 // the benchmark's own process at 3,135 against 1,495 MB/s on four cores
 // (0.31 against 0.15 of `cat`'s speed, where 1/3 is the target). Short
-// films and covers gain nothing measurable either way.
+// films and covers gain nothing measurable either way. Again with the load
+// probe (bench/probe) built both ways, a fresh process each, ten rounds in
+// turn, eight cores, load average 11: a usual collection of 143 MB (1 film
+// in 50 with a cover) in 53 against 79 ms (median; 16,000 against 22,300
+// faults), the text catalogue in 58 against 65 ms, short films the same.
 std::shared_ptr<char[]> newSharedBuffer(size_t size)
 {
-    constexpr size_t kHugePage = size_t(2) << 20, kPage = 4096, kMapFrom = size_t(256) << 10;
-    if (size < kMapFrom || !CatalogSource::BenchMappedBuffers)
+    constexpr size_t kPage = 4096, kMapFrom = size_t(256) << 10;
+    if (size < kMapFrom)
         return std::shared_ptr<char[]>(new char[size]);
     const size_t used = (size + kPage - 1) / kPage * kPage;
     const size_t mapped = used + kPage + kHugePage;
@@ -48,6 +54,24 @@ std::shared_ptr<char[]> newSharedBuffer(size_t size)
     // Should the shared pointer fail to take the memory it needs, it calls
     // the deleter itself.
     return std::shared_ptr<char[]>(begin, [mapping, mapped](char *) { munmap(mapping, mapped); });
+}
+
+// The buffers of a load are memory beside the films: a file under 96 MB
+// gets smaller windows, a 96th of it, so that they stay a small part of the
+// file. A larger one gets the full window, a whole number of 2 MB pages:
+// the kernel backs a mapped buffer with them only where a whole one fits,
+// and a catalogue of 143 MB read in 1.5 MB windows took a fault every 4 KB
+// of every buffer made, on the reading side that sets the load's pace
+// (19,300 faults against 16,000 for a first load, 15,000 against 8,700 for
+// the next ones in the same process; on a quiet machine where a fault is
+// dear the load took twice as long). Its peak memory stays below 1.4 times
+// the file (183-197 MB), as each run lets its window go once its films are
+// made.
+qsizetype windowFor(qint64 fileLeft, qsizetype asked)
+{
+    const qint64 shrunk = fileLeft / 96 > qint64(kHugePage / 2) ? qint64(asked)
+                                                                : std::max<qint64>(fileLeft / 96, CatalogSource::MinWindow);
+    return qsizetype(std::min<qint64>({qint64(asked), std::max<qint64>(fileLeft, 1), shrunk}));
 }
 
 }
@@ -230,10 +254,7 @@ private:
 CatalogSource::CatalogSource(QIODevice &device, qsizetype windowSize)
     : m_device(&device)
     , m_deviceLeft(std::max<qint64>(0, device.size() - device.pos()))
-    // The buffers of a load are memory beside the films: a smaller file gets
-    // smaller windows, so that they stay a small part of the file.
-    , m_capacity(qsizetype(std::min<qint64>({qint64(windowSize), std::max<qint64>(m_deviceLeft, 1),
-                                             std::max<qint64>(m_deviceLeft / 96, MinWindow)})))
+    , m_capacity(windowFor(m_deviceLeft, windowSize))
 {
     if (m_deviceLeft > 4 * qint64(m_capacity) && !device.isSequential()) {
         // An eighth of the window in front of each block takes the end of

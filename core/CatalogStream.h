@@ -141,11 +141,6 @@ public:
     // the file or the size asked for).
     static constexpr qsizetype MinWindow = 512 << 10;
 
-    // For bench_Catalogue alone, which weighs the read buffers mapped on
-    // their own against plain `new char[]` buffers in one program; the
-    // program never changes it. Set it before a load, never during one.
-    static inline bool BenchMappedBuffers = true;
-
 private:
     class ReadAhead;
 

@@ -85,7 +85,7 @@ char *MovieArena::takeBlock(size_t size)
     return m_begin + at;
 }
 
-void *MovieArena::Piece::takeFromArena(size_t size, size_t align)
+void *MovieArena::Piece::Take(size_t size, size_t align)
 {
 #ifdef REEL_ARENA_ASAN
     align = std::max<size_t>(align, 8);

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
-#include <memory_resource>
 
 // Memory for the films of one catalogue load, the film objects and their
 // texts alike, taken from one region the kernel may back with 2 MB pages.
@@ -51,31 +50,19 @@ public:
     {
     public:
         explicit Piece(std::shared_ptr<MovieArena> arena) : m_arena(std::move(arena)) {}
-        // For bench_Catalogue alone, which weighs the arena against the
-        // standard library's memory resources on the same load: everything
-        // comes from resource, and nothing given back to it before it goes.
-        explicit Piece(std::shared_ptr<std::pmr::memory_resource> resource) : m_resource(std::move(resource)) {}
         // size bytes aligned to align (a power of two), or nullptr once the
         // arena is used up.
-        void *Take(size_t size, size_t align = 1)
-        {
-            return m_resource ? m_resource->allocate(size, align) : takeFromArena(size, align);
-        }
+        void *Take(size_t size, size_t align = 1);
         // Gives back what Take or, when it answered nullptr, plain `new` gave.
         template <class T>
         void Give(T *p, size_t n)
         {
-            if (m_resource)
-                m_resource->deallocate(p, n * sizeof(T), alignof(T));
-            else if (!m_arena->Contains(p))
+            if (!m_arena->Contains(p))
                 std::allocator<T>().deallocate(p, n);
         }
 
     private:
-        void *takeFromArena(size_t size, size_t align);
-
         std::shared_ptr<MovieArena> m_arena;
-        std::shared_ptr<std::pmr::memory_resource> m_resource;
         char *m_next = nullptr;
         char *m_end = nullptr;
     };

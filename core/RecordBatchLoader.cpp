@@ -7,7 +7,6 @@
 #include <atomic>
 #include <deque>
 #include <memory>
-#include <memory_resource>
 #include <new>
 #include <vector>
 
@@ -62,19 +61,8 @@ public:
         // Room for a film and its texts in about twice its record's bytes:
         // every record holds at least the 216 bytes of its counts and
         // numbers. Should it run out all the same, the rest go to the heap.
-        if (source.Left() < arenaFrom)
-            return;
-        switch (RecordBatchLoader::BenchMemory) {
-        case RecordBatchLoader::BenchFilmMemory::Arena:
+        if (source.Left() >= arenaFrom)
             m_arena = MovieArena::Create(2 * source.Left());
-            break;
-        case RecordBatchLoader::BenchFilmMemory::PmrPool:
-            m_pool = std::make_shared<std::pmr::synchronized_pool_resource>(std::pmr::new_delete_resource());
-            break;
-        case RecordBatchLoader::BenchFilmMemory::PmrMonotonic:
-            m_monotonic = true;
-            break;
-        }
     }
     Pipeline(const Pipeline &) = delete;
     Pipeline &operator=(const Pipeline &) = delete;
@@ -91,7 +79,6 @@ private:
     void submit(std::unique_ptr<Chunk> chunk);
     void finishOldest();
     void releaseMadeWindows();
-    std::shared_ptr<MovieArena::Piece> newPiece(qsizetype runBytes) const;
 
     CatalogSource &m_source;
     QList<TMoviePtr> &m_films;
@@ -102,9 +89,6 @@ private:
     bool m_stopped = false;
     bool m_reserved = false;
     std::shared_ptr<MovieArena> m_arena;
-    // Only for the benchmark's ways instead of the arena.
-    std::shared_ptr<std::pmr::memory_resource> m_pool;
-    bool m_monotonic = false;
     // Last, so that it goes first: left early through a failure, no thread
     // goes on using the chunks or the source's bytes.
     ParallelWork m_work{RecordBatchLoader::Threads()};
@@ -118,21 +102,6 @@ void Pipeline::releaseMadeWindows()
     for (const Pending &pending : m_pending)
         if (pending.chunk->made.load(std::memory_order_acquire))
             pending.chunk->hold.reset();
-}
-
-// Memory for the films of a run of runBytes bytes of records; nullptr: the heap.
-std::shared_ptr<MovieArena::Piece> Pipeline::newPiece(qsizetype runBytes) const
-{
-    if (m_arena)
-        return std::make_shared<MovieArena::Piece>(m_arena);
-    if (m_pool)
-        return std::make_shared<MovieArena::Piece>(m_pool);
-    if (m_monotonic) {
-        // As much to start with as the arena allows a run.
-        return std::make_shared<MovieArena::Piece>(std::shared_ptr<std::pmr::memory_resource>(
-            std::make_shared<std::pmr::monotonic_buffer_resource>(size_t(2 * runBytes), std::pmr::new_delete_resource())));
-    }
-    return nullptr;
 }
 
 void Pipeline::submit(std::unique_ptr<Chunk> chunk)
@@ -206,14 +175,17 @@ bool Pipeline::scanWindow(CatalogReader &reader)
     // smaller and varies: 3,135 against 2,502 MB/s on four cores (0.31
     // against 0.25 of `cat`), a fresh process 198-200 against 270-289 ms on
     // one core and the same on four, and none on one core in the
-    // benchmark's own process. Short films gain nothing.
+    // benchmark's own process. Short films gain nothing. Again with the
+    // load probe (bench/probe) built with and without the hint, a fresh
+    // process each, ten rounds in turn, eight cores, load average 11: the
+    // text catalogue in 57 against 72 ms (median), short films in 23 against
+    // 25 ms, a usual collection (1 film in 50 with a cover) the same.
     const char *const end = reader.Current() + reader.Remaining();
     const char *fetched = reader.Current();
-    const qsizetype fetchAhead = RecordBatchLoader::BenchPrefetch ? kFetchAhead : 0;
     for (;;) {
         // Bytes stepped over unread (a picture) need not be fetched.
         fetched = std::max(fetched, reader.Current());
-        const char *const ahead = reader.Current() + std::min<qsizetype>(fetchAhead, end - reader.Current());
+        const char *const ahead = reader.Current() + std::min<qsizetype>(kFetchAhead, end - reader.Current());
         for (; fetched < ahead; fetched += 64)
             __builtin_prefetch(fetched);
         CatalogReader probe = reader;
@@ -227,7 +199,8 @@ bool Pipeline::scanWindow(CatalogReader &reader)
             chunk->hold = m_source.HoldWindow();
             chunk->data = chunkData;
             chunk->offset = base + chunkStart;
-            chunk->piece = newPiece(reader.Position() - chunkStart);
+            if (m_arena)
+                chunk->piece = std::make_shared<MovieArena::Piece>(m_arena);
             submit(std::move(chunk));
             while (m_pending.size() > m_maxPending)
                 finishOldest();

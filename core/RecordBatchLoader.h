@@ -43,17 +43,4 @@ public:
 
     // A 2 MB page's worth of films and more.
     static constexpr qint64 ArenaFrom = 4 << 20;
-
-    // Switches for bench_Catalogue alone, which runs the loader's
-    // hand-written parts and the standard ways of doing the same in one
-    // program to weigh them; the program never changes them. Set them
-    // before a load, never during one.
-    enum class BenchFilmMemory {
-        Arena, // the program's way
-        PmrMonotonic, // a std::pmr::monotonic_buffer_resource over new/delete for each run of records
-        PmrPool, // one std::pmr::synchronized_pool_resource over new/delete for the whole load
-    };
-    static inline BenchFilmMemory BenchMemory = BenchFilmMemory::Arena;
-    // Whether the record scan asks for its bytes ahead (the program's way).
-    static inline bool BenchPrefetch = true;
 };

@@ -16,23 +16,26 @@
 //    one; target under 150 ms;
 //  - merging 100,000 imported films whose numbers all clash, against copying
 //    the same films without numbering; target under 1 s.
-// The same file without covers is measured as well: all text; and a
-// catalogue of short films (a title, a few names, two lines of content), where
-// the films' own upkeep weighs most against the file. Three floors show what the load is up against on this
+// The same file without covers is measured as well: all text; a catalogue
+// of short films (a title, a few names, two lines of content), where the
+// films' own upkeep weighs most against the file; and a collection as most
+// users keep it, the fields they fill and a cover in one film of fifty, long
+// runs of small records between a few large ones. Three floors show what the load is up against on this
 // machine: filling fresh memory with the films' bytes in small pages, the
 // same in 2 MB pages, and a load that copies no text at all.
 // Loading makes the films on several threads, and saving writes full
 // buffers on a thread of its own while the next one fills: beside their wall
 // time the CPU time of all threads of that same round is printed, so the
 // cost shows.
-// Hand-written low-level parts of the load are run beside the library's
-// way of doing the same, in processes started alike and taken in turn: the film arena against plain `new` (with and without
-// glibc's huge-page tunable) and against std::pmr resources (a monotonic
-// buffer for each run of records, as the arena gives each run a piece, and
-// one synchronized pool for the load); the read buffers mapped on their own
-// against plain `new char[]` and the record scan with and without asking
-// for its bytes ahead (these two also in this process, against `cat`, as
-// the load's target is). The Windows-1252 codec is weighed in bench_Cp1252.
+// The film arena is run beside plain `new` (with and without glibc's
+// huge-page tunable), in processes started alike and taken in turn. The
+// Windows-1252 codec is weighed in bench_Cp1252.
+//
+// Other builds of the loader are weighed against this one in the same run:
+// each --compare=NAME=PROGRAM is a load probe (bench/probe, built against
+// an older commit by bench/probe/build-probe.sh) started for every profile
+// in turn with this program's own load and `cat`, each a fresh process,
+// several rounds; their median and worst are printed side by side.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
 #include "bench/BenchMemory.h"
@@ -83,7 +86,7 @@ struct CatalogueFile {
 
 struct Fixture {
     QTemporaryDir dir{QFileInfo(u"."_qs).absoluteFilePath() + u"/bench-XXXXXX"_qs};
-    CatalogueFile files[3]; // with covers, without, short films
+    CatalogueFile files[4]; // with covers, without, short films, a usual collection
 
     Fixture()
     {
@@ -107,6 +110,14 @@ struct Fixture {
             files[2].path = dir.filePath(u"kurz.qxc"_qs);
             brief.SaveToFile(files[2].path);
         }
+        {
+            TMovieList usual;
+            BenchCatalogue::FillRealistic(usual, kFilms);
+            for (const TMoviePtr &m : usual)
+                files[3].pictureBytes += m->Picture.size();
+            files[3].path = dir.filePath(u"sammlung.qxc"_qs);
+            usual.SaveToFile(files[3].path);
+        }
         for (CatalogueFile &f : files)
             f.size = QFileInfo(f.path).size();
     }
@@ -118,7 +129,8 @@ Fixture &fixture()
     return f;
 }
 
-using BenchClock::Best;
+using BenchClock::Median;
+using BenchClock::Worst;
 using BenchClock::Take;
 double now()
 {
@@ -133,15 +145,16 @@ double cpuNow()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// The CPU time taken in the round of name whose wall time was best.
-double cpuOfBest(const std::string &name)
+// The sum of all rounds of name, in seconds.
+double Total(const std::string &name)
 {
     const auto &rounds = BenchClock::Rounds();
-    const auto wall = rounds.find(name), cpu = rounds.find(name + " cpu");
-    if (wall == rounds.end() || cpu == rounds.end() || wall->second.size() != cpu->second.size() || wall->second.empty())
-        return 0;
-    const auto best = std::min_element(wall->second.begin(), wall->second.end()) - wall->second.begin();
-    return cpu->second[size_t(best)];
+    const auto it = rounds.find(name);
+    double sum = 0;
+    if (it != rounds.end())
+        for (const double v : it->second)
+            sum += v;
+    return sum;
 }
 
 void setThroughput(benchmark::State &state, qint64 bytes)
@@ -151,7 +164,7 @@ void setThroughput(benchmark::State &state, qint64 bytes)
 
 const char *kind(int file)
 {
-    return file == 0 ? "covers" : file == 1 ? "text" : "short";
+    return file == 0 ? "covers" : file == 1 ? "text" : file == 2 ? "short" : "usual";
 }
 
 // --- reading ---
@@ -173,7 +186,7 @@ void BM_ReadBaseline(benchmark::State &state)
     }
     setThroughput(state, f.size);
 }
-BENCHMARK(BM_ReadBaseline)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_ReadBaseline)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // `cat` of the file, started from here as from a shell and timed until it
 // has ended.
@@ -200,22 +213,12 @@ void BM_CatBaseline(benchmark::State &state)
     posix_spawn_file_actions_destroy(&actions);
     setThroughput(state, f.size);
 }
-BENCHMARK(BM_CatBaseline)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1);
-
-// The load with one hand-written part swapped for the plain way, through
-// the loader's bench switches: the second argument.
-enum class Swapped { None, NoPrefetch, NewBuffers };
-const char *swappedName(int s)
-{
-    return s == int(Swapped::NoPrefetch) ? " no prefetch" : s == int(Swapped::NewBuffers) ? " new buffers" : "";
-}
+BENCHMARK(BM_CatBaseline)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 void BM_Load(benchmark::State &state)
 {
     const CatalogueFile &f = fixture().files[state.range(0)];
-    const std::string name = std::string("load ") + kind(int(state.range(0))) + swappedName(int(state.range(1)));
-    RecordBatchLoader::BenchPrefetch = Swapped(state.range(1)) != Swapped::NoPrefetch;
-    CatalogSource::BenchMappedBuffers = Swapped(state.range(1)) != Swapped::NewBuffers;
+    const std::string name = std::string("load ") + kind(int(state.range(0)));
     for (auto _ : state) {
         auto list = std::make_unique<TMovieList>();
         const double t = now(), c = cpuNow();
@@ -231,18 +234,13 @@ void BM_Load(benchmark::State &state)
         malloc_trim(0);
         state.ResumeTiming();
     }
-    RecordBatchLoader::BenchPrefetch = true;
-    CatalogSource::BenchMappedBuffers = true;
     setThroughput(state, f.size);
 }
 BENCHMARK(BM_Load)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Args({1, 2})
-    ->Args({2, 2})
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(4);
 
@@ -409,12 +407,6 @@ enum class LoadWay {
     Program, // as the program opens a file
     WholeFileFirst, // the whole file read into memory first, the former way
     Heap, // the films and their texts each from plain `new`, no arena
-    // The program's load with one hand-written part swapped for the
-    // standard way of doing the same, through the loader's bench switches:
-    PmrMonotonic, // films and texts from a std::pmr::monotonic_buffer_resource a run
-    PmrPool, // films and texts from one std::pmr::synchronized_pool_resource
-    NewBuffers, // read buffers from plain `new char[]`, not mapped on their own
-    NoPrefetch, // the record scan asks for no bytes ahead
 };
 
 // What one child process measured: the peak resident memory of the whole
@@ -477,12 +469,6 @@ int loadChild(const QString &path, LoadWay way)
         } else if (way == LoadWay::Heap) {
             loadOnHeap(path, list, films);
         } else {
-            if (way == LoadWay::PmrMonotonic)
-                RecordBatchLoader::BenchMemory = RecordBatchLoader::BenchFilmMemory::PmrMonotonic;
-            else if (way == LoadWay::PmrPool)
-                RecordBatchLoader::BenchMemory = RecordBatchLoader::BenchFilmMemory::PmrPool;
-            CatalogSource::BenchMappedBuffers = way != LoadWay::NewBuffers;
-            RecordBatchLoader::BenchPrefetch = way != LoadWay::NoPrefetch;
             list.LoadFromFile(path);
         }
         m.seconds = now() - t;
@@ -524,8 +510,8 @@ ChildLoad loadOf(const QString &path, LoadWay way, const QStringList &environmen
 }
 
 // The ways of loading compared in child processes, each run several times
-// in turn: worst peak, best time. Each but the first swaps one hand-written
-// part of the program's load for the library's way.
+// in turn: worst peak, median and worst time. Each but the first puts the
+// films on the heap instead of the program's arena.
 struct ChildWay {
     const char *name;
     LoadWay way;
@@ -538,18 +524,14 @@ const ChildWay kChildWays[] = {
     // glibc 2.35 on: its own allocations in 2 MB pages where the kernel allows
     {"heap, glibc huge pages", LoadWay::Heap, {u"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"_qs},
      "  the same, glibc huge pages"},
-    {"pmr monotonic", LoadWay::PmrMonotonic, {}, "  films from pmr monotonic a run"},
-    {"pmr pool", LoadWay::PmrPool, {}, "  films from pmr synchronized pool"},
-    {"new buffers", LoadWay::NewBuffers, {}, "  read buffers from new char[]"},
-    {"no prefetch", LoadWay::NoPrefetch, {}, "  record scan without prefetch"},
 };
 // Five rounds: on a shared machine a fresh process's load varies by half.
 constexpr int kChildRounds = 5;
 
+// Worst peak; the times go to BenchClock as "child <name> <kind>".
 struct ChildFigures {
     qint64 peak = 0;
     qint64 before = 0;
-    double best = 0;
     bool failed = false;
 };
 std::map<std::string, ChildFigures> g_children;
@@ -557,15 +539,15 @@ std::map<std::string, ChildFigures> g_children;
 void runChildren(const Fixture &fx)
 {
     for (int round = 0; round < kChildRounds; ++round) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             for (const ChildWay &w : kChildWays) {
                 const ChildLoad m = loadOf(fx.files[i].path, w.way, w.environment);
                 ChildFigures &f = g_children[std::string(w.name) + " " + kind(i)];
                 f.failed = f.failed || m.peak < 0;
                 f.peak = std::max(f.peak, m.peak);
                 f.before = std::max(f.before, m.before);
-                if (m.peak >= 0 && (f.best == 0 || m.seconds < f.best))
-                    f.best = m.seconds;
+                if (m.peak >= 0)
+                    Take(std::string("child ") + w.name + " " + kind(i), m.seconds);
             }
         }
     }
@@ -574,8 +556,86 @@ void runChildren(const Fixture &fx)
     const ChildLoad m = loadOf(fx.files[0].path, LoadWay::WholeFileFirst);
     whole.peak = m.peak;
     whole.before = m.before;
-    whole.best = m.seconds;
     whole.failed = m.peak < 0;
+}
+
+// --- other builds of the loader, in the same run ---
+
+// The seconds `cat` of path takes, started as from a shell; -1 on failure.
+double catOf(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    char cat[] = "cat";
+    char *const args[] = {cat, const_cast<char *>(file.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const double t = now();
+    pid_t pid = 0;
+    int status = 0;
+    const bool ok = posix_spawnp(&pid, "cat", &actions, nullptr, args, environ) == 0 && waitpid(pid, &status, 0) == pid
+                    && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const double seconds = now() - t;
+    posix_spawn_file_actions_destroy(&actions);
+    return ok ? seconds : -1;
+}
+
+// A load probe's answer: "load <ms> ms ..." on its first line, the load
+// alone timed inside the fresh process, as `TMovieList::LoadFromFile` is
+// called when a catalogue is opened; -1 on failure.
+double probeOf(const QString &program, const QStringList &arguments)
+{
+    QProcess child;
+    child.start(program, arguments);
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(u' ');
+    bool ok = false;
+    const double ms = parts.size() >= 2 && parts[0] == u"load"_qs ? parts[1].toDouble(&ok) : 0;
+    return ok ? ms / 1e3 : -1;
+}
+
+// What --time-of answers: the probe's protocol for this build.
+int timeChild(const QString &path)
+{
+    TMovieList list;
+    const double t = now();
+    list.LoadFromFile(path);
+    const double seconds = now() - t;
+    if (list.Count() != kFilms || list.LoadedIncomplete())
+        return 1;
+    std::printf("load %.3f ms\n", seconds * 1e3);
+    return 0;
+}
+
+struct Compared {
+    std::string name;
+    QString program;
+};
+std::vector<Compared> g_compared;
+// Fifteen rounds, every build and `cat` once a round and profile, in turn:
+// a busy spell of the machine falls on all of them alike.
+constexpr int kCompareRounds = 15;
+
+void runCompared(const Fixture &fx)
+{
+    const QString self = QFileInfo(u"/proc/self/exe"_qs).symLinkTarget();
+    for (int round = 0; round < kCompareRounds; ++round) {
+        for (int i = 0; i < 4; ++i) {
+            const std::string k = kind(i);
+            const double own = probeOf(self, {u"--time-of"_qs, fx.files[i].path});
+            if (own >= 0)
+                Take("same-run this build " + k, own);
+            for (const Compared &c : g_compared) {
+                const double other = probeOf(c.program, {fx.files[i].path});
+                if (other >= 0)
+                    Take("same-run " + c.name + " " + k, other);
+            }
+            const double cat = catOf(fx.files[i].path);
+            if (cat >= 0)
+                Take("same-run cat " + k, cat);
+        }
+    }
 }
 
 // --- saving ---
@@ -734,6 +794,20 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--load-of")
         return loadChild(QString::fromLocal8Bit(argv[2]), LoadWay(std::atoi(argv[3])));
+    if (argc == 3 && std::string(argv[1]) == "--time-of")
+        return timeChild(QString::fromLocal8Bit(argv[2]));
+    // --compare=NAME=PROGRAM, before Google Benchmark sees the arguments.
+    for (int a = 1; a < argc;) {
+        const std::string arg = argv[a];
+        const auto eq = arg.find('=', 10);
+        if (arg.rfind("--compare=", 0) == 0 && eq != std::string::npos) {
+            g_compared.push_back({arg.substr(10, eq - 10), QString::fromLocal8Bit(arg.substr(eq + 1).c_str())});
+            std::copy(argv + a + 1, argv + argc + 1, argv + a);
+            --argc;
+        } else {
+            ++a;
+        }
+    }
     // The catalogue's users sort by their own locale's collation.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     benchmark::Initialize(&argc, argv);
@@ -741,7 +815,7 @@ int main(int argc, char **argv)
         return 1;
     std::printf("building %d films ...\n", kFilms);
     Fixture &fx = fixture();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         std::printf("catalogue %s: %.1f MB, of which covers %.1f MB\n", kind(i), double(fx.files[i].size) / 1e6,
                     double(fx.files[i].pictureBytes) / 1e6);
 
@@ -756,101 +830,103 @@ int main(int argc, char **argv)
     }
     // Peak memory and the load's ways, each load in a fresh process.
     runChildren(fx);
+    // This build against the others, and `cat`, each in fresh processes.
+    runCompared(fx);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     auto mbps = [](qint64 bytes, double s) { return s > 0 ? double(bytes) / 1e6 / s : 0.0; };
-    std::printf("\nRelWithDebInfo-like build, best of the runs above; loading uses the reading thread and up to %d "
-                "threads making films (%d cores); saving, the calling thread and one writing thread\n",
+    auto ms = [](const std::string &name) {
+        return u"%1 (%2) ms"_qs.arg(Median(name) * 1e3, 0, 'f', 0).arg(Worst(name) * 1e3, 0, 'f', 0);
+    };
+    std::printf("\nmedian (worst) of the rounds above; loading uses the reading thread and "
+                "up to %d threads making films (%d cores); saving, the calling thread and one writing thread\n",
                 RecordBatchLoader::Threads(), QThread::idealThreadCount());
     std::printf("| %-34s | %-22s | %-30s | %7s | %-28s |\n", "task", "now", "baseline (same run)", "ratio", "target");
-    const char *const loadTask[] = {"load (1 in 10 with cover)", "load (text only)", "load (short films)"};
-    for (int i = 0; i < 3; ++i) {
-        const double load = mbps(fx.files[i].size, Best(std::string("load ") + kind(i)));
-        const double read = mbps(fx.files[i].size, Best(std::string("read ") + kind(i)));
-        const double cat = mbps(fx.files[i].size, Best(std::string("cat ") + kind(i)));
-        row(loadTask[i], u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
-            u"`cat` %1 MB/s"_qs.arg(cat, 0, 'f', 0), cat > 0 ? load / cat : 0, ">= 0.33 of cat");
-        for (int swapped : {int(Swapped::NoPrefetch), int(Swapped::NewBuffers)}) {
-            const double other = mbps(fx.files[i].size, Best(std::string("load ") + kind(i) + swappedName(swapped)));
-            if (other > 0)
-                row(swapped == int(Swapped::NoPrefetch) ? "  (record scan without prefetch)"
-                                                        : "  (read buffers from new char[])",
-                    u"%1 MB/s"_qs.arg(other, 0, 'f', 0), u"`cat` %1 MB/s"_qs.arg(cat, 0, 'f', 0),
-                    cat > 0 ? other / cat : 0, ">= 0.33 of cat, else keep");
-        }
-        row("  (against the in-process read)", u"%1 MB/s"_qs.arg(load, 0, 'f', 0),
-            u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0), read > 0 ? load / read : 0, "(stricter, no target)");
-        // Ratio here: CPU time over wall time of the load, how many cores it kept busy.
-        const std::string loadName = std::string("load ") + kind(i), readName = std::string("read ") + kind(i);
-        row("  (same round: CPU all threads/wall)",
-            u"%1 / %2 ms"_qs.arg(cpuOfBest(loadName) * 1e3, 0, 'f', 0).arg(Best(loadName) * 1e3, 0, 'f', 0),
-            u"read %1 / %2 ms"_qs.arg(cpuOfBest(readName) * 1e3, 0, 'f', 0).arg(Best(readName) * 1e3, 0, 'f', 0),
-            Best(loadName) > 0 ? cpuOfBest(loadName) / Best(loadName) : 0, "(cost of the threads)");
+    const char *const loadTask[] = {"load (1 in 10 with cover)", "load (text only)", "load (short films)",
+                                    "load (usual, 1 in 50 with cover)"};
+    // Of `cat`'s speed: the usual collection is what most users open.
+    const char *const loadTarget[] = {">= 0.33 of cat", ">= 0.33 of cat", ">= 0.33 of cat", ">= 0.8 of cat"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string k = kind(i);
+        const std::string loadName = "load " + k, readName = "read " + k, catName = "cat " + k;
+        row(loadTask[i], ms(loadName), u"`cat` "_qs + ms(catName),
+            Median(loadName) > 0 ? Median(catName) / Median(loadName) : 0, loadTarget[i]);
+        row("  (against the in-process read)", ms(loadName), u"reused-buffer read "_qs + ms(readName),
+            Median(loadName) > 0 ? Median(readName) / Median(loadName) : 0, "(stricter, no target)");
+        // Ratio here: CPU time over wall time of all rounds, how many cores the load kept busy.
+        row("  (CPU all threads/wall, all rounds)",
+            u"%1 / %2 ms"_qs.arg(Total(loadName + " cpu") * 1e3, 0, 'f', 0).arg(Total(loadName) * 1e3, 0, 'f', 0),
+            u"read %1 / %2 ms"_qs.arg(Total(readName + " cpu") * 1e3, 0, 'f', 0).arg(Total(readName) * 1e3, 0, 'f', 0),
+            Total(loadName) > 0 ? Total(loadName + " cpu") / Total(loadName) : 0, "(cost of the threads)");
+        // The same, each load in a fresh process, beside the other builds
+        // and `cat` in the same rounds.
+        const std::string same = "same-run ", sameCat = same + "cat " + k;
+        auto ofSameCat = [&](const std::string &name) { return Median(name) > 0 ? Median(sameCat) / Median(name) : 0; };
+        row("  fresh process, this build", ms(same + "this build " + k), u"`cat` "_qs + ms(sameCat),
+            ofSameCat(same + "this build " + k), loadTarget[i]);
+        for (const Compared &c : g_compared)
+            row(("  fresh process, " + c.name).c_str(), ms(same + c.name + " " + k), u"`cat` "_qs + ms(sameCat),
+                ofSameCat(same + c.name + " " + k), "(older build)");
         if (i < 2) {
-        const double floor = mbps(fx.files[i].size, Best(std::string("floor ") + kind(i)));
-        row(i == 0 ? "  (fresh memory floor, covers)" : "  (fresh memory floor, text only)",
-            u"%1 MB/s"_qs.arg(floor, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
-            read > 0 ? floor / read : 0, "(reference)");
-        const double hugeFloor = mbps(fx.files[i].size, Best(std::string("huge floor ") + kind(i)));
-        row(i == 0 ? "  (floor in 2 MB pages, covers)" : "  (floor in 2 MB pages, text only)",
-            u"%1 MB/s"_qs.arg(hugeFloor, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
-            read > 0 ? hugeFloor / read : 0, "(reference)");
-        const double zeroCopy = mbps(fx.files[i].size, Best(std::string("zero-copy ") + kind(i)));
-        row(i == 0 ? "  (zero-copy floor, covers)" : "  (zero-copy floor, text only)",
-            u"%1 MB/s"_qs.arg(zeroCopy, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
-            read > 0 ? zeroCopy / read : 0, "(reference)");
-        const double scan = Best(std::string("zero-copy scan ") + kind(i)),
-                     whole = Best(std::string("zero-copy ") + kind(i));
-        row("    (of it: mapping and finding records)", u"%1 ms"_qs.arg(scan * 1e3, 0, 'f', 0),
-            u"of %1 ms"_qs.arg(whole * 1e3, 0, 'f', 0), whole > 0 ? scan / whole : 0, "(reference)");
+            const double read = mbps(fx.files[i].size, Median(readName));
+            const double floor = mbps(fx.files[i].size, Median("floor " + k));
+            row(i == 0 ? "  (fresh memory floor, covers)" : "  (fresh memory floor, text only)",
+                u"%1 MB/s"_qs.arg(floor, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
+                read > 0 ? floor / read : 0, "(reference)");
+            const double hugeFloor = mbps(fx.files[i].size, Median("huge floor " + k));
+            row(i == 0 ? "  (floor in 2 MB pages, covers)" : "  (floor in 2 MB pages, text only)",
+                u"%1 MB/s"_qs.arg(hugeFloor, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
+                read > 0 ? hugeFloor / read : 0, "(reference)");
+            const double zeroCopy = mbps(fx.files[i].size, Median("zero-copy " + k));
+            row(i == 0 ? "  (zero-copy floor, covers)" : "  (zero-copy floor, text only)",
+                u"%1 MB/s"_qs.arg(zeroCopy, 0, 'f', 0), u"reused-buffer read %1 MB/s"_qs.arg(read, 0, 'f', 0),
+                read > 0 ? zeroCopy / read : 0, "(reference)");
+            const double scan = Median("zero-copy scan " + k), whole = Median("zero-copy " + k);
+            row("    (of it: mapping and finding records)", u"%1 ms"_qs.arg(scan * 1e3, 0, 'f', 0),
+                u"of %1 ms"_qs.arg(whole * 1e3, 0, 'f', 0), whole > 0 ? scan / whole : 0, "(reference)");
         }
-        const ChildFigures &own = g_children[std::string("arena ") + kind(i)];
+        const ChildFigures &own = g_children["arena " + k];
         const char *const peakTask[] = {"peak memory load (covers)", "peak memory load (text only)",
-                                        "peak memory load (short films)"};
+                                        "peak memory load (short films)", "peak memory load (usual)"};
         row(peakTask[i], u"%1 MB%2"_qs.arg(double(own.peak) / 1e6, 0, 'f', 0).arg(own.failed ? u" FAILED"_qs : QString()),
             u"file %1 MB"_qs.arg(double(fx.files[i].size) / 1e6, 0, 'f', 0),
             double(own.peak) / double(fx.files[i].size), "<= 1.5 x file");
         row("  (of it: the process before loading)", u"%1 MB"_qs.arg(double(own.before) / 1e6, 0, 'f', 1),
             u"file %1 MB"_qs.arg(double(fx.files[i].size) / 1e6, 0, 'f', 0),
             double(own.before) / double(fx.files[i].size), "(reference)");
-        // A hand-written part stays where the library's way is 1.5 times
-        // slower, or misses the load target: each way's speed against
-        // `cat` is given beside its time.
-        const double catSeconds = Best(std::string("cat ") + kind(i));
-        auto ofCat = [catSeconds](double seconds) {
-            return seconds > 0 && catSeconds > 0 ? u", %1 of cat"_qs.arg(catSeconds / seconds, 0, 'f', 2) : QString();
-        };
+        // The arena stays where plain `new` is 1.5 times slower.
+        const std::string ownName = "child arena " + k;
         for (const ChildWay &w : kChildWays) {
             if (w.way == LoadWay::Program)
                 continue;
-            const ChildFigures &other = g_children[std::string(w.name) + " " + kind(i)];
+            const ChildFigures &other = g_children[std::string(w.name) + " " + k];
+            const std::string otherName = std::string("child ") + w.name + " " + k;
             row(w.task,
-                u"%1 ms, %2 MB%3%4"_qs.arg(other.best * 1e3, 0, 'f', 0).arg(double(other.peak) / 1e6, 0, 'f', 0)
-                    .arg(ofCat(other.best), other.failed ? u" FAILED"_qs : QString()),
-                u"program %1 ms, %2 MB%3"_qs.arg(own.best * 1e3, 0, 'f', 0).arg(double(own.peak) / 1e6, 0, 'f', 0)
-                    .arg(ofCat(own.best)),
-                own.best > 0 ? other.best / own.best : 0, "keep own part if >= 1.5");
+                ms(otherName) + u", %1 MB%2"_qs.arg(double(other.peak) / 1e6, 0, 'f', 0)
+                                    .arg(other.failed ? u" FAILED"_qs : QString()),
+                u"program "_qs + ms(ownName) + u", %1 MB"_qs.arg(double(own.peak) / 1e6, 0, 'f', 0),
+                Median(ownName) > 0 ? Median(otherName) / Median(ownName) : 0, "keep own part if >= 1.5");
         }
     }
     const ChildFigures &whole = g_children["whole covers"];
     row("peak memory, whole file first", u"%1 MB"_qs.arg(double(whole.peak) / 1e6, 0, 'f', 0),
         u"file %1 MB"_qs.arg(double(fx.files[0].size) / 1e6, 0, 'f', 0), double(whole.peak) / double(fx.files[0].size),
         "(the former way)");
-    const double save = mbps(fx.files[0].size, Best("save")), write = mbps(fx.files[0].size, Best("write"));
+    const double save = mbps(fx.files[0].size, Median("save")), write = mbps(fx.files[0].size, Median("write"));
     row("save (with sync)", u"%1 MB/s"_qs.arg(save, 0, 'f', 0), u"same bytes written %1 MB/s"_qs.arg(write, 0, 'f', 0),
         write > 0 ? save / write : 0, "keep (about 0.9)");
-    row("  (same round: CPU all threads/wall)",
-        u"%1 / %2 ms"_qs.arg(cpuOfBest("save") * 1e3, 0, 'f', 0).arg(Best("save") * 1e3, 0, 'f', 0),
-        u"write %1 / %2 ms"_qs.arg(cpuOfBest("write") * 1e3, 0, 'f', 0).arg(Best("write") * 1e3, 0, 'f', 0),
-        Best("save") > 0 ? cpuOfBest("save") / Best("save") : 0, "(cost of the threads)");
+    row("  (CPU all threads/wall, all rounds)",
+        u"%1 / %2 ms"_qs.arg(Total("save cpu") * 1e3, 0, 'f', 0).arg(Total("save") * 1e3, 0, 'f', 0),
+        u"write %1 / %2 ms"_qs.arg(Total("write cpu") * 1e3, 0, 'f', 0).arg(Total("write") * 1e3, 0, 'f', 0),
+        Total("save") > 0 ? Total("save cpu") / Total("save") : 0, "(cost of the threads)");
     row("sort 100,000 titles, first in process", u"%1 ms"_qs.arg(firstSort * 1e3, 0, 'f', 1), u"-"_qs, 0, "< 150 ms");
-    row("sort 100,000 titles, fresh list", u"%1 ms"_qs.arg(Best("sort fresh") * 1e3, 0, 'f', 1),
-        u"repeated %1 ms"_qs.arg(Best("sort repeated") * 1e3, 0, 'f', 1),
-        Best("sort repeated") > 0 ? Best("sort fresh") / Best("sort repeated") : 0, "< 150 ms");
-    row("merge 100,000 clashing films", u"%1 ms"_qs.arg(Best("merge") * 1e3, 0, 'f', 1),
-        u"plain copies %1 ms"_qs.arg(Best("copies") * 1e3, 0, 'f', 1),
-        Best("copies") > 0 ? Best("merge") / Best("copies") : 0, "< 1 s");
+    row("sort 100,000 titles, fresh list", u"%1 ms"_qs.arg(Median("sort fresh") * 1e3, 0, 'f', 1),
+        u"repeated %1 ms"_qs.arg(Median("sort repeated") * 1e3, 0, 'f', 1),
+        Median("sort repeated") > 0 ? Median("sort fresh") / Median("sort repeated") : 0, "< 150 ms");
+    row("merge 100,000 clashing films", u"%1 ms"_qs.arg(Median("merge") * 1e3, 0, 'f', 1),
+        u"plain copies %1 ms"_qs.arg(Median("copies") * 1e3, 0, 'f', 1),
+        Median("copies") > 0 ? Median("merge") / Median("copies") : 0, "< 1 s");
     return 0;
 }

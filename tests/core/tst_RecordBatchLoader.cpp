@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 using namespace CatalogBytes;
@@ -410,56 +411,44 @@ TEST(RecordBatchLoader, FileThatGetsShorterWhileReadKeepsWhatItDelivered)
     }
 }
 
-// The benchmark swaps the loader's hand-written parts for the library's
-// ways through switches: each way must still give the films of reading one
-// by one, and its films must outlive the list and the load (the sanitizer
-// build checks that the memory goes back to where it came from).
-TEST(RecordBatchLoader, BenchmarkSwitchesKeepTheFilms)
+// Without the arena (a catalogue below RecordBatchLoader::ArenaFrom, and
+// the benchmark's way of weighing the arena) every film and text comes from
+// the heap: the films must be those of reading one by one and outlive the
+// list and the load (the sanitizer build checks that the memory goes back
+// to where it came from).
+TEST(RecordBatchLoader, LoadWithoutArenaKeepsTheFilms)
 {
-    using Memory = RecordBatchLoader::BenchFilmMemory;
-    struct Way {
-        const char *what;
-        Memory memory;
-        bool mapped;
-        bool prefetch;
-    };
-    const Way ways[] = {
-        {"pmr monotonic", Memory::PmrMonotonic, true, true},
-        {"pmr pool", Memory::PmrPool, true, true},
-        {"buffers from new", Memory::Arena, false, true},
-        {"no prefetch", Memory::Arena, true, false},
-    };
-    struct Restore {
-        ~Restore()
-        {
-            RecordBatchLoader::BenchMemory = Memory::Arena;
-            CatalogSource::BenchMappedBuffers = true;
-            RecordBatchLoader::BenchPrefetch = true;
-        }
-    } restore;
     const BigCatalogue big;
     ASSERT_GE(big.bytes.size(), RecordBatchLoader::ArenaFrom);
     qint64 unread = -1;
     const QList<TMoviePtr> expected = readOneByOne(big.bytes, unread);
-    for (const Way &way : ways) {
-        RecordBatchLoader::BenchMemory = way.memory;
-        CatalogSource::BenchMappedBuffers = way.mapped;
-        RecordBatchLoader::BenchPrefetch = way.prefetch;
-        QByteArray copy = big.bytes;
-        QBuffer in(&copy);
-        in.open(QIODevice::ReadOnly);
-        TMoviePtr kept;
-        {
-            TMovieList list;
-            list.LoadFromDevice(in, u"gross.qxc"_qs);
-            expectSameFilms(list, expected, way.what);
-            kept = *(list.begin() + 24);
-        }
-        kept->SetTitel(u"Neufassung"_qs);
-        for (int f = 0; f < FieldCount; ++f) {
-            if (f != fieldTitel) {
-                ASSERT_EQ(kept->GetField(f), expected.at(24)->GetField(f)) << way.what << " field " << f;
-            }
+    QByteArray copy = big.bytes;
+    QBuffer in(&copy);
+    in.open(QIODevice::ReadOnly);
+    TMoviePtr kept;
+    {
+        CatalogSource source(in);
+        source.Parse([](CatalogReader &r, bool) {
+            char header[CatalogHeader::Size];
+            return r.Read(header, CatalogHeader::Size);
+        });
+        TMovieProperties properties;
+        source.Parse([&properties](CatalogReader &r, bool) {
+            properties.LoadFromStream(r);
+            return true;
+        });
+        QList<TMoviePtr> films;
+        EXPECT_EQ(RecordBatchLoader::Load(source, films, std::numeric_limits<qint64>::max()), unread);
+        TMovieList list;
+        for (const TMoviePtr &film : films)
+            list.Add(film);
+        expectSameFilms(list, expected, "on the heap");
+        kept = films.at(24);
+    }
+    kept->SetTitel(u"Neufassung"_qs);
+    for (int f = 0; f < FieldCount; ++f) {
+        if (f != fieldTitel) {
+            ASSERT_EQ(kept->GetField(f), expected.at(24)->GetField(f)) << "field " << f;
         }
     }
 }
