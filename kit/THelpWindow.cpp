@@ -2,6 +2,7 @@
 
 #include "core/AppDir.h"
 #include "core/IMessageBox.h"
+#include "kit/ScreenFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -262,6 +263,7 @@ bool THelpWindow::ShowHelp(int context, const QString &collectionFile)
             return false;
         }
         window = w;
+        FitOntoScreen(w);
     }
     window->ShowContext(context);
     window->show();
