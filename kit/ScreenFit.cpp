@@ -136,6 +136,13 @@ void place(QWidget *window, std::optional<QRect> centreOver, bool centreOnScreen
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
+    // A minimum size larger than the screen would keep part of the window,
+    // its buttons perhaps, beyond the edge: squeezed controls are the lesser
+    // harm there.
+    const QSize room = (area.size() - extra).expandedTo(QSize(1, 1));
+    const QSize minimum = window->minimumSize();
+    if (minimum.width() > room.width() || minimum.height() > room.height())
+        window->setMinimumSize(minimum.boundedTo(room));
     const QRect wanted = FitFrameIntoArea(outer, QSize(), area);
     if (wanted.size() != outer.size())
         window->resize(wanted.size() - extra);

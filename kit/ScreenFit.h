@@ -15,7 +15,8 @@ class QWidget;
 // than the window allows, and moves so that all of it lies inside the area.
 // A frame that is still larger than the area keeps its top-left corner at the
 // area's, so that the title bar, by which the user moves the window, stays on
-// the screen.
+// the screen. (FitOntoScreen below first lowers a window's minimum size to
+// the area, so a real window always fits.)
 QRect FitFrameIntoArea(const QRect &frame, const QSize &minimumFrame, const QRect &area);
 
 // Apply the rule to a top-level window in its normal state (a maximised,

@@ -146,7 +146,7 @@ TEST_F(ScreenFitTest, AWindowNeverPlacedIsCentredOnItsScreen)
     EXPECT_EQ(window.frameGeometry().center(), m_small->availableGeometry().center());
 }
 
-TEST_F(ScreenFitTest, AWindowThatCannotShrinkKeepsItsTitleBarOnTheScreen)
+TEST_F(ScreenFitTest, AWindowWithAMinimumLargerThanTheScreenMayBecomeAsSmallAsTheScreen)
 {
     QWidget window;
     window.setMinimumSize(900, 700);
@@ -155,6 +155,7 @@ TEST_F(ScreenFitTest, AWindowThatCannotShrinkKeepsItsTitleBarOnTheScreen)
     FitOntoScreen(&window);
     window.show();
     QApplication::processEvents();
+    EXPECT_TRUE(TestSupport::frameInside(&window, m_small)) << TestSupport::frameAndArea(&window, m_small);
     EXPECT_EQ(window.frameGeometry().topLeft(), m_small->availableGeometry().topLeft());
 }
 
