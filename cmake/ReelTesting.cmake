@@ -15,6 +15,17 @@ function(reel_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;LC_ALL=C.UTF-8")
 endfunction()
 
+# reel_test_on_two_screens(<name>)
+# Runs the test on two offscreen screens side by side: the primary one of
+# 1600 x 1000 and, right of it, one of 800 x 600 (tests/support/TwoScreens.json),
+# for the windows that must fit the screen they open on.
+function(reel_test_on_two_screens name)
+  if(TEST ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/TwoScreens.json;QTWEBENGINE_DISABLE_SANDBOX=1;LC_ALL=C.UTF-8")
+  endif()
+endfunction()
+
 # reel_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dirs or files...>
 #                 [OPTIONS <libFuzzer options...>] [ROUNDS <n>])
 # A fuzz target defines LLVMFuzzerTestOneInput. With REELSTACKER_FUZZ (clang)

@@ -9,6 +9,7 @@
 #include "designer/TfrMemoEditDialog.h"
 #include "designer/TfrPageSetupDialog.h"
 #include "designer/TfrPropertyPanel.h"
+#include "kit/ScreenFit.h"
 #include "preview/TfrDesignIcons.h"
 #include "report/TfrError.h"
 #include "report/TfrMemoView.h"
@@ -146,6 +147,7 @@ int TfrDesignerForm::DesignReport(TfrReport *report, QWidget *parent,
     TfrDesignerForm form(report, parent);
     if (setUp)
         setUp(form);
+    FitOntoScreen(&form);
     return form.exec();
 }
 

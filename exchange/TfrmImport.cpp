@@ -24,15 +24,18 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -51,6 +54,31 @@ void fitColumns(QTableView *grid)
         header->resizeSection(c, qBound(least, header->sectionSize(c), MaxFittedColumnWidth));
 }
 
+// The drop-down list of a mapping cell. The arrow keys and the wheel step
+// through the fields as in any drop-down list; only a choice in the opened
+// list ends the editing.
+class TMappingCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    bool Stepping() const { return m_stepping; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QScopedValueRollback<bool> stepping(m_stepping, true);
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        const QScopedValueRollback<bool> stepping(m_stepping, true);
+        QComboBox::wheelEvent(event);
+    }
+
+private:
+    bool m_stepping = false;
+};
+
 // The mapping row's cells are chosen from a drop-down list; the other
 // cells are edited as text.
 class TMappingDelegate : public QStyledItemDelegate
@@ -63,15 +91,17 @@ public:
     {
         if (index.row() != 0)
             return QStyledItemDelegate::createEditor(parent, option, index);
-        auto *combo = new QComboBox(parent);
+        auto *combo = new TMappingCombo(parent);
         combo->setObjectName(QStringLiteral("cbMapping"));
         combo->addItems(ImportMapping::Choices());
         combo->setMaxVisibleItems(20);
         const int column = index.column();
         connect(combo, &QComboBox::activated, combo, [this, combo, column](int) {
             m_form->asgImportCSVComboChange(column, combo->currentText());
-            auto *self = const_cast<TMappingDelegate *>(this);
-            emit self->closeEditor(combo);
+            if (!combo->Stepping()) {
+                auto *self = const_cast<TMappingDelegate *>(this);
+                emit self->closeEditor(combo);
+            }
         });
         return combo;
     }

@@ -213,6 +213,7 @@ void TfrmPrint::buildControls()
     connect(btn1, &QPushButton::clicked, this, &TfrmPrint::btn1Click);
     btn2->SetCaption(QStringLiteral("Schliessen"));
     btn2->SetModalResult(mrOk);
+    btn2->SetCancel(true);
     btn3->SetCaption(ActionPrint->text());
     connect(btn3, &QPushButton::clicked, ActionPrint, &QAction::trigger);
     connect(ActionPrint, &QAction::changed, btn3, [this] { btn3->setEnabled(ActionPrint->isEnabled()); });

@@ -1,6 +1,7 @@
 #include "kit/TBaseDlg.h"
 
 #include "core/TSettings.h"
+#include "kit/ScreenFit.h"
 #include "kit/TCorelButton.h"
 #include "kit/TZubAutoHintLabel.h"
 #include "kit/ZubCommon.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -117,7 +117,6 @@ void TBaseDlg::applyMinimumOuterSize()
 
 void TBaseDlg::centreOverOwner()
 {
-    QRect area;
     QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (!owner) {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -128,13 +127,9 @@ void TBaseDlg::centreOverOwner()
         }
     }
     if (owner)
-        area = owner->frameGeometry();
-    else if (QScreen *screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (!area.isValid())
-        return;
-    const QSize size = frameGeometry().size();
-    move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+        CentreOver(this, owner->frameGeometry());
+    else
+        CentreOnScreen(this);
 }
 
 bool TBaseDlg::isFrameButton(const QWidget *w) const

@@ -46,7 +46,8 @@ public:
     virtual void FormClose();
 
     // Decided by FormCreate: the dialog is placed over the centre of its
-    // owner (or of the main window when it has none) each time it is shown.
+    // owner (or of the main window when it has none) each time it is shown,
+    // and made to fit the screen it comes to (see ScreenFit.h).
     bool CentredOverOwner() const { return m_centre; }
 
     // Gives the dialog its help context (the property "HelpContext") and

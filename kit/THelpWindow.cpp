@@ -2,8 +2,10 @@
 
 #include "core/AppDir.h"
 #include "core/IMessageBox.h"
+#include "kit/ScreenFit.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,10 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -50,9 +56,97 @@ QVariant THelpBrowser::loadResource(int type, const QUrl &name)
 {
     // Style sheets and pictures come with names relative to the page.
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
-    if (url.scheme() == QLatin1String("qthelp"))
-        return m_engine->fileData(url);
+    if (url.scheme() == QLatin1String("qthelp")) {
+        QByteArray data = m_engine->fileData(url);
+        if (type == QTextDocument::StyleSheetResource)
+            data += '\n' + PaletteStyleSheet(palette()).toUtf8();
+        return data;
+    }
     return QTextBrowser::loadResource(type, name);
+}
+
+void THelpBrowser::changeEvent(QEvent *event)
+{
+    QTextBrowser::changeEvent(event);
+    // The page's colours were chosen for the palette it was shown with.
+    if (event->type() == QEvent::PaletteChange && source().isValid())
+        reload();
+}
+
+namespace {
+
+constexpr double ReadableContrast = 4.5;
+
+// The relative luminance and contrast ratio of the web's accessibility
+// guidelines (WCAG 2).
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// a with the share t of b.
+QColor mix(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+bool readsOn(const QColor &colour, std::initializer_list<QColor> backgrounds)
+{
+    return std::all_of(backgrounds.begin(), backgrounds.end(),
+                       [&](const QColor &b) { return contrast(colour, b) >= ReadableContrast; });
+}
+
+// A text colour that reads on each background it stands on: the designed
+// colour, else the palette's accent, else that accent turned towards the
+// text colour as far as needed.
+QColor readableText(const QColor &designed, const QColor &accent, const QColor &text,
+                    std::initializer_list<QColor> backgrounds)
+{
+    if (readsOn(designed, backgrounds))
+        return designed;
+    for (int step = 0; step <= 10; ++step) {
+        const QColor c = mix(accent, text, step / 10.0);
+        if (readsOn(c, backgrounds))
+            return c;
+    }
+    return text;
+}
+
+// A background on which the text colour reads: the designed one, else the
+// page's background with as much of the designed tint as it allows.
+QColor readableBackground(const QColor &designed, const QColor &text, const QColor &page)
+{
+    for (int step = 10; step >= 0; --step) {
+        const QColor c = mix(page, designed, step / 10.0);
+        if (contrast(text, c) >= ReadableContrast)
+            return c;
+    }
+    return page;
+}
+
+} // namespace
+
+QString THelpBrowser::PaletteStyleSheet(const QPalette &palette)
+{
+    const QColor page = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const QColor accent = palette.color(QPalette::Link);
+    const QColor tableHead = readableBackground(QColor(0xdd, 0xe6, 0xef), text, page);
+    const QColor note = readableBackground(QColor(0xff, 0xf6, 0xd8), text, page);
+    const QColor heading = readableText(QColor(0x1d, 0x4f, 0x7a), accent, text, {page});
+    // Links stand in the text, in tables and in notes.
+    const QColor link = readableText(accent, accent, text, {page, tableHead, note});
+    return QStringLiteral("h1, h2, h3 { color: %1; }\na { color: %2; }\nth { background: %3; color: %4; }\n"
+                          ".hinweis { background: %5; color: %4; }\n")
+        .arg(heading.name(), link.name(), tableHead.name(), text.name(), note.name());
 }
 
 THelpWindow::THelpWindow(const QString &collectionFile, QWidget *parent)
@@ -262,6 +356,7 @@ bool THelpWindow::ShowHelp(int context, const QString &collectionFile)
             return false;
         }
         window = w;
+        FitOntoScreen(w);
     }
     window->ShowContext(context);
     window->show();

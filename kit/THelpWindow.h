@@ -65,12 +65,23 @@ private:
 };
 
 // A text browser that reads its pages from a help engine.
+//
+// The pages' style sheet gives headings, table heads and notes colours
+// chosen for a light page. The browser adds rules to it that keep every text
+// readable on the page of the palette it shows (contrast of at least 4.5:1):
+// a designed colour stays where it reads, else the palette's own colours
+// take its place. A new palette shows the page again.
 class THelpBrowser : public QTextBrowser
 {
     Q_OBJECT
 public:
     THelpBrowser(QHelpEngine *engine, QWidget *parent);
     QVariant loadResource(int type, const QUrl &name) override;
+    // The rules added to the pages' style sheet for a palette.
+    static QString PaletteStyleSheet(const QPalette &palette);
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     QHelpEngine *m_engine;

@@ -1,5 +1,6 @@
 #include "kit/TfrmMessage.h"
 
+#include "kit/ScreenFit.h"
 #include "kit/TCorelButton.h"
 #include "kit/TZubStringList.h"
 #include "kit/ZubCommon.h"
@@ -115,10 +116,8 @@ void TfrmMessage::PrepareMessage(const QString &text, const QString &title, cons
 int TfrmMessage::ShowMessageDialog(const QString &text, const QString &title, const QList<QVariant> &buttons)
 {
     PrepareMessage(text, title, buttons);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        CentreOver(this, screen->availableGeometry());
     const int result = exec();
     return (result >= -4 && result <= -1) ? -result : 0;
 }

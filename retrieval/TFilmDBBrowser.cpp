@@ -4,11 +4,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <unistd.h>
 #include <memory>
 
 #if REEL_HAVE_WEBENGINE
@@ -75,18 +77,29 @@ protected:
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     }
 };
+
+QWebEngineView *webView(QWidget *view) { return qobject_cast<QWebEngineView *>(view); }
 }
 
 TFilmDBBrowser::TFilmDBBrowser(QWidget *parent) : QWidget(parent)
 {
     Q_UNUSED(sharedContexts);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    const QString problem = StartProblem();
+    if (!problem.isEmpty()) {
+        auto *note = new QLabel(problem, this);
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignCenter);
+        m_view = note;
+        lay->addWidget(note);
+        return;
+    }
     auto *view = new QWebEngineView(this);
     auto *page = new FilmDBPage(view);
     page->onRefused = [this](const QUrl &url) { refused(url); };
     view->setPage(page);
     m_view = view;
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(view);
     setFocusProxy(view);
 
@@ -115,15 +128,41 @@ void TFilmDBBrowser::Navigate(const QUrl &url)
         refused(url);
         return;
     }
-    emit StatusTextChange(url.toDisplayString());
-    static_cast<QWebEngineView *>(m_view)->load(url);
+    if (QWebEngineView *view = webView(m_view)) {
+        emit StatusTextChange(url.toDisplayString());
+        view->load(url);
+    }
 }
 
-void TFilmDBBrowser::GoBack() { static_cast<QWebEngineView *>(m_view)->back(); }
-void TFilmDBBrowser::GoForward() { static_cast<QWebEngineView *>(m_view)->forward(); }
-void TFilmDBBrowser::Stop() { static_cast<QWebEngineView *>(m_view)->stop(); }
-void TFilmDBBrowser::Refresh() { static_cast<QWebEngineView *>(m_view)->reload(); }
-QUrl TFilmDBBrowser::Url() const { return static_cast<QWebEngineView *>(m_view)->url(); }
+void TFilmDBBrowser::GoBack()
+{
+    if (QWebEngineView *view = webView(m_view))
+        view->back();
+}
+
+void TFilmDBBrowser::GoForward()
+{
+    if (QWebEngineView *view = webView(m_view))
+        view->forward();
+}
+
+void TFilmDBBrowser::Stop()
+{
+    if (QWebEngineView *view = webView(m_view))
+        view->stop();
+}
+
+void TFilmDBBrowser::Refresh()
+{
+    if (QWebEngineView *view = webView(m_view))
+        view->reload();
+}
+
+QUrl TFilmDBBrowser::Url() const
+{
+    const QWebEngineView *view = webView(m_view);
+    return view ? view->url() : QUrl();
+}
 
 QVariant TFilmDBBrowser::RunScript(const QString &script, int timeoutMs)
 {
@@ -131,11 +170,14 @@ QVariant TFilmDBBrowser::RunScript(const QString &script, int timeoutMs)
         bool done = false;
         QVariant value;
     };
+    QWebEngineView *view = webView(m_view);
+    if (!view)
+        return {};
     auto answer = std::make_shared<Answer>();
     QEventLoop loop;
     QPointer<QEventLoop> waiting(&loop);
     // The answer may come after the wait gave up; it then goes nowhere.
-    static_cast<QWebEngineView *>(m_view)->page()->runJavaScript(
+    view->page()->runJavaScript(
         script, QWebEngineScript::ApplicationWorld, [answer, waiting](const QVariant &value) {
             answer->done = true;
             answer->value = value;
@@ -205,5 +247,32 @@ QString TFilmDBBrowser::SelectedText(int)
 }
 
 #endif
+
+QString TFilmDBBrowser::StartProblem(bool root, bool disableSandboxSet, const std::optional<QString> &chromiumFlags,
+                                     const QStringList &arguments)
+{
+    if (!root || disableSandboxSet)
+        return {};
+    const QStringList switches = chromiumFlags ? chromiumFlags->split(QLatin1Char(' ')) : arguments;
+    if (switches.contains(QLatin1String("--no-sandbox")))
+        return {};
+    return QStringLiteral("Die Webansicht startet für den Benutzer root nur ohne ihre Sandbox. Starten Sie das "
+                          "Programm als gewöhnlicher Benutzer oder mit der Umgebungsvariablen "
+                          "QTWEBENGINE_DISABLE_SANDBOX=1.");
+}
+
+QString TFilmDBBrowser::StartProblem()
+{
+#if REEL_HAVE_WEBENGINE
+    const bool root = getuid() == 0 || geteuid() == 0;
+    std::optional<QString> flags;
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    return StartProblem(root, qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), flags,
+                        QCoreApplication::arguments());
+#else
+    return {};
+#endif
+}
 
 void TFilmDBBrowser::refused(const QUrl &url) { emit StatusTextChange(FilmDBRefusedText(url.toDisplayString())); }

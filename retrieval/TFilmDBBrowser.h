@@ -1,7 +1,10 @@
 #pragma once
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
+
+#include <optional>
 
 // The browser of the film database window. With Qt WebEngine it is an
 // embedded web view; a build without it shows a note instead and hands the
@@ -9,6 +12,10 @@
 //
 // Only http and https pages are loaded in the main frame; any other address
 // is refused and reported through StatusTextChange.
+//
+// The web engine ends the whole program when it starts as root with its
+// sandbox on, so a browser made while StartProblem names a problem shows no
+// page and loads nothing; its window refuses to open.
 class TFilmDBBrowser : public QWidget
 {
     Q_OBJECT
@@ -18,6 +25,18 @@ public:
 
     // True when pages are shown inside the window.
     static bool Embedded();
+
+    // Why the web view cannot start in this process, as a German sentence;
+    // empty when it can.
+    static QString StartProblem();
+    // The rule behind it: the web engine refuses to start for root (user id
+    // or effective user id 0) unless its sandbox is switched off, by the
+    // environment variable QTWEBENGINE_DISABLE_SANDBOX (set to anything), or
+    // by "--no-sandbox" among its switches: those of the environment variable
+    // QTWEBENGINE_CHROMIUM_FLAGS when that is set (the program's arguments
+    // then count for nothing), else the program's arguments.
+    static QString StartProblem(bool root, bool disableSandboxSet, const std::optional<QString> &chromiumFlags,
+                                const QStringList &arguments);
 
     void Navigate(const QUrl &url);
     void GoBack();

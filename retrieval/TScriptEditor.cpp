@@ -129,7 +129,10 @@ void setUpMemo(QsciScintilla *memo, const char *name)
     memo->setSelectionForegroundColor(Qt::white);
     memo->setSelectionBackgroundColor(Navy);
     memo->setMarginType(0, QsciScintilla::NumberMargin);
+    // The margin takes a face of the desktop's palette, so its digits take
+    // that face's text colour (the editor's own default is black).
     memo->setMarginsBackgroundColor(memo->palette().color(QPalette::Button));
+    memo->setMarginsForegroundColor(memo->palette().color(QPalette::ButtonText));
 }
 }
 
@@ -232,6 +235,7 @@ void TScriptEditor::buildPage(QWidget *parent)
     memPage->setLexer(makeHtmlStyler(memPage));
     memPage->setMarginLineNumbers(0, true);
     memPage->setMarginWidth(0, 40);
+    memPage->installEventFilter(this);
     memPage->setTabWidth(4);
     pageRow->addWidget(memPage);
     vertical->addWidget(horizontal);
@@ -606,10 +610,19 @@ void TScriptEditor::ActionScriptShowPageExecute()
 
 bool TScriptEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == memScript && event->type() == QEvent::KeyPress) {
+    if ((watched == memScript || watched == memPage) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier)
+        if (watched == memScript && key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier)
             memScriptOverwriteToggle();
+        // Escape closes a completion list or a parameter hint; otherwise it
+        // goes on to the window, as from any other control, instead of being
+        // swallowed by the editor.
+        auto *memo = static_cast<QsciScintilla *>(watched);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !memo->isListActive()
+            && !memo->isCallTipActive()) {
+            event->ignore();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -202,6 +202,12 @@ QStringList &TfrmFilmDB::SearchSites()
 
 int TfrmFilmDB::Execute(TMoviePtr &movie)
 {
+    // Without its browser the window is of no use; the film stays untouched.
+    const QString problem = TFilmDBBrowser::StartProblem();
+    if (!problem.isEmpty()) {
+        showError(QStringLiteral("Die Online-Filmdatenbank kann nicht geöffnet werden. ") + problem);
+        return mrCancel;
+    }
     Movie = movie;
     const int result = exec();
     movie = Movie;
@@ -212,18 +218,25 @@ QString TfrmFilmDB::GetSelectedText() { return WebBrowser->SelectedText(); }
 
 QString TfrmFilmDB::GetCleanSelection() { return CleanFilmDBSelection(GetSelectedText()); }
 
-QString TfrmFilmDB::AskAppendValue(const QString &name, const QString &oldValue, const QString &newValue)
+int TfrmFilmDB::ask(const QString &text, int kind, const QList<QVariant> &buttons)
 {
-    if (oldValue.isEmpty())
-        return newValue;
     IMessageBox *box = frmMessageBox();
     std::unique_ptr<TfrmMessage> ownBox;
     if (!box) {
         ownBox = std::make_unique<TfrmMessage>(this);
         box = ownBox.get();
     }
-    const int answer = box->Execute(name + QStringLiteral(" hinzufügen?"), MessageKind::Confirmation,
-                                    {QStringLiteral("&Ja"), QStringLiteral("&Nein")});
+    return box->Execute(text, kind, buttons);
+}
+
+void TfrmFilmDB::showError(const QString &text) { ask(text, MessageKind::Error, {MessageCaption::Ok}); }
+
+QString TfrmFilmDB::AskAppendValue(const QString &name, const QString &oldValue, const QString &newValue)
+{
+    if (oldValue.isEmpty())
+        return newValue;
+    const int answer = ask(name + QStringLiteral(" hinzufügen?"), MessageKind::Confirmation,
+                           {QStringLiteral("&Ja"), QStringLiteral("&Nein")});
     return answer == 1 ? oldValue + QStringLiteral(", ") + newValue : newValue;
 }
 

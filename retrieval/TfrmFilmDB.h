@@ -29,7 +29,9 @@ public:
 
     // Sets Movie, shows the window modally and returns mrOk ("Übernehmen")
     // or mrCancel ("Abbrechen", the close box). movie is handed back as the
-    // same film.
+    // same film. A window whose browser cannot start (see
+    // TFilmDBBrowser::StartProblem) says why in the message box, does not
+    // open and returns mrCancel.
     int Execute(TMoviePtr &movie);
 
     // The film the window fills (shared with the caller, may be empty).
@@ -86,6 +88,9 @@ private:
     void placeAnimation();
     void fitAddressBox();
     void showStatus(const QString &text);
+    // Through the program's message box, or one of the window's own.
+    int ask(const QString &text, int kind, const QList<QVariant> &buttons);
+    void showError(const QString &text);
 
     QStringList m_ownSites;
     bool m_filling = false;

@@ -1,5 +1,6 @@
 #include "retrieval/TfrmProgress.h"
 
+#include "kit/ScreenFit.h"
 #include "kit/TCorelButton.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
-#include <QScreen>
 #include <QWindow>
 
 #include <cmath>
@@ -194,11 +194,8 @@ void TfrmProgress::placeOverMainWindow()
                 break;
             }
     }
-    QRect area;
     if (main)
-        area = main->frameGeometry();
-    else if (QScreen *screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (!area.isEmpty())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        CentreOver(this, main->frameGeometry());
+    else
+        CentreOnScreen(this);
 }

@@ -190,8 +190,16 @@ void TSkinData::apply()
 void TSkinData::applyPalette(bool skinned)
 {
     if (skinned) {
-        if (!m_foundPalette)
-            m_foundPalette = QApplication::palette();
+        if (!m_foundPalette) {
+            // Kept colour by colour: an application palette nobody set names
+            // no colour of its own and would be made anew from the desktop's
+            // theme when it comes back, yet a theme may stop giving its
+            // colours once the program set a palette (qt6ct does), and the
+            // desktop would come back in Qt's light colours.
+            QPalette found = QApplication::palette();
+            found.setResolveMask(~QPalette::ResolveMask(0));
+            m_foundPalette = found;
+        }
         QApplication::setPalette(m_skin.Palette());
     } else if (m_foundPalette) {
         QApplication::setPalette(*m_foundPalette);

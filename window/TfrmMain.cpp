@@ -7,6 +7,7 @@
 #include "core/TFileManager.h"
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
+#include "kit/ScreenFit.h"
 #include "kit/TPageControl.h"
 #include "window/TInstanceGuard.h"
 #include "window/TMainActions.h"
@@ -40,7 +41,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -117,11 +118,18 @@ void TfrmMain::buildComponents()
     auto *gridLayout = new QVBoxLayout(gbListe);
     gridLayout->addWidget(asgListe);
 
-    MovieFrame = new TMovieFrame(tbsFilmInfo);
+    // The card needs more room than a small screen has; it scrolls there
+    // rather than make the whole window larger than the screen.
+    auto *cardScroller = new QScrollArea(tbsFilmInfo);
+    cardScroller->setObjectName(QStringLiteral("sbxFilmInfo"));
+    cardScroller->setFrameShape(QFrame::NoFrame);
+    cardScroller->setWidgetResizable(true);
+    MovieFrame = new TMovieFrame;
     MovieFrame->setObjectName(QStringLiteral("MovieFrame"));
+    cardScroller->setWidget(MovieFrame);
     auto *cardLayout = new QVBoxLayout(tbsFilmInfo);
     cardLayout->setContentsMargins(0, 0, 0, 0);
-    cardLayout->addWidget(MovieFrame);
+    cardLayout->addWidget(cardScroller);
     MovieFrame->BindCoverActions(Actions->Action(QStringLiteral("ActionCoverImport")),
                                  Actions->Action(QStringLiteral("ActionCoverLink")),
                                  Actions->Action(QStringLiteral("ActionCoverSaveAs")),
@@ -292,12 +300,8 @@ void TfrmMain::showEvent(QShowEvent *event)
 void TfrmMain::FormShow()
 {
     ApplySettings();
-    // The window opens centred on its screen.
-    if (windowState() == Qt::WindowNoState && screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen()->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    // The window opens centred on its screen, and no larger than it.
+    CentreOnScreen(this);
     pgcKartei->setCurrentIndex(0);
     TSettings &s = settings();
     if (!StartCatalogue.isEmpty())

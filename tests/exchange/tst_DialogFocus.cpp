@@ -15,7 +15,8 @@
 #include <memory>
 
 // The data-exchange windows open with their own first control focused, and
-// Tab reaches the buttons only after all controls, in the order they stand.
+// Tab reaches the buttons only after all controls, in the order they stand;
+// Escape closes them.
 namespace {
 
 struct Case {
@@ -83,6 +84,38 @@ TEST(DialogFocus, FirstControlFocusedAndButtonsLastInTheirOrder)
         EXPECT_TRUE(w->ClientArea()->isAncestorOf(head.first()));
         EXPECT_EQ(head.indexOf(w->btn3), head.size() - 3);
         w->close();
+    }
+    SetSettings(nullptr);
+}
+
+// Escape closes each window through its cancel or close button, from any of
+// its controls, the print window's preview included.
+TEST(DialogFocus, EscapeClosesEveryWindowFromEachOfItsControls)
+{
+    SetSettings(std::make_unique<TSettings>());
+    const Case cases[] = {
+        {"Drucken", print, ""},
+        {"Verleih", loan, ""},
+        {"Import", [] { return std::unique_ptr<TBaseDlg>(new TfrmImport); }, ""},
+        {"Export", [] { return std::unique_ptr<TBaseDlg>(new TfrmExport); }, ""},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<TBaseDlg> w = c.make();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get())) << c.name;
+        const QList<QWidget *> controls = chainAfter(w.get(), w.get());
+        for (QWidget *control : controls) {
+            if (!control->isVisibleTo(w.get()) || !control->isEnabled() || !w->ClientArea()->isAncestorOf(control))
+                continue;
+            SCOPED_TRACE(std::string(c.name) + " " + control->metaObject()->className() + " "
+                         + control->objectName().toStdString());
+            w->show();
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Escape);
+            QApplication::processEvents(); // the button closes its window from the event loop
+            EXPECT_FALSE(w->isVisible());
+        }
     }
     SetSettings(nullptr);
 }

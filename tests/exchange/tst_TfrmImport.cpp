@@ -288,6 +288,29 @@ TEST_F(ImportTest, MappingCellIsChosenFromTheDropDown)
     form->hide();
 }
 
+// The arrow keys step through the fields as in any drop-down list, each
+// step taken into the mapping row; the editor stays open for the next one.
+TEST_F(ImportTest, ArrowKeysStepThroughTheFieldsOfAMappingCell)
+{
+    load(QStringLiteral("d.csv"), "a;b\n1;2\n", TfrmImport::TabCsv);
+    form->show();
+    form->asgImportCSVClickCell(1, 0);
+    auto *combo = form->asgImportCSV->findChild<QComboBox *>(QStringLiteral("cbMapping"));
+    ASSERT_NE(nullptr, combo);
+    ASSERT_EQ(0, combo->currentIndex());
+    const QStringList choices = ImportMapping::Choices();
+    for (int step = 1; step <= 3; ++step) {
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(combo, form->asgImportCSV->findChild<QComboBox *>(QStringLiteral("cbMapping"))) << step;
+        EXPECT_EQ(choices.at(step), form->CsvGrid->Cell(1, 0)) << step;
+    }
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(choices.at(2), form->CsvGrid->Cell(1, 0));
+    EXPECT_EQ(form->CsvGrid->index(0, 1), form->asgImportCSV->currentIndex()) << "the table stays on the cell";
+    form->hide();
+}
+
 TEST(ImportMappingTest, NumbersAndTexts)
 {
     struct Case {

@@ -19,6 +19,7 @@
 #include <QHelpSearchResult>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -212,6 +213,29 @@ TEST(THelpWindow, OpensBesideTheMainWindowAndUsableFromAModalDialog)
     EXPECT_EQ(inDialog->Browser->source(), inDialog->PageForContext(2000));
     QTRY_VERIFY(!first) ;
     inDialog->close();
+}
+
+TEST(THelpWindow, OpensWholeOnASmallScreen)
+{
+    // On a screen of 800 x 600 the help window, designed larger, fits.
+    QScreen *small = smallScreen();
+    if (!small)
+        GTEST_SKIP() << "needs the two test screens";
+    const QString file = copyOfCollection("small");
+    QDialog dialog;
+    dialog.move(small->geometry().topLeft() + QPoint(100, 100));
+    QPointer<THelpWindow> help;
+    QTimer::singleShot(0, &dialog, [&] {
+        THelpWindow::ShowHelp(1000, file);
+        help = THelpWindow::Current();
+        QApplication::processEvents();
+        dialog.accept();
+    });
+    dialog.exec();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->screen(), small);
+    EXPECT_TRUE(frameInside(help, small)) << frameAndArea(help, small);
+    help->close();
 }
 
 TEST(THelpWindow, AReadOnlyCollectionIsOpenedFromACopy)

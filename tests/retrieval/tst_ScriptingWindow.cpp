@@ -322,6 +322,36 @@ TEST_F(ScriptingWindow, SchliessenAfterARunLeavesTheFilmUnchanged)
     EXPECT_EQ(film.Titel(), "Alien");
 }
 
+// Escape in the code editor or the page memo closes the window as from any
+// other control ("Schließen"), except while it closes a completion list.
+TEST_F(ScriptingWindow, EscapeInTheEditorsClosesTheWindowUnlessItClosesACompletionList)
+{
+    writeScript(folder, "a.qxs", "Alpha", "begin end.\r\n");
+    for (const bool pageMemo : {false, true}) {
+        SCOPED_TRACE(pageMemo ? "page memo" : "code editor");
+        open();
+        bool listClosedWindowOpen = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            window->ActionAnzeigeEditorExecute();
+            window->tbxPage->show();
+            QsciScintilla *memo = pageMemo ? window->memPage : window->memScript;
+            window->activateWindow();
+            QTest::qWaitForWindowActive(window.get());
+            memo->setFocus();
+            memo->showUserList(1, {QStringLiteral("begin"), QStringLiteral("break")});
+            const bool listShown = memo->isListActive();
+            QTest::keyClick(memo, Qt::Key_Escape);
+            listClosedWindowOpen = listShown && !memo->isListActive() && window->isVisible();
+            QTest::keyClick(memo, Qt::Key_Escape);
+            // Should Escape not close it, the test ends anyway.
+            QTimer::singleShot(500, window.get(), [this] { window->done(-1); });
+        });
+        EXPECT_EQ(window->Execute(film), mrCancel);
+        EXPECT_TRUE(listClosedWindowOpen);
+        window.reset();
+    }
+}
+
 TEST_F(ScriptingWindow, TickedCoverRowWithoutANewCoverRemovesTheFilmsCover)
 {
     open();

@@ -28,6 +28,8 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 #include <ostream>
 
 void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -210,6 +212,40 @@ protected:
     AnsweringBox box;
     TMoviePtr movie;
 };
+
+// First of the window's tests: the web engine has not started in this
+// process yet, so a browser made against the rule would end the process.
+TEST_F(FilmDBWindow, AsRootWithTheSandboxOnTheWindowRefusesToOpenAndTheProgramGoesOn)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root meets the web engine's refusal";
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const bool flagsSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    {
+        movie->SetTitel(QStringLiteral("vorher"));
+        TfrmFilmDB dlg;
+        TMoviePtr target = movie;
+        EXPECT_EQ(dlg.Execute(target), int(mrCancel));
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(target.get(), movie.get());
+        EXPECT_EQ(movie->Titel(), QStringLiteral("vorher"));
+        ASSERT_EQ(box.texts.size(), 1);
+        EXPECT_EQ(box.kinds.first(), int(MessageKind::Error));
+        EXPECT_TRUE(box.texts.first().startsWith(QStringLiteral("Die Online-Filmdatenbank kann nicht geöffnet werden.")))
+            << box.texts.first().toStdString();
+        EXPECT_TRUE(box.texts.first().contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1")));
+        // Navigating the browser that never started does nothing.
+        dlg.OpenAddress(server.Url(QStringLiteral("/a")));
+        dlg.ActionNavLastExecute();
+        EXPECT_TRUE(dlg.GetSelectedText().isEmpty());
+    }
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+    if (flagsSet)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
 
 TEST_F(FilmDBWindow, CreationFillsTheBoxesAndAddsPresetSites)
 {
@@ -538,3 +574,41 @@ TEST_F(FilmDBWindow, PlacementIsRestoredAndStored)
 }
 
 } // namespace
+
+namespace {
+struct StartCase {
+    const char *what;
+    bool root;
+    bool disableSandboxSet;
+    std::optional<QString> chromiumFlags;
+    QStringList arguments;
+    bool starts;
+};
+void PrintTo(const StartCase &c, std::ostream *os) { *os << c.what; }
+class FilmDBBrowserStart : public ::testing::TestWithParam<StartCase>
+{
+};
+const StartCase StartCases[] = {
+    {"an ordinary user", false, false, std::nullopt, {"prog"}, true},
+    {"root with the sandbox on", true, false, std::nullopt, {"prog"}, false},
+    // The sandbox switched off by the environment, whatever it says.
+    {"root with the variable set", true, true, std::nullopt, {"prog"}, true},
+    {"root with the variable set and flags", true, true, QStringLiteral("--disable-gpu"), {"prog"}, true},
+    // ... or by the switch among the web engine's switches.
+    {"root with the switch in the flags", true, false, QStringLiteral("--disable-gpu --no-sandbox"), {"prog"}, true},
+    {"root with the switch as argument", true, false, std::nullopt, {"prog", "film.qxc", "--no-sandbox"}, true},
+    {"root with set flags, which hide the arguments", true, false, QStringLiteral("--disable-gpu"),
+     {"prog", "--no-sandbox"}, false},
+    {"root with empty flags", true, false, QString(), {"prog", "--no-sandbox"}, false},
+    {"root with a switch that only begins alike", true, false, std::nullopt, {"prog", "--no-sandboxes"}, false},
+};
+}
+
+TEST_P(FilmDBBrowserStart, TheWebViewStartsUnlessRootKeepsTheSandboxOn)
+{
+    const StartCase &c = GetParam();
+    const QString problem = TFilmDBBrowser::StartProblem(c.root, c.disableSandboxSet, c.chromiumFlags, c.arguments);
+    EXPECT_EQ(problem.isEmpty(), c.starts) << problem.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Processes, FilmDBBrowserStart, ::testing::ValuesIn(StartCases));

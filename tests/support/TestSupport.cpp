@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace TestSupport {
@@ -41,5 +44,27 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 QString sourceDir() { return QStringLiteral(REEL_SOURCE_DIR) + QLatin1Char('/'); }
+
+QScreen *smallScreen()
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->geometry().size() == QSize(800, 600))
+            return screen;
+    return nullptr;
+}
+
+bool frameInside(const QWidget *window, const QScreen *screen)
+{
+    return screen->availableGeometry().contains(window->frameGeometry());
+}
+
+std::string frameAndArea(const QWidget *window, const QScreen *screen)
+{
+    const QRect f = window->frameGeometry(), a = screen->availableGeometry();
+    return QStringLiteral("frame %1,%2 %3x%4 on the area %5,%6 %7x%8")
+        .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+        .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+        .toStdString();
+}
 
 }

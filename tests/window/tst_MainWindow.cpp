@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QDialog>
 #include <QDir>
 #include <QDomDocument>
@@ -293,6 +294,67 @@ TEST_F(MainWindowTest, WindowStatesAreStoredAndRestored)
             EXPECT_TRUE(m->windowState() & Qt::WindowMaximized);
         else
             EXPECT_EQ(m->windowState(), Qt::WindowNoState);
+    }
+}
+
+// The window opens whole on the screen it opens on, its title bar
+// included: with the designed size on a screen of 800 x 600, and with a size
+// saved on a larger screen (a laptop away from its monitor).
+TEST_F(MainWindowTest, OpensWholeOnItsScreenWhateverSizeWasSaved)
+{
+    QScreen *small = TestSupport::smallScreen();
+    if (!small)
+        GTEST_SKIP() << "needs the two test screens";
+    QScreen *large = QGuiApplication::primaryScreen();
+    struct Case {
+        const char *what;
+        QSize saved; // empty: no settings file
+        QScreen *screen;
+    };
+    const Case cases[] = {
+        {"designed size on 800 x 600", {}, small},
+        {"saved on a wider screen, on 800 x 600", {1054, 670}, small},
+        {"saved on a large monitor, on 800 x 600", {3800, 2100}, small},
+        {"saved on a large monitor, on 1600 x 1000", {3800, 2100}, large},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(settingsFile());
+        if (c.saved.isValid())
+            TestSupport::writeFile(settingsFile(), QStringLiteral("<Reelstacker><Settings><Main WindowState=\"1\" "
+                                                                  "WindowWidth=\"%1\" WindowHeight=\"%2\"/>"
+                                                                  "</Settings></Reelstacker>")
+                                                       .arg(c.saved.width())
+                                                       .arg(c.saved.height())
+                                                       .toUtf8());
+        TfrmMain *m = start(false);
+        ASSERT_TRUE(m);
+        m->move(c.screen->geometry().topLeft());
+        m->show();
+        QApplication::processEvents();
+        EXPECT_EQ(m->screen(), c.screen) << c.what;
+        EXPECT_TRUE(TestSupport::frameInside(m, c.screen)) << c.what << ": " << TestSupport::frameAndArea(m, c.screen);
+        ASSERT_TRUE(closeWindow());
+    }
+}
+
+TEST_F(MainWindowTest, TheSmallestWindowFitsAScreenOf800By600)
+{
+    QScreen *small = TestSupport::smallScreen();
+    if (!small)
+        GTEST_SKIP() << "needs the two test screens";
+    TfrmMain *m = start(false);
+    ASSERT_TRUE(m);
+    m->move(small->geometry().topLeft());
+    m->show();
+    QApplication::processEvents();
+    // Smallest on each page: the film card needs more room than the list.
+    for (int page : {0, 1}) {
+        m->pgcKartei->setCurrentIndex(page);
+        m->resize(m->minimumSizeHint().expandedTo(m->minimumSize()));
+        QApplication::processEvents();
+        const QSize frame = m->frameGeometry().size();
+        EXPECT_LE(frame.width(), 800) << "page " << page;
+        EXPECT_LE(frame.height(), 600) << "page " << page;
     }
 }
 

@@ -1,8 +1,9 @@
 // Text stays readable on a dark desktop: with a dark application palette
 // (as a dark desktop theme gives it) the main window, the film card, the
-// options dialog and the script window are drawn without a skin and in each
-// shipped skin, and every text a user reads there must stand out from what
-// lies behind it by the WCAG contrast of at least 4.5:1.
+// options dialog, the script window with the line numbers of its editors and
+// every page of the help are drawn without a skin and in each shipped skin,
+// and every text a user reads there must stand out from what lies behind it
+// by the WCAG contrast of at least 4.5:1.
 //
 // The contrast is measured on the drawn pixels, not on the palette: each
 // text is drawn once as it is and once emptied; the pixels that differ are
@@ -10,6 +11,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/AppDir.h"
+#include "kit/THelpWindow.h"
 #include "kit/TZubSpinEdit.h"
 #include "retrieval/TfrmScripting.h"
 #include "window/TSkinData.h"
@@ -19,12 +21,15 @@
 #include "window/dialogs/TfrmOptions.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QHelpEngine>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,9 +39,16 @@
 #include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QToolButton>
+#include <Qsci/qsciscintilla.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -214,10 +226,93 @@ public:
                }));
     }
 
+    // The line numbers of a code editor: the margin with five lines and with
+    // one; the numbers 2 to 5 are the difference.
+    void EditorMargin(QsciScintilla *memo, const QString &where)
+    {
+        const QString old = memo->text();
+        memo->setText(QStringLiteral("a\nb\nc\nd\ne"));
+        QApplication::processEvents();
+        const QRect margin(0, 0, memo->marginWidth(0), memo->viewport()->height());
+        const QImage with = memo->viewport()->grab(margin).toImage();
+        memo->setText(QStringLiteral("a"));
+        QApplication::processEvents();
+        const QImage without = memo->viewport()->grab(margin).toImage();
+        memo->setText(old);
+        record(where + " Zeilennummern", textContrast(with, without));
+    }
+
+    // Every page of the help as the help window shows it: each paragraph,
+    // heading and table cell, and each link on its own.
+    void HelpPages(THelpWindow &help, const QString &where)
+    {
+        QHelpEngine *engine = help.Engine();
+        for (const QString &ns : engine->registeredDocumentations()) {
+            for (const QUrl &page : engine->files(ns, QString(), QStringLiteral("html"))) {
+                help.Browser->setSource(page);
+                QApplication::processEvents();
+                helpPage(help.Browser, where + ' ' + page.fileName());
+            }
+        }
+    }
+
     QList<Finding> Failures() const { return m_failures; }
     int Measured() const { return m_measured; }
 
 private:
+    void helpPage(QTextBrowser *browser, const QString &where)
+    {
+        QTextDocument *doc = browser->document();
+        const QPalette palette = browser->viewport()->palette();
+        // The same document with every text, or only the links, in no colour.
+        const auto emptied = [doc](bool linksOnly) {
+            std::unique_ptr<QTextDocument> copy(doc->clone());
+            copy->setTextWidth(doc->textWidth());
+            QTextCharFormat none;
+            none.setForeground(Qt::transparent);
+            for (QTextBlock b = copy->begin(); b != copy->end(); b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment f = it.fragment();
+                    if (linksOnly && !f.charFormat().isAnchor())
+                        continue;
+                    QTextCursor c(copy.get());
+                    c.setPosition(f.position());
+                    c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+                    c.mergeCharFormat(none);
+                }
+            return copy;
+        };
+        const auto render = [&palette](QTextDocument *d) {
+            QImage image(d->size().toSize(), QImage::Format_RGB32);
+            image.fill(palette.color(QPalette::Base));
+            QPainter p(&image);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette = palette;
+            d->documentLayout()->draw(&p, context);
+            return image;
+        };
+        const QImage with = render(doc);
+        const auto noText = emptied(false);
+        const auto noLinks = emptied(true);
+        const QImage withoutText = render(noText.get());
+        const QImage withoutLinks = render(noLinks.get());
+        for (QTextBlock b = doc->begin(); b != doc->end(); b = b.next()) {
+            if (b.text().trimmed().isEmpty())
+                continue;
+            const QRect r = doc->documentLayout()->blockBoundingRect(b).toAlignedRect().intersected(with.rect());
+            const QString kind = b.blockFormat().headingLevel() > 0 ? QStringLiteral("Überschrift")
+                                 : QTextCursor(b).currentTable()    ? QStringLiteral("Tabelle")
+                                                                    : QStringLiteral("Text");
+            const QString text = '"' + b.text().left(30) + '"';
+            record(where + ' ' + kind + ' ' + text, textContrast(with.copy(r), withoutText.copy(r)));
+            bool link = false;
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                link = link || it.fragment().charFormat().isAnchor();
+            if (link)
+                record(where + " Verweis in " + text, textContrast(with.copy(r), withoutLinks.copy(r)));
+        }
+    }
+
     // The edits inside combo and spin boxes take their text from their box
     // (a spin box puts its number back when it is emptied).
     static bool isPlainEdit(const QLineEdit *e)
@@ -350,12 +445,29 @@ TEST_P(SkinContrastTest, EveryTextStandsOutFromItsBackground)
         options.reject();
     }
 
-    // The script window.
+    // The script window, and on its editor page the line numbers of the
+    // code editor and of the page memo.
     {
         TfrmScripting scripting(m);
         scripting.show();
         survey.Widgets(&scripting, "Skriptfenster");
+        scripting.ActionAnzeigeEditorExecute();
+        scripting.tbxPage->show();
+        survey.EditorMargin(scripting.memScript, "Skriptfenster Editor");
+        survey.EditorMargin(scripting.memPage, "Skriptfenster Seitenansicht");
         scripting.reject();
+    }
+
+    // The help, on a copy of the collection the build makes (opening one
+    // writes its search index beside it).
+    {
+        const QString dir = TestSupport::makeTempDir(QStringLiteral("help-") + GetParam()[0]);
+        for (const char *f : {"vividReelstacker.qhc", "vividReelstacker.qch"})
+            QFile::copy(QFileInfo(REEL_HELP_COLLECTION).path() + '/' + f, dir + f);
+        THelpWindow help(dir + "vividReelstacker.qhc");
+        ASSERT_TRUE(help.IsValid()) << help.ErrorText().toStdString();
+        help.show();
+        survey.HelpPages(help, "Hilfe");
     }
 
     EXPECT_GT(survey.Measured(), 100) << "the survey found the texts";

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -122,4 +124,67 @@ TEST(SkinData, ActiveSkinOwnsTheApplicationsColoursAndGivesTheDesktopsBack)
     EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), dark.color(QPalette::WindowText))
         << "a skin that goes away gives the desktop's colours back";
     QApplication::setPalette(desktop);
+}
+
+namespace {
+// The window colour of the dark desktop below.
+const QColor DarkWindow(0x22, 0x20, 0x20);
+
+// A dark colour scheme of the qt6ct platform theme, one colour per palette
+// role in the role order.
+QByteArray darkScheme()
+{
+    const QByteArray colours = "#ffffffff, #ff424245, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ffffffff, "
+                               "#ffffffff, #ffffffff, #ff3d3d3d, #ff222020, #ffe7e4e0, #ff12608a, #fff9f9f9, "
+                               "#ff0986d3, #ffa70b06, #ff5c5b5a, #ffffffff, #ff3f3f36, #ffffffff, #80ffffff";
+    return "[ColorScheme]\nactive_colors=" + colours + "\ninactive_colors=" + colours + "\ndisabled_colors="
+           + colours + "\n";
+}
+}
+
+// A desktop theme such as qt6ct gives its palette until the program sets
+// one of its own, and from then on no longer: a skin at start-up does that.
+// The colours of the desktop must still come back when the skin is switched
+// off. A theme is chosen when the application starts, so the check runs in
+// a copy of this program started with the theme and a dark colour scheme.
+TEST(SkinData, SkinSwitchedOffGivesBackTheDarkDesktopOfAThemeThatWithdrewItsPalette)
+{
+    if (qEnvironmentVariableIsSet("REEL_SKIN_THEME_COPY")) {
+        ASSERT_EQ(QApplication::palette().color(QPalette::Window), DarkWindow) << "the theme gives its palette";
+        const QString dir = TestSupport::makeTempDir(QStringLiteral("skins5"));
+        TestSupport::writeFile(dir + "t.skn", "/* vividReelstacker skin\n * Window: #e0e4ea\n */\nQToolBar {}\n");
+        QWidget target;
+        TSkinData skin;
+        skin.SetTarget(&target);
+        skin.SetSkinFile(dir + "t.skn");
+        // As at start-up: the skin comes before the message loop, where the
+        // theme sets itself up.
+        skin.SetActive(true);
+        QCoreApplication::processEvents();
+        skin.SetActive(false);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), DarkWindow);
+        EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), QColor(Qt::white));
+        return;
+    }
+    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platformthemes/libqt6ct.so";
+    if (!QFile::exists(plugin))
+        GTEST_SKIP() << "the qt6ct platform theme is not installed";
+    const QString config = TestSupport::makeTempDir(QStringLiteral("theme-config"));
+    QDir().mkpath(config + "qt6ct");
+    TestSupport::writeFile(config + "qt6ct/dark.conf", darkScheme());
+    TestSupport::writeFile(config + "qt6ct/qt6ct.conf", "[Appearance]\ncustom_palette=true\ncolor_scheme_path="
+                                                            + (config + "qt6ct/dark.conf").toUtf8() + "\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("REEL_SKIN_THEME_COPY", "1");
+    env.insert("QT_QPA_PLATFORMTHEME", "qt6ct");
+    env.insert("XDG_CONFIG_HOME", config);
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    copy.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SkinData." + name});
+    ASSERT_TRUE(copy.waitForFinished(60000));
+    const QByteArray output = copy.readAll();
+    EXPECT_EQ(copy.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
