@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kFilms = 100000;
 
-using BenchClock::Best;
+using BenchClock::Median;
+using BenchClock::Worst;
 using BenchClock::Take;
 double now()
 {
@@ -172,16 +173,20 @@ int main(int argc, char **argv)
     std::printf("%.1f MB of texts\n", double(codecTexts().bytes.size()) / 1e6);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nbest of the runs above\n| %-34s | %-22s | %-30s | %7s | %-28s |\n", "task", "now",
-                "baseline (same run)", "ratio", "target");
+    std::printf("\nmedian / worst of the runs above (the ratio compares the medians)\n| %-34s | %-22s | %-30s | %7s | %-28s |\n",
+                "task", "now", "baseline (same run)", "ratio", "target");
     for (const char *direction : {"decode", "encode"}) {
-        const double own = Best(std::string(direction) + " own");
+        const std::string ownName = std::string(direction) + " own";
+        const double own = Median(ownName);
         for (const char *library : {"QStringConverter", "iconv"}) {
-            const double other = Best(std::string(direction) + " " + library);
+            const std::string otherName = std::string(direction) + " " + library;
+            const double other = Median(otherName);
             std::printf("| %-34s | %-22s | %-30s | %7.2f | %-28s |\n",
                         qPrintable(u"%1 catalogue texts, own codec"_qs.arg(QString::fromLatin1(direction))),
-                        qPrintable(u"%1 ms"_qs.arg(own * 1e3, 0, 'f', 1)),
-                        qPrintable(u"%1 %2 ms"_qs.arg(QString::fromLatin1(library)).arg(other * 1e3, 0, 'f', 1)),
+                        qPrintable(u"%1 / %2 ms"_qs.arg(own * 1e3, 0, 'f', 1).arg(Worst(ownName) * 1e3, 0, 'f', 1)),
+                        qPrintable(u"%1 %2 / %3 ms"_qs.arg(QString::fromLatin1(library))
+                                       .arg(other * 1e3, 0, 'f', 1)
+                                       .arg(Worst(otherName) * 1e3, 0, 'f', 1)),
                         own > 0 ? other / own : 0, "keep own codec if >= 1.5");
         }
     }

@@ -280,11 +280,18 @@ int main(int argc, char **argv)
     std::printf("%d films, %zu pages, %.1f MB\n", kFilms, f.pages.size(), double(f.bytes()) / 1e6);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto row = [](const char *task, const char *what, const char *base, const char *target = "<= 2") {
-        const double a = BenchClock::Best(what), b = BenchClock::Best(base);
-        std::printf("| %s | %.3f s | %.3f s | %.2f | %s |\n", task, a, b, b > 0 ? a / b : 0, target);
+    // Each cell is the median round and, after the slash, the worst; the
+    // ratio compares the medians.
+    auto cell = [](const char *name) {
+        return QString::asprintf("%.3f / %.3f s", BenchClock::Median(name), BenchClock::Worst(name));
     };
-    std::printf("\n| task (%d films, %zu pages) | now | plain write of the same bytes, one sync (same run) | ratio | target |\n",
+    auto row = [&](const char *task, const char *what, const char *base, const char *target = "<= 2") {
+        const double a = BenchClock::Median(what), b = BenchClock::Median(base);
+        std::printf("| %s | %s | %s | %.2f | %s |\n", task, qPrintable(cell(what)), qPrintable(cell(base)),
+                    b > 0 ? a / b : 0, target);
+    };
+    std::printf("\n| task (%d films, %zu pages) | now, median / worst | plain write of the same bytes, one sync (same run) "
+                "| ratio of medians | target |\n",
                 kFilms, f.pages.size());
     row("HTML export into an empty folder", "export new", "plain new");
     row("HTML export over the pages of a former run", "export replace", "plain replace");
@@ -293,11 +300,10 @@ int main(int argc, char **argv)
     row("  processor time, former pages", "export replace cpu", "plain replace cpu", "");
     row("export's writing alone, empty folder", "batch new", "plain new");
     row("export's writing alone, replacing", "batch replace", "plain replace");
-    const double onePass = BenchClock::Best("build pages"), passByPass = BenchClock::Best("build pages pass by pass");
-    std::printf("| export's page making alone (no files), one pass | %.3f s | pass by pass %.3f s | %.2f | |\n", onePass,
-                passByPass, passByPass > 0 ? onePass / passByPass : 0);
-    const double old = BenchClock::Best("per page sync (1/10)") * 10;
-    std::printf("| former way: sync per page, empty folder (from a tenth) | %.3f s | %.3f s | %.2f | |\n", old,
-                BenchClock::Best("plain new"), BenchClock::Best("plain new") > 0 ? old / BenchClock::Best("plain new") : 0);
+    row("export's page making alone (no files), one pass against pass by pass", "build pages",
+        "build pages pass by pass", "");
+    const double old = BenchClock::Median("per page sync (1/10)") * 10, plain = BenchClock::Median("plain new");
+    std::printf("| former way: sync per page, empty folder (from a tenth, median) | %.3f s | %s | %.2f | |\n", old,
+                qPrintable(cell("plain new")), plain > 0 ? old / plain : 0);
     return 0;
 }
