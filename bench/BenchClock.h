@@ -1,7 +1,7 @@
 #pragma once
 // Wall-clock timing shared by the benchmarks: each measured round is kept
-// by name, so that a benchmark's summary can print the best round of a task
-// beside the best round of its baseline from the same run.
+// by name, so that a benchmark's summary can print the rounds of a task
+// (median and worst) beside those of its baseline from the same run.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -31,6 +31,23 @@ inline double Best(const std::string &name)
 {
     const auto it = Rounds().find(name);
     return it == Rounds().end() || it->second.empty() ? 0 : *std::min_element(it->second.begin(), it->second.end());
+}
+
+// The median and the worst round of a task in seconds; 0 when it did not
+// run.
+inline double Median(const std::string &name)
+{
+    const auto it = Rounds().find(name);
+    if (it == Rounds().end() || it->second.empty())
+        return 0;
+    std::vector<double> v = it->second;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+inline double Worst(const std::string &name)
+{
+    const auto it = Rounds().find(name);
+    return it == Rounds().end() || it->second.empty() ? 0 : *std::max_element(it->second.begin(), it->second.end());
 }
 
 } // namespace BenchClock

@@ -846,9 +846,15 @@ int main(int argc, char **argv)
         u"write %1 / %2 ms"_qs.arg(cpuOfBest("write") * 1e3, 0, 'f', 0).arg(Best("write") * 1e3, 0, 'f', 0),
         Best("save") > 0 ? cpuOfBest("save") / Best("save") : 0, "(cost of the threads)");
     row("sort 100,000 titles, first in process", u"%1 ms"_qs.arg(firstSort * 1e3, 0, 'f', 1), u"-"_qs, 0, "< 150 ms");
-    row("sort 100,000 titles, fresh list", u"%1 ms"_qs.arg(Best("sort fresh") * 1e3, 0, 'f', 1),
-        u"repeated %1 ms"_qs.arg(Best("sort repeated") * 1e3, 0, 'f', 1),
-        Best("sort repeated") > 0 ? Best("sort fresh") / Best("sort repeated") : 0, "< 150 ms");
+    // Median and worst of the rounds.
+    using BenchClock::Median;
+    using BenchClock::Worst;
+    auto medianAndWorst = [](const std::string &name) {
+        return u"%1 / %2 ms"_qs.arg(Median(name) * 1e3, 0, 'f', 1).arg(Worst(name) * 1e3, 0, 'f', 1);
+    };
+    row("sort 100,000 titles, fresh list", medianAndWorst("sort fresh"),
+        u"repeated "_qs + medianAndWorst("sort repeated"),
+        Median("sort repeated") > 0 ? Median("sort fresh") / Median("sort repeated") : 0, "< 150 ms");
     row("merge 100,000 clashing films", u"%1 ms"_qs.arg(Best("merge") * 1e3, 0, 'f', 1),
         u"plain copies %1 ms"_qs.arg(Best("copies") * 1e3, 0, 'f', 1),
         Best("copies") > 0 ? Best("merge") / Best("copies") : 0, "< 1 s");

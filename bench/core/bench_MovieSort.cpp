@@ -161,9 +161,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     // Median and worst of the rounds, never the best.
     auto stats = [](const std::string &name) {
-        std::vector<double> v = BenchClock::Rounds()[name];
-        std::sort(v.begin(), v.end());
-        return v.empty() ? std::pair<double, double>{0, 0} : std::pair{v[v.size() / 2] * 1e3, v.back() * 1e3};
+        return std::pair{BenchClock::Median(name) * 1e3, BenchClock::Worst(name) * 1e3};
     };
     std::printf("\n| %-44s | %-19s | %-40s | %5s | %-16s |\n", "task (median / worst ms)", "now",
                 "baseline (same run)", "ratio", "target");
@@ -175,7 +173,7 @@ int main(int argc, char **argv)
                     *clock ? "  (the same, CPU time of the thread)" : "sort 100,000 films by Inhalt, fresh list",
                     own.first, own.second, held.first, held.second, held.first > 0 ? own.first / held.first : 0,
                     "about 1 (noise)");
-        std::printf("| %-44s | %8.1f / %8.1f | whole keys (above)%9.1f / %9.1f | %5.2f | %-16s |\n",
+        std::printf("| %-44s | %8.1f / %8.1f | whole keys above %9.1f / %9.1f | %5.2f | %-16s |\n",
                     *clock ? "  (the same, CPU time of the thread)" : "the same films by short keys (one thread)",
                     shortKeys.first, shortKeys.second, own.first, own.second,
                     own.first > 0 ? shortKeys.first / own.first : 0, "the gain");
