@@ -27,6 +27,14 @@ struct UCollator;
 //
 // Costs about two bytes a character of a key. One object belongs to one
 // thread; a copy has a collator of its own and no keys.
+//
+// Gain, measured in the same run (bench_MovieSort, 100,000 films' contents
+// of 500 to 1,500 characters, one thread, five runs at a load of 9 to 18 on
+// 8 cores): ordered by these keys in a median of 160 ms (worst 347 ms, CPU
+// 153 ms) against 889 ms (worst 1,101 ms, CPU 837 ms) by whole collation
+// keys, which by the sizes above also take some 250 MB against 8 MB here.
+// The grid's first sort of 1,000,000 films by contents, on several
+// threads, takes about 3 s with them (bench_GridFilter, target 5 s).
 class TCollationKeys
 {
 public:

@@ -23,7 +23,9 @@
 // of the catalogue core, asks it too. A collator is not safe to share
 // between threads, so each thread keeps its own pair, made again when the
 // program's default locale changes; making one costs about a microsecond of
-// ICU set-up, paid once per thread.
+// ICU set-up, paid once per thread. A comparison costs the collator's (some
+// 20 ns for two short titles) plus some 15 ns to see whether the default
+// locale changed; a sort of many texts takes sort keys instead.
 class TTextCollation
 {
 public:

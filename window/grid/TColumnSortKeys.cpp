@@ -89,9 +89,10 @@ struct TTextRow {
 };
 
 // Ranks rows by the short collation keys of their texts, in the program's
-// text order with the kind's case sensitivity. The keys are made and each slice sorted side by
-// side, then the sorted slices merged in pairs, the pairs side by side.
-// Where two keys cannot tell the order, the texts are compared.
+// text order with the kind's case sensitivity. The keys are made and each
+// slice sorted side by side, then the sorted slices merged in pairs, the
+// pairs side by side. Where two keys cannot tell the order, the texts are
+// compared.
 std::vector<int> rankTexts(TGridSortKind kind, int rowCount, const TColumnSortKeys::CellField &cellField)
 {
     const TCollationKeys prototype(caseOf(kind));
