@@ -37,7 +37,8 @@ void SortMoviesByField(QList<TMoviePtr> &movies, int fieldIndex)
         return;
     }
 
+    const QCollator &collator = TTextCollation::Collator(Qt::CaseInsensitive);
     MovieSortSteps::SortByKeys(
         movies, [&](qsizetype i) { return movies.at(i)->TextField(fieldIndex).isEmpty(); },
-        [&](qsizetype i) { return TTextCollation::SortKey(movies.at(i)->TextField(fieldIndex).toString()); });
+        [&](qsizetype i) { return collator.sortKey(movies.at(i)->TextField(fieldIndex).toString()); });
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 // Sorts films ascending by a field as TMovieList::SortByField says, with
-// each film's key made once (TTextCollation's sort keys for text), which is
-// what makes sorting a large catalogue by title fast.
+// each film's key made once (for text, a sort key of TTextCollation's
+// collator), which is what makes sorting a large catalogue by title fast.
 void SortMoviesByField(QList<TMoviePtr> &movies, int fieldIndex);
 
 namespace MovieSortSteps {

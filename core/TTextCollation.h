@@ -1,6 +1,5 @@
 #pragma once
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -25,7 +24,8 @@
 // program's default locale changes; making one costs about a microsecond of
 // ICU set-up, paid once per thread. A comparison costs the collator's (some
 // 20 ns for two short titles) plus some 15 ns to see whether the default
-// locale changed; a sort of many texts takes sort keys instead.
+// locale changed; a sort of many texts takes the collator once and makes
+// sort keys.
 class TTextCollation
 {
 public:
@@ -38,8 +38,9 @@ public:
         return user;
     }
 
-    // This thread's collator; Qt::CaseInsensitive also ignores case in its
-    // sort keys.
+    // This thread's collator, for Compare() and for the sort keys of many
+    // texts (QCollator::sortKey, about two and a half bytes a character);
+    // Qt::CaseInsensitive also ignores case in those keys.
     static const QCollator &Collator(Qt::CaseSensitivity cs = Qt::CaseInsensitive)
     {
         thread_local Collators own;
@@ -57,14 +58,6 @@ public:
     static int Compare(QStringView a, QStringView b, Qt::CaseSensitivity cs = Qt::CaseInsensitive)
     {
         return Collator(cs).compare(a, b);
-    }
-
-    // The key of a text for sorting many: two keys compare as Compare()
-    // compares their texts. It grows with the text (about two and a half
-    // bytes a character).
-    static QCollatorSortKey SortKey(const QString &text, Qt::CaseSensitivity cs = Qt::CaseInsensitive)
-    {
-        return Collator(cs).sortKey(text);
     }
 
 private:

@@ -55,9 +55,10 @@ using BenchClock::Take;
 // movies[i] already a QString.
 void SortTextsAsQString(QList<TMoviePtr> &movies, const std::vector<QString> &texts)
 {
+    const QCollator &collator = TTextCollation::Collator(Qt::CaseInsensitive);
     MovieSortSteps::SortByKeys(
         movies, [&](qsizetype i) { return texts[size_t(i)].isEmpty(); },
-        [&](qsizetype i) { return TTextCollation::SortKey(texts[size_t(i)]); });
+        [&](qsizetype i) { return collator.sortKey(texts[size_t(i)]); });
 }
 
 // The films' order by short collation keys of their texts as the films keep

@@ -8,6 +8,7 @@
 #include "core/TMovieList.h"
 #include "core/TTextCollation.h"
 
+#include <QCollatorSortKey>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ TEST(TTextCollation, SortKeysShortKeysAndTheCatalogueSortGiveTheSameOrder)
         std::iota(byKeys.begin(), byKeys.end(), 0);
         std::vector<QCollatorSortKey> keys;
         for (const QString &t : texts)
-            keys.push_back(TTextCollation::SortKey(t, cs));
+            keys.push_back(TTextCollation::Collator(cs).sortKey(t));
         std::stable_sort(byKeys.begin(), byKeys.end(),
                          [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
         QStringList sortedByKeys;

@@ -52,10 +52,11 @@ std::vector<int> rankTextsByFullKeys(TGridSortKind kind, int rowCount, const TCo
     std::vector<int> order(static_cast<size_t>(rowCount));
     std::vector<std::pair<int, int>> bounds(static_cast<size_t>(slices));
     ParallelWork::Slices(rowCount, slices, [&](int slice, int from, int to) {
+        const QCollator &own = TTextCollation::Collator(caseOf(kind));
         std::vector<QCollatorSortKey> &keys = parts[size_t(slice)];
         keys.reserve(size_t(std::max(0, to - from)));
         for (int r = from; r < to; ++r)
-            keys.push_back(TTextCollation::SortKey(cellText(r), caseOf(kind)));
+            keys.push_back(own.sortKey(cellText(r)));
         for (int r = from; r < to; ++r)
             order[size_t(r)] = r;
         bounds[size_t(slice)] = {from, to};
