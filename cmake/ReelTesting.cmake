@@ -73,3 +73,25 @@ function(reel_add_test_folder prefix)
     reel_add_test(${prefix}_${n} SOURCES ${src} ${F_HELPERS} LIBS ${F_LIBS})
   endforeach()
 endfunction()
+
+# reel_add_locale_cases(<test> [FILTER <gtest filter>])
+# Runs the test (only the cases FILTER picks) once more under each locale a
+# user may start the programs with, clearing the locale variables a case
+# does not set. Lists in text order must come out the same under all of
+# them: German where the system names no language, and German and English
+# agree on umlauts and case.
+set(REEL_LOCALE_CASES "LANG=C" "LANG=C.UTF-8" "LANG=POSIX" "LANG=de_DE.UTF-8" "LANG=en_US.UTF-8")
+function(reel_add_locale_cases test)
+  cmake_parse_arguments(L "" "FILTER" "" ${ARGN})
+  set(_args)
+  if(L_FILTER)
+    set(_args --gtest_filter=${L_FILTER})
+  endif()
+  foreach(_vars ${REEL_LOCALE_CASES})
+    string(REGEX REPLACE "[,=]" "_" _name "${_vars}")
+    string(REPLACE "," ";" _env "${_vars}")
+    add_test(NAME ${test}_${_name} COMMAND ${test} ${_args})
+    set_tests_properties(${test}_${_name} PROPERTIES TIMEOUT 120 ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;LC_ALL=;LC_COLLATE=;LC_MESSAGES=;LC_NUMERIC=;LANG=;${_env}")
+  endforeach()
+endfunction()

@@ -1,8 +1,6 @@
 #include "core/MovieSort.h"
 
-#include "core/TMovieComparer.h"
-
-#include <QCollator>
+#include "core/TTextCollation.h"
 
 #include <algorithm>
 #include <vector>
@@ -39,11 +37,8 @@ void SortMoviesByField(QList<TMoviePtr> &movies, int fieldIndex)
         return;
     }
 
-    const QCollator *collator = TMovieComparer::TextCollator();
-    auto isEmpty = [&](qsizetype i) { return movies.at(i)->TextField(fieldIndex).isEmpty(); };
-    auto textOf = [&](qsizetype i) { return movies.at(i)->TextField(fieldIndex).toString(); };
-    if (!collator)
-        MovieSortSteps::SortByKeys(movies, isEmpty, [&](qsizetype i) { return textOf(i).toCaseFolded(); });
-    else
-        MovieSortSteps::SortByKeys(movies, isEmpty, [&](qsizetype i) { return collator->sortKey(textOf(i)); });
+    const QCollator &collator = TTextCollation::Collator(Qt::CaseInsensitive);
+    MovieSortSteps::SortByKeys(
+        movies, [&](qsizetype i) { return movies.at(i)->TextField(fieldIndex).isEmpty(); },
+        [&](qsizetype i) { return collator.sortKey(movies.at(i)->TextField(fieldIndex).toString()); });
 }

@@ -7,26 +7,22 @@
 #include <algorithm>
 #include <vector>
 
-// Sorts films ascending by a field the way TMovieComparer orders them, but with
-// each film's key computed once (collation keys for text), which is what
-// makes sorting a large catalogue by title fast.
+// Sorts films ascending by a field as TMovieList::SortByField says, with
+// each film's key made once (for text, a sort key of TTextCollation's
+// collator), which is what makes sorting a large catalogue by title fast.
 void SortMoviesByField(QList<TMoviePtr> &movies, int fieldIndex);
 
 namespace MovieSortSteps {
 
-inline bool keyLess(const QString &a, const QString &b)
-{
-    return a < b;
-}
 inline bool keyLess(const QCollatorSortKey &a, const QCollatorSortKey &b)
 {
     return a.compare(b) < 0;
 }
 
 // The steps of a text sort: the films whose text isEmpty(i) first, in their
-// order, then the others by keyOf(i) (a QCollatorSortKey or a case-folded
-// QString), stably; each key made once. Open so that the sort benchmark runs
-// the very same steps over texts held elsewhere.
+// order, then the others by keyOf(i) (a QCollatorSortKey), stably; each key
+// made once. Open so that the sort benchmark runs the very same steps over
+// texts held elsewhere.
 template <class IsEmpty, class KeyOf>
 void SortByKeys(QList<TMoviePtr> &movies, IsEmpty &&isEmpty, KeyOf &&keyOf)
 {

@@ -1,5 +1,7 @@
 #include "core/TCollationKeys.h"
 
+#include "core/TTextCollation.h"
+
 #include <unicode/ucol.h>
 #include <unicode/uset.h>
 
@@ -44,8 +46,8 @@ int sign(int value)
 
 } // namespace
 
-TCollationKeys::TCollationKeys(const QLocale &locale, Qt::CaseSensitivity caseSensitivity)
-    : m_locale(locale)
+TCollationKeys::TCollationKeys(Qt::CaseSensitivity caseSensitivity)
+    : m_locale(TTextCollation::Locale())
     , m_caseSensitivity(caseSensitivity)
 {
     open();

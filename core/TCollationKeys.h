@@ -8,8 +8,8 @@
 
 struct UCollator;
 
-// Short sort keys of many texts in the order of a QCollator of the same
-// locale and case sensitivity, for sorting a whole column or catalogue.
+// Short sort keys of many texts in the program's text order (TTextCollation,
+// with the same case sensitivity), for sorting a whole column.
 //
 // A full collation key grows with its text: a film's contents of 1,000
 // characters make a key of some 2,500 bytes, and a million of them neither
@@ -25,20 +25,27 @@ struct UCollator;
 // As QCollator, an empty text comes before every other, even one of
 // characters the collation ignores.
 //
-// Costs about two bytes a character of a key. Not for the "C" locale, whose
-// QCollator does not collate. One object belongs to one thread; a copy has
-// a collator of its own and no keys.
+// Costs about two bytes a character of a key. One object belongs to one
+// thread; a copy has a collator of its own and no keys.
+//
+// Gain, measured in the same run (bench_MovieSort, 100,000 films' contents
+// of 500 to 1,500 characters, one thread, five runs at a load of 9 to 18 on
+// 8 cores): ordered by these keys in a median of 160 ms (worst 347 ms, CPU
+// 153 ms) against 889 ms (worst 1,101 ms, CPU 837 ms) by whole collation
+// keys, which by the sizes above also take some 250 MB against 8 MB here.
+// The grid's first sort of 1,000,000 films by contents, on several
+// threads, takes about 3 s with them (bench_GridFilter, target 5 s).
 class TCollationKeys
 {
 public:
     static constexpr int PrefixChars = 32;
 
-    TCollationKeys(const QLocale &locale, Qt::CaseSensitivity caseSensitivity);
+    explicit TCollationKeys(Qt::CaseSensitivity caseSensitivity);
     TCollationKeys(const TCollationKeys &other);
     TCollationKeys &operator=(const TCollationKeys &) = delete;
     ~TCollationKeys();
 
-    // Whether the locale's collation opened and keys can be made.
+    // Whether the collation opened and keys can be made.
     bool IsValid() const { return m_collator != nullptr; }
     // Whether long texts are cut (false where the locale joins letters into
     // one, as "ch" in Czech: a cut could fall between them).

@@ -79,7 +79,10 @@ public:
     void ForgetUnreadBytes() { m_unreadBytes = 0; }
 
     // --- catalogue operations ---
-    // Sorts ascending by the field in the order of TMovieComparer.
+    // Sorts ascending by the field, stably: integer fields as signed
+    // numbers, text fields ignoring case in the order of TTextCollation,
+    // an empty text before any other; a field that does not sort (an index
+    // above the film fields) leaves the order.
     void SortByField(int fieldIndex);
     // The first film whose Nummer equals number, or nullptr.
     TMovie *FindByNumber(qint32 number) const;

@@ -6,6 +6,7 @@
 #include "core/SystemHelpers.h"
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
+#include "core/TTextCollation.h"
 #include "exchange/PrintVariables.h"
 #include "kit/DialogPlacement.h"
 #include "kit/TCorelButton.h"
@@ -282,7 +283,7 @@ void TfrmPrint::FillTemplateList()
         items << item;
     }
     std::sort(items.begin(), items.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        return QString::localeAwareCompare(a->text(0).toLower(), b->text(0).toLower()) < 0;
+        return TTextCollation::Compare(a->text(0), b->text(0)) < 0;
     });
     LvScripts->addTopLevelItems(items);
     LvScripts->resizeColumnToContents(0);

@@ -1,7 +1,7 @@
 // The classes scripts can create: TObject, Exception, TStrings/TStringList.
 // Deliberately no file access (LoadFromFile and friends): scripts come from
 // the internet.
-#include "core/GermanCollation.h"
+#include "core/TTextCollation.h"
 #include "pascal/PascalError.h"
 #include "pascal/PascalInterpreter.h"
 #include "pascal/PascalLibrary.h"
@@ -114,9 +114,9 @@ public:
     static constexpr qsizetype KeyedSortMaxChars = 4 * 1024 * 1024;
 
     Qt::CaseSensitivity cs() const { return caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
-    // The German order, as a list sorts on a German desktop: umlauts beside
-    // their base letters, not after 'z'.
-    int compare(const QString &a, const QString &b) const { return GermanCollation::Compare(a, b, cs()); }
+    // The program's text order, as a list sorts on the user's desktop (on a
+    // German one umlauts beside their base letters, not after 'z').
+    int compare(const QString &a, const QString &b) const { return TTextCollation::Compare(a, b, cs()); }
     // Equal under that order. Lookups in unsorted lists mostly miss; on
     // plain ASCII text the ordinal comparison already decides, and the
     // collator, several times slower, is asked only about other letters.
@@ -201,7 +201,7 @@ public:
             std::stable_sort(items.begin(), items.end(), [this](const QString &a, const QString &b) { return compare(a, b) < 0; });
             return;
         }
-        QCollator &collator = GermanCollation::Collator(cs());
+        const QCollator &collator = TTextCollation::Collator(cs());
         std::vector<QCollatorSortKey> keys;
         keys.reserve(size_t(items.size()));
         for (const QString &item : std::as_const(items))

@@ -1,6 +1,6 @@
 // The system routines every script sees: strings, numbers, conversions,
 // dates and the two dialogs (which go through the host's PascalUi).
-#include "core/GermanCollation.h"
+#include "core/TTextCollation.h"
 #include "pascal/PascalError.h"
 #include "pascal/PascalFormatting.h"
 #include "pascal/PascalInterpreter.h"
@@ -313,13 +313,13 @@ void defineStrings(PascalLibrary &lib)
     lib.defineRoutine(QStringLiteral("CompareText"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
         return PValue(qint64(clampSign(QString::compare(asciiUpper(str(a, 0)), asciiUpper(str(a, 1))))));
     });
-    // The Ansi comparisons follow the German order of the desktop (umlauts
-    // beside their base letters); CompareText and CompareStr stay ordinal.
+    // The Ansi comparisons follow the desktop's order of words, the
+    // program's one text order; CompareText and CompareStr stay ordinal.
     lib.defineRoutine(QStringLiteral("AnsiCompareText"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
-        return PValue(qint64(clampSign(GermanCollation::Compare(str(a, 0), str(a, 1), Qt::CaseInsensitive))));
+        return PValue(qint64(clampSign(TTextCollation::Compare(str(a, 0), str(a, 1), Qt::CaseInsensitive))));
     });
     lib.defineRoutine(QStringLiteral("AnsiCompareStr"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
-        return PValue(qint64(clampSign(GermanCollation::Compare(str(a, 0), str(a, 1), Qt::CaseSensitive))));
+        return PValue(qint64(clampSign(TTextCollation::Compare(str(a, 0), str(a, 1), Qt::CaseSensitive))));
     });
     lib.defineRoutine(QStringLiteral("CompareStr"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
         return PValue(qint64(clampSign(QString::compare(str(a, 0), str(a, 1)))));
@@ -328,7 +328,7 @@ void defineStrings(PascalLibrary &lib)
         return PValue(asciiUpper(str(a, 0)) == asciiUpper(str(a, 1)));
     });
     lib.defineRoutine(QStringLiteral("AnsiSameText"), 2, 2, true, [](PascalInterpreter &, Args a, int) {
-        return PValue(GermanCollation::Compare(str(a, 0), str(a, 1), Qt::CaseInsensitive) == 0);
+        return PValue(TTextCollation::Compare(str(a, 0), str(a, 1), Qt::CaseInsensitive) == 0);
     });
     lib.defineRoutine(QStringLiteral("QuotedStr"), 1, 1, true, [](PascalInterpreter &, Args a, int) {
         QString s = str(a, 0);

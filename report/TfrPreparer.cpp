@@ -202,8 +202,8 @@ void TfrPreparer::prepareGroups(int count)
 
 // Records in the order of the values of the group headers that ask for it
 // (outer ones first), each group keeping the order the host gave: numbers
-// as numbers ("9" before "10"), then dates, then texts in German order, as
-// expressions compare them (TfrValue::Compare).
+// as numbers ("9" before "10"), then dates, then texts in alphabetical order,
+// as expressions compare them (TfrValue::Compare).
 void TfrPreparer::sortByGroups(const std::vector<std::vector<QString>> &keys,
                                const std::vector<std::vector<TfrValue>> &values, int count)
 {

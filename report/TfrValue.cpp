@@ -1,6 +1,6 @@
 #include "report/TfrValue.h"
 
-#include "core/GermanCollation.h"
+#include "core/TTextCollation.h"
 
 #include <QLocale>
 
@@ -176,7 +176,7 @@ int TfrValue::Compare(const TfrValue &a, const TfrValue &b)
 
 int TfrValue::CompareText(const QString &a, const QString &b)
 {
-    const int c = GermanCollation::Compare(a, b, Qt::CaseSensitive);
+    const int c = TTextCollation::Compare(a, b, Qt::CaseSensitive);
     // The collation holds some different texts equal (ignorable
     // characters); '=' must not.
     if (c != 0 || a == b)

@@ -46,8 +46,8 @@ public:
     // whole count) as numbers, dates as dates when either side is a date,
     // everything else as text by CompareText.
     static int Compare(const TfrValue &a, const TfrValue &b);
-    // German alphabetical order (Ä beside A, case only as a tie-break); 0
-    // only for equal texts.
+    // The program's alphabetical order (TTextCollation: Ä beside A, case
+    // only as a tie-break); 0 only for equal texts.
     static int CompareText(const QString &a, const QString &b);
 
     // Reads a number written the German way or plainly, from the start of

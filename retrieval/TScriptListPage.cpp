@@ -1,5 +1,6 @@
 #include "retrieval/TScriptListPage.h"
 
+#include "core/TTextCollation.h"
 #include "retrieval/TScriptInfo.h"
 #include "retrieval/TScriptList.h"
 #include "kit/ZubCommon.h"
@@ -82,7 +83,7 @@ void TScriptListPage::Fill(const TScriptList &list)
     }
     // The user's word order; letter case counts.
     std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        return QString::localeAwareCompare(a->text(0), b->text(0)) < 0;
+        return TTextCollation::Compare(a->text(0), b->text(0), Qt::CaseSensitive) < 0;
     });
     lstScripts->addTopLevelItems(rows);
 }

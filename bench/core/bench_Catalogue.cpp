@@ -922,11 +922,13 @@ int main(int argc, char **argv)
         u"write %1 / %2 ms"_qs.arg(Total("write cpu") * 1e3, 0, 'f', 0).arg(Total("write") * 1e3, 0, 'f', 0),
         Total("save") > 0 ? Total("save cpu") / Total("save") : 0, "(cost of the threads)");
     row("sort 100,000 titles, first in process", u"%1 ms"_qs.arg(firstSort * 1e3, 0, 'f', 1), u"-"_qs, 0, "< 150 ms");
-    row("sort 100,000 titles, fresh list", u"%1 ms"_qs.arg(Median("sort fresh") * 1e3, 0, 'f', 1),
-        u"repeated %1 ms"_qs.arg(Median("sort repeated") * 1e3, 0, 'f', 1),
+    auto medianAndWorst = [](const std::string &name) {
+        return u"%1 / %2 ms"_qs.arg(Median(name) * 1e3, 0, 'f', 1).arg(Worst(name) * 1e3, 0, 'f', 1);
+    };
+    row("sort 100,000 titles, fresh list", medianAndWorst("sort fresh"),
+        u"repeated "_qs + medianAndWorst("sort repeated"),
         Median("sort repeated") > 0 ? Median("sort fresh") / Median("sort repeated") : 0, "< 150 ms");
-    row("merge 100,000 clashing films", u"%1 ms"_qs.arg(Median("merge") * 1e3, 0, 'f', 1),
-        u"plain copies %1 ms"_qs.arg(Median("copies") * 1e3, 0, 'f', 1),
+    row("merge 100,000 clashing films", medianAndWorst("merge"), u"plain copies "_qs + medianAndWorst("copies"),
         Median("copies") > 0 ? Median("merge") / Median("copies") : 0, "< 1 s");
     return 0;
 }

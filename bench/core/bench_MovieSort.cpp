@@ -4,14 +4,16 @@
 // in the same run. The films keep their texts as the file's Windows-1252
 // bytes; the baseline shows what that costs the sort. Target: no slower
 // than the baseline beyond the noise (ratio about 1.0).
+// Beside them the same films ordered by short collation keys
+// (TCollationKeys, as the grid ranks a column) on one thread, against the
+// catalogue's sort by whole keys: the measured gain of the short keys.
 #include "bench/BenchCatalogue.h"
 #include "bench/BenchClock.h"
 #include "core/MovieSort.h"
 #include "core/TCollationKeys.h"
-#include "core/TMovieComparer.h"
 #include "core/TMovieList.h"
+#include "core/TTextCollation.h"
 
-#include <QCollator>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <string>
 #include <time.h>
 #include <vector>
@@ -46,17 +49,46 @@ Fixture &fixture()
     return f;
 }
 
-using BenchClock::Best;
 using BenchClock::Take;
 
 // The program's text sort step for step, with texts[i] the text of
 // movies[i] already a QString.
 void SortTextsAsQString(QList<TMoviePtr> &movies, const std::vector<QString> &texts)
 {
-    const QCollator *collator = TMovieComparer::TextCollator();
+    const QCollator &collator = TTextCollation::Collator(Qt::CaseInsensitive);
     MovieSortSteps::SortByKeys(
         movies, [&](qsizetype i) { return texts[size_t(i)].isEmpty(); },
-        [&](qsizetype i) { return collator->sortKey(texts[size_t(i)]); });
+        [&](qsizetype i) { return collator.sortKey(texts[size_t(i)]); });
+}
+
+// The films' order by short collation keys of their texts as the films keep
+// them, the way the grid ranks a column, but on the calling thread alone:
+// keys, then a stable sort by heads, keys and, where they cannot tell, the
+// texts.
+void SortByShortKeys(QList<TMoviePtr> &movies, int field)
+{
+    TCollationKeys keys(Qt::CaseInsensitive);
+    std::vector<TCollationKeys::THead> heads;
+    heads.reserve(size_t(movies.size()));
+    for (qsizetype i = 0; i < movies.size(); ++i) {
+        keys.Add(movies[i]->TextField(field));
+        heads.push_back(keys.Head(i));
+    }
+    std::vector<qsizetype> order(size_t(movies.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        int c = TCollationKeys::CompareHeads(heads[size_t(a)], heads[size_t(b)]);
+        if (c == TCollationKeys::Undecided)
+            c = TCollationKeys::CompareKeys(keys, a, keys, b);
+        if (c == TCollationKeys::Undecided)
+            c = keys.Compare(movies[a]->TextField(field), movies[b]->TextField(field));
+        return c < 0;
+    });
+    QList<TMoviePtr> sorted;
+    sorted.reserve(movies.size());
+    for (qsizetype i : order)
+        sorted.append(std::move(movies[i]));
+    movies = std::move(sorted);
 }
 
 // CPU time of this thread so far, in seconds: the sorts run on the calling
@@ -74,16 +106,16 @@ void take(const std::string &name, double wallFrom, double cpuFrom)
     Take(name + " cpu", threadCpuNow() - cpuFrom);
 }
 
-// Each round sorts a list loaded anew both ways in turn, so that a busy
-// spell of the machine falls on both alike: the program's sort of the films,
-// then the same steps over the same texts taken out as QString beforehand.
-// Both must give the same order.
+// Each round sorts a list loaded anew three ways in turn, so that a busy
+// spell of the machine falls on all alike: the program's sort of the films,
+// the same steps over the same texts taken out as QString beforehand, and
+// the short keys. All must give the same order.
 void BM_SortByInhalt(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<qint32> orders[2];
-        for (int way = 0; way < 2; ++way) {
+        std::vector<qint32> orders[3];
+        for (int way = 0; way < 3; ++way) {
             TMovieList list;
             list.LoadFromFile(fixture().path);
             QList<TMoviePtr> movies(list.begin(), list.end());
@@ -98,14 +130,17 @@ void BM_SortByInhalt(benchmark::State &state)
                 list.SortByField(fieldInhalt);
                 take("sort Inhalt", t, c);
                 movies = QList<TMoviePtr>(list.begin(), list.end());
-            } else {
+            } else if (way == 1) {
                 SortTextsAsQString(movies, texts);
                 take("sort Inhalt as QString", t, c);
+            } else {
+                SortByShortKeys(movies, fieldInhalt);
+                take("order Inhalt by short keys", t, c);
             }
             for (const TMoviePtr &m : movies)
                 orders[way].push_back(m->Nummer);
         }
-        if (orders[0] != orders[1] || orders[0].size() != size_t(kFilms))
+        if (orders[0] != orders[1] || orders[0] != orders[2] || orders[0].size() != size_t(kFilms))
             state.SkipWithError("the two sorts gave other orders");
         state.ResumeTiming();
     }
@@ -125,14 +160,24 @@ int main(int argc, char **argv)
     fixture();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nbest of the rounds above\n| %-40s | %-12s | %-28s | %7s | %-16s |\n", "task", "now",
+    // Median and worst of the rounds, never the best.
+    auto stats = [](const std::string &name) {
+        return std::pair{BenchClock::Median(name) * 1e3, BenchClock::Worst(name) * 1e3};
+    };
+    std::printf("\n| %-44s | %-19s | %-40s | %5s | %-16s |\n", "task (median / worst ms)", "now",
                 "baseline (same run)", "ratio", "target");
     for (const char *clock : {"", " cpu"}) {
-        const double own = Best(std::string("sort Inhalt") + clock),
-                     held = Best(std::string("sort Inhalt as QString") + clock);
-        std::printf("| %-40s | %9.1f ms | texts as QString %8.1f ms | %7.2f | %-16s |\n",
+        const auto own = stats(std::string("sort Inhalt") + clock),
+                   held = stats(std::string("sort Inhalt as QString") + clock),
+                   shortKeys = stats(std::string("order Inhalt by short keys") + clock);
+        std::printf("| %-44s | %8.1f / %8.1f | texts as QString %9.1f / %9.1f | %5.2f | %-16s |\n",
                     *clock ? "  (the same, CPU time of the thread)" : "sort 100,000 films by Inhalt, fresh list",
-                    own * 1e3, held * 1e3, held > 0 ? own / held : 0, "about 1 (noise)");
+                    own.first, own.second, held.first, held.second, held.first > 0 ? own.first / held.first : 0,
+                    "about 1 (noise)");
+        std::printf("| %-44s | %8.1f / %8.1f | whole keys above %9.1f / %9.1f | %5.2f | %-16s |\n",
+                    *clock ? "  (the same, CPU time of the thread)" : "the same films by short keys (one thread)",
+                    shortKeys.first, shortKeys.second, own.first, own.second,
+                    own.first > 0 ? shortKeys.first / own.first : 0, "the gain");
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "core/Cp1252.h"
 #include "core/TCollationKeys.h"
+#include "core/TTextCollation.h"
 
-#include <QCollator>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -53,13 +53,10 @@ int sign(int value)
     return (value > 0) - (value < 0);
 }
 
-// Every pair of texts, in both forms, against QCollator's compare.
-void checkAgainstQCollator(const QStringList &texts, Qt::CaseSensitivity cs)
+// Every pair of texts, in both forms, against the program's compare.
+void checkAgainstTheCompare(const QStringList &texts, Qt::CaseSensitivity cs)
 {
-    const QLocale german(QLocale::German, QLocale::Germany);
-    QCollator reference(german);
-    reference.setCaseSensitivity(cs);
-    TCollationKeys keys(german, cs);
+    TCollationKeys keys(cs);
     ASSERT_TRUE(keys.IsValid());
     ASSERT_TRUE(keys.CutsLongTexts());
     std::vector<QByteArray> bytes;
@@ -82,7 +79,7 @@ void checkAgainstQCollator(const QStringList &texts, Qt::CaseSensitivity cs)
     for (qsizetype i = 0; i < 2 * n; ++i) {
         for (qsizetype j = 0; j < 2 * n; ++j) {
             const QString &a = texts[i % n], &b = texts[j % n];
-            const int expected = sign(reference.compare(a, b));
+            const int expected = sign(TTextCollation::Compare(a, b, cs));
             const int byKeys = TCollationKeys::CompareKeys(keys, i, keys, j);
             if (byKeys != TCollationKeys::Undecided) {
                 ASSERT_EQ(byKeys, expected) << a.toStdString() << " / " << b.toStdString();
@@ -93,15 +90,15 @@ void checkAgainstQCollator(const QStringList &texts, Qt::CaseSensitivity cs)
     }
 }
 
-TEST(TCollationKeys, TrickyTextsCompareAsTheCollatorComparesThem)
+TEST(TCollationKeys, TrickyTextsCompareAsTheProgramComparesThem)
 {
-    checkAgainstQCollator(trickyTexts(), Qt::CaseInsensitive);
-    checkAgainstQCollator(trickyTexts(), Qt::CaseSensitive);
+    checkAgainstTheCompare(trickyTexts(), Qt::CaseInsensitive);
+    checkAgainstTheCompare(trickyTexts(), Qt::CaseSensitive);
 }
 
 // Texts of random characters of Windows-1252 (and a few beyond), with long
 // shared beginnings, so that many pairs differ right around the cut.
-TEST(TCollationKeys, RandomTextsCompareAsTheCollatorComparesThem)
+TEST(TCollationKeys, RandomTextsCompareAsTheProgramComparesThem)
 {
     QRandomGenerator rng(41);
     const QString alphabet = u"aAäÄbBoOöÖuUüÜsSßzZ 019-.,„“–€ŒœŠšŸÆæØøÞþÐð²½…™µªéÉèe\u00ad\u00a0\u0301Ł"_qs;
@@ -119,14 +116,14 @@ TEST(TCollationKeys, RandomTextsCompareAsTheCollatorComparesThem)
             text += alphabet.at(int(rng.bounded(int(alphabet.size()))));
         texts << text;
     }
-    checkAgainstQCollator(texts, Qt::CaseInsensitive);
-    checkAgainstQCollator(texts, Qt::CaseSensitive);
+    checkAgainstTheCompare(texts, Qt::CaseInsensitive);
+    checkAgainstTheCompare(texts, Qt::CaseSensitive);
 }
 
 // Long texts that differ early are told apart by their keys alone.
 TEST(TCollationKeys, KeysOfLongTextsDecideWhereTheyDifferEarly)
 {
-    TCollationKeys keys(QLocale(QLocale::German, QLocale::Germany), Qt::CaseInsensitive);
+    TCollationKeys keys(Qt::CaseInsensitive);
     const QString tail(2000, u'x');
     keys.Add(TFieldText(QStringView(u"Ärger "_qs + tail)));
     keys.Add(TFieldText(QStringView(u"Birne "_qs + tail)));

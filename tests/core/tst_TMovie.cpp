@@ -1,6 +1,6 @@
 #include "core/TMovie.h"
-#include "core/TMovieComparer.h"
 #include "core/TMovieList.h"
+#include "core/TTextCollation.h"
 
 #include "TestSupport.h"
 
@@ -294,21 +294,10 @@ TEST(TMovie, CompareAndSortByNumberTextAndNothing)
     EXPECT_EQ(sortedValues({u"banane"_qs, u""_qs, u"Apfel"_qs, u"Citrus"_qs, u""_qs}, fieldTitel),
               (QStringList{u""_qs, u""_qs, u"Apfel"_qs, u"banane"_qs, u"Citrus"_qs}));
 
-    TMovie a, b;
-    a.SetTitel(u"abc"_qs);
-    b.SetTitel(u"ABC"_qs);
-    const TMovieComparer byTitle(fieldTitel);
-    EXPECT_EQ(byTitle(&a, &b), 0);
-    b.SetTitel(QString());
-    EXPECT_GT(byTitle(&a, &b), 0);
-    EXPECT_LT(byTitle(&b, &a), 0);
-    a.FSK = 16;
-    b.FSK = 6;
-    EXPECT_GT(TMovieComparer(fieldFSK)(&a, &b), 0);
-    EXPECT_EQ(TMovieComparer(60)(&a, &b), 0);
-    // Comparers of different fields side by side keep their own field.
-    EXPECT_EQ(byTitle.Field(), int(fieldTitel));
-    EXPECT_GT(byTitle(&a, &b), 0);
+    // Texts equal but for case keep their order.
+    EXPECT_EQ(sortedValues({u"abc"_qs, u"ABC"_qs, u"Abc"_qs}, fieldTitel),
+              (QStringList{u"abc"_qs, u"ABC"_qs, u"Abc"_qs}));
+    EXPECT_EQ(sortedValues({u"ABC"_qs, u"abc"_qs}, fieldTitel), (QStringList{u"ABC"_qs, u"abc"_qs}));
 
     TMovieList list;
     for (int n : {3, 1, 2})
@@ -321,19 +310,24 @@ TEST(TMovie, CompareAndSortByNumberTextAndNothing)
 TEST(TMovie, TextSortFollowsTheUserLocale)
 {
     LocaleGuard guard;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(sortedValues({u"Zorro"_qs, u"Ärger"_qs, u"apfel"_qs, u"Birne"_qs, u"Öl"_qs}, fieldTitel),
-              (QStringList{u"apfel"_qs, u"Ärger"_qs, u"Birne"_qs, u"Öl"_qs, u"Zorro"_qs}));
-    TMovie a, b;
-    a.SetTitel(u"Öl"_qs);
-    b.SetTitel(u"oma"_qs);
-    EXPECT_LT(TMovieComparer(fieldTitel)(&a, &b), 0);
+    const QStringList titles = {u"Zorro"_qs, u"Ärger"_qs, u"apfel"_qs, u"Birne"_qs, u"Öl"_qs, u"oma"_qs};
+    // German, and so also the plain "C" locale, which names no language.
+    for (const QLocale &locale : {QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(sortedValues(titles, fieldTitel),
+                  (QStringList{u"apfel"_qs, u"Ärger"_qs, u"Birne"_qs, u"Öl"_qs, u"oma"_qs, u"Zorro"_qs}))
+            << locale.name().toStdString();
+    }
+    // Swedish puts Ä and Ö after Z.
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    EXPECT_EQ(sortedValues(titles, fieldTitel),
+              (QStringList{u"apfel"_qs, u"Birne"_qs, u"oma"_qs, u"Zorro"_qs, u"Ärger"_qs, u"Öl"_qs}));
 }
 
-TEST(TMovie, SortAgreesWithTheComparer)
+TEST(TMovie, TextSortAgreesWithTheProgramsTextOrderPairByPair)
 {
-    // The sort works on precomputed keys; its order must be the one
-    // TMovieComparer gives, in the plain and in a real locale.
+    // The sort works on precomputed keys; its order must be the one the
+    // rest of the program compares by, and equal titles keep their order.
     LocaleGuard guard;
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
         QLocale::setDefault(locale);
@@ -344,12 +338,19 @@ TEST(TMovie, SortAgreesWithTheComparer)
             QString t;
             for (int k = int(rng.bounded(6)); k > 0; --k)
                 t += alphabet.at(int(rng.bounded(alphabet.size())));
-            list.AddNew()->SetTitel(t);
+            TMovie *m = list.AddNew();
+            m->SetTitel(t);
+            m->Nummer = i;
         }
         list.SortByField(fieldTitel);
-        for (int i = 1; i < list.Count(); ++i)
-            ASSERT_LE(TMovieComparer(fieldTitel)(list[i - 1], list[i]), 0)
-                << locale.name().toStdString() << " " << list[i - 1]->Titel().toStdString() << " / "
-                << list[i]->Titel().toStdString();
+        for (int i = 1; i < list.Count(); ++i) {
+            const QString &a = list[i - 1]->Titel(), &b = list[i]->Titel();
+            const int order = a.isEmpty() || b.isEmpty() ? int(!a.isEmpty()) - int(!b.isEmpty())
+                                                         : TTextCollation::Compare(a, b);
+            ASSERT_LE(order, 0) << locale.name().toStdString() << " " << a.toStdString() << " / " << b.toStdString();
+            if (order == 0) {
+                ASSERT_LT(list[i - 1]->Nummer, list[i]->Nummer) << a.toStdString() << " / " << b.toStdString();
+            }
+        }
     }
 }

@@ -2,16 +2,16 @@
 // them, UTF-16 once a text holds a character Windows-1252 lacks.
 #include "core/AnsiLoss.h"
 #include "core/Cp1252.h"
-#include "core/TMovieComparer.h"
 #include "core/TMovieList.h"
+#include "core/TTextCollation.h"
 
 #include "CatalogBytes.h"
 
 #include <QBuffer>
-#include <QCollator>
-#include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace CatalogBytes;
 
@@ -258,25 +258,21 @@ TEST(TMovieText, AssignCopiesTextsBetweenNarrowAndWideFilms)
 
 TEST(TMovieText, SortComparesNarrowAndWideFilmsByTheirCharacters)
 {
-    TMovie a, b, c;
-    a.SetTitel(u"Äpfel"_qs);
-    b.SetTitel(u"Łódź"_qs);
-    c.SetTitel(u"Zorro"_qs);
-    const TMovieComparer byTitle(fieldTitel);
-    const QCollator collator = [] {
-        QCollator col{QLocale()};
-        col.setCaseSensitivity(Qt::CaseInsensitive);
-        return col;
-    }();
-    for (const TMovie *x : {&a, &b, &c}) {
-        for (const TMovie *y : {&a, &b, &c}) {
-            const int expected = QLocale().language() == QLocale::C
-                ? QString::compare(x->Titel(), y->Titel(), Qt::CaseInsensitive)
-                : collator.compare(x->Titel(), y->Titel());
-            EXPECT_EQ(byTitle(x, y) < 0, expected < 0);
-            EXPECT_EQ(byTitle(x, y) == 0, expected == 0);
-        }
-    }
+    // "Łódź" is beyond Windows-1252, so that film keeps UTF-16; the others
+    // keep bytes. The sort must order them by their characters.
+    const QStringList titles = {u"Zorro"_qs, u"Łódź"_qs, u"Äpfel"_qs, u"lupe"_qs, u"Mond"_qs};
+    TMovieList list;
+    for (const QString &t : titles)
+        list.AddNew()->SetTitel(t);
+    list.SortByField(fieldTitel);
+    QStringList sorted;
+    for (const TMoviePtr &m : list)
+        sorted << m->Titel();
+    QStringList expected = titles;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return TTextCollation::Compare(a, b) < 0; });
+    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(sorted, (QStringList{u"Äpfel"_qs, u"Łódź"_qs, u"lupe"_qs, u"Mond"_qs, u"Zorro"_qs}));
 }
 
 }

@@ -149,6 +149,17 @@ TEST_F(PrintFixture, TemplateListHoldsPlainReportFilesSortedByCaption)
     EXPECT_EQ(w.LvScripts->headerItem()->text(0), QStringLiteral("Verfügbare Templates"));
 }
 
+// Umlauts sort beside their base letters also where the system names no
+// language (the tests run under the "C" locale).
+TEST_F(PrintFixture, TemplateListSortsUmlautsBesideTheirBaseLetters)
+{
+    for (const char *name : {"Zettel.frf", "Übersicht.frf", "adressen.frf", "Ärger.frf", "Verleih.frf"})
+        TestSupport::writeFile(templates() + QString::fromUtf8(name), "x");
+    TfrmPrint w;
+    w.FillTemplateList();
+    EXPECT_EQ(captions(w.LvScripts), QStringList({"adressen", "Ärger", "Übersicht", "Verleih", "Zettel"}));
+}
+
 TEST_F(PrintFixture, ShowingWithoutSelectionPreparesNoRecords)
 {
     writeListTemplate(templates() + QStringLiteral("Liste.frf"));
@@ -181,6 +192,26 @@ TEST_F(PrintFixture, SelectingATemplatePreparesTheFilmsInTheChosenOrder)
     w->ActionPreviewRefresh->trigger();
     EXPECT_EQ(preparedTexts(*w->frReport1), QStringList({"Erster: Aaa", "Aaa 0", "Film A 0", "Film B 0"}));
     EXPECT_EQ(catalog.Items(0)->Nummer, 3);
+}
+
+// "Sortieren nach Titel" in the order every other text list follows: the
+// user's, German where the system names none (the tests run under "C").
+TEST_F(PrintFixture, SortingByTitlePutsUmlautsBesideTheirBaseLetters)
+{
+    writeListTemplate(templates() + QStringLiteral("Liste.frf"));
+    const QStringList titles = {"Zorro", "Ärger", "apfel", "Öl", "oma", "Birne"};
+    for (int i = 0; i < 3; ++i)
+        catalog.Items(i)->SetTitel(titles[i]);
+    for (int i = 3; i < titles.size(); ++i) {
+        TMovie *m = catalog.AddNew();
+        m->Nummer = i + 1;
+        m->SetTitel(titles[i]);
+    }
+    auto w = open();
+    w->SetSortByIndex(1);
+    ASSERT_TRUE(w->SelectTemplate(QStringLiteral("Liste")));
+    EXPECT_EQ(preparedTexts(*w->frReport1), QStringList({"Erster: apfel", "apfel 0", "Ärger 0", "Birne 0", "Öl 0",
+                                                         "oma 0", "Zorro 0"}));
 }
 
 TEST_F(PrintFixture, SingleFilmWithDisksPrintsOneRecordPerDisk)

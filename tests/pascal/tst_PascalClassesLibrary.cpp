@@ -1,6 +1,6 @@
 #include "PascalTestHelpers.h"
 
-#include "core/GermanCollation.h"
+#include "core/TTextCollation.h"
 
 #include <QRandomGenerator>
 
@@ -104,7 +104,7 @@ TEST(PascalClasses, SortAgreesWithComparingEachPairInTheGermanOrder)
         QStringList expected = words;
         const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
         std::stable_sort(expected.begin(), expected.end(),
-                         [cs](const QString &a, const QString &b) { return GermanCollation::Compare(a, b, cs) < 0; });
+                         [cs](const QString &a, const QString &b) { return TTextCollation::Compare(a, b, cs) < 0; });
         CapturingScripter s;
         EXPECT_EQ(s.run(source), expected.join(QLatin1Char(',')));
     }

@@ -126,6 +126,22 @@ TEST_F(ScriptingWindow, ListsScriptsAndChainsOfTheScriptsFolderSortedByTitle)
     EXPECT_TRUE(window->Results.ShowResultsRequested);
 }
 
+// The user's word order, German where the system names no language (as
+// under the tests' "C" locale): umlauts beside their base letters, and
+// letter case counts, small before capital.
+TEST_F(ScriptingWindow, ScriptTitlesAreSortedInTheWordOrderWithLetterCaseCounting)
+{
+    const QStringList titles = {"Zeta", "Ärzte", "Alpha", "alpha", "Öl", "ost"};
+    for (int i = 0; i < titles.size(); ++i)
+        writeScript(folder, QStringLiteral("s%1.qxs").arg(i), titles[i], "begin end.\r\n");
+    open();
+
+    QStringList captions;
+    for (int i = 0; i < window->lstScripts->topLevelItemCount(); ++i)
+        captions << window->lstScripts->topLevelItem(i)->text(0);
+    EXPECT_EQ(captions, (QStringList{"alpha", "Alpha", "Ärzte", "Öl", "ost", "Zeta"}));
+}
+
 TEST_F(ScriptingWindow, WithoutAScriptsFolderTheListIsEmptyAndRunDoesNothing)
 {
     QDir(folder).removeRecursively();

@@ -4,9 +4,9 @@
 #include "core/TFileManager.h"
 #include "core/TMovieList.h"
 #include "core/TSettings.h"
+#include "core/TTextCollation.h"
 #include "window/card/TMovieFrame.h"
 
-#include <QCollator>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
@@ -19,16 +19,6 @@ namespace {
 // A sorted list keeps new entries in order; the flag lives on the combo box
 // like the sort switch of a list control.
 const char *const SortedProperty = "reelSorted";
-
-const QCollator &collator()
-{
-    static const QCollator c = [] {
-        QCollator col{QLocale(QLocale::German, QLocale::Germany)};
-        col.setCaseSensitivity(Qt::CaseInsensitive);
-        return col;
-    }();
-    return c;
-}
 
 QStringList comboItems(const QComboBox *combo)
 {
@@ -81,7 +71,7 @@ void TDropDownLists::SortItems(QComboBox *combo)
 {
     QStringList items = comboItems(combo);
     std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
-        return collator().compare(a, b) < 0;
+        return TTextCollation::Compare(a, b) < 0;
     });
     setComboItems(combo, items);
 }
@@ -131,7 +121,7 @@ void TDropDownLists::AddDropDownValue(QComboBox *combo, int index)
         const QStringList items = comboItems(combo);
         pos = int(std::upper_bound(items.begin(), items.end(), text,
                                    [](const QString &a, const QString &b) {
-                                       return collator().compare(a, b) < 0;
+                                       return TTextCollation::Compare(a, b) < 0;
                                    })
                   - items.begin());
     }

@@ -1,6 +1,7 @@
 #include "window/dialogs/TfrmOptions.h"
 
 #include "core/AppDir.h"
+#include "core/TTextCollation.h"
 #include "kit/ListHelpers.h"
 #include "kit/TCorelButton.h"
 #include "kit/TZubButtonEdit.h"
@@ -8,7 +9,6 @@
 #include "kit/ZubCommon.h"
 
 #include <QCheckBox>
-#include <QCollator>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -402,9 +402,7 @@ void TfrmOptions::FillSkinList(const QString &folder)
         if (name.contains(QLatin1Char('.')))
             names.append(name);
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return TTextCollation::Compare(a, b) < 0; });
     names.prepend(NoSkin());
 
     const QSignalBlocker block(cbSkins);

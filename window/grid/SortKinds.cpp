@@ -1,9 +1,9 @@
 #include "window/grid/SortKinds.h"
 
 #include "core/FieldTables.h"
+#include "core/TTextCollation.h"
 
 #include "window/grid/GridValues.h"
-#include "window/grid/TColumnSortKeys.h"
 
 #include <optional>
 
@@ -49,7 +49,7 @@ int CompareCells(TGridSortKind kind, const QString &a, const QString &b)
         return compareOptional(GridValues::TryParseDurationMs(a), GridValues::TryParseDurationMs(b));
     case TGridSortKind::TextCase:
     case TGridSortKind::TextNoCase:
-        return TColumnSortKeys::Collator(kind).compare(a, b);
+        return TTextCollation::Compare(a, b, kind == TGridSortKind::TextCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
     }
     return 0;
 }

@@ -15,7 +15,8 @@ enum class TGridSortKind {
 TGridSortKind ColumnSortKind(int columnIndex);
 
 // Ascending compare of two cells of a column of that kind: negative, 0 or
-// positive. Texts are compared by the user's collation. A cell that does not
+// positive. Texts are compared in the program's text order (TTextCollation).
+// A cell that does not
 // read as a number, date or running time sorts before every cell that does;
 // two such cells are equal.
 int CompareCells(TGridSortKind kind, const QString &a, const QString &b);

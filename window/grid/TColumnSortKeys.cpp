@@ -2,39 +2,12 @@
 
 #include "core/ParallelWork.h"
 #include "core/TCollationKeys.h"
+#include "core/TTextCollation.h"
 #include "window/grid/GridValues.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
-
-namespace {
-
-// The user's collation; where the system names no language (the "C" locale),
-// German, the language of the program and its catalogues.
-QLocale collationLocale()
-{
-    const QLocale locale;
-    if (locale.language() == QLocale::C)
-        return QLocale(QLocale::German, QLocale::Germany);
-    return locale;
-}
-
-QCollator newCollator(TGridSortKind kind)
-{
-    QCollator c(collationLocale());
-    c.setCaseSensitivity(kind == TGridSortKind::TextCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
-    return c;
-}
-
-} // namespace
-
-QCollator &TColumnSortKeys::Collator(TGridSortKind kind)
-{
-    static QCollator noCase = newCollator(TGridSortKind::TextNoCase);
-    static QCollator withCase = newCollator(TGridSortKind::TextCase);
-    return kind == TGridSortKind::TextCase ? withCase : noCase;
-}
 
 void TColumnSortKeys::Clear()
 {
@@ -43,6 +16,11 @@ void TColumnSortKeys::Clear()
 }
 
 namespace {
+
+Qt::CaseSensitivity caseOf(TGridSortKind kind)
+{
+    return kind == TGridSortKind::TextCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
 
 // Ranks rows by an ascending compare of their keys.
 template<typename Key, typename Less>
@@ -65,8 +43,8 @@ std::vector<int> rankRows(const std::vector<Key> &keys, Less less)
 
 // Ranks rows by their texts' collation keys. Making a key costs far more
 // than comparing two, so on a big catalogue the keys are made in slices side
-// by side (each slice with a collator of its own), the slices sorted side by
-// side, and the sorted slices merged.
+// by side (each thread with a collator of its own), the slices sorted side
+// by side, and the sorted slices merged.
 std::vector<int> rankTextsByFullKeys(TGridSortKind kind, int rowCount, const TColumnSortKeys::CellText &cellText)
 {
     const int slices = ParallelWork::SliceCount(rowCount, 4096);
@@ -74,7 +52,7 @@ std::vector<int> rankTextsByFullKeys(TGridSortKind kind, int rowCount, const TCo
     std::vector<int> order(static_cast<size_t>(rowCount));
     std::vector<std::pair<int, int>> bounds(static_cast<size_t>(slices));
     ParallelWork::Slices(rowCount, slices, [&](int slice, int from, int to) {
-        const QCollator own = newCollator(kind);
+        const QCollator &own = TTextCollation::Collator(caseOf(kind));
         std::vector<QCollatorSortKey> &keys = parts[size_t(slice)];
         keys.reserve(size_t(std::max(0, to - from)));
         for (int r = from; r < to; ++r)
@@ -111,14 +89,14 @@ struct TTextRow {
     int Row = 0;
 };
 
-// Ranks rows by the short collation keys of their texts, in the order of
-// the kind's collator. The keys are made and each slice sorted side by
-// side, then the sorted slices merged in pairs, the pairs side by side.
-// Where two keys cannot tell the order, the texts are compared.
+// Ranks rows by the short collation keys of their texts, in the program's
+// text order with the kind's case sensitivity. The keys are made and each
+// slice sorted side by side, then the sorted slices merged in pairs, the
+// pairs side by side. Where two keys cannot tell the order, the texts are
+// compared.
 std::vector<int> rankTexts(TGridSortKind kind, int rowCount, const TColumnSortKeys::CellField &cellField)
 {
-    const QCollator &reference = TColumnSortKeys::Collator(kind);
-    const TCollationKeys prototype(reference.locale(), reference.caseSensitivity());
+    const TCollationKeys prototype(caseOf(kind));
     if (!prototype.IsValid()) {
         return rankTextsByFullKeys(kind, rowCount, [&](int row) {
             QString buffer;

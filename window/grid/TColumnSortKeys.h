@@ -2,7 +2,6 @@
 #include "core/TFieldText.h"
 #include "window/grid/SortKinds.h"
 
-#include <QCollator>
 #include <QString>
 
 #include <functional>
@@ -11,9 +10,10 @@
 // Sort keys of one grid column: every row's rank in the column's ascending
 // order (equal cells share a rank). Made once after a refill, so the many
 // compares of sorting and re-filtering 100,000 rows are integer compares,
-// without number parsing or collation. Text columns are ranked by short
-// collation keys (TCollationKeys), so a column of long texts costs about as
-// much as one of titles.
+// without number parsing or collation. Text columns are ranked in the
+// program's text order (TTextCollation) by short collation keys
+// (TCollationKeys), so a column of long texts costs about as much as one of
+// titles.
 class TColumnSortKeys
 {
 public:
@@ -32,9 +32,6 @@ public:
     // Ascending compare of two rows; the same order as CompareCells.
     int Compare(int rowA, int rowB) const { return m_rank[rowA] - m_rank[rowB]; }
     int Rank(int row) const { return m_rank[row]; }
-
-    // The collator of the text kinds (case-insensitive for TextNoCase).
-    static QCollator &Collator(TGridSortKind kind);
 
 private:
     int m_column = -1;
