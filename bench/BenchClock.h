@@ -33,13 +33,6 @@ inline const std::vector<double> &RoundsOf(const std::string &name)
     return it == Rounds().end() ? none : it->second;
 }
 
-// The best round of a task in seconds; 0 when it did not run.
-inline double Best(const std::string &name)
-{
-    const auto &r = RoundsOf(name);
-    return r.empty() ? 0 : *std::min_element(r.begin(), r.end());
-}
-
 // The slowest round; 0 when it did not run.
 inline double Worst(const std::string &name)
 {
