@@ -1,15 +1,13 @@
 #include "retrieval/ScriptToolIcons.h"
 
+#include "kit/SvgIcon.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QHash>
-#include <QPainter>
-#include <QPixmap>
 #include <QStyle>
-#include <QSvgRenderer>
 #include <QToolBar>
 
 namespace {
@@ -22,27 +20,8 @@ namespace {
 // turns light on a dark palette, as the designer's pictures do.
 QIcon svgIcon(const char *file)
 {
-    QIcon icon;
-    QFile source(QStringLiteral(":/script-icons/%1.svg").arg(QLatin1String(file)));
-    if (!source.open(QIODevice::ReadOnly))
-        return icon;
-    QByteArray text = source.readAll();
-    if (QGuiApplication::palette().color(QPalette::Window).lightness() < 128)
-        text.replace("#303030", "#d8d8d8");
-    // Rendered here rather than left to Qt's SVG icon plugin, so that a
-    // missing plugin cannot leave the tool bars blank.
-    QSvgRenderer svg(text);
-    if (!svg.isValid())
-        return icon;
-    for (int size : {16, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        svg.render(&p);
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+    return SvgIcon::Render(QStringLiteral(":/script-icons/%1.svg").arg(QLatin1String(file)), QGuiApplication::palette(),
+                           {16, 32});
 }
 
 struct Source {
