@@ -105,9 +105,14 @@ public:
     void release() override { items.clear(); }
     qint64 memoryBytes() const override
     {
-        qint64 total = 0;
+        // Each entry: its place in the list, and a text of its own block with
+        // Qt's header and the allocator's rounding (about 32 bytes), which for
+        // millions of tiny lines is most of what they cost.
+        constexpr qint64 BlockBytes = 32;
+        qint64 total = qint64(items.capacity()) * qint64(sizeof(QString));
         for (const QString &item : items)
-            total += qint64(item.capacity()) * qint64(sizeof(QChar)) + qint64(sizeof(QString));
+            if (item.capacity() > 0)
+                total += qint64(item.capacity()) * qint64(sizeof(QChar)) + BlockBytes;
         return total;
     }
 

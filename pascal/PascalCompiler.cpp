@@ -43,8 +43,10 @@ bool isCastableTypeName(const QString &lower)
 }
 } // namespace
 
-PascalCompiler::PascalCompiler(PProgram &program, const PascalLibrary &lib, ConstEval constEval, qint64 maxArrayItems)
-    : m_prog(program), m_lib(lib), m_constEval(std::move(constEval)), m_maxArrayItems(maxArrayItems)
+PascalCompiler::PascalCompiler(PProgram &program, const PascalLibrary &lib, ConstEval constEval, qint64 maxArrayItems,
+                               qint64 maxStringLength)
+    : m_prog(program), m_lib(lib), m_constEval(std::move(constEval)), m_maxArrayItems(maxArrayItems),
+      m_maxStringLength(maxStringLength)
 {
 }
 
@@ -163,8 +165,12 @@ PValue PascalCompiler::typeDefault(const PTypeSpec &t)
             return PValue::date(0);
         return PValue();
     }
-    case PTypeSpec::DynArray:
-        return PValue::array(std::make_shared<PArray>());
+    case PTypeSpec::DynArray: {
+        auto a = std::make_shared<PArray>();
+        if (t.elem)
+            a->zero = typeDefault(*t.elem);
+        return PValue::array(a);
+    }
     case PTypeSpec::StaticArray: {
         PValue elem = typeDefault(*t.elem);
         // elements of all dimensions together stay within the bound
@@ -476,6 +482,11 @@ PNode *PascalCompiler::expr(PNode *n, Ctx &c)
 {
     switch (n->kind) {
     case PK::Literal:
+        // a run would refuse to make such a text: the script is refused before it runs
+        if (n->value.isString() && n->value.rawString().size() > m_maxStringLength)
+            fail(QStringLiteral("Zeichenkette zu lang: eine Zeichenkette darf höchstens %1 Zeichen haben")
+                     .arg(m_maxStringLength),
+                 n);
         return n;
     case PK::Name:
         return resolveName(n, c, false, nullptr);

@@ -23,7 +23,8 @@ class PascalCompiler
 public:
     using ConstEval = std::function<PValue(PNode *)>;
 
-    PascalCompiler(PProgram &program, const PascalLibrary &lib, ConstEval constEval, qint64 maxArrayItems);
+    PascalCompiler(PProgram &program, const PascalLibrary &lib, ConstEval constEval, qint64 maxArrayItems,
+                   qint64 maxStringLength);
 
     void compile(std::vector<PInstruction> &instructions);
     // Resolves a lone expression in the scope of a routine (debugger evaluation).
@@ -67,6 +68,7 @@ private:
     const PascalLibrary &m_lib;
     ConstEval m_constEval;
     qint64 m_maxArrayItems;
+    qint64 m_maxStringLength;
     std::vector<PInstruction> *m_instr = nullptr;
     int m_unit = -1; // unit of the code being compiled, for error positions
 };

@@ -2,24 +2,6 @@
 // statement hook runs (pause, stepping, breakpoints, run to line, halt).
 #include "pascal/PascalInterpreter.h"
 
-#include <algorithm>
-#include <chrono>
-
-namespace {
-// A paced hook is called about this often while the script runs.
-constexpr std::chrono::milliseconds PollInterval{5};
-// How often the pace clock is read: often enough that a turn comes little
-// later than due, seldom enough that the reading costs nothing in a loop.
-constexpr std::chrono::microseconds PaceReadSpacing{250};
-// The most loop rounds between two readings. It bounds how late the turn
-// comes when a script turns from very fast rounds to slow ones: the stride
-// adapts only at the next reading.
-constexpr int MaxPaceStride = 16384;
-// Without a paced hook the countdown still runs out now and then: a halt
-// from another thread or a pause is seen there even in a loop without
-// statements (an empty body), which checks no flag.
-constexpr int IdleCountdown = MaxPaceStride;
-} // namespace
 
 void PascalInterpreter::updateChecks()
 {
@@ -32,12 +14,9 @@ void PascalInterpreter::updateChecks()
 // its first turn comes at once.
 void PascalInterpreter::startPacing()
 {
-    m_paced = m_running && m_hook && !m_hookEveryStatement;
-    m_paceStride = 1;
+    m_pace.start(m_running && m_hook && !m_hookEveryStatement);
     m_paceCountdown = 0;
     m_checkedCountdown = 0;
-    m_paceRead = PaceClock::now();
-    m_paceDue = m_paceRead;
 }
 
 void PascalInterpreter::requestHalt()
@@ -81,27 +60,14 @@ void PascalInterpreter::pollHost()
 
 int PascalInterpreter::paceTurn()
 {
-    if (!m_paced)
-        return IdleCountdown;
-    const PaceClock::time_point now = PaceClock::now();
-    const auto spent = now - m_paceRead;
-    if (spent < PaceReadSpacing / 2) {
-        m_paceStride = std::min(m_paceStride * 2, MaxPaceStride);
-    } else if (spent > PaceReadSpacing) {
-        // slower rounds: shrink at once in proportion, so that the next
-        // turn is not held back by a stride made for fast ones
-        m_paceStride = std::max(1, int(m_paceStride * (PaceReadSpacing / std::chrono::duration<double>(spent))));
-    }
-    m_paceRead = now;
-    if (now < m_paceDue || !m_hook)
-        return m_paceStride;
-    m_paceDue = now + PollInterval;
+    int countdown = 0;
+    if (!m_pace.turnDue(countdown) || !m_hook)
+        return countdown;
     m_hook();
     if (m_halt)
         throw PascalHalt{};
-    // the time the host spent is no statement's cost
-    m_paceRead = PaceClock::now();
-    return m_paceStride;
+    m_pace.hookReturned();
+    return countdown;
 }
 
 void PascalInterpreter::setPaused(bool paused)

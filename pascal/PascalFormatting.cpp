@@ -58,6 +58,80 @@ QString scientific(double d, int digits)
     return s.left(e + 1) + sign + exponent;
 }
 
+// Where an exponent section ("E+", "E-", "e+", "e-") starts in a format
+// section, looking from its first digit placeholder on; -1 without one.
+int exponentAt(const QString &fmt, int from)
+{
+    bool quoted = false;
+    for (int i = from; i + 1 < fmt.size(); ++i) {
+        const QChar c = fmt.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('E') || c == QLatin1Char('e'))
+                 && (fmt.at(i + 1) == QLatin1Char('+') || fmt.at(i + 1) == QLatin1Char('-')))
+            return i;
+    }
+    return -1;
+}
+
+// A non-negative number in scientific notation after a mantissa pattern
+// ("0.00", "#.##"): every placeholder is a significant digit, those before
+// the point stand before it, and the exponent is what is left. `marker` is
+// the exponent section's letter and sign ("E+" shows '+' for a positive
+// exponent, "E-" shows only '-'); the exponent has at least `zeros` digits.
+// FormatFloat('0.00E+00', 0.000123) is "1.23E-04".
+QString scientificPattern(double value, const QString &mantissa, const QString &marker, int zeros)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return QStringLiteral("INF");
+    int intPlaces = 0, fracZeros = 0, fracPlaces = 0;
+    bool afterPoint = false;
+    for (const QChar c : mantissa) {
+        if (c == QLatin1Char('.'))
+            afterPoint = true;
+        else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (!afterPoint) {
+                ++intPlaces;
+            } else {
+                ++fracPlaces;
+                if (c == QLatin1Char('0'))
+                    fracZeros = fracPlaces;
+            }
+        }
+    }
+    const int precision = std::clamp(intPlaces + fracPlaces, 1, 18);
+    // the significant digits and the power of ten of the first one
+    QString digits;
+    int exponent = 0;
+    if (value != 0) {
+        const QString s = QString::number(value, 'e', precision - 1);
+        const int at = int(s.indexOf(QLatin1Char('e')));
+        digits = s.left(at).remove(QLatin1Char('.'));
+        exponent = s.mid(at + 1).toInt() + 1 - intPlaces;
+        while (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+    }
+    QString intPart = digits.left(intPlaces);
+    intPart = intPart.leftJustified(intPlaces, QLatin1Char('0'));
+    if (value == 0) // zero shows only the '0' places before the point
+        intPart = QString(int(mantissa.section(QLatin1Char('.'), 0, 0).count(QLatin1Char('0'))), QLatin1Char('0'));
+    QString fracPart = digits.mid(intPlaces);
+    if (fracPart.size() < fracZeros)
+        fracPart = fracPart.leftJustified(fracZeros, QLatin1Char('0'));
+    QString out = intPart;
+    if (!fracPart.isEmpty())
+        out += QLatin1Char('.') + fracPart;
+    out += marker.at(0);
+    if (exponent < 0)
+        out += QLatin1Char('-');
+    else if (marker.at(1) == QLatin1Char('+'))
+        out += QLatin1Char('+');
+    out += QString::number(std::abs(exponent)).rightJustified(std::clamp(zeros, 1, 4), QLatin1Char('0'));
+    return out;
+}
+
 const char *const germanDays[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
 const char *const germanMonths[] = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli",
                                     "August", "September", "Oktober", "November", "Dezember"};
@@ -128,6 +202,17 @@ QString formatFloat(const QString &format, double d)
     };
     if (first < 0)
         return literal(fmt);
+    const int e = exponentAt(fmt, first);
+    if (e >= 0) {
+        int zeros = 0;
+        while (e + 2 + zeros < fmt.size() && fmt.at(e + 2 + zeros) == QLatin1Char('0'))
+            ++zeros;
+        const double value = negSection ? std::fabs(d) : d;
+        const QString num = scientificPattern(std::fabs(value), fmt.mid(first, e - first), fmt.mid(e, 2), zeros);
+        const bool negative = value < 0 && num.left(num.indexOf(fmt.at(e))).contains(QRegularExpression(QStringLiteral("[1-9]")));
+        return literal(fmt.left(first)) + (negative ? QStringLiteral("-") : QString()) + num
+               + literal(fmt.mid(e + 2 + zeros));
+    }
     const QString pattern = fmt.mid(first, last - first + 1);
     const int dot = pattern.indexOf(QLatin1Char('.'));
     const QString intPat = dot >= 0 ? pattern.left(dot) : pattern;

@@ -391,7 +391,12 @@ bool PascalInterpreter::appendInPlace(PNode *n, PValue *p)
         }
         length += v.rawString().size();
     }
-    checkString(length);
+    if (length > limits.maxStringLength)
+        checkString(length);
+    // Only what the append adds is new memory; the text itself was counted
+    // when it was made. A text shared with another variable is copied whole.
+    const QString &old = p->rawString();
+    reserveMemory((old.isDetached() ? length - old.size() : length) * qint64(sizeof(QChar)));
     QString &s = p->rawStringRef();
     for (const PValue &v : terms)
         PText::append(s, v.rawString(), [this] { copyTurn(); });

@@ -4,12 +4,12 @@
 #include "pascal/PascalError.h"
 #include "pascal/PascalIntegerOps.h"
 #include "pascal/PascalLibrary.h"
+#include "pascal/PascalPaceClock.h"
 
 #include <QList>
 #include <QSet>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <random>
 
@@ -36,12 +36,13 @@ struct PascalLimits
     qint64 maxStringLength = 32 * 1024 * 1024; // characters of one string
     qint64 maxArrayItems = 1024 * 1024;         // elements of one array or string list
     qint64 maxTotalBytes = 512LL * 1024 * 1024; // everything a run holds: strings, arrays, lists
-    // Script units, in bytes of their files. Compiling takes up to about two
-    // hundred times the source in memory (a node and a token for each ';' of
-    // a run of empty statements), so all units of one compilation together
-    // stay inside maxTotalBytes.
-    qint64 maxUnitBytes = 1024 * 1024;      // one unit file
-    qint64 maxUnitsBytes = 2 * 1024 * 1024; // all unit files of one compilation
+    // The script and its units, in bytes of their files (UTF-8). Compiling
+    // takes up to about two hundred times the source in memory (two nodes
+    // and two tokens for each "+1" of a long sum), so the script and all its
+    // units together stay well inside maxTotalBytes.
+    qint64 maxScriptBytes = 512 * 1024;
+    qint64 maxUnitBytes = 256 * 1024;  // one unit file
+    qint64 maxUnitsBytes = 512 * 1024; // all unit files of one compilation
 };
 
 // Runs a compiled script tree. Also carries the debugger's state machine:
@@ -64,7 +65,6 @@ public:
     bool isRunning() const { return m_running; }
     PRoutine *currentRoutine() const { return m_frame ? m_frame->routine : nullptr; }
     PNode *currentStatement() const { return m_current; }
-    int callDepth() const { return m_depth; }
 
     // Debugger state machine (see TPascalScripter for the host's view).
     void requestHalt();
@@ -307,18 +307,12 @@ private:
     QSet<int> m_breakpoints;
     std::function<void()> m_hook;
 
-    // The paced hook's clock, all on the running thread. Statements count
-    // m_paceCountdown down; at zero the clock is read, and the hook is
-    // called when its time has come. The stride between two readings
-    // follows the cost of the statements, so that the clock is read about
-    // every PaceReadSpacing however fast or slow they run.
-    using PaceClock = std::chrono::steady_clock;
-    bool m_paced = false; // a run is going with a paced hook
+    // The paced hook's clock. Loop rounds, calls and copy pieces count
+    // m_paceCountdown down; at zero the clock is read (paceTurn), and the
+    // hook is called when its time has come.
+    PascalPaceClock m_pace;
     int m_paceCountdown = 0;    // loop rounds, calls and copy pieces (see turnDue)
     int m_checkedCountdown = 0; // checked statements, while every one is checked
-    int m_paceStride = 1;
-    PaceClock::time_point m_paceRead; // when the clock was last read
-    PaceClock::time_point m_paceDue;  // when the hook's next turn comes
 };
 
 int pascalCompare(const PValue &a, const PValue &b, bool &comparable);

@@ -372,6 +372,9 @@ std::vector<PNode *> PascalParser::parseStatementList(std::initializer_list<PTok
     while (true) {
         if (atTerminator())
             return out;
+        // an empty statement makes no node: a run of ';' costs its tokens only
+        if (accept(PTok::Semi))
+            continue;
         PNode *s = parseStatement();
         if (s->kind != PK::Empty)
             out.push_back(s);

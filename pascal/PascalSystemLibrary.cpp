@@ -227,6 +227,7 @@ void defineStrings(PascalLibrary &lib)
         const qint64 count = argc > 2 ? num(a, 2) : std::numeric_limits<int>::max();
         if (PArray *arr = a[0]->arrayPtr()) {
             auto out = std::make_shared<PArray>();
+            out->zero = arr->zero;
             qint64 from = std::max<qint64>(0, num(a, 1));
             for (qint64 i = from; i < qint64(arr->items.size()) && i - from < count; ++i)
                 out->items.push_back(arr->items[size_t(i)]);
@@ -529,9 +530,14 @@ void defineArraysAndVariants(PascalLibrary &lib)
         if (old && old->isStatic)
             in.fail(QStringLiteral("SetLength ist nur für dynamische Arrays erlaubt"));
         auto arr = std::make_shared<PArray>();
-        if (old)
-            arr->items = old->items;
-        arr->items.resize(size_t(n));
+        if (old) {
+            arr->zero = old->zero;
+            arr->items.assign(old->items.begin(), old->items.begin() + std::min<qint64>(n, qint64(old->items.size())));
+        }
+        // each new element its own value: a static array element is copied
+        arr->items.reserve(size_t(n));
+        while (qint64(arr->items.size()) < n)
+            arr->items.push_back(arr->zero.assignable());
         *a[0] = PValue::array(arr);
         return PValue();
     }, 1u);

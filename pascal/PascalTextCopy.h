@@ -55,7 +55,11 @@ template <typename Between>
 void append(QString &s, const QString &a, Between &&between)
 {
     const qsizetype old = s.size();
-    if (old + a.size() <= PieceChars || s.isEmpty()) {
+    // A short piece onto a text of its own goes as append puts it: the block
+    // grows in place (realloc, which mostly moves no byte), so building a long
+    // text piece by piece stays linear. Copying the text into a new block in
+    // pieces would cost the whole text at every growth.
+    if (old + a.size() <= PieceChars || s.isEmpty() || (a.size() <= PieceChars && s.isDetached())) {
         s.append(a);
         return;
     }

@@ -106,6 +106,10 @@ public:
     // holds such an item to its own kind, as Delphi holds an Integer
     // constant to %d, and converts the others as the variants they are.
     quint64 constantItems = 0;
+    // The element type's zero value, which SetLength gives new elements of a
+    // dynamic array (0, 0.0, '', False, an empty array); empty for an array
+    // of no declared type (a literal, a variant).
+    PValue zero;
     std::vector<PValue> items;
 };
 

@@ -3,7 +3,20 @@
 #include "pascal/PascalParser.h"
 #include "pascal/PascalUnitLoader.h"
 
+#include <QDir>
+
 #include <new>
+
+namespace {
+// The text's size as the file of UTF-8 holds it, the measure of the units' bound.
+qint64 sourceBytes(const QString &source)
+{
+    qint64 bytes = 0;
+    for (const QChar c : source)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+    return bytes;
+}
+} // namespace
 
 QString PascalWatch::displayText(bool running) const
 {
@@ -92,9 +105,10 @@ QString TPascalScripter::currentUnitFile() const
     return instr >= 0 && size_t(instr) < m_instructions.size() ? unitFile(m_instructions[size_t(instr)].unit) : QString();
 }
 
-void TPascalScripter::setSourceCode(const QString &source)
+void TPascalScripter::setSourceCode(const QString &source, const QString &fileName)
 {
     m_source = source;
+    m_sourceFile = fileName;
     m_compiled = false;
     m_breakpoints.clear();
 }
@@ -107,14 +121,25 @@ bool TPascalScripter::compile()
         m_lastError = QStringLiteral("Das Skript läuft noch und kann nicht neu übersetzt werden.");
         return false;
     }
+    // Compiling costs up to a few hundred times the source in memory and
+    // runs on the window's thread: the script, like its units, has a bound.
+    if (const qint64 bytes = sourceBytes(m_source); bytes > m_interp.limits.maxScriptBytes) {
+        const QString kb = QString::number((m_interp.limits.maxScriptBytes + 1023) / 1024);
+        return failCompile(PascalCompileError{
+            m_sourceFile.isEmpty()
+                ? QStringLiteral("Das Skript ist zu groß: ein Skript darf höchstens %1 KB haben").arg(kb)
+                : QStringLiteral("Das Skript '%1' ist zu groß: ein Skript darf höchstens %2 KB haben")
+                      .arg(QDir::toNativeSeparators(m_sourceFile), kb),
+            0, 0});
+    }
     auto program = std::make_unique<PProgram>();
     std::vector<PInstruction> instructions;
     try {
-        PascalParser parser(*program);
-        parser.parseScript(m_source);
+        // the script's tokens are gone before its units are read
+        PascalParser(*program).parseScript(m_source);
         PascalUnitLoader(*program, m_libraryPaths, m_interp.limits).load();
         PascalCompiler compiler(*program, m_lib, [this](PNode *n) { return m_interp.evalConst(n); },
-                                m_interp.limits.maxArrayItems);
+                                m_interp.limits.maxArrayItems, m_interp.limits.maxStringLength);
         compiler.compile(instructions);
     } catch (const PascalRuntimeError &e) {
         // a constant expression that failed while folding, without a position
@@ -291,37 +316,29 @@ int TPascalScripter::currentLine() const
     return n ? n->row : -1;
 }
 
-TPascalScripter::EvalResult TPascalScripter::evaluate(const QString &expression, PValue &value, int &typeCode,
-                                                      QString *error)
+TPascalScripter::Evaluation TPascalScripter::evaluate(const QString &expression)
 {
     if (!isRunning() || !m_program)
-        return EvalResult::NotRunning;
+        return {EvalResult::NotRunning, Checked<PValue>::Failed(QStringLiteral("Das Skript läuft nicht"))};
     PProgram scratch;
     PNode *node = nullptr;
     try {
         PascalParser parser(scratch);
         PNode *parsed = parser.parseExpression(expression);
         PascalCompiler compiler(scratch, m_lib, [this](PNode *n) { return m_interp.evalConst(n); },
-                                m_interp.limits.maxArrayItems);
+                                m_interp.limits.maxArrayItems, m_interp.limits.maxStringLength);
         PRoutine *scope = m_interp.currentRoutine() ? m_interp.currentRoutine() : m_program->main;
         node = compiler.compileExpression(parsed, scope);
     } catch (const PascalCompileError &e) {
-        if (error)
-            *error = e.Message();
-        return EvalResult::CompileError;
+        return {EvalResult::CompileError, Checked<PValue>::Failed(e.Message())};
     }
     try {
-        value = m_interp.evaluatePaused(node);
-        typeCode = value.typeCode();
-        return EvalResult::Ok;
+        return {EvalResult::Ok, m_interp.evaluatePaused(node)};
     } catch (const PascalRuntimeError &e) {
-        if (error)
-            *error = e.Message();
+        return {EvalResult::RuntimeError, Checked<PValue>::Failed(e.Message())};
     } catch (const PascalHalt &) {
-        if (error)
-            *error = QStringLiteral("angehalten");
+        return {EvalResult::RuntimeError, Checked<PValue>::Failed(QStringLiteral("angehalten"))};
     }
-    return EvalResult::RuntimeError;
 }
 
 void TPascalScripter::addWatch(const QString &expression)
@@ -334,14 +351,13 @@ void TPascalScripter::addWatch(const QString &expression)
 void TPascalScripter::evaluateWatches()
 {
     for (PascalWatch &w : m_watches) {
-        PValue v;
-        int code = 0;
-        switch (evaluate(w.expression, v, code)) {
+        const Evaluation e = evaluate(w.expression);
+        switch (e.result) {
         case EvalResult::NotRunning: w.state = PascalWatch::NotEvaluated; break;
         case EvalResult::Ok:
             w.state = PascalWatch::Evaluated;
-            w.value = v;
-            w.typeCode = code;
+            w.value = *e.value;
+            w.typeCode = e.value->typeCode();
             break;
         case EvalResult::CompileError: w.state = PascalWatch::CompileError; break;
         case EvalResult::RuntimeError: w.state = PascalWatch::RuntimeError; break;

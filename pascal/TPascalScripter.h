@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Checked.h"
 #include "pascal/PascalCompiler.h"
 #include "pascal/PascalError.h"
 #include "pascal/PascalHostObject.h"
@@ -59,11 +60,11 @@ public:
     void defineObject(const QString &name, std::shared_ptr<PascalHostObject> object);
 
     // --- source and compilation
-    void setSourceCode(const QString &source);
+    // `fileName` names the script in messages about it as a whole (empty
+    // for a text of no file).
+    void setSourceCode(const QString &source, const QString &fileName = QString());
     // Folders searched for the script units (".psc") a script uses, in order.
     void setLibraryPaths(const QStringList &folders);
-    QStringList libraryPaths() const { return m_libraryPaths; }
-    QString sourceCode() const { return m_source; }
     bool isCompiled() const { return m_compiled; }
     // Compiles when needed. On failure the compile-error callback runs first,
     // then false is returned and lastError() holds
@@ -105,7 +106,14 @@ public:
     // The unit file of the statement that ended the last run with an error, empty for the script itself.
     QString lastErrorUnitFile() const { return m_lastErrorUnitFile; }
     QString unitFile(int unit) const;
-    EvalResult evaluate(const QString &expression, PValue &value, int &typeCode, QString *error = nullptr);
+    // An expression in the scope of the paused statement: how it ended, and
+    // its value (whose typeCode() the debugger shows) or the German reason.
+    struct Evaluation
+    {
+        EvalResult result;
+        Checked<PValue> value;
+    };
+    Evaluation evaluate(const QString &expression);
     QList<PascalWatch> &watches() { return m_watches; }
     void addWatch(const QString &expression);
     void evaluateWatches();
@@ -141,6 +149,7 @@ private:
     std::unique_ptr<PProgram> m_program;
     std::vector<PInstruction> m_instructions;
     QString m_source;
+    QString m_sourceFile;
     bool m_compiled = false;
     PascalCompileError m_compileError;
     QString m_lastError;

@@ -144,7 +144,7 @@ void TScriptHost::DownloadPicture(const QString &url, const std::function<bool()
 
 qint64 TScriptHost::HeldBytes() const
 {
-    return (m_picktree ? m_picktree->TextBytes() : 0) + m_results.HeldBytes() + m_page.HeldBytes();
+    return (m_picktree ? m_picktree->HeldBytes() : 0) + m_results.HeldBytes() + m_page.HeldBytes();
 }
 
 QString TScriptHost::DialogText(const QString &text)
@@ -172,7 +172,7 @@ void TScriptHost::RegisterRoutines(TPascalScripter &engine)
     engine.defineRoutine(QStringLiteral("PickTreeAdd"), {K::String, K::String}, false,
                          [this](PascalInterpreter &in, PValue **a, int) {
                              const QString caption = a[0]->toString(), value = a[1]->toString();
-                             in.reserveMemory((caption.size() + value.size()) * qint64(sizeof(QChar)));
+                             in.reserveMemory(TfrmPicktree::ItemBytes(caption, value));
                              Picktree().AddItem(caption, value);
                              return PValue();
                          });

@@ -36,7 +36,6 @@ public:
     // transfer.
     THttpClient &http() { return m_http; }
     TfrmProgress *Progress() const { return m_progress; }
-    void SetScriptWindow(QWidget *window) { m_scriptWindow = window; }
 
     // Asked after every event while a transfer waits; true cancels the
     // transfer as the Cancel button does (the script run was stopped).
@@ -57,7 +56,6 @@ public:
 
     TDownloadThread *DownloadThread() const { return m_thread; }
     quint8 DownloadState() const { return m_state; }
-    QString DownloadText() const { return m_text; }
 
     // The platform's simple message box; exchangeable so that a caller that
     // must not block sees the text instead.

@@ -191,7 +191,7 @@ bool TScriptDebugger::CompileScript()
         OnCompile();
     if (LibraryPaths)
         m_engine.setLibraryPaths(LibraryPaths());
-    m_engine.setSourceCode(editorSource(m_editor));
+    m_engine.setSourceCode(editorSource(m_editor), ScriptFile ? ScriptFile() : QString());
     setActiveLine(-1);
     m_editor->markerDeleteAll(ExecutableMarker);
     // One compilation, so that a faulty text reports its error once; the
@@ -500,10 +500,9 @@ QString TScriptDebugger::HintForToken(const QString &token)
     QString hint;
     ShowErrors = false;
     try {
-        PValue value;
-        int typeCode = 0;
-        if (m_engine.evaluate(token, value, typeCode) == TPascalScripter::EvalResult::Ok)
-            hint = QStringLiteral("value = ") + TPascalScripter::valueText(value) + HintSuffix(typeCode);
+        const TPascalScripter::Evaluation e = m_engine.evaluate(token);
+        if (e.result == TPascalScripter::EvalResult::Ok)
+            hint = QStringLiteral("value = ") + TPascalScripter::valueText(*e.value) + HintSuffix(e.value->typeCode());
     } catch (...) {
         // a hint that cannot be computed is simply not shown
         hint.clear();

@@ -53,6 +53,9 @@ public:
     std::function<bool()> WatchPanelVisible;
     // The folders searched for script units, asked before every compilation.
     std::function<QStringList()> LibraryPaths;
+    // The file of the script in the editor, named when the script as a whole
+    // is refused (too large); empty for a text of no file.
+    std::function<QString()> ScriptFile;
 
     // --- actions (created here, no shortcuts; the window shows them in its
     // tool bars). ActionAllRun is enabled here; its command belongs to the

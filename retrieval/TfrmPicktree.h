@@ -39,12 +39,14 @@ public:
     // The message box for the warning; null means the program's.
     void SetMessageBox(IMessageBox *box) { m_messageBox = box; }
 
-    // Bytes of the captions and values added since the last Clear (the
-    // tree's caption and the value list's copy of a value counted once each).
-    qint64 TextBytes() const { return m_textBytes; }
+    // Bytes the list holds since the last Clear: the captions and values,
+    // and for every node what the tree and the value list cost besides.
+    qint64 HeldBytes() const { return m_heldBytes; }
+    // What AddItem(caption, value) adds to HeldBytes.
+    static qint64 ItemBytes(const QString &caption, const QString &value);
 
 private:
     void selectionChanged();
     IMessageBox *m_messageBox = nullptr;
-    qint64 m_textBytes = 0;
+    qint64 m_heldBytes = 0;
 };

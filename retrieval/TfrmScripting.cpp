@@ -187,6 +187,7 @@ void TfrmScripting::buildEditorPage()
         paths << AppDir();
         return paths;
     };
+    Editor->Debugger->ScriptFile = [this] { return FileManager ? FileManager->FileName() : QString(); };
     PageMemo.SetWidget(memPage);
     PageMemo.CanShow = [this] { return tbxPage->isVisible() && pgcKartei->currentWidget() == tsEditor; };
 }

@@ -9,9 +9,15 @@
 //   for loop      10 million integer additions
 //   while loop    10 million rounds of `mod`, `if` and an addition
 //   string builds 1 million IntToStr, Copy and concatenations
+//   appends       s := s + 'x' 1 and 4 million times; Lua fills a table and
+//                 joins it once (table.concat), the same amortised growth as
+//                 the engine's in-place append. Targets: the engine within
+//                 2 x Lua, 4 million appends within 4.5 x the time of 1
+//                 million, the window path within 1.5 x the bare engine.
 //
 // Each engine figure is taken twice: the bare engine, and the script
-// window's run path (its debugger attached, no breakpoint set).
+// window's run path (its debugger attached, no breakpoint set). Every figure
+// is the median and the worst of the runs.
 #include "pascal/TPascalScripter.h"
 #include "retrieval/TScriptDebugger.h"
 
@@ -100,6 +106,12 @@ end.)",
      "t := Copy(s, 1, 6) + '-' + s; n := n + Length(t); end; SetResult(n); end.",
      "local n = 0 for i = 1, 1000000 do local s = 'Film ' .. tostring(i) local t = string.sub(s, 1, 6) .. '-' .. s "
      "n = n + #t end return n"},
+    {"appends (1 million s := s + 'x')",
+     "var i: Integer; s: string; begin s := ''; for i := 1 to 1000000 do s := s + 'x'; SetResult(Length(s)); end.",
+     "local t = {} for i = 1, 1000000 do t[#t + 1] = 'x' end return #table.concat(t)"},
+    {"appends (4 million s := s + 'x')",
+     "var i: Integer; s: string; begin s := ''; for i := 1 to 4000000 do s := s + 'x'; SetResult(Length(s)); end.",
+     "local t = {} for i = 1, 4000000 do t[#t + 1] = 'x' end return #table.concat(t)"},
 };
 
 constexpr int Runs = 5;
@@ -111,10 +123,17 @@ double cpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-double median(std::vector<double> v)
+// The median and the worst of a set of run times (seconds).
+struct Times
+{
+    double median = 0;
+    double worst = 0;
+};
+
+Times summary(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {v[v.size() / 2], v.back()};
 }
 
 // One engine set up as a script runs: GetPage answers the page, SetResult
@@ -138,13 +157,13 @@ struct Engine
     }
 };
 
-// The bare engine: median CPU time of Runs runs.
-double timeBare(Engine &e, const char *source)
+// The bare engine: CPU times of Runs runs.
+Times timeBare(Engine &e, const char *source)
 {
     e.engine.setSourceCode(QString::fromUtf8(source));
     if (!e.engine.compile()) {
         std::fprintf(stderr, "compile failed: %s\n", qPrintable(e.engine.lastError()));
-        return 0;
+        return {};
     }
     std::vector<double> t;
     for (int r = 0; r < Runs; ++r) {
@@ -152,19 +171,19 @@ double timeBare(Engine &e, const char *source)
         e.engine.execute();
         t.push_back(cpuSeconds() - t0);
     }
-    return median(t);
+    return summary(t);
 }
 
 // The script window's run path: the editor holds the text, the window's
 // debugger is hooked into the engine, and its run step runs the script.
-double timeWindowPath(Engine &e, const char *source)
+Times timeWindowPath(Engine &e, const char *source)
 {
     QsciScintilla editor;
     TScriptDebugger debugger(nullptr, e.engine, &editor, nullptr);
     debugger.HookEngine();
     editor.setText(QString::fromUtf8(source));
     if (!debugger.CompileScript())
-        return 0;
+        return {};
     std::vector<double> t;
     for (int r = 0; r < Runs; ++r) {
         const double t0 = cpuSeconds();
@@ -172,11 +191,11 @@ double timeWindowPath(Engine &e, const char *source)
         t.push_back(cpuSeconds() - t0);
     }
     debugger.UnhookEngine();
-    return median(t);
+    return summary(t);
 }
 
-// Lua: the same work, timed inside Lua with os.clock (CPU time), median of Runs.
-bool timeLua(const QString &lua, const QString &pageFile, const Workload &w, double &seconds, qint64 &result)
+// Lua: the same work, timed inside Lua with os.clock (CPU time), median and worst of Runs.
+bool timeLua(const QString &lua, const QString &pageFile, const Workload &w, Times &seconds, qint64 &result)
 {
     QTemporaryDir dir;
     QFile script(dir.filePath(QStringLiteral("work.lua")));
@@ -188,18 +207,19 @@ bool timeLua(const QString &lua, const QString &pageFile, const Workload &w, dou
                  + QByteArray("\nend\nlocal times, n = {}, 0\nfor r = 1, ")
                  + QByteArray::number(Runs)
                  + " do local t0 = os.clock() n = work(page) times[#times + 1] = os.clock() - t0 end\n"
-                   "table.sort(times)\nprint(string.format('%.6f %d', times[#times // 2 + 1], n))\n");
+                   "table.sort(times)\n"
+                   "print(string.format('%.6f %.6f %d', times[#times // 2 + 1], times[#times], n))\n");
     script.close();
     QProcess p;
     p.start(lua, {script.fileName(), pageFile});
     p.waitForFinished(600000);
     const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (out.size() < 2) {
+    if (out.size() < 3) {
         std::printf("lua5.4 failed: %s\n", p.readAllStandardError().constData());
         return false;
     }
-    seconds = out.at(0).toDouble();
-    result = out.at(1).trimmed().toLongLong();
+    seconds = {out.at(0).toDouble(), out.at(1).toDouble()};
+    result = out.at(2).trimmed().toLongLong();
     return true;
 }
 
@@ -218,23 +238,27 @@ void compareWithLua()
     pageFile.write(page.toLatin1());
     pageFile.close();
 
-    std::printf("\nEngine against Lua 5.4 on the same algorithm and data, CPU time, median of %d runs\n", Runs);
-    std::printf("(engine = bare engine; window = the script window's run path, debugger attached, no breakpoint)\n\n");
-    std::printf("%-56s %10s %10s %10s %8s %8s  %s\n", "work", "engine ms", "window ms", "Lua ms", "eng/Lua",
-                "win/Lua", "results");
+    std::printf("\nEngine against Lua 5.4 on the same algorithm and data, CPU time of %d runs, median / worst\n",
+                Runs);
+    std::printf("(engine = bare engine; window = the script window's run path, debugger attached, no breakpoint;\n"
+                " the ratios are of the medians)\n\n");
+    std::printf("%-56s %15s %15s %15s %8s %8s %8s  %s\n", "work", "engine ms", "window ms", "Lua ms", "eng/Lua",
+                "win/Lua", "win/eng", "results");
     for (const Workload &w : kWorkloads) {
         Engine bare(page);
-        const double engine = timeBare(bare, w.pascal);
+        const Times engine = timeBare(bare, w.pascal);
         Engine windowed(page);
-        const double window = timeWindowPath(windowed, w.pascal);
-        double luaTime = 0;
+        const Times window = timeWindowPath(windowed, w.pascal);
+        Times luaTime;
         qint64 luaResult = 0;
         if (!timeLua(lua, pageFile.fileName(), w, luaTime, luaResult))
             return;
         const bool same = bare.result == luaResult && windowed.result == luaResult;
-        std::printf("%-56s %10.1f %10.1f %10.1f %8.2f %8.2f  %s\n", w.name, engine * 1e3, window * 1e3, luaTime * 1e3,
-                    luaTime > 0 ? engine / luaTime : 0.0, luaTime > 0 ? window / luaTime : 0.0,
-                    same ? "identical" : "DIFFERENT");
+        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        std::printf("%-56s %7.1f/%7.1f %7.1f/%7.1f %7.1f/%7.1f %8.2f %8.2f %8.2f  %s\n", w.name, engine.median * 1e3,
+                    engine.worst * 1e3, window.median * 1e3, window.worst * 1e3, luaTime.median * 1e3,
+                    luaTime.worst * 1e3, ratio(engine.median, luaTime.median), ratio(window.median, luaTime.median),
+                    ratio(window.median, engine.median), same ? "identical" : "DIFFERENT");
     }
 }
 

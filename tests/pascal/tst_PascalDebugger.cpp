@@ -157,10 +157,11 @@ TEST(PascalDebugger, EvaluateInTheScopeOfThePausedRoutine)
     };
     QList<Result> results;
     auto eval = [&](const QString &expr) {
-        PValue v;
-        int code = -1;
-        const auto r = d.s.engine.evaluate(expr, v, code);
-        results.append({r, r == TPascalScripter::EvalResult::Ok ? TPascalScripter::valueText(v) : QString(), code});
+        const auto e = d.s.engine.evaluate(expr);
+        const bool ok = e.result == TPascalScripter::EvalResult::Ok;
+        EXPECT_EQ(bool(e.value), ok) << expr.toStdString();
+        EXPECT_EQ(e.value.Reason().isEmpty(), ok) << expr.toStdString();
+        results.append({e.result, ok ? TPascalScripter::valueText(*e.value) : QString(), ok ? e.value->typeCode() : -1});
     };
     d.actions = {[&] {
         eval("x");
@@ -196,9 +197,7 @@ TEST(PascalDebugger, EvaluateInTheScopeOfThePausedRoutine)
     // evaluation did not disturb the run
     EXPECT_EQ(d.s.output, QStringList{"104"});
 
-    PValue v;
-    int code = 0;
-    EXPECT_EQ(d.s.engine.evaluate("a", v, code), E::NotRunning);
+    EXPECT_EQ(d.s.engine.evaluate("a").result, E::NotRunning);
 }
 
 TEST(PascalDebugger, WatchesEvaluatedOnDemand)
@@ -317,9 +316,9 @@ TEST(PascalDebugger, EndlessEvaluationIsCutOff)
     TPascalScripter::EvalResult r = TPascalScripter::EvalResult::Ok;
     QString error;
     d.actions = {[&] {
-        PValue v;
-        int code = 0;
-        r = d.s.engine.evaluate("Forever", v, code, &error);
+        const auto e = d.s.engine.evaluate("Forever");
+        r = e.result;
+        error = e.value.Reason();
         d.s.engine.execute();
     }};
     ASSERT_GE(d.s.engine.debugToggleBreakpoint(6), 0);

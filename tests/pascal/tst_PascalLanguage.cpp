@@ -267,3 +267,69 @@ TEST(PascalAppend, LongTextBuiltCharacterByCharacter)
               "400000");
 }
 } // namespace
+
+// New elements of a dynamic array hold the element type's zero value, as in
+// Delphi, whether the array is new, grows again or is nested; each row
+// declares D as an array of its type and shows the elements SetLength made.
+struct ZeroCase
+{
+    const char *what;
+    const char *declaration; // the type of D
+    const char *show;        // an expression over D, shown with ShowMessage
+    const char *expected;
+};
+
+void PrintTo(const ZeroCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+const ZeroCase kZeroCases[] = {
+    // the element types one by one
+    {"Integer", "array of Integer", "Format('%d', [D[0]]) + ' ' + IntToStr(D[0] + D[1]) + ' ' + IntToStr(Abs(D[2]))", "0 0 0"},
+    {"Int64 in arithmetic", "array of Int64", "IntToStr(D[1] * 3 + 1)", "1"},
+    {"Double", "array of Double", "FloatToStr(D[0] + 0.5) + ' ' + Format('%.1f', [D[2]])", "0.5 0.0"},
+    {"string", "array of string", "'[' + D[0] + D[2] + ']' + IntToStr(Length(D[1]))", "[]0"},
+    {"Boolean", "array of Boolean", "VarToStr(D[0] or D[2])", "False"},
+    {"TObject", "array of TObject", "VarToStr(D[1] = nil) + VarToStr(Assigned(D[2]))", "TrueFalse"},
+    {"static array", "array of array[1..2] of Integer", "IntToStr(D[2][1] + D[2][2])", "0"},
+    {"nested dynamic array", "array of array of Integer", "IntToStr(Length(D[1]))", "0"},
+};
+
+class DynamicArrayZero : public ::testing::TestWithParam<ZeroCase>
+{
+};
+
+TEST_P(DynamicArrayZero, NewElementsHoldTheZeroOfTheirType)
+{
+    const ZeroCase &c = GetParam();
+    CapturingScripter s;
+    const QString head = QStringLiteral("var D: %1; begin ").arg(QLatin1String(c.declaration));
+    const QString show = QString::fromLatin1(c.show);
+    // a new array of three
+    EXPECT_EQ(s.run(head + "SetLength(D, 3); ShowMessage(" + show + "); end."), QString::fromUtf8(c.expected));
+    // grown from one to three: the elements added later are zero too
+    EXPECT_EQ(s.run(head + "SetLength(D, 1); SetLength(D, 3); ShowMessage(" + show + "); end."),
+              QString::fromUtf8(c.expected));
+    // cut to nothing and grown again
+    EXPECT_EQ(s.run(head + "SetLength(D, 3); SetLength(D, 0); SetLength(D, 3); ShowMessage(" + show + "); end."),
+              QString::fromUtf8(c.expected));
+    // a local variable of a routine
+    EXPECT_EQ(s.run("procedure P; var D: " + QLatin1String(c.declaration) + "; begin SetLength(D, 3); ShowMessage(" +
+                    show + "); end; begin P; end."),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(ElementTypes, DynamicArrayZero, ::testing::ValuesIn(kZeroCases));
+
+// An element of an array of arrays grows with the zero of the inner type.
+TEST(DynamicArrayZeroNested, InnerArraysGrowWithTheirOwnZero)
+{
+    CapturingScripter s;
+    EXPECT_EQ(s.run("var D: array of array of Integer; begin SetLength(D, 2); SetLength(D[1], 3); "
+                    "ShowMessage(IntToStr(D[1][0] + D[1][2]) + ' ' + IntToStr(Length(D[0]))); end."),
+              "0 0");
+    EXPECT_EQ(s.run("var D: array of array of string; begin SetLength(D, 1); SetLength(D[0], 2); "
+                    "ShowMessage('[' + D[0][1] + ']'); end."),
+              "[]");
+}

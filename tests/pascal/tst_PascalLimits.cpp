@@ -1,5 +1,7 @@
 #include "PascalTestHelpers.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -256,3 +258,53 @@ TEST(PascalLimits, ALargeJoinServesAStopWhileItCopies)
 
 } // namespace
 
+
+// The script has a bound of its own, in bytes of UTF-8 as its units have;
+// the message names its file when the host gave one.
+TEST(PascalLimits, ScriptOverItsBoundIsACompileError)
+{
+    CapturingScripter s;
+    s.engine.limits().maxScriptBytes = 1024;
+    const QString atBound = "begin" + QString(1024 - 10, QLatin1Char(';')) + " end."; // 5 + 1014 + 5 bytes
+    EXPECT_EQ(s.run(atBound), "");
+    // as many characters, but one of them two bytes long: one byte past the bound
+    const QString over = "begin{ä}" + QString(1024 - 13, QLatin1Char(';')) + " end.";
+    ASSERT_EQ(over.size(), 1024);
+    EXPECT_EQ(s.run(over), "ERROR: Das Skript ist zu groß: ein Skript darf höchstens 1 KB haben.\nSource position: 0,0");
+    s.engine.setSourceCode(over, QStringLiteral("/skripte/gross.qxs"));
+    EXPECT_FALSE(s.engine.compile());
+    EXPECT_EQ(s.engine.lastCompileError().Message(),
+              QStringLiteral("Das Skript '%1' ist zu groß: ein Skript darf höchstens 1 KB haben")
+                  .arg(QDir::toNativeSeparators(QStringLiteral("/skripte/gross.qxs"))));
+}
+
+// A literal longer than a run may make a string is refused before the run.
+TEST(PascalLimits, StringLiteralPastTheStringLimitIsACompileError)
+{
+    CapturingScripter s;
+    s.engine.limits().maxStringLength = 100;
+    EXPECT_EQ(s.run("begin ShowMessage(IntToStr(Length('" + QString(100, QLatin1Char('x')) + "'))); end."), "100");
+    EXPECT_EQ(s.run("begin\nShowMessage('" + QString(101, QLatin1Char('x')) + "'); end."),
+              "ERROR: Zeichenkette zu lang: eine Zeichenkette darf höchstens 100 Zeichen haben.\n"
+              "Source position: 2,13");
+    EXPECT_EQ(s.run("const S = '" + QString(101, QLatin1Char('y')) + "'; begin end."),
+              "ERROR: Zeichenkette zu lang: eine Zeichenkette darf höchstens 100 Zeichen haben.\n"
+              "Source position: 1,11");
+}
+
+// An append counts what it adds, so a long text built by appends still ends
+// at the budget; a text shared with another variable is copied whole and
+// counts whole.
+TEST(PascalLimits, AppendsCountAgainstTheBudget)
+{
+    CapturingScripter s;
+    s.engine.limits().maxTotalBytes = 16 * 1024 * 1024;
+    EXPECT_EQ(s.run("var s: string; i: Integer; begin for i := 1 to 20000000 do s := s + 'x'; end."),
+              "ERROR: Speichergrenze überschritten: das Skript belegt mehr als 16 MB");
+    EXPECT_EQ(s.run("var a: array of string; s: string; i: Integer; begin SetLength(a, 100); "
+                    "s := StringOfChar('x', 1000000); for i := 0 to 99 do begin a[i] := s; s := s + 'y'; end; end."),
+              "ERROR: Speichergrenze überschritten: das Skript belegt mehr als 16 MB");
+    EXPECT_EQ(s.run("var s: string; i: Integer; begin for i := 1 to 1000000 do s := s + 'x'; "
+                    "ShowMessage(IntToStr(Length(s))); end."),
+              "1000000");
+}

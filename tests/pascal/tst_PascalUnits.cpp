@@ -176,6 +176,8 @@ TEST_F(PascalUnits, ALongChainOfUnitsLoadsWithoutExhaustingTheStack)
               "unit " + name + ";\n" + (i + 1 < length ? "uses " + next + ";\n" : QByteArray()) + "var V"
                   + QByteArray::number(i) + ";\nbegin " + init + " end.\n");
     }
+    // the chain's 1.5 MB exceed the shipped bound of all units; only its depth is tested here
+    s.engine.limits().maxUnitsBytes = 4 * 1024 * 1024;
     EXPECT_EQ(s.run("uses C0;\nbegin ShowMessage(IntToStr(V0)); end."), QString::number(length));
 }
 
@@ -250,15 +252,17 @@ TEST_F(PascalUnits, UnitsLargerThanTheirBoundsAreCompileErrors)
     }
 }
 
-// The bounds as shipped: a unit of a megabyte compiles, one byte more does
+// The bounds as shipped: a unit at its bound compiles, one byte more does
 // not, and two units of that size are the most one script may use.
 TEST_F(PascalUnits, ShippedUnitBounds)
 {
     const PascalLimits shipped;
-    EXPECT_EQ(shipped.maxUnitBytes, 1024 * 1024);
-    EXPECT_EQ(shipped.maxUnitsBytes, 2 * 1024 * 1024);
-    // compiling takes up to about two hundred times the source: the units fit the run's budget
-    EXPECT_LE(shipped.maxUnitsBytes * 200, shipped.maxTotalBytes);
+    EXPECT_EQ(shipped.maxScriptBytes, 512 * 1024);
+    EXPECT_EQ(shipped.maxUnitBytes, 256 * 1024);
+    EXPECT_EQ(shipped.maxUnitsBytes, 512 * 1024);
+    // compiling takes up to about three hundred times the source: the script
+    // and its units fit well inside the run's budget
+    EXPECT_LE((shipped.maxScriptBytes + shipped.maxUnitsBytes) * 300, shipped.maxTotalBytes * 3 / 5);
     auto unit = [&](const char *name, qint64 size) {
         const QByteArray head = "unit " + QByteArray(name) + ";\n{";
         return write("script", QString::fromLatin1(name) + QStringLiteral(".psc"),
@@ -270,14 +274,72 @@ TEST_F(PascalUnits, ShippedUnitBounds)
     const QString extra = unit("Dazu", 100);
     EXPECT_EQ(s.run("uses Voll, Auch, Dazu;\nbegin end."),
               QStringLiteral("ERROR: Mit der Unit '%1' werden die Units des Skripts zu groß: zusammen dürfen sie "
-                             "höchstens 2048 KB haben.\nSource position: 1,18")
+                             "höchstens 512 KB haben.\nSource position: 1,18")
                   .arg(QDir::toNativeSeparators(extra)));
     const QString tooLarge = unit("Voll", shipped.maxUnitBytes + 1);
     EXPECT_EQ(s.run("uses Voll;\nbegin end."),
-              QStringLiteral("ERROR: Die Unit '%1' ist zu groß: eine Unit darf höchstens 1024 KB haben.\n"
+              QStringLiteral("ERROR: Die Unit '%1' ist zu groß: eine Unit darf höchstens 256 KB haben.\n"
                              "Source position: 1,6")
                   .arg(QDir::toNativeSeparators(tooLarge)));
 }
+
+// AddressSanitizer's shadow memory and guard zones make peak figures meaningless.
+#if defined(__SANITIZE_ADDRESS__)
+#define REEL_MEASURES_PEAK 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define REEL_MEASURES_PEAK 0
+#endif
+#endif
+#ifndef REEL_MEASURES_PEAK
+#define REEL_MEASURES_PEAK 1
+#endif
+
+#if REEL_MEASURES_PEAK
+// The process's peak resident memory in bytes, reset first when `reset`.
+qint64 peakResidentBytes(bool reset)
+{
+    if (reset) {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            return -1;
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// The costliest statements per byte a script can hold (a call "a;" is two
+// tokens, a node and an instruction), in the script and in two units, each
+// at its bound: the compilation's peak stays well inside the run's budget.
+TEST_F(PascalUnits, CompilingScriptAndUnitsAtTheirBoundsStaysWellInsideTheBudget)
+{
+    const PascalLimits shipped;
+    // each file calls a procedure of its own name, one letter long
+    auto calls = [](qint64 size, char name, const QByteArray &head, const QByteArray &opening, const QByteArray &tail) {
+        QByteArray text = head + "procedure " + name + "; begin end;\n" + opening;
+        const QByteArray call = QByteArray(1, name) + ';';
+        while (text.size() + call.size() + tail.size() <= size)
+            text += call;
+        return text + tail;
+    };
+    write("script", QStringLiteral("Voll.psc"), calls(shipped.maxUnitBytes, 'b', "unit Voll;\n", "initialization\n", "end.\n"));
+    write("script", QStringLiteral("Auch.psc"), calls(shipped.maxUnitBytes, 'c', "unit Auch;\n", "initialization\n", "end.\n"));
+    const QByteArray script = calls(shipped.maxScriptBytes, 'a', "uses Voll, Auch;\n", "begin\n", "end.");
+    ASSERT_GT(script.size(), shipped.maxScriptBytes - 2);
+    s.engine.setSourceCode(QString::fromLatin1(script));
+    const qint64 before = peakResidentBytes(true);
+    if (before < 0)
+        GTEST_SKIP() << "no peak memory figure in /proc";
+    ASSERT_TRUE(s.engine.compile()) << s.engine.lastError().toStdString();
+    const qint64 used = peakResidentBytes(false) - before;
+    EXPECT_LT(used, shipped.maxTotalBytes * 3 / 5) << used / (1024 * 1024) << " MB";
+}
+#endif
 
 // Unit files in UTF-8 and in Windows-1252 side by side: a file is UTF-8 when
 // it starts with the byte order mark, or when it holds multi-byte sequences

@@ -271,6 +271,51 @@ TEST_F(ScriptHost, TextsKeptByTheHostCountAgainstTheMemoryBudget)
     }
 }
 
+// Many tiny entries count with what each costs besides its text: a tree
+// item of the pick list several hundred bytes, a line of the page a block of
+// its own. A loop adding millions of them ends with the budget's message
+// when what it made reaches the budget (not at several times the budget), and
+// the window serves its events and runs the next script at once.
+TEST_F(ScriptHost, ManyTinyEntriesCountAgainstTheMemoryBudget)
+{
+    constexpr qint64 Budget = 32 * 1024 * 1024;
+    window->Scripter->limits().maxTotalBytes = Budget;
+    struct Case
+    {
+        const char *routine;
+        const char *loop;
+        std::function<qint64()> entries;
+        qint64 realBytesPerEntry; // what an entry of this loop costs, at least
+    } cases[] = {
+        // 592 bytes were measured for an item of two such short texts
+        {"PickTreeAdd", "for i := 1 to 3000000 do PickTreeAdd('Titel ' + IntToStr(i), 'http://x/' + IntToStr(i))",
+         [this] { return qint64(window->Host->Picktree().Values.size()); }, 530},
+        // a list slot (24 bytes) and a text block of its own: header and two characters (32)
+        {"memPage.Lines.Add", "for i := 1 to 1000000 do memPage.Lines.Add('x' + IntToStr(i mod 10))",
+         [this] { return qint64(window->PageMemo.Lines().size()); }, 56},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.routine);
+        window->SetMovie(&film);
+        window->Host->Picktree().Clear();
+        window->PageMemo.SetPage(QString());
+        const QString result =
+            run(QStringLiteral("var i: Integer; begin %1; ShowMessage('fertig'); end.").arg(QLatin1String(c.loop)));
+        EXPECT_TRUE(result.startsWith("ERROR: Speichergrenze überschritten: das Skript belegt mehr als 32 MB"))
+            << result.left(200).toStdString();
+        // what the entries really hold stays near the budget
+        EXPECT_LT(c.entries() * c.realBytesPerEntry, Budget + Budget / 4);
+        EXPECT_FALSE(window->Scripter->isRunning());
+        QElapsedTimer served;
+        served.start();
+        QCoreApplication::processEvents();
+        EXPECT_LT(served.elapsed(), 1000);
+        window->Host->Picktree().Clear();
+        window->PageMemo.SetPage(QString());
+        EXPECT_EQ(run(QStringLiteral("begin ShowMessage('weiter'); end.")), "weiter");
+    }
+}
+
 // Dialogs show a script's huge text cut short: laying out millions of
 // characters would take gigabytes.
 TEST_F(ScriptHost, HugeTextsReachDialogsCutShort)

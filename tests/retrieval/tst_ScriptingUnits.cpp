@@ -7,7 +7,7 @@
 #include "core/FieldTables.h"
 #include "core/TMovie.h"
 #include "kit/TCorelButton.h"
-#include "pascal/PascalInterpreter.h"
+#include "pascal/TPascalScripter.h"
 #include "retrieval/TScriptResultsPage.h"
 #include "retrieval/TfrmScripting.h"
 
@@ -41,10 +41,13 @@ protected:
     }
     // Opens the window over the scripts written so far and runs the script
     // of the given title as the user does: select its row, then "Run".
-    void openAndRun(const QString &titel)
+    // `unitsBytes` replaces the bound of all units of one compilation.
+    void openAndRun(const QString &titel, qint64 unitsBytes = 0)
     {
         SetFrmMessageBox(&box);
         window = std::make_unique<TfrmScripting>(nullptr, nullptr);
+        if (unitsBytes > 0)
+            window->Scripter->limits().maxUnitsBytes = unitsBytes;
         window->SetMessageBox(&box);
         window->SetMovie(&film);
         window->FillScriptList();
@@ -73,7 +76,8 @@ TEST_F(ScriptingUnits, ALongChainOfUnitsRuns)
     }
     writeScript(folder, "k.qxs", "Kette",
                 "uses Kette0;\r\nbegin SetField(fieldTitel, 'Tiefe ' + IntToStr(Tiefe0)); ShowResults; end.\r\n");
-    openAndRun(QStringLiteral("Kette"));
+    // the chain's 1.6 MB exceed the shipped bound of all units; only its depth is tested here
+    openAndRun(QStringLiteral("Kette"), 4 * 1024 * 1024);
     EXPECT_TRUE(box.texts.isEmpty()) << box.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(newTitle(), QStringLiteral("Tiefe %1").arg(length));
 }
@@ -105,8 +109,9 @@ TEST_F(ScriptingUnits, AUnitOverItsSizeBoundIsReportedByItsFile)
     writeScript(folder, "r.qxs", "Riesig", "uses Riesig;\r\nbegin SetField(fieldTitel, 'x'); ShowResults; end.\r\n");
     openAndRun(QStringLiteral("Riesig"));
     ASSERT_EQ(box.texts.size(), 1);
-    EXPECT_TRUE(box.texts[0].startsWith(QStringLiteral("Die Unit '%1' ist zu groß: eine Unit darf höchstens 1024 KB haben")
-                                            .arg(QDir::toNativeSeparators(QDir::cleanPath(folder + "Riesig.psc")))))
+    EXPECT_TRUE(box.texts[0].startsWith(QStringLiteral("Die Unit '%1' ist zu groß: eine Unit darf höchstens %2 KB haben")
+                                            .arg(QDir::toNativeSeparators(QDir::cleanPath(folder + "Riesig.psc")))
+                                            .arg(shipped.maxUnitBytes / 1024)))
         << box.texts[0].toStdString();
     EXPECT_FALSE(window->btn3->isEnabled());
     EXPECT_EQ(film.Titel(), "Alien");

@@ -6,6 +6,7 @@
 #include "core/FieldTables.h"
 #include "core/TFileManager.h"
 #include "core/TMovie.h"
+#include "pascal/TPascalScripter.h"
 #include "retrieval/TDownloader.h"
 #include "retrieval/TScriptList.h"
 #include "retrieval/TScriptListPage.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -289,6 +291,39 @@ TEST_F(ScriptingWindow, ScriptErrorsAreReportedAndTheFilmStays)
     EXPECT_TRUE(box.texts[0].endsWith("\n\nZeile 1 des Skripts")) << box.texts[0].toStdString();
     EXPECT_FALSE(window->btn3->isEnabled());
     EXPECT_EQ(film.Titel(), "Alien");
+}
+
+// The script itself has a bound, as its units have: compiling costs a few
+// hundred times the source and runs on the window's thread. A script over it
+// is refused at once with a message naming its file, and the window goes on
+// with the next script; one at the bound compiles and runs.
+TEST_F(ScriptingWindow, ScriptOverItsSizeBoundIsRefusedNamingItsFile)
+{
+    const qint64 bound = PascalLimits().maxScriptBytes;
+    const QByteArray empties(bound, ';');
+    const QString large = writeScript(folder, "gross.qxs", "Gross", "begin" + QString::fromLatin1(empties) + " end.\r\n");
+    writeScript(folder, "klein.qxs", "Klein", "begin SetField(fieldTitel, 'Neu'); ShowResults; end.\r\n");
+    open();
+    window->show();
+    QElapsedTimer refused;
+    refused.start();
+    selectAndRun("Gross");
+    EXPECT_LT(refused.elapsed(), 5000);
+    ASSERT_EQ(box.texts.size(), 1);
+    EXPECT_EQ(box.texts[0], QStringLiteral("Das Skript '%1' ist zu groß: ein Skript darf höchstens %2 KB haben")
+                                .arg(QDir::toNativeSeparators(large))
+                                .arg(bound / 1024));
+    EXPECT_FALSE(window->Scripter->isRunning());
+    box.texts.clear();
+    selectAndRun("Klein");
+    EXPECT_TRUE(box.texts.isEmpty()) << box.texts.join('|').toStdString();
+    EXPECT_EQ(window->Results.ResultMovie->Titel(), "Neu");
+
+    // exactly at the bound: "begin", the empty statements and " ShowResults end."
+    box.texts.clear();
+    window->memScript->setText("begin" + QString::fromLatin1(empties.left(bound - 22)) + " ShowResults end.");
+    ASSERT_EQ(window->memScript->text().size(), bound);
+    EXPECT_TRUE(window->RunStep()) << box.texts.join('|').toStdString();
 }
 
 TEST_F(ScriptingWindow, UebernehmenCopiesTickedNonEmptyValuesAndTheCover)
