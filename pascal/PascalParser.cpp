@@ -216,12 +216,15 @@ void PascalParser::parseVars(PRoutine *r)
 
 void PascalParser::parseTypeSection()
 {
-    // Type aliases are accepted and ignored: every variable is a variant.
+    // A declared type is another name for the type it spells out, so that
+    // its variables start as that type's variables do (an array, its
+    // elements' zero value); a later declaration of the name replaces it.
     while (is(PTok::Ident)) {
-        expectIdent();
+        const QString name = expectIdent();
         expect(PTok::Eq);
-        parseType();
+        PTypeSpec type = parseType();
         expect(PTok::Semi);
+        m_typeNames.insert_or_assign(name.toLower(), std::move(type));
     }
 }
 
@@ -255,11 +258,17 @@ PTypeSpec PascalParser::parseType()
     } else if (is(PTok::Ident)) {
         t.kind = PTypeSpec::Named;
         t.name = expectIdent();
-        while (accept(PTok::Dot))
+        bool qualified = false;
+        while (accept(PTok::Dot)) {
             t.name = expectIdent();
+            qualified = true;
+        }
         if (accept(PTok::LBracket)) { // string[20]
             parseExpr();
             expect(PTok::RBracket);
+        } else if (!qualified) {
+            if (const auto declared = m_typeNames.find(t.name.toLower()); declared != m_typeNames.end())
+                t = declared->second;
         }
     } else {
         fail(QStringLiteral("Typ erwartet, aber %1 gefunden").arg(PascalLexer::tokenName(cur().kind)));

@@ -2,6 +2,8 @@
 #include "pascal/PascalAst.h"
 #include "pascal/PascalLexer.h"
 
+#include <unordered_map>
+
 // Recursive-descent parser for the script dialect. Produces the unresolved
 // tree into a PProgram; throws PascalCompileError with row and column.
 class PascalParser
@@ -63,4 +65,6 @@ private:
     size_t m_pos = 0;
     int m_depth = 0;
     bool m_interface = false; // routine headers without bodies
+    // Types the script declared, by lower-case name, as the type they stand for.
+    std::unordered_map<QString, PTypeSpec> m_typeNames;
 };

@@ -322,6 +322,32 @@ TEST_P(DynamicArrayZero, NewElementsHoldTheZeroOfTheirType)
 
 INSTANTIATE_TEST_SUITE_P(ElementTypes, DynamicArrayZero, ::testing::ValuesIn(kZeroCases));
 
+// A type the script declares stands for the type it spells out: its
+// variables are arrays of that element type, or start at that type's zero.
+TEST(DeclaredTypes, VariablesOfADeclaredTypeStartAsThatTypesVariables)
+{
+    const struct
+    {
+        const char *what;
+        const char *source;
+        const char *expected;
+    } cases[] = {
+        {"dynamic array", "type TInts = array of Integer; var D: TInts; begin SetLength(D, 3); "
+                          "ShowMessage(IntToStr(D[0] + D[2])); end.", "0"},
+        {"static array", "type TRow = array[1..3] of Integer; var A: TRow; begin A[2] := 5; "
+                         "ShowMessage(IntToStr(A[1] + A[2] + A[3])); end.", "5"},
+        {"array of a declared type", "type TNum = Double; TNums = array of TNum; var D: TNums; begin SetLength(D, 2); "
+                                     "ShowMessage(FloatToStr(D[1] + 0.5)); end.", "0.5"},
+        {"declared in a routine", "procedure P; type TStrs = array of string; var D: TStrs; begin SetLength(D, 2); "
+                                  "ShowMessage('[' + D[1] + ']'); end; begin P; end.", "[]"},
+        {"name in other letter case", "type TInts = array of Integer; var D: tints; begin SetLength(D, 1); "
+                                      "ShowMessage(IntToStr(D[0] + 1)); end.", "1"},
+    };
+    CapturingScripter s;
+    for (const auto &c : cases)
+        EXPECT_EQ(s.run(QString::fromUtf8(c.source)), QString::fromUtf8(c.expected)) << c.what;
+}
+
 // An element of an array of arrays grows with the zero of the inner type.
 TEST(DynamicArrayZeroNested, InnerArraysGrowWithTheirOwnZero)
 {
