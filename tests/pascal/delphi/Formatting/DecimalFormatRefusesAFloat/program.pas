@@ -1,0 +1,1 @@
+begin Format('%d', [1.5]); end.

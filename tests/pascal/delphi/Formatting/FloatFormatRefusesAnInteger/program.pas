@@ -1,0 +1,1 @@
+begin Format('%f', [1]); end.

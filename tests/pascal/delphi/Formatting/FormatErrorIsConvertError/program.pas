@@ -1,0 +1,1 @@
+begin try Format('%s', [1]); except on E: EConvertError do ShowMessage(E.ClassName); end; end.

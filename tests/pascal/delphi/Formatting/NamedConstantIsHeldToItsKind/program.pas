@@ -1,0 +1,2 @@
+const Preis = 5;
+begin Format('%f', [Preis]); end.

@@ -1,0 +1,1 @@
+begin ShowMessage(Format('%e', [1500.0])); end.

@@ -1,0 +1,1 @@
+begin ShowMessage(Format('%.*f', [1, 3.14159])); end.

@@ -1,0 +1,1 @@
+begin ShowMessage(Format('[%*d]', [5, 42])); end.

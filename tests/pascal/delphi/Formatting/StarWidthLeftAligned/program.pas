@@ -1,0 +1,1 @@
+begin ShowMessage(Format('[%-*s]', [4, 'ab'])); end.

@@ -1,0 +1,1 @@
+begin Format('%s', [1]); end.

@@ -1,0 +1,1 @@
+begin ShowMessage(VarToStr(AnsiSameText('ÄRGER', 'ärger'))); end.

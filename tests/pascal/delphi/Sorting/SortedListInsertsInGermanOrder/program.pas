@@ -1,0 +1,1 @@
+var L: TStringList; begin L := TStringList.Create; L.Sorted := True; L.Add('Zitrone'); L.Add('Öl'); L.Add('äpfel'); L.Add('Ärger'); L.Add('Apfel'); ShowMessage(L.CommaText); ShowMessage(IntToStr(L.IndexOf('ÄRGER'))); end.

@@ -1,0 +1,1 @@
+begin StrToInt('99999999999'); end.

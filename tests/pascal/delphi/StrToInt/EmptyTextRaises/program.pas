@@ -1,0 +1,1 @@
+begin StrToInt(''); end.

@@ -1,0 +1,1 @@
+begin StrToInt('1e3'); end.

@@ -1,0 +1,1 @@
+begin StrToInt('$100000000'); end.

@@ -1,0 +1,1 @@
+begin ShowMessage(IntToStr(StrToInt('$FFFFFFFF'))); end.

@@ -1,0 +1,1 @@
+begin ShowMessage(IntToStr(StrToInt('  42'))); end.

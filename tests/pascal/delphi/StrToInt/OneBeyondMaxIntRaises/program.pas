@@ -1,0 +1,1 @@
+begin StrToInt('2147483648'); end.

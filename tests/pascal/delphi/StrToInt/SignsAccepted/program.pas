@@ -1,0 +1,1 @@
+begin ShowMessage(IntToStr(StrToInt('+5')) + ' ' + IntToStr(StrToInt('-5'))); end.

@@ -1,0 +1,1 @@
+begin StrToInt('7 '); end.

@@ -1,0 +1,1 @@
+begin ShowMessage(IntToStr(Byte(260)) + ' ' + IntToStr(Byte(-1))); end.

@@ -1,0 +1,1 @@
+begin ShowMessage(IntToStr(Integer('A')) + ' ' + Char(66) + ' ' + IntToStr(Byte('a'))); end.

@@ -1,0 +1,1 @@
+begin ShowMessage(IntToStr(Int64(4294967296) + 1)); end.
