@@ -18,7 +18,24 @@
 
 namespace {
 
-constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kHugePage = size_t(2) << 20, kPage = 4096, kMapFrom = size_t(256) << 10;
+
+// used bytes (whole pages) from a 2 MB boundary on, where the kernel may
+// give them 2 MB pages, with an inaccessible page after them.
+std::shared_ptr<char[]> mapAligned(size_t used)
+{
+    const size_t mapped = used + kPage + kHugePage;
+    void *p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    char *mapping = static_cast<char *>(p);
+    char *begin = reinterpret_cast<char *>((reinterpret_cast<quintptr>(mapping) + kHugePage - 1) & ~quintptr(kHugePage - 1));
+    madvise(begin, used, MADV_HUGEPAGE);
+    mprotect(begin + used, kPage, PROT_NONE);
+    // Should the shared pointer fail to take the memory it needs, it calls
+    // the deleter itself.
+    return std::shared_ptr<char[]>(begin, [mapping, mapped](char *) { munmap(mapping, mapped); });
+}
 
 // Buffers of the size a large catalogue is read in. Fresh memory in small
 // pages costs a fault every 4 KB, which on some machines is much of a load,
@@ -39,26 +56,71 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // faults), the text catalogue in 58 against 65 ms, short films the same.
 std::shared_ptr<char[]> newSharedBuffer(size_t size)
 {
-    constexpr size_t kPage = 4096, kMapFrom = size_t(256) << 10;
     if (size < kMapFrom)
         return std::shared_ptr<char[]>(new char[size]);
-    const size_t used = (size + kPage - 1) / kPage * kPage;
-    const size_t mapped = used + kPage + kHugePage;
-    void *p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    char *mapping = static_cast<char *>(p);
-    char *begin = reinterpret_cast<char *>((reinterpret_cast<quintptr>(mapping) + kHugePage - 1) & ~quintptr(kHugePage - 1));
-    madvise(begin, used, MADV_HUGEPAGE);
-    mprotect(begin + used, kPage, PROT_NONE);
-    // Should the shared pointer fail to take the memory it needs, it calls
-    // the deleter itself.
-    return std::shared_ptr<char[]>(begin, [mapping, mapped](char *) { munmap(mapping, mapped); });
+    return mapAligned((size + kPage - 1) / kPage * kPage);
 }
 
+// The read-ahead's buffers for a file read in windows under 1 MB, a whole
+// number of them to a 2 MB page: the kernel backs a mapping with such pages
+// only where a whole one fits, so each buffer mapped on its own took a
+// fault every 4 KB the first time it was read into, and a load has about a
+// dozen in flight, runs of records holding their windows until their films
+// are made. Each buffer has a count of its own, so it is free once its last
+// holder lets go; the page goes with the last of its buffers. The buffers
+// of one page share the inaccessible page after it: a read past a buffer's
+// end meets the next buffer's bytes of the same file before it stops the
+// program.
+// Measured with the load probe (bench/probe), a fresh process a load, 20
+// rounds in turn, load average 7 to 10: 100,000 short films (55 MB) in
+// 15.2 ms (median; 746 faults) against 17.2 ms (1,868 faults) with a mapping
+// a buffer, and 15.3 ms (1,064 faults) for the build that read them in 4 MB
+// windows at 2.4 times the file's memory; peak memory the same (81.5 against
+// 82.0 MB, median of 8). Larger files, read in full windows, are unchanged.
+class PageSharedBuffers
+{
+public:
+    explicit PageSharedBuffers(size_t size) : m_size(size), m_slot((size + kPage - 1) / kPage * kPage) {}
+    // Gone once every block is read: the part of the last page no buffer
+    // was taken from goes back before the load's films are all made.
+    ~PageSharedBuffers()
+    {
+        if (m_page && m_next < kHugePage)
+            madvise(m_page.get() + m_next, kHugePage - m_next, MADV_DONTNEED);
+    }
+    PageSharedBuffers(const PageSharedBuffers &) = delete;
+    PageSharedBuffers &operator=(const PageSharedBuffers &) = delete;
+
+    std::shared_ptr<char[]> Take()
+    {
+        if (m_slot > kHugePage / 2)
+            return newSharedBuffer(m_size);
+        if (!m_page || m_next + m_slot > kHugePage) {
+            m_page = mapAligned(kHugePage);
+            m_next = 0;
+        }
+        char *const buffer = m_page.get() + m_next;
+        m_next += m_slot;
+        // The read-ahead keeps a buffer to read into again until it has no
+        // more use for it, most often near the load's end: then its memory
+        // goes back at once, as an own mapping's would, not only with the
+        // last buffer of its page.
+        return std::shared_ptr<char[]>(buffer,
+                                       [page = m_page, size = m_slot](char *p) { madvise(p, size, MADV_DONTNEED); });
+    }
+
+private:
+    const size_t m_size;
+    const size_t m_slot;
+    std::shared_ptr<char[]> m_page; // the page the next buffers come from
+    size_t m_next = 0; // where in m_page
+};
+
 // The buffers of a load are memory beside the films: a file under 96 MB
-// gets smaller windows, a 96th of it, so that they stay a small part of the
-// file. A larger one gets the full window, a whole number of 2 MB pages:
+// gets smaller windows, so that they stay a small part of the file: the
+// largest half, third or quarter of a 2 MB page not above a 96th of it,
+// which the read-ahead's buffers fill without a gap. A larger one gets the
+// full window, a whole number of 2 MB pages:
 // the kernel backs a mapped buffer with them only where a whole one fits,
 // and a catalogue of 143 MB read in 1.5 MB windows took a fault every 4 KB
 // of every buffer made, on the reading side that sets the load's pace
@@ -69,8 +131,12 @@ std::shared_ptr<char[]> newSharedBuffer(size_t size)
 // made.
 qsizetype windowFor(qint64 fileLeft, qsizetype asked)
 {
-    const qint64 shrunk = fileLeft / 96 > qint64(kHugePage / 2) ? qint64(asked)
-                                                                : std::max<qint64>(fileLeft / 96, CatalogSource::MinWindow);
+    qint64 shrunk = asked;
+    if (fileLeft / 96 <= qint64(kHugePage / 2)) {
+        const qint64 share = std::max<qint64>(fileLeft / 96, CatalogSource::MinWindow);
+        const qint64 parts = (qint64(kHugePage) + share - 1) / share;
+        shrunk = qint64(kHugePage) / parts / qint64(kPage) * qint64(kPage);
+    }
     return qsizetype(std::min<qint64>({qint64(asked), std::max<qint64>(fileLeft, 1), shrunk}));
 }
 
@@ -186,6 +252,7 @@ public:
 private:
     void run()
     {
+        PageSharedBuffers fresh(size_t(m_headroom + m_blockSize));
         for (;;) {
             std::shared_ptr<char[]> buffer;
             {
@@ -206,7 +273,7 @@ private:
             bool outOfMemory = false;
             try {
                 if (!buffer)
-                    buffer = newSharedBuffer(size_t(m_headroom + m_blockSize));
+                    buffer = fresh.Take();
                 got = m_device.read(buffer.get() + m_headroom, std::min<qint64>(m_blockSize, m_left));
                 if (got < 0)
                     error = m_device.errorString();
