@@ -1,44 +1,15 @@
 #include "window/grid/GridValues.h"
 
 #include "core/RunningTime.h"
+#include "core/TextScan.h"
 
 #include <QDate>
 
 namespace GridValues {
 
-namespace {
-
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-QStringView trimmedBlanks(QStringView text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
-// Reads a run of 1..maxDigits digits at pos; -1 when there is none or it is longer.
-int readSmallNumber(QStringView text, qsizetype &pos, int maxDigits)
-{
-    int value = 0;
-    int digits = 0;
-    while (pos < text.size() && isDigit(text[pos])) {
-        if (++digits > maxDigits)
-            return -1;
-        value = value * 10 + (text[pos].unicode() - u'0');
-        ++pos;
-    }
-    return digits == 0 ? -1 : value;
-}
-
-} // namespace
-
 std::optional<double> ReadNumber(QStringView text)
 {
-    text = trimmedBlanks(text);
+    text = TextScan::TrimmedBlanks(text);
     qsizetype pos = 0;
     bool negative = false;
     if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+')) {
@@ -51,7 +22,7 @@ std::optional<double> ReadNumber(QStringView text)
     bool grouped = false;
     while (pos < text.size()) {
         const QChar c = text[pos];
-        if (isDigit(c)) {
+        if (TextScan::IsDigit(c)) {
             value = value * 10 + (c.unicode() - u'0');
             ++digits;
             ++groupDigits;
@@ -71,7 +42,7 @@ std::optional<double> ReadNumber(QStringView text)
     if (pos < text.size() && text[pos] == DecimalSeparator) {
         ++pos;
         double scale = 0.1;
-        while (pos < text.size() && isDigit(text[pos])) {
+        while (pos < text.size() && TextScan::IsDigit(text[pos])) {
             value += scale * (text[pos].unicode() - u'0');
             scale /= 10;
             ++digits;
@@ -85,18 +56,18 @@ std::optional<double> ReadNumber(QStringView text)
 
 std::optional<qint64> ReadDate(QStringView text)
 {
-    text = trimmedBlanks(text);
+    text = TextScan::TrimmedBlanks(text);
     qsizetype pos = 0;
-    const int d = readSmallNumber(text, pos, 2);
+    const int d = TextScan::ReadSmallNumber(text, pos, 2);
     if (d < 0 || pos >= text.size() || text[pos] != DateSeparator)
         return std::nullopt;
     ++pos;
-    const int m = readSmallNumber(text, pos, 2);
+    const int m = TextScan::ReadSmallNumber(text, pos, 2);
     if (m < 0 || pos >= text.size() || text[pos] != DateSeparator)
         return std::nullopt;
     ++pos;
     const qsizetype yearStart = pos;
-    int y = readSmallNumber(text, pos, 4);
+    int y = TextScan::ReadSmallNumber(text, pos, 4);
     if (y < 0 || pos != text.size())
         return std::nullopt;
     if (pos - yearStart <= 2)
