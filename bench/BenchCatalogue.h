@@ -83,6 +83,21 @@ inline QString date(QRandomGenerator &rng)
         .arg(1990 + rng.bounded(35));
 }
 
+// A new film numbered i + 1, on the medium four films share, with a title
+// of one to four words: the start both fillers have in common.
+inline TMovie *addTitledFilm(TMovieList &list, int i, QRandomGenerator &rng, const Words &w)
+{
+    TMovie *m = list.AddNew();
+    m->Nummer = i + 1;
+    m->SetMedienLabel(u"DVD-%1"_qs.arg(i / 4 + 1, 5, 10, QLatin1Char('0')));
+    const int titleWords = 1 + int(rng.bounded(4));
+    QStringList title;
+    for (int k = 0; k < titleWords; ++k)
+        title << ((k % 2 == 0) ? pick(rng, w.nouns) : pick(rng, w.fill));
+    m->SetTitel(title.join(u' '));
+    return m;
+}
+
 // Fills list with count films (numbers 1..count). pictureEvery: one film in
 // that many gets a stored cover (0: none).
 inline void Fill(TMovieList &list, int count, int pictureEvery = 10, quint32 seed = 2024)
@@ -94,14 +109,7 @@ inline void Fill(TMovieList &list, int count, int pictureEvery = 10, quint32 see
     list.Properties.OwnerWebsite = u"http://filme.example.org"_qs;
     list.Properties.Description = u"Meine Filmsammlung seit 1998"_qs;
     for (int i = 0; i < count; ++i) {
-        TMovie *m = list.AddNew();
-        m->Nummer = i + 1;
-        m->SetMedienLabel(u"DVD-%1"_qs.arg(i / 4 + 1, 5, 10, QLatin1Char('0')));
-        const int titleWords = 1 + int(rng.bounded(4));
-        QStringList title;
-        for (int k = 0; k < titleWords; ++k)
-            title << ((k % 2 == 0) ? pick(rng, w.nouns) : pick(rng, w.fill));
-        m->SetTitel(title.join(u' '));
+        TMovie *m = addTitledFilm(list, i, rng, w);
         m->SetOriginalTitel(u"The %1 of %2"_qs.arg(pick(rng, w.nouns), pick(rng, w.nouns)));
         m->SetLand(pick(rng, w.countries));
         m->Jahr = 1950 + int(rng.bounded(75));
@@ -206,14 +214,7 @@ inline void FillRealistic(TMovieList &list, int count, quint32 seed = 2026)
     list.Properties.OwnerName = u"Hans Müller"_qs;
     list.Properties.Description = u"Meine Filmsammlung"_qs;
     for (int i = 0; i < count; ++i) {
-        TMovie *m = list.AddNew();
-        m->Nummer = i + 1;
-        m->SetMedienLabel(u"DVD-%1"_qs.arg(i / 4 + 1, 5, 10, QLatin1Char('0')));
-        const int titleWords = 1 + int(rng.bounded(4));
-        QStringList title;
-        for (int k = 0; k < titleWords; ++k)
-            title << ((k % 2 == 0) ? pick(rng, w.nouns) : pick(rng, w.fill));
-        m->SetTitel(title.join(u' '));
+        TMovie *m = addTitledFilm(list, i, rng, w);
         if (rng.bounded(2))
             m->SetOriginalTitel(u"The %1 of %2"_qs.arg(pick(rng, w.nouns), pick(rng, w.nouns)));
         m->SetLand(pick(rng, w.countries));
